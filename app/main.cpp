@@ -1,0 +1,7 @@
+// Pelbrix: batch image resizer.
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return 0;
+}

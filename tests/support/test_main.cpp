@@ -1,0 +1,15 @@
+// Test entry point: every test process runs offscreen with a preferences folder of its own, so no
+// test touches the user's real presets and no window ever needs a display.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QTemporaryDir config;
+  setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+  QApplication app(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
