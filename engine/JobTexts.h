@@ -1,0 +1,40 @@
+#pragma once
+// The texts and colours the job shows in the main window, its message boxes and its results list.
+#include <QColor>
+#include <QString>
+#include <cstdint>
+
+namespace engine {
+
+// Indicator rectangles (Reading, Resizing, Writing) and the status label.
+inline QColor IndicatorActiveColor() { return QColor(220, 80, 0); }
+inline QColor IndicatorIdleColor() { return QColor(214, 219, 191); }
+inline QColor StatusTextColor() { return QColor(80, 80, 80); }
+inline QString ReadyText() { return "R e a d y"; }
+inline QString DropImagesText() { return "Drop images here."; }
+inline QString SourceQualityText() { return "Source Quality"; }
+
+// "Image 3 of 12"
+QString ProgressText(int32_t imageNumber, int32_t imageCount);
+// The mean of the two resolutions: 72 and 73 give "72.5".
+QString ResolutionText(int32_t horizontalDpi, int32_t verticalDpi);
+
+// A file length as the source box shows it: "123.456 KB", "1.02 MB" (1000 bytes to the kilobyte,
+// at most two decimals of a megabyte, cut off, not rounded).
+QString SizeText(uint64_t bytes);
+// The same for a written file: the kilobyte form has one leading blank, " 123.456 KB".
+QString WrittenSizeText(uint64_t bytes);
+
+// The exporter's quality scale 0 .. 1024 for a JPEG quality in percent: 80 gives 819.
+int32_t ExporterQuality(int32_t qualityPercent);
+
+// Message boxes and dialogs of the job.
+QString UnreadableImageMessage();
+QString TargetFolderMissingMessage();
+QString StopQuestionMessage();
+QString WatermarkPictureMissingMessage();
+inline QString FolderQuestionActionCaption() { return "Select"; }
+inline QString FolderQuestionTitle() { return "Folder Selection"; }
+inline QString FolderQuestionPrompt() { return "Please select a folder, to put the new images into."; }
+
+}  // namespace engine

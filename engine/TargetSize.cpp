@@ -1,0 +1,129 @@
+#include "engine/TargetSize.h"
+
+#include "engine/Int32Math.h"
+#include "platform/Text.h"
+
+#include <cfloat>
+
+namespace engine {
+namespace {
+
+int32_t AtLeastOne(int32_t side) { return side < 1 ? 1 : side; }
+
+int32_t PictureSide(int32_t side) { return std::clamp(side, 1, kMaxPictureSide); }
+
+// The source side scaled by value / divisor, rounded: a side that keeps the source's shape.
+int32_t ScaledSide(int32_t sourceSide, int32_t value, int32_t divisor) {
+  return AtLeastOne(ToInt32(Round(ProductAsDouble(sourceSide, value) / divisor)));
+}
+
+// The crop figures are kept in single precision, as the crop window has always been computed.
+double Single(double value) {
+  return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX),
+                                       static_cast<double>(FLT_MAX)));
+}
+
+struct Labels {
+  QString width;
+  QString height;
+};
+
+void SetLabels(TargetSize& result, const Labels& labels) {
+  result.widthLabel = labels.width;
+  result.heightLabel = labels.height;
+}
+
+// Mode "2" and both halves of mode "6": one side given, the other following the source's shape.
+// Returns false when side names neither "W" nor "H".
+bool SizeFromOneSide(TargetSize& result, const QString& side, int32_t value, int32_t sourceWidth,
+                     int32_t sourceHeight, const QString& givenNote, const QString& derivedNote) {
+  if (TextEquals(side, "W")) {
+    result.width = AtLeastOne(value);
+    result.height = ScaledSide(sourceHeight, value, sourceWidth);
+    SetLabels(result, {Str(result.width) + givenNote, Str(result.height) + derivedNote});
+    return true;
+  }
+  if (TextEquals(side, "H")) {
+    result.height = AtLeastOne(value);
+    result.width = ScaledSide(sourceWidth, value, sourceHeight);
+    SetLabels(result, {Str(result.width) + derivedNote, Str(result.height) + givenNote});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QSize TargetSize::PictureSize() const { return QSize(PictureSide(width), PictureSide(height)); }
+
+CropWindow ComputeCropWindow(QSize target, int32_t sourceWidth, int32_t sourceHeight,
+                             int32_t cropFactor) {
+  const double tw = AtLeastOne(target.width());
+  const double th = AtLeastOne(target.height());
+  const double c = cropFactor;
+  int32_t cw = 0;
+  int32_t ch = 0;
+  if (th < tw) {
+    const double ratio = Single(tw / th);
+    const double excess = Single((sourceWidth - tw) / tw);
+    const double share = Single((c * excess) / 100.0);
+    cw = ToInt32(tw * share + tw);
+    ch = ToInt32(cw / ratio);
+  } else {
+    const double ratio = tw < th ? Single(th / tw) : 1.0;
+    const double excess = Single((sourceHeight - th) / th);
+    const double share = Single((c * excess) / 100.0);
+    ch = ToInt32(Round(th * share) + th);
+    cw = tw < th ? ToInt32(ch / ratio) : ch;
+  }
+  return {AtLeastOne(cw), AtLeastOne(ch)};
+}
+
+TargetSize ComputeTargetSize(const SizeSettings& s, int32_t sourceWidth, int32_t sourceHeight) {
+  const int32_t w = AtLeastOne(sourceWidth);
+  const int32_t h = AtLeastOne(sourceHeight);
+  TargetSize result;
+  result.width = s.width;
+  result.height = s.height;
+  const QString& mode = s.sizeMode;
+
+  if (mode == "0") {
+    const QString note = " (" + Str(s.percent) + "%)";
+    result.width = ScaledSide(w, s.percent, 100);
+    result.height = ScaledSide(h, s.percent, 100);
+    SetLabels(result, {Str(result.width) + note, Str(result.height) + note});
+  } else if (mode == "1" || mode == "3") {
+    SetLabels(result, {Str(s.width), Str(s.height)});
+  } else if (mode == "2") {
+    SizeFromOneSide(result, s.fixedSide, TextEquals(s.fixedSide, "W") ? s.width : s.height, w, h,
+                    " (Fixed)", " (calculated)");
+  } else if (mode == "4") {
+    const QString note = " (longest side)";
+    if (h <= w) {
+      result.width = AtLeastOne(s.longestSide);
+      result.height = ScaledSide(h, s.longestSide, w);
+      SetLabels(result, {Str(result.width) + note, Str(result.height)});
+    } else {
+      result.height = AtLeastOne(s.longestSide);
+      result.width = ScaledSide(w, s.longestSide, h);
+      SetLabels(result, {Str(result.width), Str(result.height) + note});
+    }
+  } else if (mode == "5") {
+    result.crop = ComputeCropWindow(result.PictureSize(), w, h, s.cropFactor);
+    SetLabels(result, {Str(s.width) + " cropped", Str(s.height) + " cropped"});
+  } else if (mode == "6") {
+    if (h <= w) {
+      SizeFromOneSide(result, s.landscapeSide, s.landscapeValue, w, h, " (Landscape)", "");
+    } else {
+      SizeFromOneSide(result, s.portraitSide, s.portraitValue, w, h, " (Portrait)", "");
+    }
+  } else {
+    return result;
+  }
+  result.modeKnown = true;
+  result.qualityLabel = Str(s.quality);
+  result.resolutionLabel = Str(s.resolution);
+  return result;
+}
+
+}  // namespace engine

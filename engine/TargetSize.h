@@ -1,0 +1,65 @@
+#pragma once
+// The output size of one image by the size mode of the current preset, the crop window of the
+// crop mode, and the texts the destination box shows for them.
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+// JPEG cannot store a side longer than this; larger settings make pictures of this side.
+constexpr int32_t kMaxPictureSide = 65535;
+
+struct SizeSettings {
+  QString sizeMode;           // "0" percentage .. "6" landscape and portrait
+  int32_t percent = 100;      // mode "0"
+  int32_t width = 0;          // the stored target width and height: inputs of modes "1", "2",
+  int32_t height = 0;         // "3" and "5"
+  QString fixedSide;          // mode "2": "W" or "H"
+  int32_t longestSide = 0;    // mode "4"
+  int32_t cropFactor = 0;     // mode "5": 0 .. 100
+  QString landscapeSide;      // mode "6": "W" or "H" for sources at least as wide as high
+  int32_t landscapeValue = 0;
+  QString portraitSide;       // mode "6": "W" or "H" for sources higher than wide
+  int32_t portraitValue = 0;
+  int32_t quality = 0;        // shown only
+  int32_t resolution = 0;     // shown only
+};
+
+// Source pixels cut out in the crop mode, centred on the source.
+struct CropWindow {
+  int32_t width = 1;
+  int32_t height = 1;
+};
+
+struct TargetSize {
+  // False when the size mode is none of "0".."6": nothing was computed and no label is written;
+  // the picture is made at the stored size.
+  bool modeKnown = false;
+  // The new values of the settings' target width and height (unchanged where the mode does not
+  // compute them). Computed sides are at least 1.
+  int32_t width = 0;
+  int32_t height = 0;
+  // Label texts; nullopt leaves that label as it is.
+  std::optional<QString> widthLabel;
+  std::optional<QString> heightLabel;
+  std::optional<QString> qualityLabel;
+  std::optional<QString> resolutionLabel;
+  // Set in the crop mode.
+  std::optional<CropWindow> crop;
+
+  // The size of the picture to make: width x height, each side kept within 1 .. kMaxPictureSide.
+  QSize PictureSize() const;
+};
+
+// The target size for a source of sourceWidth x sourceHeight pixels (both at least 1).
+TargetSize ComputeTargetSize(const SizeSettings& settings, int32_t sourceWidth,
+                             int32_t sourceHeight);
+
+// The crop window for an output picture of target's size; the crop factor says how much of the
+// source beyond the target's size along its longer side is taken in (0 none, 100 all of it).
+CropWindow ComputeCropWindow(QSize target, int32_t sourceWidth, int32_t sourceHeight,
+                             int32_t cropFactor);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/JobTexts.h"
+
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+TEST(JobTexts, SizeText) {
+  struct {
+    uint64_t bytes;
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {0, "0 KB", " 0 KB"},
+      {123456, "123.456 KB", " 123.456 KB"},
+      {1023500, "1023.5 KB", " 1023.5 KB"},
+      {1023999, "1023.999 KB", " 1023.999 KB"},
+      {1024000, "1.02 MB", "1.02 MB"},
+      {2000000, "2 MB", "2 MB"},
+      {2500000, "2.5 MB", "2.5 MB"},
+      {100000000, "100 MB", "100 MB"},
+      {123456789, "123.45 MB", "123.45 MB"},  // cut, not rounded
+      {1999999999, "1999.99 MB", "1999.99 MB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::SizeText(c.bytes), QString(c.text)) << c.bytes;
+    EXPECT_EQ(engine::WrittenSizeText(c.bytes), QString(c.written)) << c.bytes;
+  }
+}
+
+TEST(JobTexts, ProgressAndResolution) {
+  EXPECT_EQ(engine::ProgressText(1, 12), "Image 1 of 12");
+  EXPECT_EQ(engine::ResolutionText(72, 72), "72");
+  EXPECT_EQ(engine::ResolutionText(72, 73), "72.5");
+  EXPECT_EQ(engine::ResolutionText(300, 72), "186");
+  EXPECT_EQ(engine::ResolutionText(2147483647, 2147483647), "2147483647");
+}
+
+TEST(JobTexts, ExporterQuality) {
+  struct {
+    int percent, scale;
+  } cases[] = {{100, 1024}, {80, 819}, {50, 512}, {0, 0}, {3, 30}, {99, 1013}};
+  for (const auto& c : cases) EXPECT_EQ(engine::ExporterQuality(c.percent), c.scale) << c.percent;
+}
+
+TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
+  auto lines = [](const QString& text) { return text.split(EndOfLine()); };
+  EXPECT_EQ(lines(engine::UnreadableImageMessage()),
+            QStringList({"", "There is a problem with some images.", "",
+                         "Please check the images or try other images!"}));
+  EXPECT_EQ(lines(engine::TargetFolderMissingMessage()),
+            QStringList({"The \"Destination Folder\" does not exist.", "", "",
+                         "Please choose in Preferences Window a \"Default Folder\" and try it "
+                         "again!"}));
+  EXPECT_EQ(lines(engine::StopQuestionMessage()).size(), 3);
+  EXPECT_EQ(lines(engine::WatermarkPictureMissingMessage()).size(), 3);
+}

@@ -1,0 +1,62 @@
+#include "engine/OverwriteQuestion.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using engine::OverwriteQuestion;
+using Answer = OverwriteQuestion::Answer;
+using Outcome = OverwriteQuestion::Outcome;
+
+TEST(OverwriteQuestion, AsksUntilReplaceAll) {
+  OverwriteQuestion q;
+  EXPECT_FALSE(q.MustAsk(false, false));
+  EXPECT_TRUE(q.MustAsk(true, false));
+  EXPECT_EQ(q.Answered(Answer::Yes), Outcome::Write);
+  EXPECT_TRUE(q.MustAsk(true, false));  // "Yes" answers for this file only
+  EXPECT_EQ(q.Answered(Answer::ReplaceAll), Outcome::Write);
+  EXPECT_FALSE(q.MustAsk(true, false));
+  EXPECT_FALSE(q.MustAsk(false, false));
+  // A file that is still to be read as a source is never replaced unasked.
+  EXPECT_TRUE(q.MustAsk(true, true));
+  EXPECT_FALSE(q.MustAsk(false, true));
+  // A new job asks again.
+  EXPECT_TRUE(OverwriteQuestion().MustAsk(true, false));
+}
+
+TEST(OverwriteQuestion, CancelEndsTheJob) {
+  OverwriteQuestion q;
+  EXPECT_EQ(q.Answered(Answer::Cancel), Outcome::EndJob);
+  OverwriteQuestion after;
+  after.Answered(Answer::ReplaceAll);
+  EXPECT_EQ(after.Answered(Answer::Cancel), Outcome::EndJob);
+}
+
+TEST(OverwriteQuestion, Texts) {
+  EXPECT_EQ(OverwriteQuestion::Message("it's a b.jpg"),
+            "The file ''it's a b.jpg'' still exists in the folder. Do you want to replace this "
+            "file?");
+  EXPECT_EQ(OverwriteQuestion::Explanation(),
+            "Click ''Yes'' to replace the file. If you want to replace the next files too, press "
+            "the button ''Replace all''.");
+}
+
+TEST(OverwriteQuestion, PendingSources) {
+  testsupport::TempDir dir;
+  const QString a = QString::fromStdString(dir.file("a.jpg"));
+  const QString b = QString::fromStdString(dir.file("b.jpg"));
+  const QString link = QString::fromStdString(dir.file("link.jpg"));
+  for (const QString& path : {a, b}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(b, link));
+  const QStringList job{a, b};
+  EXPECT_TRUE(engine::IsPendingSource(b, job, 0));
+  EXPECT_TRUE(engine::IsPendingSource(link, job, 0));       // another path to the same file
+  EXPECT_FALSE(engine::IsPendingSource(a, job, 0));         // the image being written
+  EXPECT_FALSE(engine::IsPendingSource(b, job, 1));         // already read
+  EXPECT_FALSE(engine::IsPendingSource(dir.qpath() + "/new.jpg", job, -1));
+  EXPECT_TRUE(engine::IsPendingSource(a, job, -1));
+}
