@@ -115,7 +115,7 @@ QString Str(double value) {
   const Decimal d = ShortestDecimal(value);
   std::string out = value < 0 ? "-" : "";
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent > 15 || d.exponent < -4) {
+  if (d.exponent > 15 || d.exponent < -3) {
     // d.ddd e+XX
     out += d.digits[0];
     if (count > 1) out += "." + d.digits.substr(1);
