@@ -80,6 +80,10 @@ int32_t ValInt(const QString& text) { return ToInt32(Val(text)); }
 
 QString Str(int32_t value) { return QString::number(value); }
 QString Str(int64_t value) { return QString::number(static_cast<qlonglong>(value)); }
+QString Str(long long value) { return QString::number(static_cast<qlonglong>(value)); }
+QString Str(uint32_t value) { return QString::number(value); }
+QString Str(unsigned long value) { return QString::number(static_cast<qulonglong>(value)); }
+QString Str(unsigned long long value) { return QString::number(static_cast<qulonglong>(value)); }
 
 namespace {
 
@@ -134,6 +138,7 @@ QString Str(double value) {
 }
 
 QString CStr(int32_t value) { return Str(value); }
+QString CStr(int64_t value) { return Str(value); }
 QString CStr(double value) { return Str(value); }
 
 double Round(double value) { return std::round(value); }

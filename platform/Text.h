@@ -22,7 +22,13 @@ int32_t ValInt(const QString& text);
 QString Str(int32_t value);
 QString Str(int64_t value);
 QString Str(double value);
+// The other integer types (qint64 is long long, size_t unsigned long), so no call is ambiguous.
+QString Str(long long value);
+QString Str(uint32_t value);
+QString Str(unsigned long value);
+QString Str(unsigned long long value);
 QString CStr(int32_t value);
+QString CStr(int64_t value);
 QString CStr(double value);
 
 // A number written by a digit pattern: "0" a digit always written, "#" a digit written only when

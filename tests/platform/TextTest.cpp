@@ -50,6 +50,10 @@ TEST(Str, IntegersAndDoubles) {
   EXPECT_EQ(Str(int32_t(-17)), "-17");
   EXPECT_EQ(Str(int32_t(INT32_MIN)), "-2147483648");
   EXPECT_EQ(Str(int64_t(1) << 40), "1099511627776");
+  EXPECT_EQ(Str(qint64(-5)), "-5");
+  EXPECT_EQ(Str(size_t(18446744073709551615ull)), "18446744073709551615");
+  EXPECT_EQ(Str(7u), "7");
+  EXPECT_EQ(Str(short(3)), "3");
   struct Case { double in; const char* out; };
   for (const Case& c : {Case{3, "3"}, Case{-3, "-3"}, Case{0, "0"}, Case{-0.0, "0"}, Case{0.5, "0.5"},
                         Case{123.456, "123.456"}, Case{1023.5, "1023.5"}, Case{1.024, "1.024"},
