@@ -58,7 +58,10 @@ bool NameBefore(const QString& a, const QString& b) {
 
 FolderItem::FolderItem(const QString& absolutePath) {
   if (!absolutePath.startsWith(u'/') || absolutePath.contains(QChar(0))) return;
-  path_ = QDir::cleanPath(absolutePath);
+  QString clean = QDir::cleanPath(absolutePath);
+  // ".." at the root is the root itself.
+  while (clean == u"/.." || clean.startsWith(u"/../")) clean = clean.size() == 3 ? QStringLiteral("/") : clean.mid(3);
+  path_ = clean;
 }
 
 void FolderItem::RequireNotNil() const {

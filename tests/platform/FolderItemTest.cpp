@@ -31,6 +31,8 @@ TEST(FolderItemPaths, AbsolutePathsOnly) {
   EXPECT_TRUE(GetFolderItem(QString("/a") + QChar(0) + "b").IsNil());
   EXPECT_EQ(GetFolderItem("/tmp//x/./y/../z/").AbsolutePath(), "/tmp/x/z");
   EXPECT_EQ(GetFolderItem("/").Name(), "/");
+  EXPECT_EQ(GetFolderItem("/..").AbsolutePath(), "/");
+  EXPECT_EQ(GetFolderItem("/a/../../b").AbsolutePath(), "/b");
   EXPECT_TRUE(GetFolderItem("/").Parent().IsNil());
   EXPECT_EQ(GetFolderItem("/tmp").Parent().AbsolutePath(), "/");
   EXPECT_EQ(GetFolderItem("/").Child("tmp").AbsolutePath(), "/tmp");
