@@ -1,0 +1,43 @@
+#include "settings/ApplyPreset.h"
+
+#include "platform/FolderItem.h"
+#include "platform/Text.h"
+
+namespace {
+
+// An empty path is "none chosen", never a missing item.
+bool NamesMissingItem(const QString& path) {
+  if (path.isEmpty()) return false;
+  const FolderItem item = GetFolderItem(path);
+  return item.IsNil() || !item.Exists();
+}
+
+}  // namespace
+
+QString FolderMissingMessage() {
+  return QStringLiteral("FOLDER does NOT exist!") + EndOfLine() +
+         QStringLiteral("Please set a NEW Default Folder!");
+}
+
+QString ImageMissingMessage() {
+  return QStringLiteral("The Image does NOT exist!") + EndOfLine() +
+         QStringLiteral("Please choose a NEW image!");
+}
+
+QStringList ApplyPresetSlots(const PresetSlots& values, CurrentSetting& record) {
+  for (const PresetKey& key : PresetKeys())
+    SetSettingFromText(record, key, values[static_cast<size_t>(key.slot)]);
+
+  QStringList messages;
+  if (NamesMissingItem(record.DefaultTargetFolder)) {
+    record.DefaultTargetFolder = FolderMissingMessage();
+    record.UseTarget = false;
+    messages << record.DefaultTargetFolder;
+  }
+  if (NamesMissingItem(record.WMimgPath)) {
+    record.WMimgPath = ImageMissingMessage();
+    messages << record.WMimgPath;
+  }
+  if (record.RenameMenuIndex.isEmpty()) record.RenameMenuIndex = QStringLiteral("0");
+  return messages;
+}

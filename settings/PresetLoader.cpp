@@ -1,0 +1,80 @@
+#include "settings/PresetLoader.h"
+
+#include "platform/Text.h"
+#include "settings/ApplyPreset.h"
+#include "settings/PresetRewrite.h"
+#include "settings/PropertyList.h"
+#include "settings/SettingsFiles.h"
+
+namespace {
+
+// A dict with fewer nodes than this is an old preset with fewer keys.
+constexpr int32_t kFullPresetNodes = 121;
+
+bool IsDefaultSet(const FolderItem& file) {
+  try {
+    return file.AbsolutePath() == DefaultSetFile().AbsolutePath();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+PresetSlots ReadPresetSlots(const FolderItem& file, bool& converted) {
+  XmlDocument doc = ParsePropertyListFile(file);
+  if (PairContainer(doc).ChildCount() < kFullPresetNodes) {
+    converted = true;
+    ConvertOldPresetFile(file);
+    doc = ParsePropertyListFile(file);
+  }
+  PresetSlots values;
+  std::array<bool, kPresetKeyCount> found{};
+  ReadPairs(PairContainer(doc), PairWalk{PresetKeyNames(), kPresetKeyCount, true}, values, found);
+  return values;
+}
+
+}  // namespace
+
+PresetLoadResult LoadPresetFile(const FolderItem& file, CurrentSetting& record) {
+  PresetLoadResult result;
+  bool readFailed = false;  // the file exists but could not be read or written: leave it alone
+  try {
+    result.values = ReadPresetSlots(file, result.convertedOldPreset);
+    result.missingPaths = ApplyPresetSlots(result.values, record);
+    return result;
+  } catch (const NilObjectException& e) {
+    result.failure = PresetLoadResult::Failure::NilObject;
+    result.reason = DescribeFileFailure(QStringLiteral("The Preset could not be loaded:"), file, e);
+  } catch (const OutOfBoundsException& e) {
+    result.failure = PresetLoadResult::Failure::OutOfBounds;
+    result.reason = DescribeFileFailure(QStringLiteral("The Preset could not be loaded:"), file, e);
+  } catch (const IOException& e) {
+    readFailed = true;
+    result.failure = PresetLoadResult::Failure::Other;
+    result.reason = DescribeFileFailure(QStringLiteral("The Preset could not be loaded:"), file, e);
+  } catch (const std::exception& e) {
+    result.failure = PresetLoadResult::Failure::Other;
+    result.reason = DescribeFileFailure(QStringLiteral("The Preset could not be loaded:"), file, e);
+  }
+  result.convertedOldPreset = false;
+  result.values = PresetSlots();
+
+  // Only the Default Set is ever put back to the factory values, and only when its own content is
+  // what failed.
+  if (!file.IsNil() && !readFailed && IsDefaultSet(file)) {
+    try {
+      FirstSet();
+      result.defaultSetRestored = true;
+    } catch (const std::exception& e) {
+      result.reason += EndOfLine() + QString::fromStdString(e.what());
+    }
+  }
+  return result;
+}
+
+QString OldPresetMessage(const FolderItem& file) {
+  const QString name = file.Name();
+  return QStringLiteral("''") + Left(name, Len(name) - 6) + QStringLiteral("'' is an old Preset.") +
+         EndOfLine() + EndOfLine() + QStringLiteral("It is now converted to the new format.") +
+         EndOfLine() +
+         QStringLiteral("Please check this Preset if it is still up-to-date and save it again.");
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The property-list text of preset files and the status file: one writer for every file we write
+// and one walk over the key/value pairs for every reader.
+//
+// Written text: the XML declaration, a line end, the property-list DOCTYPE, a line end,
+// <plist version="1.0">, a line end, then <dict> holding <key>name</key><string>value</string>
+// for each pair with nothing between, and </plist> right after </dict>. Nothing follows.
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+#include "platform/XmlDocument.h"
+
+#include <QString>
+#include <QStringView>
+#include <span>
+
+// A parsed file that is not a property list (its root is not "plist" or its first child is not a
+// "dict"): it must not be rewritten.
+class PresetFormatException : public RuntimeException {
+public:
+  explicit PresetFormatException(const std::string& what) : RuntimeException(what) {}
+};
+
+struct PlistPair {
+  QStringView key;
+  QString value;
+};
+
+// The whole text for these pairs, in the order given. Values are stored exactly as given (only
+// XML's escaping and the dropping of characters XML cannot hold apply).
+QString PropertyListText(std::span<const PlistPair> pairs);
+
+// Replaces file with that text in one atomic write (a temporary file renamed into place). A nil
+// file writes nothing and raises nothing. IOException (naming the file) when the write fails; the
+// old file is then unchanged.
+void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pairs);
+
+// The text of file parsed with whitespace-only text between elements dropped. A file that does
+// not exist reads as the empty text, which does not parse. NilObjectException for a nil file,
+// IOException when it cannot be read, XmlException when it does not parse.
+XmlDocument ParsePropertyListFile(const FolderItem& file);
+
+// The node holding the pairs: the first child of the root element, whatever its name.
+// NilObjectException when the document has no root element or the root has no child.
+XmlNode PairContainer(const XmlDocument& doc);
+
+// PairContainer, and PresetFormatException unless the root is "plist" and the container "dict".
+// Used before a file is rewritten, so that no other kind of XML file is ever overwritten.
+XmlNode RequirePropertyListDict(const XmlDocument& doc);
+
+// How a reader walks the pairs: child 2k is a key node, its next sibling the value node.
+struct PairWalk {
+  // Names to look for; a match stores into values[index of the name].
+  std::span<const QStringView> keys;
+  // Fixed number of passes over positions 0, 2, 4, ...; a position past the end of the container
+  // throws OutOfBoundsException. -1: every pair the container has (an odd last child is taken as
+  // a key without a value).
+  int passes = -1;
+  // A key node without text reuses the key name of the pass before (the preset and status file
+  // readers); otherwise such a pair is passed over.
+  bool emptyKeyReusesPreviousName = true;
+};
+
+// Walks container by walk. values and found have one entry per name in walk.keys; a value node
+// without text stores "". Names compare whole, ignoring case; the later of two pairs with one name
+// wins; unknown names are passed over. A matched key node without a next sibling throws
+// NilObjectException.
+void ReadPairs(const XmlNode& container, const PairWalk& walk, std::span<QString> values,
+               std::span<bool> found);
+
+// A message for the user about a file that could not be read or written: the headline, the file's
+// path and what went wrong, one per line.
+QString DescribeFileFailure(const QString& headline, const FolderItem& file, const std::exception& e);

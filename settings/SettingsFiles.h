@@ -1,0 +1,52 @@
+#pragma once
+// Where the settings files lie, and the writers of presets and the status file.
+// All writes are atomic (see WritePropertyListFile): a failed write throws IOException naming the
+// file and leaves the old file as it was.
+#include "platform/FolderItem.h"
+#include "settings/CurrentSetting.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+inline const QString kPresetFolderName = QStringLiteral("com.Pelbrix.Presets");
+inline const QString kStatusFileName = QStringLiteral("com.Pelbrix.plist");
+inline const QString kDefaultSetName = QStringLiteral("Default Set");
+inline const QString kPresetFileExtension = QStringLiteral(".plist");
+
+// The preset folder in the user's preferences folder (existing or not), the Default Set in it, the
+// file of the preset with a given name, and the status file. NilObjectException when the
+// preferences folder cannot be had.
+FolderItem PresetFolder();
+FolderItem DefaultSetFile();
+FolderItem PresetFile(const QString& presetName);
+FolderItem StatusFile();
+
+// The preset name for a file name in the preset folder ("Summer.plist" -> "Summer"); nothing for
+// names that begin with "." or do not end in ".plist".
+std::optional<QString> PresetNameOfFile(const QString& fileName);
+
+// Saves the whole record into file as a preset, keys in writing order. Nil file: nothing.
+void SavePref(const CurrentSetting& record, const FolderItem& file);
+
+// The factory preset into file (any file; FirstSet uses the Default Set).
+void WriteFactoryPreset(const FolderItem& file);
+// Replaces the Default Set by the factory preset. Does not create the preset folder: without it
+// the write fails with IOException.
+void FirstSet();
+// Replaces the status file with exactly these three texts.
+void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const QString& winPosTop);
+
+// What the status file holds. A dict of fewer than five nodes is not read: NeedsRewrite() is then
+// true and the three texts are empty; the caller writes the file anew (FirstStatus) and reads it
+// again. Otherwise the first three pairs are read by name.
+struct StatusFileValues {
+  QString PresetStatus;
+  QString WinPosLeft;
+  QString WinPosTop;
+  int32_t dictChildCount = 0;
+  bool NeedsRewrite() const { return dictChildCount < 5; }
+};
+// Throws as ParsePropertyListFile and PairContainer do (IOException for a missing file,
+// XmlException, NilObjectException).
+StatusFileValues ReadStatusFile(const FolderItem& file);

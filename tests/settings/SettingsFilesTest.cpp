@@ -1,0 +1,195 @@
+#include "platform/TextFile.h"
+#include "settings/PresetLoader.h"
+#include "settings/PresetRewrite.h"
+#include "settings/PresetTestFiles.h"
+#include "settings/PropertyList.h"
+#include "settings/SettingsFiles.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
+
+using namespace presettest;
+
+namespace {
+
+const char* const kEnvelope =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+
+QByteArray Pair(const char* key, const char* value) {
+  return QByteArray("<key>") + key + "</key><string>" + value + "</string>";
+}
+
+void EnsurePresetFolder() { QDir().mkpath(PresetFolder().AbsolutePath()); }
+
+}  // namespace
+
+TEST(SettingsFiles, FirstRunDefaultSetIsExact) {
+  EnsurePresetFolder();
+  FirstSet();
+  const QByteArray expected = QByteArray(kEnvelope) + "<dict>" + Pair("PrefTabIDX", "0") +
+      Pair("ResizeMenuIDX", "1") + Pair("SizePercent", "31") + Pair("Width", "640") +
+      Pair("Height", "480") + Pair("FixedWH", "W") + Pair("LongSide", "800") + Pair("CFactor", "50") +
+      Pair("RenameMenuIDX", "0") + Pair("NameNummer", "1") + Pair("NameNummerFormat", "00") +
+      Pair("NameIncrement", "1") + Pair("NamePrefix", "") + Pair("NameSuffix", "") +
+      Pair("NameFind", "") + Pair("NameReplace", "") + Pair("NameLastIndex", "False") +
+      Pair("NameLastIndexValue", "1") + Pair("DefaultTargetFolder", "") + Pair("UseTarget", "False") +
+      Pair("Quality", "80") + Pair("FileArrangement_", "0") + Pair("FileArrangementStatus", "False") +
+      Pair("AddFiles", "False") + Pair("SubFolder", "False") + Pair("OFDate", "False") +
+      Pair("QuitAfterJob", "False") + Pair("Resolution", "72") + Pair("Rotation", "0") +
+      Pair("WMTabIDX", "0") + Pair("WMtStatus", "False") +
+      Pair("WMtText", "www.pelbrix.example    Resize all of your pictures in one step.") +
+      Pair("WMtFont", "") + Pair("WMtFontIDX", "0") + Pair("WMtFontStyle", "0") +
+      Pair("WMtSize", "18") + Pair("WMtColor", "&amp;hB2B2B2") + Pair("WMtOpacity", "False") +
+      Pair("WMtOpacityValue", "60") + Pair("WMtX", "1") + Pair("WMtY", "100") +
+      Pair("WMiStatus", "False") + Pair("WMiPath", "") + Pair("WMiSize", "100") +
+      Pair("WMiOpacity", "False") + Pair("WMiOpacityValue", "60") + Pair("WMiX", "1") +
+      Pair("WMiY", "100") + Pair("LimitMenu_", "0") + Pair("LimitH_", "600") + Pair("LimitW_", "800") +
+      Pair("LPL_", "W") + Pair("LPP_", "H") + Pair("LPLvalue_", "800") + Pair("LPPvalue_", "600") +
+      Pair("LimitDateC_", "10102010") + Pair("LimitDateCMenu_", "0") + Pair("LimitDateM_", "10102010") +
+      Pair("LimitDateMMenu_", "0") + Pair("LimitDateCRange_", "1010201011112011") +
+      Pair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
+  EXPECT_EQ(FileBytes(DefaultSetFile()), expected);
+  EXPECT_EQ(DefaultSetFile().AbsolutePath(),
+            SpecialFolder::Preferences().AbsolutePath() + "/com.Pelbrix.Presets/Default Set.plist");
+
+  // Saving the factory record gives the same bytes.
+  testsupport::TempDir tmp;
+  const FolderItem saved = GetFolderItem(tmp.qpath() + "/Saved.plist");
+  SavePref(CurrentSetting(), saved);
+  EXPECT_EQ(FileBytes(saved), expected);
+}
+
+TEST(SettingsFiles, FirstRunStatusFileIsExactAndReadsBack) {
+  FirstStatus("0", "", "");
+  EXPECT_EQ(FileBytes(StatusFile()),
+            QByteArray(kEnvelope) + "<dict>" + Pair("PresetStatus", "0") + Pair("WinPosLeft", "") +
+                Pair("WinPosTop", "") + "</dict></plist>");
+  EXPECT_EQ(StatusFile().AbsolutePath(), SpecialFolder::Preferences().AbsolutePath() + "/com.Pelbrix.plist");
+
+  FirstStatus("3", "-20", "170.5");
+  const StatusFileValues v = ReadStatusFile(StatusFile());
+  EXPECT_FALSE(v.NeedsRewrite());
+  EXPECT_EQ(v.dictChildCount, 6);
+  EXPECT_EQ(v.PresetStatus, "3");
+  EXPECT_EQ(v.WinPosLeft, "-20");
+  EXPECT_EQ(v.WinPosTop, "170.5");
+}
+
+TEST(SettingsFiles, StatusFileReading) {
+  testsupport::TempDir tmp;
+  const FolderItem file = GetFolderItem(tmp.qpath() + "/status.plist");
+  struct Case {
+    const char* label;
+    QByteArray bytes;
+    bool needsRewrite;
+    QString status, left, top;
+  };
+  const Case cases[] = {
+      {"two pairs", PlistBytes({{"PresetStatus", "4"}, {"WinPosLeft", "10"}}), true, "", "", ""},
+      {"other order", PlistBytes({{"WinPosTop", "50"}, {"PresetStatus", "2"}, {"WinPosLeft", "7"}}), false,
+       "2", "7", "50"},
+      {"fourth pair not read",
+       PlistBytes({{"PresetStatus", "1"}, {"X", "x"}, {"WinPosLeft", "7"}, {"WinPosTop", "9"}}), false, "1",
+       "7", ""},
+      {"indented", "<plist>\n  <dict>\n    <key>PresetStatus</key>\n    <string>5</string>\n"
+                   "    <key>WinPosLeft</key>\n    <string/>\n    <key>WinPosTop</key>\n"
+                   "    <string>44</string>\n  </dict>\n</plist>\n",
+       false, "5", "", "44"},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(file, c.bytes);
+    const StatusFileValues v = ReadStatusFile(file);
+    EXPECT_EQ(v.NeedsRewrite(), c.needsRewrite) << c.label;
+    EXPECT_EQ(v.PresetStatus, c.status) << c.label;
+    EXPECT_EQ(v.WinPosLeft, c.left) << c.label;
+    EXPECT_EQ(v.WinPosTop, c.top) << c.label;
+  }
+  WriteBytes(file, "<plist><dict><key>PresetStatus</key>");
+  EXPECT_THROW(ReadStatusFile(file), XmlException);
+  WriteBytes(file, "<plist/>");
+  EXPECT_THROW(ReadStatusFile(file), NilObjectException);
+  EXPECT_THROW(ReadStatusFile(GetFolderItem(tmp.qpath() + "/missing.plist")), IOException);
+}
+
+TEST(SettingsFiles, SavedPresetLoadsBackEveryField) {
+  testsupport::TempDir tmp;
+  const CurrentSetting saved = DistinctRecord(tmp.qpath());
+  for (const PresetKey& key : PresetKeys())  // so that the round trip covers every field
+    ASSERT_NE(SettingText(saved, key), SettingText(CurrentSetting(), key)) << key.key.toString().toStdString();
+
+  const FolderItem file = GetFolderItem(tmp.qpath() + "/All.plist");
+  SavePref(saved, file);
+  CurrentSetting loaded;
+  const PresetLoadResult result = LoadPresetFile(file, loaded);
+  ASSERT_TRUE(result.ok()) << result.reason.toStdString();
+  EXPECT_FALSE(result.convertedOldPreset);
+  EXPECT_TRUE(result.missingPaths.isEmpty());
+  EXPECT_EQ(loaded, saved);
+  EXPECT_EQ(loaded.NameSuffix, " ");
+  EXPECT_EQ(loaded.NamePrefix, "PHstring&<b>");
+  EXPECT_EQ(result.values[PresetSlot::Width], "-3");
+
+  // Same record, same bytes; a save replaces whatever the file held.
+  const QByteArray first = FileBytes(file);
+  WriteBytes(file, PlistBytes({{"Width", "1"}, {"Foreign", "x"}}));
+  SavePref(saved, file);
+  EXPECT_EQ(FileBytes(file), first);
+}
+
+TEST(SettingsFiles, NilTargetWritesNothing) {
+  EXPECT_NO_THROW(SavePref(CurrentSetting(), FolderItem()));
+  EXPECT_NO_THROW(WriteFactoryPreset(FolderItem()));
+  const PlistPair pair{u"a", "b"};
+  EXPECT_NO_THROW(WritePropertyListFile(FolderItem(), std::span(&pair, 1)));
+}
+
+TEST(SettingsFiles, FailedWriteKeepsTheOldFileAndNamesIt) {
+  testsupport::TempDir tmp;
+  const FolderItem file = GetFolderItem(tmp.qpath() + "/Summer.plist");
+  const QByteArray old = PlistBytes(Without(FactoryPairs(), "WMtText"));  // an old preset
+  struct Case {
+    const char* label;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"SavePref", [&] { SavePref(CurrentSetting(), file); }},
+      {"factory preset", [&] { WriteFactoryPreset(file); }},
+      {"conversion", [&] { ConvertOldPresetFile(file); }},
+      {"last number", [&] { StoreLastIndexInPresetFile(file, 5); }},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(file, old);
+    const int code = testsupport::WithFileSizeLimit(1024, [&] {
+      try {
+        c.write();
+      } catch (const IOException& e) {
+        return e.path() == file.AbsolutePath().toStdString() ? 0 : 2;
+      } catch (...) {
+        return 3;
+      }
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << c.label << " (1: no exception, 2: wrong path, 3: other exception)";
+    EXPECT_EQ(FileBytes(file), old) << c.label;
+    EXPECT_EQ(QDir(tmp.qpath()).entryList(QDir::Files | QDir::Hidden), QStringList{"Summer.plist"}) << c.label;
+  }
+
+  // The handled rewriter reports it through the message callback, with the file's path.
+  WriteBytes(file, old);
+  const int code = testsupport::WithFileSizeLimit(1024, [&] {
+    QString message;
+    PresetRewriteCallbacks callbacks;
+    callbacks.showMessage = [&](const QString& text) { message = text; };
+    SavePreSetForLastIDX(file, 5, callbacks);
+    return message.contains(file.AbsolutePath()) && message.contains("File too large") ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(FileBytes(file), old);
+}
