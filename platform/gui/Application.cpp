@@ -1,0 +1,96 @@
+#include "platform/gui/Application.h"
+
+#include "platform/gui/Boundary.h"
+#include "platform/gui/InstanceChannel.h"
+#include "platform/gui/Thread.h"
+#include "platform/gui/Window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+Application* instance = nullptr;
+}
+
+Application::Application() {
+  instance = this;
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+  if (instance == this) instance = nullptr;
+}
+
+Application* Application::Instance() { return instance; }
+
+int Application::Run(const QStringList& documents, InstanceChannel* channel) {
+  if (channel)
+    channel->Listen([this](const QStringList& paths) {
+      if (!paths.isEmpty()) {
+        DeliverOpenDocuments(paths);
+      } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
+        windows.front()->BringToFront();  // started again without documents: show ourselves
+      }
+    });
+  DeliverEvent([this] { Event_Open(); });
+  if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
+  if (!documents.isEmpty())
+    QTimer::singleShot(0, [this, documents] {
+      if (!quitting_) DeliverOpenDocuments(documents);
+    });
+  if (quitting_) {  // quit before the loop ran
+    FinishQuit();
+    return exitCode_;
+  }
+  looping_ = true;
+  const int code = QApplication::exec();
+  looping_ = false;
+  return quitting_ ? exitCode_ : code;
+}
+
+void Application::Quit(int exitCode) {
+  if (quitting_) return;
+  quitting_ = true;
+  exitCode_ = exitCode;
+  if (looping_) QTimer::singleShot(0, [this] { FinishQuit(); });
+}
+
+void Application::FinishQuit() {
+  if (finished_) return;
+  finished_ = true;
+  // The newest windows first, so drawers and dialogs go before the windows they belong to.
+  std::vector<Window*> windows = Window::OpenWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const std::vector<Window*> still = Window::OpenWindows();
+    if (std::find(still.begin(), still.end(), *it) != still.end()) DeliverEvent([window = *it] { window->Close(); });
+  }
+  DeliverEvent([this] { Event_Close(); });
+  if (looping_) QApplication::exit(exitCode_);
+}
+
+void Application::DoEvents(int milliseconds) {
+  if (milliseconds < 0)
+    QApplication::processEvents(QEventLoop::AllEvents);
+  else
+    QApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+}
+
+void Application::DeliverOpenDocuments(const QStringList& paths) {
+  DeliverEvent([this, &paths] { Event_OpenDocuments(paths); });
+}
+
+void Application::WindowClosed() {
+  if (AutoQuit && !quitting_ && Window::OpenWindows().empty()) Quit();
+}
+
+int Application::ScreenWidth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1024;
+}
+
+int Application::ScreenHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 768;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The application object: runs the event loop and delivers the application's events. The program
+// derives its own class and overrides the Event_ methods it handles.
+//
+// Run: the application's Open event, then the default window is made (OpenDefaultWindow, which
+// opens the main window through its accessor), then the documents named on the command line
+// arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
+// a second start of the program arrive as further open-documents events.
+#include <QString>
+#include <QStringList>
+
+class MenuBar;
+class InstanceChannel;
+
+class Application {
+public:
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The one application object, or nullptr before it exists.
+  static Application* Instance();
+
+  // Runs the program; returns the exit code. `documents`: the files and folders to open at start.
+  // `channel`, when given, is listening for later starts of the program.
+  int Run(const QStringList& documents, InstanceChannel* channel = nullptr);
+
+  // Ends the application at the next turn of the event loop (at once when the loop is not running
+  // yet, right after the start-up steps): closes every open window (their close steps run), ends
+  // the job thread and leaves the loop. A second call while quitting does nothing.
+  void Quit(int exitCode = 0);
+  bool IsQuitting() const { return quitting_; }
+
+  // Quit when the last window has closed.
+  bool AutoQuit = false;
+  // The long version text ("1.0.0 ..."), shown by the About window.
+  QString LongVersion;
+
+  MenuBar* AppMenuBar() const { return menuBar_; }
+  void SetMenuBar(MenuBar* menuBar) { menuBar_ = menuBar; }
+
+  // Handles the pending events; `milliseconds` < 0: only those already waiting.
+  void DoEvents(int milliseconds = -1);
+
+  // Delivers an open-documents event through the event boundary (used by the instance channel).
+  void DeliverOpenDocuments(const QStringList& paths);
+  // Called when a window has closed (for AutoQuit).
+  void WindowClosed();
+
+  // The main screen's size, for centring windows.
+  static int ScreenWidth();
+  static int ScreenHeight();
+
+protected:
+  virtual void Event_Open() {}
+  // Makes the default window (the program's main window); runs after Event_Open.
+  virtual void OpenDefaultWindow() {}
+  virtual void Event_OpenDocuments(const QStringList& paths) {}
+  // The last step before the loop ends.
+  virtual void Event_Close() {}
+
+private:
+  void FinishQuit();
+
+  MenuBar* menuBar_ = nullptr;
+  bool quitting_ = false;
+  bool looping_ = false;
+  bool finished_ = false;
+  int exitCode_ = 0;
+};

@@ -1,0 +1,136 @@
+#include "platform/gui/Control.h"
+
+#include "platform/gui/ControlEvents.h"
+#include "platform/gui/Fonts.h"
+#include "platform/gui/Window.h"
+
+#include <QWidget>
+
+RectControl::RectControl(Window& window, QString name) : window_(window), name_(std::move(name)) {}
+
+RectControl::~RectControl() = default;
+
+void RectControl::Attach(QWidget* widget) {
+  widget_ = widget;
+  widget->setObjectName(name_);
+  widget->setParent(HostWidget());
+  widget->installEventFilter(new ControlEventFilter(*this, widget));
+  ApplyStyle();
+  widget->show();
+}
+
+QWidget* RectControl::HostWidget() const {
+  for (RectControl* container = parent_; container; container = container->parent_) {
+    const int page = container == parent_ ? page_ : container->page_;
+    if (QWidget* host = container->ChildHost(page)) return host;
+  }
+  return window_.Content();
+}
+
+QPoint RectControl::HostOrigin() const {
+  for (RectControl* container = parent_; container; container = container->parent_) {
+    const int page = container == parent_ ? page_ : container->page_;
+    if (container->ChildHost(page)) return container->ChildOrigin(page);
+  }
+  return QPoint(0, 0);
+}
+
+void RectControl::SetParent(RectControl* parent, int page) {
+  parent_ = parent;
+  page_ = page;
+  if (!widget_) return;
+  const bool hidden = widget_->isHidden();
+  widget_->setParent(HostWidget());
+  widget_->setVisible(!hidden);
+  Replace();
+}
+
+void RectControl::SetBounds(int left, int top, int width, int height) {
+  bounds_ = QRect(left, top, width < 0 ? 0 : width, height < 0 ? 0 : height);
+  Replace();
+}
+
+void RectControl::Replace() {
+  if (widget_) PlaceWidget(bounds_, HostOrigin());
+}
+
+void RectControl::PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin) {
+  widget_->setGeometry(windowBounds.translated(-hostOrigin));
+}
+
+bool RectControl::Enabled() const { return widget_ && widget_->isEnabled(); }
+
+void RectControl::SetEnabled(bool enabled) {
+  if (widget_) widget_->setEnabled(enabled);
+}
+
+bool RectControl::Visible() const { return widget_ && !widget_->isHidden(); }
+
+void RectControl::SetVisible(bool visible) {
+  if (widget_) widget_->setVisible(visible);
+}
+
+QString RectControl::HelpTag() const { return widget_ ? widget_->toolTip() : QString(); }
+
+void RectControl::SetHelpTag(const QString& text) {
+  if (widget_) widget_->setToolTip(text);
+}
+
+void RectControl::SetFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void RectControl::Refresh() {
+  if (widget_) widget_->update();
+}
+
+void RectControl::AcceptFileDrop(const QString& type) {
+  if (widget_) widget_->setAcceptDrops(true);
+}
+
+void RectControl::SetTextFont(const QString& name) {
+  fontName_ = name;
+  ApplyStyle();
+}
+
+void RectControl::SetTextSize(int size) {
+  fontSize_ = size;
+  ApplyStyle();
+}
+
+void RectControl::SetBold(bool bold) {
+  bold_ = bold;
+  ApplyStyle();
+}
+
+void RectControl::SetItalic(bool italic) {
+  italic_ = italic;
+  ApplyStyle();
+}
+
+void RectControl::SetUnderline(bool underline) {
+  underline_ = underline;
+  ApplyStyle();
+}
+
+void RectControl::SetTextColor(Color colour) {
+  textColor_ = colour;
+  hasTextColor_ = true;
+  ApplyStyle();
+}
+
+void RectControl::ApplyStyle() {
+  if (!widget_) return;
+  ApplyFont(ResolveFont(fontName_, fontSize_, bold_, italic_, underline_));
+  if (hasTextColor_) ApplyTextColor(textColor_.ToQColor());
+}
+
+void RectControl::ApplyFont(const QFont& font) { widget_->setFont(font); }
+
+void RectControl::ApplyTextColor(const QColor& colour) {
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::Text, colour);
+  palette.setColor(QPalette::ButtonText, colour);
+  widget_->setPalette(palette);
+}

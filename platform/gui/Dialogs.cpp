@@ -1,0 +1,120 @@
+#include "platform/gui/Dialogs.h"
+
+#include "platform/gui/QtDialogs.h"
+
+#include <QMimeDatabase>
+
+namespace {
+
+Dialogs* installed = nullptr;
+
+}  // namespace
+
+Dialogs& Dialogs::Current() {
+  if (installed) return *installed;
+  static QtDialogs qtDialogs;
+  return qtDialogs;
+}
+
+Dialogs* Dialogs::Install(Dialogs* dialogs) {
+  Dialogs* previous = installed;
+  installed = dialogs;
+  return previous;
+}
+
+MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title) {
+  MessageRequest request;
+  request.title = title;
+  request.message = text;
+  switch (code & 7) {
+    case 1: request.buttons = {"OK", "Cancel"}; request.cancelButton = 1; break;
+    case 2: request.buttons = {"Abort", "Retry", "Ignore"}; request.cancelButton = 0; break;
+    case 3: request.buttons = {"Yes", "No", "Cancel"}; request.cancelButton = 2; break;
+    case 4: request.buttons = {"Yes", "No"}; request.cancelButton = 1; break;
+    case 5: request.buttons = {"Retry", "Cancel"}; request.cancelButton = 1; break;
+    default: request.buttons = {"OK"}; request.cancelButton = 0; break;
+  }
+  switch (code & 0x70) {
+    case 16: request.icon = MessageIcon::Stop; break;
+    case 32: request.icon = MessageIcon::Question; break;
+    case 48: request.icon = MessageIcon::Caution; break;
+    case 64: request.icon = MessageIcon::Note; break;
+    default: break;
+  }
+  const int wantedDefault = (code & 0x300) >> 8;
+  request.defaultButton = wantedDefault < request.buttons.size() ? wantedDefault : 0;
+  return request;
+}
+
+int MsgBoxAnswer(int code, int pressedIndex) {
+  static const int answers[6][3] = {
+      {1, 1, 1}, {1, 2, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7, 7}, {4, 2, 2}};
+  const int set = (code & 7) <= 5 ? (code & 7) : 0;
+  if (pressedIndex < 0 || pressedIndex > 2) pressedIndex = 0;
+  return answers[set][pressedIndex];
+}
+
+int MsgBox(const QString& text, int code, const QString& title) {
+  const MessageRequest request = MsgBoxRequest(text, code, title);
+  return MsgBoxAnswer(code, Dialogs::Current().ShowMessage(request));
+}
+
+QString SelectFolder() { return Dialogs::Current().SelectFolder(QString()); }
+
+QString GetOpenFolderItem(const QString& fileTypes) {
+  QStringList patterns;
+  QMimeDatabase mimes;
+  for (const QString& name : fileTypes.split(';', Qt::SkipEmptyParts)) {
+    const QMimeType type = mimes.mimeTypeForName(name.trimmed());
+    QStringList globs = type.isValid() ? type.globPatterns() : QStringList();
+    if (globs.isEmpty()) globs << "*." + name.section('/', -1).trimmed();
+    for (const QString& glob : globs)
+      if (!patterns.contains(glob)) patterns << glob;
+  }
+  QStringList filters;
+  if (!patterns.isEmpty()) filters << QStringLiteral("Files (%1)").arg(patterns.join(' '));
+  return Dialogs::Current().GetOpenFile(QString(), filters);
+}
+
+bool SelectColor(QColor& colour, const QString& prompt) {
+  const std::optional<QColor> chosen = Dialogs::Current().SelectColor(colour, prompt);
+  if (!chosen) return false;
+  colour = *chosen;
+  return true;
+}
+
+void Beep() { Dialogs::Current().Beep(); }
+
+MessageDialog::MessageDialog() {
+  action_.Caption = QStringLiteral("OK");
+  action_.Default = true;
+  alternate_.Caption = QStringLiteral("Don't Save");
+  alternate_.Visible = false;
+  cancel_.Caption = QStringLiteral("Cancel");
+  cancel_.Visible = false;
+  cancel_.Cancel = true;
+}
+
+MessageDialogButton* MessageDialog::ShowModal() {
+  MessageRequest request;
+  request.title = Title;
+  request.message = Message;
+  request.explanation = Explanation;
+  static const MessageIcon icons[] = {MessageIcon::None, MessageIcon::Note, MessageIcon::Caution,
+                                      MessageIcon::Stop, MessageIcon::Question};
+  request.icon = Icon >= 0 && Icon <= 4 ? icons[Icon] : MessageIcon::None;
+  std::vector<MessageDialogButton*> shown;
+  for (MessageDialogButton* button : {&action_, &alternate_, &cancel_}) {
+    if (!button->Visible) continue;
+    if (button->Default) request.defaultButton = int(shown.size());
+    if (button->Cancel) request.cancelButton = int(shown.size());
+    request.buttons << button->Caption;
+    shown.push_back(button);
+  }
+  if (shown.empty()) {  // a box without buttons could never be closed
+    request.buttons << action_.Caption;
+    shown.push_back(&action_);
+  }
+  const int pressed = Dialogs::Current().ShowMessage(request);
+  return pressed >= 0 && pressed < int(shown.size()) ? shown[pressed] : nullptr;
+}

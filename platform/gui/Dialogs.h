@@ -1,0 +1,90 @@
+#pragma once
+// Every question and message to the user goes through one interface, so tests can answer them
+// with a script (ScriptedDialogs) and no test ever waits for a person.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class MessageIcon { None, Note, Caution, Stop, Question };
+
+// One modal message box: the buttons are given by caption; the answer is the pressed one's index.
+struct MessageRequest {
+  QString title;
+  QString message;
+  QString explanation;  // the smaller second text; may be empty
+  MessageIcon icon = MessageIcon::None;
+  QStringList buttons;
+  int defaultButton = 0;  // Return presses it
+  int cancelButton = -1;  // Escape or closing the box presses it; -1: none
+};
+
+class Dialogs {
+public:
+  virtual ~Dialogs() = default;
+
+  // Shows the box modally; returns the index of the pressed button in request.buttons.
+  virtual int ShowMessage(const MessageRequest& request) = 0;
+  // The chosen folder's absolute path, or an empty text when cancelled.
+  virtual QString SelectFolder(const QString& prompt) = 0;
+  // The chosen file's absolute path, or an empty text when cancelled. nameFilters as for
+  // QFileDialog ("Images (*.jpg *.png)").
+  virtual QString GetOpenFile(const QString& prompt, const QStringList& nameFilters) = 0;
+  // The chosen colour, or nothing when cancelled.
+  virtual std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) = 0;
+  virtual void Beep() = 0;
+
+  // The dialogs in use: the Qt dialogs unless a stand-in is installed.
+  static Dialogs& Current();
+  // Installs `dialogs` (nullptr: the Qt dialogs) and returns the one it replaces.
+  static Dialogs* Install(Dialogs* dialogs);
+};
+
+// --- The framework's dialog functions, all through Dialogs::Current() ---
+
+// A message box whose buttons and icon come from `code`: buttons (code mod 8) 0 OK, 1 OK/Cancel,
+// 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel; icon 16 stop, 32 question,
+// 48 caution, 64 note; 256 / 512 make the second / third button the default. Returns the pressed
+// button: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+int MsgBox(const QString& text, int code = 0, const QString& title = QString());
+
+// The request MsgBox shows for a code, and the answer code for a pressed button index.
+MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title);
+int MsgBoxAnswer(int code, int pressedIndex);
+
+QString SelectFolder();
+// `fileTypes`: MIME type names joined by ";" ("image/jpeg;image/png"); an empty text offers every file.
+QString GetOpenFolderItem(const QString& fileTypes);
+// Shows the colour picker on `colour`; OK stores the choice and returns true, Cancel keeps the old
+// colour and returns false.
+bool SelectColor(QColor& colour, const QString& prompt);
+void Beep();
+
+// A message box with up to three buttons, set up property by property before ShowModal.
+class MessageDialogButton {
+public:
+  QString Caption;
+  bool Visible = true;
+  bool Default = false;
+  bool Cancel = false;
+};
+
+class MessageDialog {
+public:
+  MessageDialog();
+  // 0 none, 1 note, 2 caution, 3 stop, 4 question
+  int Icon = 0;
+  QString Title;
+  QString Message;
+  QString Explanation;
+  MessageDialogButton* ActionButton() { return &action_; }
+  MessageDialogButton* AlternateActionButton() { return &alternate_; }
+  MessageDialogButton* CancelButton() { return &cancel_; }
+  // Shows the dialog modally and returns the pressed button (one of the three above).
+  MessageDialogButton* ShowModal();
+
+private:
+  MessageDialogButton action_;
+  MessageDialogButton alternate_;
+  MessageDialogButton cancel_;
+};

@@ -1,0 +1,218 @@
+#include "platform/gui/ListBox.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Graphics.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Window.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+// Lets the list's paint handler lay each cell's background before the text and selection.
+class ListCellDelegate : public QStyledItemDelegate {
+public:
+  ListCellDelegate(ListBox& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (list_.CellBackgroundPaint && !list_.Owner().IsGoing()) {
+      painter->save();
+      painter->translate(option.rect.topLeft());
+      painter->setClipRect(QRect(0, 0, option.rect.width(), option.rect.height()));
+      Graphics g(*painter, option.rect.width(), option.rect.height());
+      const bool done = DeliverPaintEvent([&] { return list_.CellBackgroundPaint(g, index.row(), index.column()); });
+      painter->restore();
+      if (done) return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+
+private:
+  ListBox& list_;
+};
+
+// Turns presses on the list's rows into CellClick before the list selects the row.
+class ListClickFilter : public QObject {
+public:
+  ListClickFilter(ListBox& list, QObject* parent) : QObject(parent), list_(list) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress || !list_.CellClick || list_.Owner().IsGoing()) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = list_.tree_->indexAt(at);
+    if (!index.isValid()) return false;
+    const QRect cell = list_.tree_->visualRect(index);
+    EventModifiersScope modifiers(mouse->modifiers());
+    return DeliverEvent([&] {
+      return list_.CellClick(index.row(), index.column(), at.x() - cell.left(), at.y() - cell.top());
+    });
+  }
+
+private:
+  ListBox& list_;
+};
+
+ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(name)) {
+  tree_ = new QTreeWidget();
+  tree_->setRootIsDecorated(false);
+  tree_->setUniformRowHeights(true);
+  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  tree_->setHeaderHidden(true);
+  tree_->setColumnCount(1);
+  tree_->setItemDelegate(new ListCellDelegate(*this, tree_));
+  tree_->viewport()->installEventFilter(new ListClickFilter(*this, tree_));
+  Attach(tree_);
+  QObject::connect(tree_, &QTreeWidget::itemSelectionChanged, [this] {
+    if (Change) DeliverUserEvent([this] { Change(); });
+  });
+  QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, [this] {
+    if (DoubleClick) DeliverUserEvent([this] { DoubleClick(); });
+  });
+}
+
+int ListBox::ColumnCount() const { return tree_->columnCount(); }
+
+void ListBox::SetColumnCount(int count) {
+  tree_->setColumnCount(count < 1 ? 1 : count);
+  ApplyColumnWidths();
+}
+
+void ListBox::SetColumnWidths(const QString& widths) {
+  columnWidths_ = widths;
+  ApplyColumnWidths();
+}
+
+void ListBox::ApplyColumnWidths() {
+  const QStringList parts = columnWidths_.split(QRegularExpression("[,\\s]+"), Qt::SkipEmptyParts);
+  const int total = std::max(0, Width() - 4);
+  int used = 0;
+  std::vector<int> widths(ColumnCount(), -1);
+  for (int i = 0; i < ColumnCount() && i < parts.size(); ++i) {
+    QString part = parts[i].trimmed();
+    if (part == "*") continue;
+    widths[i] = part.endsWith('%') ? total * part.chopped(1).toInt() / 100 : part.toInt();
+    used += widths[i];
+  }
+  const int open = int(std::count(widths.begin(), widths.end(), -1));
+  for (int i = 0; i < ColumnCount(); ++i) {
+    const int width = widths[i] >= 0 ? widths[i] : std::max(20, (total - used) / std::max(open, 1));
+    tree_->setColumnWidth(i, width);
+  }
+}
+
+void ListBox::SetHasHeading(bool on) { tree_->setHeaderHidden(!on); }
+
+void ListBox::SetHeading(int column, const QString& text) {
+  QTreeWidgetItem* header = tree_->headerItem();
+  header->setText(column, text);
+}
+
+void ListBox::AddRow(const QString& text) { AddRow(QStringList{text}); }
+
+void ListBox::AddRow(const QStringList& cells) {
+  ProgrammaticChange change(*this);
+  auto* item = new QTreeWidgetItem(cells);
+  tree_->addTopLevelItem(item);
+  lastIndex_ = ListCount() - 1;
+}
+
+void ListBox::InsertRow(int row, const QString& text) {
+  if (row < 0 || row > ListCount()) throw OutOfBoundsException("ListBox.InsertRow " + std::to_string(row));
+  ProgrammaticChange change(*this);
+  tree_->insertTopLevelItem(row, new QTreeWidgetItem(QStringList{text}));
+  lastIndex_ = row;
+}
+
+void ListBox::RemoveRow(int row) {
+  CheckRow(row, "RemoveRow");
+  const int selected = ListIndex();
+  {
+    ProgrammaticChange change(*this);
+    delete tree_->takeTopLevelItem(row);
+  }
+  if (selected == row && Change) Change();
+}
+
+void ListBox::DeleteAllRows() {
+  const bool hadSelection = ListIndex() >= 0;
+  {
+    ProgrammaticChange change(*this);
+    tree_->clear();
+  }
+  lastIndex_ = -1;
+  if (hadSelection && Change) Change();
+}
+
+int ListBox::ListCount() const { return tree_->topLevelItemCount(); }
+
+int ListBox::ListIndex() const {
+  const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+  return selected.isEmpty() ? -1 : tree_->indexOfTopLevelItem(selected.first());
+}
+
+void ListBox::SetListIndex(int row) {
+  if (row < -1 || row >= ListCount()) throw OutOfBoundsException("ListBox.ListIndex " + std::to_string(row));
+  const int old = ListIndex();
+  {
+    ProgrammaticChange change(*this);
+    tree_->clearSelection();
+    if (row >= 0) {
+      tree_->topLevelItem(row)->setSelected(true);
+      tree_->setCurrentItem(tree_->topLevelItem(row));
+    }
+  }
+  if (row != old && Change) Change();
+}
+
+void ListBox::CheckRow(int row, const char* what) const {
+  if (row < 0 || row >= ListCount())
+    throw OutOfBoundsException(std::string("ListBox.") + what + " " + std::to_string(row));
+}
+
+QString ListBox::List(int row) const { return Cell(row, 0); }
+
+QString ListBox::Text() const { return ListIndex() >= 0 ? List(ListIndex()) : QString(); }
+
+QString ListBox::Cell(int row, int column) const {
+  CheckRow(row, "Cell");
+  return tree_->topLevelItem(row)->text(column);
+}
+
+void ListBox::SetCell(int row, int column, const QString& text) {
+  CheckRow(row, "Cell");
+  tree_->topLevelItem(row)->setText(column, text);
+}
+
+void ListBox::SetCellAlignment(int row, int column, int alignment) {
+  CheckRow(row, "CellAlignment");
+  const Qt::Alignment flags = alignment == 2   ? Qt::AlignHCenter
+                              : alignment == 3 ? Qt::AlignRight
+                                               : Qt::AlignLeft;
+  tree_->topLevelItem(row)->setTextAlignment(column, flags | Qt::AlignVCenter);
+}
+
+QVariant ListBox::RowTag(int row) const {
+  CheckRow(row, "RowTag");
+  return tree_->topLevelItem(row)->data(0, Qt::UserRole);
+}
+
+void ListBox::SetRowTag(int row, const QVariant& tag) {
+  CheckRow(row, "RowTag");
+  tree_->topLevelItem(row)->setData(0, Qt::UserRole, tag);
+}
+
+int ListBox::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }
+
+void ListBox::SetScrollPosition(int row) { tree_->verticalScrollBar()->setValue(row < 0 ? 0 : row); }
+
+void ListBox::PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin) {
+  RectControl::PlaceWidget(windowBounds, hostOrigin);
+  ApplyColumnWidths();
+}

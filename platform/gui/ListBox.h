@@ -1,0 +1,71 @@
+#pragma once
+// A list of rows with one or more columns, an optional heading, one selectable row, row tags and
+// cell painting. Rows and columns count from 0.
+#include "platform/gui/Control.h"
+
+#include <QVariant>
+
+class QTreeWidget;
+class Graphics;
+
+class ListBox : public RectControl {
+public:
+  ListBox(Window& window, QString name);
+
+  int ColumnCount() const;
+  void SetColumnCount(int count);
+  // Widths separated by commas or blanks: pixels, a percentage or "*" (takes the rest); columns not
+  // named share the rest ("280": the first 280 pixels, the second the rest).
+  void SetColumnWidths(const QString& widths);
+  void SetHasHeading(bool on);
+  void SetHeading(int column, const QString& text);
+
+  // Adds a row at the end with the text of column 0 (or of several columns).
+  void AddRow(const QString& text);
+  void AddRow(const QStringList& cells);
+  void InsertRow(int row, const QString& text);
+  void RemoveRow(int row);
+  void DeleteAllRows();
+  int ListCount() const;
+  // The row added last, -1 when none was.
+  int LastIndex() const { return lastIndex_; }
+
+  // Selected row, -1 when none. Setting it runs Change when the selection really changes; a row
+  // outside the list raises OutOfBoundsException.
+  int ListIndex() const;
+  void SetListIndex(int row);
+  // Text of column 0 of row `row`; of the selected row for Text ("" when none).
+  QString List(int row) const;
+  QString Text() const;
+  QString Cell(int row, int column) const;
+  void SetCell(int row, int column, const QString& text);
+  // 0 default, 1 left, 2 centre, 3 right
+  void SetCellAlignment(int row, int column, int alignment);
+  QVariant RowTag(int row) const;
+  void SetRowTag(int row, const QVariant& tag);
+  // The first row shown at the top.
+  int ScrollPosition() const;
+  void SetScrollPosition(int row);
+
+  std::function<void()> Change;
+  std::function<void()> DoubleClick;
+  // A press on a cell; x and y inside the cell. True: the list does not select the row.
+  std::function<bool(int row, int column, int x, int y)> CellClick;
+  // Paints a cell's background on a surface of the cell's size. True: nothing else is drawn.
+  std::function<bool(Graphics& g, int row, int column)> CellBackgroundPaint;
+
+  QTreeWidget* Tree() const { return tree_; }
+
+protected:
+  void PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin) override;
+
+private:
+  friend class ListCellDelegate;
+  friend class ListClickFilter;
+  void CheckRow(int row, const char* what) const;
+  void ApplyColumnWidths();
+
+  QTreeWidget* tree_;
+  QString columnWidths_;
+  int lastIndex_ = -1;
+};

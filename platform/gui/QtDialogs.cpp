@@ -1,0 +1,58 @@
+#include "platform/gui/QtDialogs.h"
+
+#include "platform/gui/NestedLoop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtDialogs::ShowMessage(const MessageRequest& request) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
+  box.setText(request.message);
+  box.setInformativeText(request.explanation);
+  switch (request.icon) {
+    case MessageIcon::Note: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None: break;
+  }
+  std::vector<QAbstractButton*> buttons;
+  for (int i = 0; i < request.buttons.size(); ++i) {
+    QPushButton* button = box.addButton(request.buttons[i], QMessageBox::ActionRole);
+    buttons.push_back(button);
+    if (i == request.defaultButton) box.setDefaultButton(button);
+    if (i == request.cancelButton) box.setEscapeButton(button);
+  }
+  {
+    NestedLoopScope nested;
+    box.exec();
+  }
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return int(i);
+  return request.cancelButton >= 0 ? request.cancelButton : request.defaultButton;
+}
+
+QString QtDialogs::SelectFolder(const QString& prompt) {
+  NestedLoopScope nested;
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt);
+}
+
+QString QtDialogs::GetOpenFile(const QString& prompt, const QStringList& nameFilters) {
+  NestedLoopScope nested;
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), prompt, QString(),
+                                      nameFilters.join(QStringLiteral(";;")));
+}
+
+std::optional<QColor> QtDialogs::SelectColor(const QColor& initial, const QString& prompt) {
+  NestedLoopScope nested;
+  const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), prompt);
+  if (!chosen.isValid()) return std::nullopt;
+  return chosen;
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }

@@ -1,0 +1,48 @@
+#pragma once
+// Label (static text) and TextField (one line of editable text).
+#include "platform/gui/Control.h"
+
+class QLabel;
+class QLineEdit;
+
+enum class TextAlign { Default = 0, Left = 1, Center = 2, Right = 3 };
+
+class Label : public RectControl {
+public:
+  Label(Window& window, QString name);
+  QString Text() const;
+  void SetText(const QString& text);
+  void SetAlignment(TextAlign align);
+  void SetMultiline(bool on);
+
+private:
+  QLabel* label_;
+};
+
+// Setting Text from code runs TextChange before it returns, also when the text stays the same,
+// and SelChange when the insertion point moved. The key filter is KeyDown (true drops the key).
+class TextField : public RectControl {
+public:
+  TextField(Window& window, QString name);
+  QString Text() const;
+  void SetText(const QString& text);
+  void SetAlignment(TextAlign align);
+  int LimitText() const;
+  void SetLimitText(int characters);  // 0: no limit
+  // An edit mask of "#" digit places ("########": up to eight digits) becomes a validator; an
+  // empty mask accepts anything.
+  void SetMask(const QString& mask);
+  int SelStart() const;
+  void SetSelStart(int position);
+  int SelLength() const;
+  void SetSelLength(int length);
+  QString SelText() const;
+  bool ReadOnly() const;
+  void SetReadOnly(bool on);
+
+  std::function<void()> TextChange;
+  std::function<void()> SelChange;
+
+private:
+  QLineEdit* edit_;
+};

@@ -1,0 +1,127 @@
+#include "platform/gui/Thread.h"
+
+#include "platform/Exceptions.h"
+#include "platform/gui/Boundary.h"
+#include "platform/gui/NestedLoop.h"
+
+#include <QTimer>
+#include <boost/context/fiber.hpp>
+#include <boost/context/protected_fixedsize_stack.hpp>
+
+namespace ctx = boost::context;
+
+namespace {
+
+// Qt's dialogs nest deeply; the framework's threads had generous stacks too.
+constexpr std::size_t kFiberStackBytes = 8 * 1024 * 1024;
+
+// Thrown from a yield point of a killed job; unwinds its stack, caught where the fiber began.
+struct KillUnwind {};
+
+Thread* current = nullptr;
+
+}  // namespace
+
+struct Thread::Fiber {
+  ctx::fiber self;    // the job's continuation while it is suspended
+  ctx::fiber caller;  // whoever resumed it, while it executes
+  bool active = false;
+  int nestedLoops = 0;
+  std::exception_ptr error;
+};
+
+Thread::Thread() : wakeUp_(std::make_unique<QTimer>()) {
+  wakeUp_->setSingleShot(true);
+  QObject::connect(wakeUp_.get(), &QTimer::timeout, [this] { Resume(); });
+}
+
+Thread::~Thread() {
+  wakeUp_->stop();
+  if (running_ && fiber_ && !fiber_->active) {
+    killRequested_ = true;
+    Resume();
+  }
+}
+
+void Thread::Run() {
+  if (running_) throw ThreadAlreadyRunningException();
+  running_ = true;
+  killRequested_ = false;
+  fiber_ = std::make_unique<Fiber>();
+  fiber_->self = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(kFiberStackBytes),
+                            [this](ctx::fiber&& caller) {
+                              fiber_->caller = std::move(caller);
+                              try {
+                                if (!killRequested_) Event_Run();
+                              } catch (const KillUnwind&) {
+                              } catch (const ctx::detail::forced_unwind&) {
+                                throw;
+                              } catch (...) {
+                                fiber_->error = std::current_exception();
+                              }
+                              return std::move(fiber_->caller);
+                            });
+  Schedule(0);
+}
+
+int Thread::State() const { return running_ ? Running : NotRunning; }
+
+void Thread::Kill() {
+  if (!running_) return;
+  killRequested_ = true;
+  // Executing (the job kills itself, or a handler inside its modal dialog does): it ends at its
+  // next yield. Suspended: unwind it now.
+  if (fiber_->active) return;
+  wakeUp_->stop();
+  Resume();
+}
+
+Thread* Thread::Current() { return current; }
+
+bool Thread::CanYield() { return current && current->fiber_ && current->fiber_->nestedLoops == 0; }
+
+void Thread::Yield() {
+  if (CanYield()) current->SuspendHere(0);
+}
+
+void Thread::Sleep(int milliseconds) {
+  if (CanYield()) current->SuspendHere(milliseconds < 0 ? 0 : milliseconds);
+}
+
+void Thread::Schedule(int delayMs) { wakeUp_->start(delayMs); }
+
+void Thread::SuspendHere(int delayMs) {
+  if (killRequested_) throw KillUnwind();
+  Fiber* fiber = fiber_.get();
+  Schedule(delayMs);
+  fiber->caller = std::move(fiber->caller).resume();
+  if (killRequested_) throw KillUnwind();
+}
+
+void Thread::Resume() {
+  if (!fiber_ || fiber_->active || !fiber_->self) return;
+  Thread* const previous = current;
+  current = this;
+  fiber_->active = true;
+  fiber_->self = std::move(fiber_->self).resume();
+  fiber_->active = false;
+  current = previous;
+  if (!fiber_->self) Finish();
+}
+
+void Thread::Finish() {
+  std::exception_ptr error = fiber_->error;
+  fiber_.reset();
+  wakeUp_->stop();
+  running_ = false;
+  killRequested_ = false;
+  if (error) ReportUnhandledException(error);
+}
+
+NestedLoopScope::NestedLoopScope() : fiberThread_(current) {
+  if (fiberThread_ && fiberThread_->fiber_) ++fiberThread_->fiber_->nestedLoops;
+}
+
+NestedLoopScope::~NestedLoopScope() {
+  if (fiberThread_ && fiberThread_->fiber_) --fiberThread_->fiber_->nestedLoops;
+}

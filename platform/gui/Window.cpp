@@ -1,0 +1,429 @@
+#include "platform/gui/Window.h"
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Boundary.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ControlEvents.h"
+#include "platform/gui/KeyText.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/NestedLoop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+std::vector<Window*> openWindows;
+}
+
+// The content area: paints the backdrop and takes the presses that no control took.
+class WindowContent : public QWidget {
+public:
+  WindowContent(Window& window, QWidget* parent) : QWidget(parent), window_(window) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!window_.backdrop_) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, window_.backdrop_->ToImage());
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (window_.going_) return;
+    EventModifiersScope modifiers(event->modifiers());
+    const QPoint at = event->position().toPoint();
+    DeliverEvent([&] { return window_.Event_MouseDown(at.x(), at.y()); });
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (window_.going_) return;
+    EventModifiersScope modifiers(event->modifiers());
+    const QPoint at = event->position().toPoint();
+    DeliverEvent([&] { window_.Event_MouseUp(at.x(), at.y()); });
+  }
+
+private:
+  Window& window_;
+};
+
+// The top-level widget: turns Qt's window events into the window's events.
+class WindowWidget : public QWidget {
+public:
+  explicit WindowWidget(Window* window) : window_(window) {}
+  ~WindowWidget() override {
+    if (!window_) return;
+    window_->DetachWidget();
+    // The controls' widgets go first, while the controls still exist; then the window object.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    Window* window = window_;
+    window_ = nullptr;
+    delete window;
+  }
+  void Forget() { window_ = nullptr; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();  // Close hides the widget and deletes it later
+    if (window_ && !window_->going_) DeliverEvent([this] { window_->Close(); });
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!window_ || window_->going_) return;
+    const QString key = KeyText(*event);
+    if (key.isEmpty()) return;
+    EventModifiersScope modifiers(event->modifiers());
+    DeliverEvent([&] { window_->KeyPressed(key, event->key()); });
+  }
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QStringList paths = DroppedPaths(event->mimeData());
+    if (!window_ || window_->going_ || paths.isEmpty()) return;
+    event->acceptProposedAction();
+    DeliverEvent([&] { window_->Event_DropObject(paths); });
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (window_ && !window_->building_ && !window_->going_ && isVisible())
+      DeliverEvent([this] { window_->Event_Moved(); });
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (!window_) return;
+    window_->LayOutWidgets();
+    if (!window_->building_ && !window_->going_ && isVisible())
+      DeliverEvent([this] { window_->Event_Resized(); });
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (!window_ || window_->going_ || event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool was = change->oldState() & Qt::WindowMinimized;
+    const bool is = windowState() & Qt::WindowMinimized;
+    if (is && !was) DeliverEvent([this] { window_->Event_Minimize(); });
+    if (was && !is) DeliverEvent([this] { window_->Event_Restore(); });
+  }
+  bool event(QEvent* event) override {
+    if (window_ && !window_->going_) {
+      if (event->type() == QEvent::WindowActivate) DeliverEvent([this] { window_->Event_Activate(); });
+      if (event->type() == QEvent::WindowDeactivate) DeliverEvent([this] { window_->Event_Deactivate(); });
+    }
+    return QWidget::event(event);
+  }
+  void hideEvent(QHideEvent* event) override {
+    QWidget::hideEvent(event);
+    if (window_ && window_->modalLoop_ && !event->spontaneous()) window_->modalLoop_->quit();
+  }
+
+private:
+  Window* window_;
+};
+
+Window::Window() : widget_(new WindowWidget(this)) {
+  content_ = new WindowContent(*this, widget_);
+  widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+  SetSize(width_, height_);
+}
+
+Window::~Window() {
+  going_ = true;
+  std::erase(openWindows, this);
+  if (widget_) {  // deleted directly, not through its widget
+    widget_->Forget();
+    WindowWidget* widget = widget_;
+    widget_ = nullptr;
+    delete widget;
+  }
+}
+
+void Window::Construct() {
+  building_ = true;
+  openWindows.push_back(this);
+  Layout();
+  CreateControls();
+  building_ = false;
+  for (RectControl* control : order_)
+    if (control->Open) control->Open();
+  Event_Open();
+  if (visibleWhenBuilt_ && !closing_) Show();
+}
+
+QString Window::Title() const { return widget_ ? widget_->windowTitle() : QString(); }
+
+void Window::SetTitle(const QString& title) {
+  if (widget_) widget_->setWindowTitle(title);
+}
+
+void Window::SetFrame(int frameKind) {
+  frame_ = frameKind;
+  ApplyFlags();
+}
+
+void Window::SetCloseBox(bool on) {
+  closeBox_ = on;
+  ApplyFlags();
+}
+
+void Window::SetMinimizeBox(bool on) {
+  minimizeBox_ = on;
+  ApplyFlags();
+}
+
+void Window::SetMaximizeBox(bool on) {
+  maximizeBox_ = on;
+  ApplyFlags();
+}
+
+void Window::ApplyFlags() {
+  if (!widget_) return;
+  const bool shown = widget_->isVisible();
+  Qt::WindowFlags flags = Qt::Window;
+  if (frame_ == FloatingFrame || frame_ == GlobalFloatingFrame) flags = Qt::Tool;
+  if (frame_ == DrawerFrame) flags = Qt::Tool | Qt::FramelessWindowHint;
+  if (frame_ == PlainBoxFrame || frame_ == ShadowedBoxFrame || frame_ == RoundedFrame)
+    flags = Qt::Window | Qt::FramelessWindowHint;
+  if (!(flags & Qt::FramelessWindowHint)) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeBox_) flags |= Qt::WindowCloseButtonHint;
+    if (minimizeBox_) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximizeBox_ && resizable_) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  widget_->setWindowFlags(flags);
+  const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame;
+  widget_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  if (shown) widget_->show();
+}
+
+void Window::SetResizable(bool on) {
+  resizable_ = on;
+  SetSize(width_, height_);
+  ApplyFlags();
+}
+
+void Window::SetMinimumSize(int width, int height) {
+  if (widget_ && resizable_) widget_->setMinimumSize(width, height + MenuHeight());
+}
+
+void Window::SetMaximumSize(int width, int height) {
+  if (widget_ && resizable_) widget_->setMaximumSize(width, height + MenuHeight());
+}
+
+void Window::SetMenuBar(MenuBar* menuBar) {
+  menuBar_ = menuBar;
+  delete qtMenuBar_;
+  qtMenuBar_ = menuBar && widget_ ? menuBar->CreateQMenuBar(widget_) : nullptr;
+  SetSize(width_, height_);
+}
+
+void Window::SetBackdrop(PicturePtr picture) {
+  backdrop_ = std::move(picture);
+  if (content_) content_->update();
+}
+
+void Window::AcceptFileDrop(const QString& type) {
+  if (widget_) widget_->setAcceptDrops(true);
+}
+
+int Window::MenuHeight() const { return qtMenuBar_ ? qtMenuBar_->sizeHint().height() : 0; }
+
+void Window::LayOutWidgets() {
+  if (!widget_) return;
+  const int menu = MenuHeight();
+  if (qtMenuBar_) qtMenuBar_->setGeometry(0, 0, widget_->width(), menu);
+  if (resizable_) {
+    width_ = widget_->width();
+    height_ = widget_->height() - menu;
+  }
+  content_->setGeometry(0, menu, width_, height_);
+}
+
+int Window::Left() const { return widget_ ? widget_->geometry().x() : 0; }
+
+int Window::Top() const { return widget_ ? widget_->geometry().y() + MenuHeight() : 0; }
+
+void Window::SetPlace(int left, int top) {
+  if (!widget_) return;
+  widget_->setGeometry(left, top - MenuHeight(), widget_->width(), widget_->height());
+}
+
+void Window::SetSize(int width, int height) {
+  width_ = width < 1 ? 1 : width;
+  height_ = height < 1 ? 1 : height;
+  if (!widget_) return;
+  const int total = height_ + MenuHeight();
+  if (resizable_) {
+    widget_->setMinimumSize(1, 1);
+    widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget_->resize(width_, total);
+  } else {
+    widget_->setFixedSize(width_, total);
+  }
+  LayOutWidgets();
+}
+
+bool Window::Visible() const { return widget_ && widget_->isVisible(); }
+
+void Window::SetVisible(bool visible) {
+  if (building_) {
+    visibleWhenBuilt_ = visible;
+    return;
+  }
+  visible ? Show() : Hide();
+}
+
+void Window::Show() {
+  if (!widget_ || closing_) return;
+  if (building_) {
+    visibleWhenBuilt_ = true;
+    return;
+  }
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void Window::Hide() {
+  if (widget_) widget_->hide();
+}
+
+void Window::ShowModal() {
+  if (!widget_ || closing_ || modalLoop_) return;
+  widget_->setWindowModality(Qt::ApplicationModal);
+  Show();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  {
+    NestedLoopScope nested;
+    loop.exec();
+  }
+  modalLoop_ = nullptr;
+}
+
+void Window::ShowWithin(Window& parent, int facing) {
+  if (!widget_ || closing_ || &parent == this) return;
+  drawerParent_ = &parent;
+  drawerFacing_ = facing;
+  frame_ = DrawerFrame;
+  if (widget_->parentWidget() != parent.TopLevel()) widget_->setParent(parent.TopLevel());
+  ApplyFlags();
+  PlaceAsDrawer();
+  Show();
+}
+
+void Window::ShowModalWithin(Window& parent) {
+  if (drawerParent_ != &parent) {
+    ShowWithin(parent, drawerFacing_);
+    return;
+  }
+  Show();
+}
+
+void Window::PlaceAsDrawer() {
+  if (!drawerParent_ || !widget_) return;
+  const QRect parentFrame = drawerParent_->TopLevel()->frameGeometry();
+  const QRect parentContent(drawerParent_->Left(), drawerParent_->Top(), drawerParent_->Width(),
+                            drawerParent_->Height());
+  int left = parentContent.left() + (parentContent.width() - width_) / 2;
+  int top = parentFrame.bottom() + 1;
+  switch (drawerFacing_) {
+    case 2: left = parentFrame.left() - width_; top = parentContent.top(); break;
+    case 3: left = parentFrame.right() + 1; top = parentContent.top(); break;
+    case 4: top = parentFrame.top() - height_; break;
+    default: break;
+  }
+  SetPlace(left, top);
+}
+
+void Window::Close() {
+  if (closing_ || !widget_) return;
+  closing_ = true;
+  std::erase(openWindows, this);
+  struct Finish {  // even when a close handler throws, the window goes
+    Window& window;
+    ~Finish() {
+      if (window.modalLoop_) window.modalLoop_->quit();
+      if (window.OnClosed) window.OnClosed();
+      if (Application* app = Application::Instance()) app->WindowClosed();
+      if (window.widget_) {
+        window.widget_->hide();
+        window.widget_->deleteLater();
+      }
+    }
+  } finish{*this};
+  Event_Close();
+  for (RectControl* control : order_)
+    if (control->Close) control->Close();
+}
+
+void Window::SetFocus() {
+  if (!widget_) return;
+  widget_->activateWindow();
+  widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::Refresh(bool eraseBackground) {
+  if (!widget_) return;
+  content_->update();
+  for (RectControl* control : order_) control->Refresh();
+}
+
+void Window::BringToFront() {
+  if (!widget_) return;
+  if (widget_->isMinimized()) widget_->showNormal();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void Window::AddControl(std::unique_ptr<RectControl> control) {
+  RectControl* raw = control.get();
+  if (byName_.count(raw->Name())) throw OutOfBoundsException("two controls named " + raw->Name().toStdString());
+  controls_.push_back(std::move(control));
+  order_.push_back(raw);
+  byName_[raw->Name()] = raw;
+}
+
+RectControl* Window::Control(const QString& name) const {
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : found->second;
+}
+
+void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Window::HandleMenu(const QString& itemName) {
+  const auto found = menuHandlers_.find(itemName);
+  return found != menuHandlers_.end() && found->second && found->second();
+}
+
+QWidget* Window::TopLevel() const { return widget_; }
+
+QWidget* Window::Content() const { return content_; }
+
+std::vector<Window*> Window::OpenWindows() { return openWindows; }
+
+Window* Window::Frontmost() {
+  QWidget* active = QApplication::activeWindow();
+  for (Window* window : openWindows)
+    if (window->widget_ == active) return window;
+  return nullptr;
+}
+
+void Window::KeyPressed(const QString& key, int qtKey) {
+  const bool plain = !Keyboard::CommandKey();
+  if (plain && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) && defaultButton_ &&
+      defaultButton_->Enabled() && defaultButton_->Visible()) {
+    defaultButton_->Push();
+    return;
+  }
+  if (plain && qtKey == Qt::Key_Escape && cancelButton_ && cancelButton_->Enabled() && cancelButton_->Visible()) {
+    cancelButton_->Push();
+    return;
+  }
+  Event_KeyDown(key);
+}

@@ -1,0 +1,211 @@
+#pragma once
+// The base of every window class. A window wraps one top-level Qt widget: an optional menu bar on
+// top and the content area below it, where the controls live. Left, Top, Width and Height are the
+// content area's, in screen pixels (Top is the content area's top, below any menu bar).
+//
+// A window class derives from Window, builds itself in Layout (its own settings) and CreateControls
+// (its controls, usually from a form table through FormBuilder, then binding its handlers), and
+// overrides the Event_ methods it handles. Its one instance is reached through a global accessor
+// made with WindowInstance<W>. Closing runs Event_Close and the controls' Close events before Close
+// returns; the object itself is deleted later, when the event loop is back at the level it was
+// closed from, so a handler may close its own window and go on.
+#include "platform/Exceptions.h"
+#include "platform/Picture.h"
+#include "platform/gui/Control.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QEventLoop;
+class WindowWidget;
+class MenuBar;
+class PushButton;
+
+class Window {
+public:
+  // The framework's frame kinds.
+  enum FrameKind {
+    DocumentFrame = 0, MovableModalFrame = 1, ModalDialogFrame = 2, FloatingFrame = 3,
+    PlainBoxFrame = 4, ShadowedBoxFrame = 5, RoundedFrame = 6, GlobalFloatingFrame = 7,
+    SheetFrame = 8, MetalFrame = 9, DrawerFrame = 10, ModelessDialogFrame = 11
+  };
+
+  Window();
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Builds and opens the window: Layout, CreateControls, the controls' Open events in creation
+  // order, Event_Open, then shows it unless Layout made it invisible. Run once, by the accessor.
+  void Construct();
+
+  // --- Settings (usually applied in Layout) ---
+  QString Title() const;
+  void SetTitle(const QString& title);
+  int Frame() const { return frame_; }
+  void SetFrame(int frameKind);
+  void SetCloseBox(bool on);
+  void SetMinimizeBox(bool on);
+  void SetMaximizeBox(bool on);
+  void SetResizable(bool on);
+  void SetMinimumSize(int width, int height);
+  void SetMaximumSize(int width, int height);
+  void SetMenuBar(MenuBar* menuBar);
+  MenuBar* WindowMenuBar() const { return menuBar_; }
+  PicturePtr Backdrop() const { return backdrop_; }
+  void SetBackdrop(PicturePtr picture);
+  // Accepts dropped files and folders of the given type; drops arrive in Event_DropObject.
+  void AcceptFileDrop(const QString& type);
+
+  // --- Place and size of the content area ---
+  int Left() const;
+  int Top() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int left) { SetPlace(left, Top()); }
+  void SetTop(int top) { SetPlace(Left(), top); }
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+  void SetPlace(int left, int top);
+  void SetSize(int width, int height);
+
+  // --- Showing ---
+  bool Visible() const;
+  // While building (in Layout) this only says whether Construct shows the window at its end.
+  void SetVisible(bool visible);
+  void Show();
+  void Hide();
+  // Shows the window modally and returns when it has closed or been hidden.
+  void ShowModal();
+  // Shows the window as a drawer: a tool window against the parent's edge; facing 0 or 1 the lower
+  // edge, 2 the left, 3 the right, 4 the upper edge.
+  void ShowWithin(Window& parent, int facing = 1);
+  // The drawer again, docked where it stands; it does not block (a sheet on the Mac).
+  void ShowModalWithin(Window& parent);
+  void Close();
+  bool IsClosed() const { return closing_; }
+  void SetFocus();
+  void Refresh(bool eraseBackground = false);
+  // Raises the window and the application to the front.
+  void BringToFront();
+
+  // --- Controls ---
+  void AddControl(std::unique_ptr<RectControl> control);
+  RectControl* Control(const QString& name) const;
+  // The control of that name and kind; raises NilObjectException when there is none.
+  template <class T>
+  T* Get(const QString& name) const;
+  const std::vector<RectControl*>& Controls() const { return order_; }
+  void SetDefaultButton(PushButton* button) { defaultButton_ = button; }
+  void SetCancelButton(PushButton* button) { cancelButton_ = button; }
+
+  // --- Menu commands of this window: name -> handler (true: handled) ---
+  void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+  // Runs this window's handler for the item; false when it has none or the handler declined.
+  bool HandleMenu(const QString& itemName);
+  bool HasMenuHandler(const QString& itemName) const { return menuHandlers_.count(itemName) > 0; }
+
+  // The Qt widgets, for tests and the layer itself.
+  QWidget* TopLevel() const;
+  QWidget* Content() const;
+  // Whether the window's widgets are being torn down (no events are delivered then).
+  bool IsGoing() const { return going_; }
+
+  // The windows built and not closed, in the order they were built.
+  static std::vector<Window*> OpenWindows();
+  // The window under keyboard focus, if it is one of ours.
+  static Window* Frontmost();
+
+  // Set by WindowInstance: forgets the instance when the window closes.
+  std::function<void()> OnClosed;
+
+  // --- The window's events (override what the window handles) ---
+  virtual void Event_Open() {}
+  virtual void Event_Close() {}
+  virtual void Event_Activate() {}
+  virtual void Event_Deactivate() {}
+  virtual void Event_Moved() {}
+  virtual void Event_Resized() {}
+  virtual void Event_Minimize() {}
+  virtual void Event_Restore() {}
+  virtual void Event_EnableMenuItems() {}
+  virtual bool Event_KeyDown(const QString& key) { return false; }
+  virtual bool Event_MouseDown(int x, int y) { return false; }
+  virtual void Event_MouseUp(int x, int y) {}
+  virtual void Event_DropObject(const QStringList& paths) {}
+
+protected:
+  // The two building steps.
+  virtual void Layout() {}
+  virtual void CreateControls() {}
+
+private:
+  friend class WindowWidget;
+  friend class WindowContent;
+  void ApplyFlags();
+  void LayOutWidgets();
+  int MenuHeight() const;
+  void PlaceAsDrawer();
+  void KeyPressed(const QString& key, int qtKey);
+  void DetachWidget() { widget_ = nullptr; going_ = true; }
+
+  WindowWidget* widget_;
+  QWidget* content_;
+  MenuBar* menuBar_ = nullptr;
+  QWidget* qtMenuBar_ = nullptr;
+  PicturePtr backdrop_;
+  int frame_ = DocumentFrame;
+  bool closeBox_ = true;
+  bool minimizeBox_ = true;
+  bool maximizeBox_ = true;
+  bool resizable_ = true;
+  int width_ = 300;
+  int height_ = 300;
+  bool building_ = false;
+  bool visibleWhenBuilt_ = true;
+  bool closing_ = false;
+  bool going_ = false;
+  Window* drawerParent_ = nullptr;
+  int drawerFacing_ = 1;
+  QEventLoop* modalLoop_ = nullptr;
+  std::vector<std::unique_ptr<RectControl>> controls_;
+  std::vector<RectControl*> order_;
+  std::map<QString, RectControl*> byName_;
+  std::map<QString, std::function<bool()>> menuHandlers_;
+  PushButton* defaultButton_ = nullptr;
+  PushButton* cancelButton_ = nullptr;
+};
+
+template <class T>
+T* Window::Get(const QString& name) const {
+  T* control = dynamic_cast<T*>(Control(name));
+  if (!control) throw NilObjectException("no control " + name.toStdString());
+  return control;
+}
+
+// The one instance of a window class: created and built on first reference, gone once closed;
+// the next reference builds a new one.
+//   PrefWinClass& PrefWin() { return WindowInstance<PrefWinClass>::Get(); }
+template <class W>
+class WindowInstance {
+public:
+  static W& Get() {
+    if (!instance_) {
+      instance_ = new W();
+      instance_->OnClosed = [] { instance_ = nullptr; };
+      instance_->Construct();
+    }
+    return *instance_;
+  }
+  // The instance, or nullptr when none is open (does not build one).
+  static W* Existing() { return instance_; }
+
+private:
+  static inline W* instance_ = nullptr;
+};
+
