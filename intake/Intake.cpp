@@ -1,0 +1,211 @@
+#include "intake/Intake.h"
+
+#include "intake/FolderScan.h"
+#include "intake/ImageFilter.h"
+#include "intake/JobListOrder.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+#include <utility>
+
+namespace {
+
+// Marks an intake handler or step as running; only the outermost one clears the mark again.
+class ActiveScope {
+public:
+  explicit ActiveScope(bool& active) : active_(active), outermost_(!active) { active_ = true; }
+  ~ActiveScope() {
+    if (outermost_) active_ = false;
+  }
+  ActiveScope(const ActiveScope&) = delete;
+  ActiveScope& operator=(const ActiveScope&) = delete;
+  bool Outermost() const { return outermost_; }
+
+private:
+  bool& active_;
+  bool outermost_;
+};
+
+// The item's values when it can be taken in: not nil and existing.
+std::optional<IntakeItem> Capture(const FolderItem& item) {
+  try {
+    if (!item.IsNil() && item.Exists()) return IntakeItem::Of(item);
+  } catch (const RuntimeException&) {
+    // Gone while it was read: not taken in.
+  }
+  return std::nullopt;
+}
+
+enum class Dispatch { None, Files, Folder };
+
+}  // namespace
+
+Intake::Intake(JobList& jobs, DropBuffer& drops, AppDropBuffer& appDrops, IntakeDisplay display,
+               std::function<IntakeSettings()> settings)
+    : jobs_(jobs), drops_(drops), appDrops_(appDrops), display_(std::move(display)),
+      settings_(std::move(settings)) {}
+
+void Intake::Event_DropObject(const QList<FolderItem>& items) {
+  if (display_.bringToFront) display_.bringToFront();
+  bool outermost;
+  {
+    ActiveScope scope(active_);
+    outermost = scope.Outermost();
+    Yielder yield(display_.yield, yieldIntervalMs_);
+    Pending pending{false, {}};
+    // Each item goes in at index 0: the buffer lists the drag in reverse, its last item first.
+    for (const FolderItem& item : items) {
+      if (const auto captured = Capture(item)) pending.items.Insert(*captured);
+      yield();
+    }
+    TakeInOrHold(std::move(pending), outermost);
+  }
+  if (outermost) DrainHeld();
+}
+
+bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID,
+                                    const std::optional<QList<FolderItem>>& documents) {
+  if (eventClass != u"aevt" || eventID != u"odoc") return false;
+  if (!documents) return true;
+  bool outermost;
+  {
+    ActiveScope scope(active_);
+    outermost = scope.Outermost();
+    Yielder yield(display_.yield, yieldIntervalMs_);
+    QList<IntakeItem> taken;
+    for (const FolderItem& document : *documents) {
+      if (const auto captured = Capture(document)) taken.append(*captured);
+      yield();
+    }
+    // Into the application's buffer in one go, so that a nested event cannot mix its documents in.
+    for (const IntakeItem& item : taken) {
+      appDrops_.Insert(item);
+      appDrops_.DragDropAppQuit += 1;
+    }
+    GoWeiter(outermost);
+  }
+  if (outermost) DrainHeld();
+  return true;
+}
+
+void Intake::OpenDocuments(const QList<FolderItem>& documents) {
+  Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), documents);
+}
+
+void Intake::GoWeiter(bool outermost) {
+  // The application's buffer holds the event's documents in reverse; copying them with every
+  // element at index 0 turns them round again: the event's first document ends at index 0.
+  Pending pending{true, {}};
+  for (int i = 0; i < appDrops_.Count(); ++i) pending.items.Insert(appDrops_.At(i));
+  appDrops_.Clear();
+  TakeInOrHold(std::move(pending), outermost);
+}
+
+bool Intake::JobRunning() const { return display_.jobRunning && display_.jobRunning(); }
+
+void Intake::TakeInOrHold(Pending pending, bool outermost) {
+  if (outermost && !JobRunning())
+    RunIntakeStep(pending);
+  else
+    held_.push_back(std::move(pending));
+}
+
+void Intake::ApplyHeldDrops() { DrainHeld(); }
+
+void Intake::RunWhenIdle(std::function<void()> action) {
+  if (!action) return;
+  if (active_) {
+    whenIdle_.push_back(std::move(action));
+    return;
+  }
+  action();
+}
+
+void Intake::DrainHeld() {
+  if (active_) return;
+  while (!held_.empty() && !JobRunning()) {
+    Pending pending = std::move(held_.front());
+    held_.pop_front();
+    ActiveScope scope(active_);
+    if (!RunIntakeStep(pending)) break;
+  }
+  while (!whenIdle_.empty() && !active_) {
+    std::function<void()> action = std::move(whenIdle_.front());
+    whenIdle_.pop_front();
+    action();
+  }
+}
+
+bool Intake::RunIntakeStep(const Pending& pending) {
+  drops_ = pending.items;
+  if (pending.openDocuments && jobs_.AnzahlDatei() == 0) jobs_.Clear();
+  const IntakeSettings settings = settings_ ? settings_() : IntakeSettings{};
+  Yielder yield(display_.yield, yieldIntervalMs_);
+  auto setStatus = [this](const QString& text) {
+    if (display_.setStatus) display_.setStatus(text);
+  };
+  auto showStatus = [this] {
+    if (display_.showStatus) display_.showStatus();
+  };
+
+  // Which images the drop brings, in the order they are found.
+  Dispatch dispatch = Dispatch::None;
+  if (drops_.Count() >= 2) {
+    dispatch = Dispatch::Files;
+  } else if (drops_.Count() == 1) {
+    const FolderItem only = GetFolderItem(drops_.DragAndDropPfadArray.at(0));
+    dispatch = !only.IsNil() && only.Directory() ? Dispatch::Folder : Dispatch::Files;
+  }
+  QList<IntakeItem> found;
+  if (dispatch == Dispatch::Files) {
+    for (int i = 0; i < drops_.Count(); ++i) {
+      const IntakeItem item = drops_.At(i);
+      const FolderItem resolved = GetFolderItem(item.path);
+      if (PassesImageFilter(item.name, resolved)) {
+        found.append(item);
+      } else if (!resolved.IsNil() && resolved.Directory()) {
+        if (settings.SubFolderStatus)
+          SubfolderLoop(resolved, found, yield);
+        else
+          TopLevelWalk(resolved, found, yield);
+      }
+      yield();
+    }
+  } else if (dispatch == Dispatch::Folder) {
+    const FolderItem folder = GetFolderItem(drops_.DragAndDropPfadArray.at(0));
+    if (settings.SubFolderStatus) {
+      showStatus();
+      setStatus(IntakeTexts::kSearchingSubfolders);
+      if (display_.refreshStatus) display_.refreshStatus();
+      SubfolderLoop(folder, found, yield);
+    } else {
+      TopLevelWalk(folder, found, yield);
+    }
+  }
+
+  // From here on the event loop does not run until the list is in order. A job started during
+  // the scan keeps its list: this drop waits for the job's end.
+  if (JobRunning()) {
+    held_.push_front(pending);
+    return false;
+  }
+  if (dispatch != Dispatch::None) {
+    if (!settings.AddFilesStatus) jobs_.Clear();
+    for (const IntakeItem& item : found) jobs_.Insert(item);
+    const int32_t count = jobs_.AnzahlDatei();
+    if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)
+      setStatus(IntakeTexts::kNoImage);
+    showStatus();
+    if (count > 1)
+      setStatus(Str(count) + IntakeTexts::kImagesLoaded);
+    else if (count == 1)
+      setStatus(IntakeTexts::kOneImageLoaded);
+  }
+  OrderJobList(jobs_, settings.FileArrangement, settings.DateSorterDesc);
+  if (display_.setResizeEnabled) display_.setResizeEnabled(true);
+  if (jobs_.AnzahlDatei() == 0) {
+    setStatus(IntakeTexts::kNoImage);
+    if (display_.setResizeEnabled) display_.setResizeEnabled(false);
+  }
+  return true;
+}

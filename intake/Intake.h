@@ -1,0 +1,81 @@
+#pragma once
+// The two roads by which images enter the job list: drops on the main window and open-documents
+// events (files on the command line, files handed over by a second launch). Both gather their
+// items into the DropBuffer and run one common step: pick the images out into the JobList (dropped
+// files as they are, dropped folders at their top level or through all their subfolders), order
+// the JobList, and set the Resize button and the status line.
+//
+// A drop or event that arrives while a job runs, or while another intake step is still scanning,
+// is held and taken in later, in arrival order: held drops wait until ApplyHeldDrops is called
+// (the main window calls it when the job has ended); drops held only because a step was busy are
+// taken in as soon as that step is done. So a running job's JobList never changes under it. The
+// JobList itself changes only at the end of a step, in one go and in order, after the scan.
+#include "intake/IntakeDisplay.h"
+#include "intake/JobList.h"
+#include "intake/Yielder.h"
+#include "platform/FolderItem.h"
+#include <QList>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class Intake {
+public:
+  Intake(JobList& jobs, DropBuffer& drops, AppDropBuffer& appDrops, IntakeDisplay display,
+         std::function<IntakeSettings()> settings);
+
+  // The main window's drop: the dropped items in drag order. Nil items (no file or folder) and
+  // items that do not exist are passed over. Brings the program to the front first.
+  void Event_DropObject(const QList<FolderItem>& items);
+
+  // The application's event handler: only class "aevt" with ID "odoc" is handled (true); any
+  // other event answers false and changes nothing. An open-documents event without a list of
+  // documents (nullopt) answers true and changes nothing. Every document that exists is counted
+  // in DragDropAppQuit and taken in, in the list's order; a nil or missing one is passed over and
+  // not counted.
+  bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID,
+                              const std::optional<QList<FolderItem>>& documents);
+  // The open-documents event with these documents.
+  void OpenDocuments(const QList<FolderItem>& documents);
+
+  // An intake step is running (scanning); the JobList is about to change.
+  bool Busy() const { return active_; }
+  // Drops and events waiting to be taken in.
+  int HeldDrops() const { return static_cast<int>(held_.size()); }
+  // Takes in every held drop, in arrival order, unless a job runs (they then stay held). Call it
+  // when the job has ended. During a step it does nothing: the step takes them in when it is done.
+  void ApplyHeldDrops();
+  // Runs the action now when no intake step is running, else as soon as the running step and the
+  // drops held behind it are done. For the start timer and the Resize button: a job must not start
+  // on a list that is still being collected.
+  void RunWhenIdle(std::function<void()> action);
+  // How often, at most, the display's yield is called during a scan (default 10 ms; 0: after
+  // every item).
+  void SetYieldIntervalMs(int ms) { yieldIntervalMs_ = ms; }
+
+private:
+  struct Pending {
+    bool openDocuments;
+    DropBuffer items;
+  };
+
+  // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
+  void GoWeiter(bool outermost);
+  // Runs the step now when this is the outermost handler and no job runs, else holds it.
+  void TakeInOrHold(Pending pending, bool outermost);
+  bool JobRunning() const;
+  // Runs one step; false when it had to be held again because a job started meanwhile.
+  bool RunIntakeStep(const Pending& pending);
+  void DrainHeld();
+
+  JobList& jobs_;
+  DropBuffer& drops_;
+  AppDropBuffer& appDrops_;
+  IntakeDisplay display_;
+  std::function<IntakeSettings()> settings_;
+  std::deque<Pending> held_;
+  std::deque<std::function<void()>> whenIdle_;
+  bool active_ = false;
+  int yieldIntervalMs_ = Yielder::kDefaultIntervalMs;
+};

@@ -1,0 +1,168 @@
+// Walking a folder's top level and searching a whole tree.
+#include "intake/FolderScan.h"
+#include "SampleTree.h"
+
+#include <QElapsedTimer>
+#include <sys/fsuid.h>
+
+using namespace intaketest;
+
+namespace {
+
+QStringList NamesOf(const QList<IntakeItem>& items) {
+  QStringList names;
+  for (const IntakeItem& item : items) names.append(item.name);
+  return names;
+}
+
+QList<IntakeItem> Search(const QString& folder, bool recursive) {
+  QList<IntakeItem> found;
+  Yielder yield({}, 0);
+  if (recursive)
+    SubfolderLoop(GetFolderItem(folder), found, yield);
+  else
+    TopLevelWalk(GetFolderItem(folder), found, yield);
+  return found;
+}
+
+TEST(FolderScan, SearchesTheTreeDepthFirstInNameOrder) {
+  SampleTree tree;
+  EXPECT_EQ(NamesOf(Search(tree.root, true)), kRecursiveDiscovery);
+}
+
+TEST(FolderScan, WalksOnlyTheTopLevel) {
+  SampleTree tree;
+  EXPECT_EQ(NamesOf(Search(tree.root, false)), kTopLevelDiscovery);
+}
+
+TEST(FolderScan, ALinkStandsForItsTarget) {
+  SampleTree tree;
+  const QList<IntakeItem> found = Search(tree.root, false);
+  const IntakeItem& ext = found.at(3);
+  const FolderItem target = GetFolderItem(tree.elsewhere + "/ext.png");
+  EXPECT_EQ(ext.name, "ext.png");
+  EXPECT_EQ(ext.path, QFileInfo(target.AbsolutePath()).canonicalFilePath());
+  EXPECT_EQ(ext.dateM, target.ModificationDate());
+  EXPECT_EQ(ext.dateC, target.CreationDate());
+}
+
+TEST(FolderScan, EntriesCarryPathAndDatesOfTheFile) {
+  SampleTree tree;
+  const Date when(2019, 5, 6, 7, 8, 9);
+  SetModified(tree.Path("sub/f.psd"), when);
+  const QList<IntakeItem> found = Search(tree.root, true);
+  const IntakeItem& psd = found.last();
+  EXPECT_EQ(psd.path, tree.Path("sub/f.psd"));
+  EXPECT_EQ(psd.dateM, when);
+}
+
+TEST(FolderScan, NothingFromMissingEmptyOrFileArguments) {
+  SampleTree tree;
+  MakeFolder(tree.root, "empty");
+  for (bool recursive : {false, true}) {
+    EXPECT_TRUE(Search(tree.Path("empty"), recursive).isEmpty());
+    EXPECT_TRUE(Search(tree.Path("gone"), recursive).isEmpty());
+    EXPECT_TRUE(Search(tree.Path("a.jpg"), recursive).isEmpty());
+    QList<IntakeItem> found;
+    Yielder yield({}, 0);
+    SubfolderLoop(FolderItem(), found, yield);
+    TopLevelWalk(FolderItem(), found, yield);
+    EXPECT_TRUE(found.isEmpty());
+  }
+}
+
+TEST(FolderScan, ADroppedLinkToAFolderIsSearched) {
+  SampleTree tree;
+  EXPECT_EQ(NamesOf(Search(tree.Path("link_to_sub"), true)), QStringList({"g.jpeg", "f.psd"}));
+}
+
+TEST(FolderScan, BundlesAreWalkedOnlyWhenDroppedThemselves) {
+  SampleTree tree;
+  EXPECT_EQ(NamesOf(Search(tree.Path("Viewer.app"), true)), QStringList({"e.jpg"}));
+  MakeFile(tree.root, "x/Viewer.apps/h.png");
+  MakeFile(tree.root, "x/app/k.png");
+  MakeFile(tree.root, "x/Tool.APP/m.png");
+  EXPECT_EQ(NamesOf(Search(tree.Path("x"), true)), QStringList({"k.png", "h.png"}));
+}
+
+TEST(FolderScan, AVanishedItemIsSkipped) {
+  testsupport::TempDir dir;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) MakeFile(dir.qpath(), name);
+  for (bool recursive : {false, true}) {
+    MakeFile(dir.qpath(), "c.jpg");
+    QList<IntakeItem> found;
+    // The listing is read before the first child; c.jpg disappears after it.
+    Yielder yield([&] { QFile::remove(dir.qpath() + "/c.jpg"); }, 0);
+    if (recursive)
+      SubfolderLoop(GetFolderItem(dir.qpath()), found, yield);
+    else
+      TopLevelWalk(GetFolderItem(dir.qpath()), found, yield);
+    EXPECT_EQ(NamesOf(found), QStringList({"a.jpg", "b.jpg"}));
+  }
+}
+
+TEST(FolderScan, OddNamesAreTakenAsTheyAre) {
+  testsupport::TempDir dir;
+  const QStringList names = {"with space.jpg", "quote\"'.png", QString::fromUtf8("ümlaut ✓.tif"),
+                             "new\nline.jpg", QString::fromUtf8("日本.psd")};
+  for (const QString& name : names) MakeFile(dir.qpath(), "odd dir ' \"/" + name);
+  const QList<IntakeItem> found = Search(dir.qpath(), true);
+  ASSERT_EQ(found.size(), names.size());
+  for (const IntakeItem& item : found) {
+    EXPECT_TRUE(names.contains(item.name)) << item.name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(item.path)) << item.path.toStdString();
+  }
+}
+
+TEST(FolderScan, FindsAnImageThirtyLevelsDown) {
+  testsupport::TempDir dir;
+  QString relative;
+  for (int level = 0; level < 30; ++level) relative += QStringLiteral("level%1/").arg(level);
+  MakeFile(dir.qpath(), relative + "deep.jpg");
+  EXPECT_EQ(NamesOf(Search(dir.qpath(), true)), QStringList({"deep.jpg"}));
+  EXPECT_TRUE(Search(dir.qpath(), false).isEmpty());
+}
+
+TEST(FolderScan, TakesTenThousandFilesOfOneFolder) {
+  testsupport::TempDir dir;
+  for (int i = 0; i < 10000; ++i) MakeFile(dir.qpath(), QStringLiteral("img%1.jpg").arg(i, 5, 10, QChar('0')));
+  QElapsedTimer clock;
+  clock.start();
+  const QList<IntakeItem> found = Search(dir.qpath(), true);
+  EXPECT_EQ(found.size(), 10000);
+  EXPECT_EQ(found.first().name, "img00000.jpg");
+  EXPECT_EQ(found.last().name, "img09999.jpg");
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// Runs as another user for file access in this thread only (root reads every folder).
+class UnprivilegedFileAccess {
+public:
+  UnprivilegedFileAccess() : previous_(setfsuid(65534)) {}
+  ~UnprivilegedFileAccess() { setfsuid(previous_); }
+
+private:
+  int previous_;
+};
+
+TEST(FolderScan, AnUnreadableFolderIsPassedOver) {
+  SampleTree tree;
+  MakeFile(tree.root, "locked/h.jpg");
+  QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions());
+  // Others must reach the tree to find everything else in it.
+  for (const QString& folder : {tree.temp.qpath(), tree.root})
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+  QList<IntakeItem> found;
+  bool lockedOut;
+  {
+    UnprivilegedFileAccess asNobody;
+    lockedOut = !QDir(tree.Path("locked")).isReadable() || QDir(tree.Path("locked")).entryList().isEmpty();
+    Yielder yield({}, 0);
+    if (lockedOut) SubfolderLoop(GetFolderItem(tree.root), found, yield);
+  }
+  QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions(0x7700));
+  if (!lockedOut) GTEST_SKIP() << "cannot make a folder unreadable here";
+  EXPECT_EQ(NamesOf(found), kRecursiveDiscovery);  // everything but the locked folder's h.jpg
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// Helpers for the intake tests: files and links in a temporary tree, and a display that records
+// what intake shows.
+#include "intake/Intake.h"
+#include "intake/JobList.h"
+#include "platform/Date.h"
+#include "platform/FolderItem.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace intaketest {
+
+// Creates an empty file (and its folders) at root/relative.
+inline QString MakeFile(const QString& root, const QString& relative) {
+  const QString path = root + u'/' + relative;
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  return path;
+}
+
+inline QString MakeFolder(const QString& root, const QString& relative) {
+  const QString path = root + u'/' + relative;
+  EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+  return path;
+}
+
+inline QString MakeLink(const QString& root, const QString& relative, const QString& target) {
+  const QString path = root + u'/' + relative;
+  EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0)
+      << path.toStdString();
+  return path;
+}
+
+inline void SetModified(const QString& path, const Date& date) { FolderItem(path).SetModificationDate(date); }
+
+inline QStringList Names(const JobList& jobs) { return jobs.DateiNameListeArray; }
+
+inline QList<FolderItem> Items(const QStringList& paths) {
+  QList<FolderItem> items;
+  for (const QString& path : paths) items.append(GetFolderItem(path));
+  return items;
+}
+
+// The exchange sort step by step, as the date orders are defined: names follow their keys.
+inline void ReferenceExchangeSort(QList<Date>& keys, QStringList& names, bool descending) {
+  const int n = static_cast<int>(keys.size());
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const int c = Date::Compare(keys[j], keys[i]);
+      if (descending ? c < 0 : c > 0) {
+        std::swap(keys[i], keys[j]);
+        std::swap(names[i], names[j]);
+      }
+    }
+}
+
+// Records every call intake makes on the main window.
+struct RecordedDisplay {
+  QStringList statusTexts;  // every text set, in order
+  int showCalls = 0;
+  int refreshCalls = 0;
+  int frontCalls = 0;
+  int yieldCalls = 0;
+  std::optional<bool> resizeEnabled;
+  bool jobRunning = false;
+  std::function<void()> onYield;  // runs inside every yield
+
+  IntakeDisplay Display() {
+    IntakeDisplay d;
+    d.setStatus = [this](const QString& text) { statusTexts.append(text); };
+    d.showStatus = [this] { ++showCalls; };
+    d.refreshStatus = [this] { ++refreshCalls; };
+    d.setResizeEnabled = [this](bool on) { resizeEnabled = on; };
+    d.bringToFront = [this] { ++frontCalls; };
+    d.yield = [this] {
+      ++yieldCalls;
+      if (onYield) onYield();
+    };
+    d.jobRunning = [this] { return jobRunning; };
+    return d;
+  }
+};
+
+// The main window's and the application's lists with an intake wired to them.
+struct IntakeRig {
+  JobList jobs;
+  DropBuffer drops;
+  AppDropBuffer appDrops;
+  RecordedDisplay display;
+  IntakeSettings settings{false, false, 3, false};
+  Intake intake{jobs, drops, appDrops, display.Display(), [this] { return settings; }};
+
+  IntakeRig() { intake.SetYieldIntervalMs(0); }
+};
+
+}  // namespace intaketest

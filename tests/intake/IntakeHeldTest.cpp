@@ -1,0 +1,97 @@
+// Drops during a job, and drops that arrive while another drop is still being scanned.
+#include "SampleTree.h"
+
+using namespace intaketest;
+
+namespace {
+
+TEST(HeldDrops, WaitForTheJobToEnd) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.AddFilesStatus = true;
+  rig.jobs.Insert({"running.jpg", "/running.jpg", Date(), Date()});
+  rig.display.jobRunning = true;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+  rig.intake.OpenDocuments(Items({tree.Path("B.JPG"), tree.Path("c.png")}));
+  // The running job's list and count stay as they were; nothing is shown.
+  EXPECT_EQ(Names(rig.jobs), QStringList({"running.jpg"}));
+  EXPECT_EQ(rig.intake.HeldDrops(), 2);
+  EXPECT_TRUE(rig.display.statusTexts.isEmpty());
+  EXPECT_FALSE(rig.display.resizeEnabled.has_value());
+  // The program still comes to the front, and the opened documents are counted at once.
+  EXPECT_EQ(rig.display.frontCalls, 1);
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
+  EXPECT_EQ(rig.appDrops.Count(), 0);
+  // Telling too early changes nothing.
+  rig.intake.ApplyHeldDrops();
+  EXPECT_EQ(rig.intake.HeldDrops(), 2);
+  // The job ends and empties its list; then the held drops come in, in arrival order.
+  rig.jobs.Clear();
+  rig.display.jobRunning = false;
+  rig.intake.ApplyHeldDrops();
+  EXPECT_EQ(rig.intake.HeldDrops(), 0);
+  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "B.JPG", "a.jpg"}));
+  EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+  EXPECT_EQ(rig.display.resizeEnabled, true);
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
+}
+
+TEST(HeldDrops, AJobStartedDuringTheScanKeepsItsList) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.SubFolderStatus = true;
+  rig.jobs.Insert({"running.jpg", "/running.jpg", Date(), Date()});
+  int yields = 0;
+  rig.display.onYield = [&] {
+    if (++yields == 3) rig.display.jobRunning = true;  // Resize pressed while the tree is searched
+  };
+  rig.intake.Event_DropObject(Items({tree.root}));
+  EXPECT_EQ(Names(rig.jobs), QStringList({"running.jpg"}));
+  EXPECT_EQ(rig.intake.HeldDrops(), 1);
+  rig.jobs.Clear();
+  rig.display.jobRunning = false;
+  rig.display.onYield = nullptr;
+  rig.intake.ApplyHeldDrops();
+  EXPECT_EQ(Names(rig.jobs), Reversed(kRecursiveDiscovery));
+}
+
+TEST(HeldDrops, ADropDuringAScanFollowsIt) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.AddFilesStatus = true;
+  rig.settings.SubFolderStatus = true;
+  bool dropped = false;
+  int countWhenNestedDropReturned = -1;
+  rig.display.onYield = [&] {
+    if (dropped || !rig.intake.Busy()) return;
+    dropped = true;
+    rig.intake.Event_DropObject(Items({tree.Path("c.png")}));
+    countWhenNestedDropReturned = rig.jobs.AnzahlDatei();
+  };
+  rig.intake.Event_DropObject(Items({tree.Path("sub")}));
+  EXPECT_EQ(countWhenNestedDropReturned, 0);
+  EXPECT_EQ(rig.intake.HeldDrops(), 0);
+  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "f.psd", "g.jpeg"}));
+  EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+}
+
+TEST(HeldDrops, AnActionWaitsUntilTheListIsComplete) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.SubFolderStatus = true;
+  int countSeenByAction = -1;
+  rig.display.onYield = [&] {
+    if (countSeenByAction == -1) {
+      countSeenByAction = -2;
+      rig.intake.RunWhenIdle([&] { countSeenByAction = rig.jobs.AnzahlDatei(); });
+    }
+  };
+  rig.intake.Event_DropObject(Items({tree.root}));
+  EXPECT_EQ(countSeenByAction, kRecursiveDiscovery.size());
+  // When nothing is being taken in, the action runs at once.
+  bool ran = false;
+  rig.intake.RunWhenIdle([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace

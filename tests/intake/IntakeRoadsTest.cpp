@@ -1,0 +1,149 @@
+// Both roads into the job list: which images end where, for drops and open-documents events.
+#include "SampleTree.h"
+
+using namespace intaketest;
+
+namespace {
+
+enum class Road { Drop, OpenDocuments };
+
+void Send(IntakeRig& rig, Road road, const QStringList& paths) {
+  if (road == Road::Drop)
+    rig.intake.Event_DropObject(Items(paths));
+  else
+    rig.intake.OpenDocuments(Items(paths));
+}
+
+void ExpectConsistent(const IntakeRig& rig) {
+  EXPECT_TRUE(rig.jobs.Parallel());
+  EXPECT_TRUE(rig.drops.Parallel());
+  EXPECT_TRUE(rig.appDrops.Parallel());
+}
+
+struct RoadCase {
+  const char* what;
+  Road road;
+  QStringList items;  // relative to R; "." is R itself
+  bool recursive;
+  QStringList expected;  // the job list, unordered
+};
+
+class Roads : public testing::TestWithParam<RoadCase> {};
+
+TEST_P(Roads, PutTheImagesInTheirInsertionOrder) {
+  const RoadCase& c = GetParam();
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.SubFolderStatus = c.recursive;
+  QStringList paths;
+  for (const QString& item : c.items) paths.append(item == "." ? tree.root : tree.Path(item));
+  Send(rig, c.road, paths);
+  EXPECT_EQ(Names(rig.jobs), c.expected) << c.what;
+  EXPECT_EQ(rig.jobs.AnzahlDatei(), c.expected.size());
+  ExpectConsistent(rig);
+  EXPECT_EQ(rig.display.frontCalls, c.road == Road::Drop ? 1 : 0);
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, c.road == Road::Drop ? 0 : c.items.size());
+  EXPECT_EQ(rig.appDrops.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleTree, Roads,
+    testing::Values(
+        RoadCase{"three files dropped: the drag's order", Road::Drop, {"a.jpg", "B.JPG", "c.png"}, false,
+                 {"a.jpg", "B.JPG", "c.png"}},
+        RoadCase{"three files opened: the list reversed", Road::OpenDocuments, {"a.jpg", "B.JPG", "c.png"},
+                 false, {"c.png", "B.JPG", "a.jpg"}},
+        RoadCase{"files and a folder dropped, top level", Road::Drop, {"a.jpg", "sub", "c.png"}, false,
+                 {"a.jpg", "f.psd", "c.png"}},
+        RoadCase{"files and a folder dropped, searched", Road::Drop, {"a.jpg", "sub", "c.png"}, true,
+                 {"a.jpg", "f.psd", "g.jpeg", "c.png"}},
+        RoadCase{"files and a folder opened, top level", Road::OpenDocuments, {"a.jpg", "sub", "c.png"}, false,
+                 {"c.png", "f.psd", "a.jpg"}},
+        RoadCase{"files and a folder opened, searched", Road::OpenDocuments, {"a.jpg", "sub", "c.png"}, true,
+                 {"c.png", "f.psd", "g.jpeg", "a.jpg"}},
+        RoadCase{"the tree dropped, top level", Road::Drop, {"."}, false, Reversed(kTopLevelDiscovery)},
+        RoadCase{"the tree dropped, searched", Road::Drop, {"."}, true, Reversed(kRecursiveDiscovery)},
+        RoadCase{"the tree opened, top level", Road::OpenDocuments, {"."}, false, Reversed(kTopLevelDiscovery)},
+        RoadCase{"the tree opened, searched", Road::OpenDocuments, {"."}, true, Reversed(kRecursiveDiscovery)},
+        RoadCase{"the tree among files, searched", Road::Drop, {".", "a.jpg"}, true,
+                 Reversed(kRecursiveDiscovery) + QStringList{"a.jpg"}},
+        RoadCase{"a folder named like an image, dropped with a file", Road::Drop, {"2020.jpg", "c.png"}, false,
+                 {"d.tif", "c.png"}},
+        RoadCase{"a folder named like an image, dropped alone", Road::Drop, {"2020.jpg"}, false, {"d.tif"}},
+        RoadCase{"a bundle dropped alone is searched", Road::Drop, {"Viewer.app"}, true, {"e.jpg"}},
+        RoadCase{"hidden, missing and broken items dropped", Road::Drop,
+                 {".hidden.jpg", "._c.png", "broken.jpg", "gone.jpg", "x.jpe", "a.jpg"}, false, {"a.jpg"}}));
+
+TEST(IntakeRoads, TheDropBufferHoldsTheDragReversedAndTheEventInOrder) {
+  SampleTree tree;
+  IntakeRig rig;
+  const QStringList paths = {tree.Path("a.jpg"), tree.Path("notes.txt"), tree.Path("c.png")};
+  rig.intake.Event_DropObject(Items(paths));
+  EXPECT_EQ(rig.drops.DragAndDropNameArray, QStringList({"c.png", "notes.txt", "a.jpg"}));
+  rig.intake.OpenDocuments(Items(paths));
+  EXPECT_EQ(rig.drops.DragAndDropNameArray, QStringList({"a.jpg", "notes.txt", "c.png"}));
+  EXPECT_EQ(rig.drops.DragAndDropPfadArray.first(), tree.Path("a.jpg"));
+}
+
+TEST(IntakeRoads, AddingToTheBatchPutsNewImagesInFront) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.AddFilesStatus = true;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg"), tree.Path("B.JPG")}));
+  rig.intake.Event_DropObject(Items({tree.Path("c.png"), tree.Path("a.jpg")}));
+  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "a.jpg", "a.jpg", "B.JPG"}));
+  rig.intake.OpenDocuments(Items({tree.Path("sub")}));
+  EXPECT_EQ(Names(rig.jobs), QStringList({"f.psd", "c.png", "a.jpg", "a.jpg", "B.JPG"}));
+  EXPECT_EQ(rig.jobs.AnzahlDatei(), 5);
+  ExpectConsistent(rig);
+}
+
+TEST(IntakeRoads, WithoutAddingEveryDropReplacesTheBatch) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg"), tree.Path("B.JPG")}));
+  rig.intake.OpenDocuments(Items({tree.Path("c.png")}));
+  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png"}));
+  rig.intake.Event_DropObject(Items({tree.Path("notes.txt")}));
+  EXPECT_TRUE(rig.jobs.DateiNameListeArray.isEmpty());
+  EXPECT_EQ(rig.jobs.AnzahlDatei(), 0);
+}
+
+TEST(IntakeRoads, OnlyOpenDocumentsEventsAreHandled) {
+  SampleTree tree;
+  IntakeRig rig;
+  const QList<FolderItem> docs = Items({tree.Path("a.jpg")});
+  EXPECT_FALSE(rig.intake.Event_HandleAppleEvent("aevt", "oapp", docs));
+  EXPECT_FALSE(rig.intake.Event_HandleAppleEvent("misc", "odoc", docs));
+  EXPECT_FALSE(rig.intake.Event_HandleAppleEvent("AEVT", "odoc", docs));
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 0);
+  EXPECT_TRUE(rig.display.statusTexts.isEmpty());
+  // Without a list of documents: handled, nothing else happens.
+  EXPECT_TRUE(rig.intake.Event_HandleAppleEvent("aevt", "odoc", std::nullopt));
+  EXPECT_TRUE(rig.display.statusTexts.isEmpty());
+  EXPECT_FALSE(rig.display.resizeEnabled.has_value());
+  // An empty list still runs the step.
+  EXPECT_TRUE(rig.intake.Event_HandleAppleEvent("aevt", "odoc", QList<FolderItem>{}));
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 0);
+  EXPECT_EQ(rig.display.statusTexts, QStringList({IntakeTexts::kNoImage}));
+  EXPECT_EQ(rig.display.resizeEnabled, false);
+}
+
+TEST(IntakeRoads, TheDocumentCountOnlyGrows) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.intake.OpenDocuments(Items({tree.Path("a.jpg"), tree.Path("notes.txt")}));
+  // A missing document and a nil reference are not taken in and not counted.
+  QList<FolderItem> docs = Items({tree.Path("c.png"), tree.Path("gone.jpg"), tree.Path("B.JPG")});
+  docs.append(FolderItem());
+  docs.append(GetFolderItem(tree.Path("sub")));
+  rig.intake.OpenDocuments(docs);
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 5);
+  rig.jobs.Clear();
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+  rig.intake.OpenDocuments({});
+  EXPECT_EQ(rig.appDrops.DragDropAppQuit, 5);
+  ExpectConsistent(rig);
+}
+
+}  // namespace
