@@ -1,0 +1,157 @@
+#include "platform/Graphics.h"
+
+#include "platform/Exceptions.h"
+#include "platform/GraphicsResample.h"
+#include "platform/Shapes.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+
+QString defaultFamily() {
+  static const QString family = [] {
+    const QString dejavu = QStringLiteral("DejaVu Sans");
+    if (QFontDatabase::hasFamily(dejavu)) return dejavu;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return family;
+}
+
+// Lines of text broken at word boundaries to fit wrapWidth; a word wider than that stays whole.
+QStringList wrapLines(const QString& text, const QFont& font, double wrapWidth) {
+  QStringList lines;
+  for (const QString& paragraph : text.split(QRegularExpression("\r\n|\r|\n"))) {
+    if (wrapWidth <= 0) {
+      lines << paragraph;
+      continue;
+    }
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(wrapWidth);
+      lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (paragraph.isEmpty()) lines << QString();
+  }
+  return lines;
+}
+
+}  // namespace
+
+QFont ResolveFont(const QString& family, double pixelSize, bool bold, bool italic,
+                  bool underline) {
+  QString name = family.trimmed();
+  if (name.isEmpty() || name.compare("System", Qt::CaseInsensitive) == 0 ||
+      name.compare("SmallSystem", Qt::CaseInsensitive) == 0 || !QFontDatabase::hasFamily(name))
+    name = defaultFamily();
+  QFont font(name);
+  font.setPixelSize(std::max(1, int(std::lround(pixelSize > 0 ? pixelSize : 12))));
+  font.setBold(bold);
+  font.setItalic(italic);
+  font.setUnderline(underline);
+  return font;
+}
+
+Graphics::Graphics(Picture& target)
+    : picture_(&target), width_(target.Width()), height_(target.Height()) {}
+
+Graphics::Graphics(QPainter& painter, int width, int height)
+    : painter_(&painter), width_(width), height_(height) {}
+
+template <typename Paint>
+void Graphics::withPainter(Paint&& paint) {
+  if (painter_) {
+    painter_->save();
+    paint(*painter_);
+    painter_->restore();
+    return;
+  }
+  QPainter painter(&picture_->Image());
+  paint(painter);
+}
+
+QFont Graphics::CurrentFont() const { return ResolveFont(TextFont, TextSize, Bold, Italic, Underline); }
+
+void Graphics::FillRect(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  withPainter([&](QPainter& p) { p.fillRect(QRect(x, y, width, height), ForeColor.ToQColor()); });
+}
+
+void Graphics::DrawPicture(const PicturePtr& picture, int x, int y) {
+  if (!picture) throw NilObjectException();
+  DrawPicture(*picture, x, y, picture->Width(), picture->Height(), 0, 0, picture->Width(),
+              picture->Height());
+}
+
+void Graphics::DrawPicture(const PicturePtr& picture, int x, int y, int destWidth, int destHeight) {
+  if (!picture) throw NilObjectException();
+  DrawPicture(*picture, x, y, destWidth, destHeight, 0, 0, picture->Width(), picture->Height());
+}
+
+void Graphics::DrawPicture(const PicturePtr& picture, int x, int y, int destWidth, int destHeight,
+                           int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
+  if (!picture) throw NilObjectException();
+  DrawPicture(*picture, x, y, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight);
+}
+
+void Graphics::DrawPicture(const Picture& picture, int x, int y, int destWidth, int destHeight,
+                           int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
+  if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+  // A shallow copy: drawing a picture into itself detaches the target before it is written.
+  const QImage source = picture.ToImage();
+  const QRect surface(0, 0, width_, height_);
+
+  if (destWidth == sourceWidth && destHeight == sourceHeight) {
+    const QRect from = QRect(sourceX, sourceY, sourceWidth, sourceHeight) & source.rect();
+    if (from.isEmpty()) return;
+    const QPoint at(x + from.x() - sourceX, y + from.y() - sourceY);
+    withPainter([&](QPainter& p) { p.drawImage(at, source, from); });
+    return;
+  }
+  const QRectF from(sourceX, sourceY, sourceWidth, sourceHeight);
+  const QRect to(x, y, destWidth, destHeight);
+  if (picture_ && resample::ScaleOpaqueInto(source, from, to, picture_->Image())) return;
+  const resample::Region region =
+      resample::Scale(source, from, to, surface);
+  if (region.pixels.isNull()) return;
+  withPainter([&](QPainter& p) { p.drawImage(region.origin, region.pixels); });
+}
+
+void Graphics::DrawString(const QString& text, double x, double y, double wrapWidth, bool) {
+  const QFont font = CurrentFont();
+  const QStringList lines = wrapLines(text, font, wrapWidth);
+  const double lineHeight = QFontMetricsF(font).height();
+  withPainter([&](QPainter& p) {
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(ForeColor.ToQColor());
+    for (int i = 0; i < lines.size(); ++i) p.drawText(QPointF(x, y + i * lineHeight), lines[i]);
+  });
+}
+
+double Graphics::StringWidth(const QString& text) const {
+  return QFontMetricsF(CurrentFont()).horizontalAdvance(text);
+}
+
+int Graphics::StringHeight(const QString& text, double wrapWidth) const {
+  const QFont font = CurrentFont();
+  const int lines = int(wrapLines(text, font, wrapWidth).size());
+  return int(std::lround(lines * QFontMetricsF(font).height()));
+}
+
+int Graphics::TextAscent() const { return int(std::lround(QFontMetricsF(CurrentFont()).ascent())); }
+
+int Graphics::TextHeight() const { return int(std::lround(QFontMetricsF(CurrentFont()).height())); }
+
+void Graphics::DrawObject(const Object2D& shape, double x, double y) {
+  withPainter([&](QPainter& p) { shape.Render(p, x + shape.X, y + shape.Y); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Reading image files into pictures: JPEG (libjpeg, with reduced-size decoding), PNG and TIFF
+// (Qt's image readers) and PSD (our own reader of the merged image). The format is told by the
+// file's first bytes, not by its name. Pictures come out upright (the EXIF / TIFF orientation is
+// applied), with the file's resolution in dots per inch (72 when the file gives none), and with a
+// mask when the file has transparency. No reading function throws; a picture beyond
+// Picture::kMaxBytes is refused with an error.
+#include "platform/Picture.h"
+
+#include <QString>
+
+struct ImageReadResult {
+  PicturePtr picture;  // nullptr on failure
+  QString error;       // names the file; empty on success
+
+  bool ok() const { return picture != nullptr; }
+  operator PicturePtr() const { return picture; }
+};
+
+struct ImageInfo {
+  QString error;                 // names the file; empty on success
+  QString format;                // "jpeg", "png", "tiff", "psd" or Qt's name of another format
+  int width = 0;                 // upright, after the orientation
+  int height = 0;
+  int horizontalResolution = 72; // dots per inch
+  int verticalResolution = 72;
+  int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
+
+  bool ok() const { return error.isEmpty(); }
+};
+
+// The picture in the file, or nullptr when it cannot be read.
+PicturePtr OpenAsPicture(const QString& path);
+// The picture, or an error text naming the file and the reason.
+ImageReadResult ReadImage(const QString& path);
+// Like ReadImage, but a JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and full size that
+// still gives an upright picture of at least minWidth x minHeight (0: no bound on that side).
+// Other formats are read at full size. The resolution is the file's, whatever the scale.
+ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight);
+// Size, resolution and orientation from the file's header, without decoding the pixels.
+ImageInfo ReadImageInfo(const QString& path);

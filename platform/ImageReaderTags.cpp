@@ -1,0 +1,155 @@
+#include "platform/ImageReaderTags.h"
+
+#include <QFile>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace imagetags {
+namespace {
+
+class Endian {
+public:
+  explicit Endian(bool little) : little_(little) {}
+  quint32 u16(const QByteArray& b, int at) const {
+    if (at < 0 || at + 2 > b.size()) return 0;
+    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+    return little_ ? p[0] | p[1] << 8 : p[0] << 8 | p[1];
+  }
+  quint32 u32(const QByteArray& b, int at) const {
+    if (at < 0 || at + 4 > b.size()) return 0;
+    const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+    return little_ ? quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24
+                   : quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+  }
+
+private:
+  bool little_;
+};
+
+enum TagType { kShort = 3, kLong = 4, kRational = 5 };
+enum Tag {
+  kImageWidth = 256,
+  kImageLength = 257,
+  kOrientation = 274,
+  kXResolution = 282,
+  kYResolution = 283,
+  kResolutionUnit = 296
+};
+constexpr int kMaxEntries = 1000;
+
+}  // namespace
+
+TiffTags ReadTiffTags(const ByteSource& bytes) {
+  TiffTags tags;
+  const QByteArray header = bytes(0, 8);
+  if (header.size() < 8) return tags;
+  const bool little = header.startsWith("II");
+  if (!little && !header.startsWith("MM")) return tags;
+  const Endian e(little);
+  if (e.u16(header, 2) != 42) return tags;
+  const qint64 ifd = e.u32(header, 4);
+  const QByteArray countBytes = bytes(ifd, 2);
+  if (countBytes.size() < 2) return tags;
+  const int count = int(std::min<quint32>(e.u16(countBytes, 0), kMaxEntries));
+  const QByteArray entries = bytes(ifd + 2, count * 12);
+  tags.valid = true;
+
+  for (int i = 0; i + 1 <= count && (i + 1) * 12 <= entries.size(); ++i) {
+    const int at = i * 12;
+    const quint32 tag = e.u16(entries, at), type = e.u16(entries, at + 2);
+    auto integer = [&]() -> quint32 {
+      return type == kShort ? e.u16(entries, at + 8) : type == kLong ? e.u32(entries, at + 8) : 0;
+    };
+    auto rational = [&]() -> double {
+      if (type != kRational) return double(integer());
+      const QByteArray r = bytes(e.u32(entries, at + 8), 8);
+      const quint32 num = e.u32(r, 0), den = e.u32(r, 4);
+      return den ? double(num) / den : 0.0;
+    };
+    switch (tag) {
+      case kImageWidth: tags.width = int(integer()); break;
+      case kImageLength: tags.height = int(integer()); break;
+      case kOrientation: tags.orientation = int(integer()); break;
+      case kXResolution: tags.xResolution = rational(); break;
+      case kYResolution: tags.yResolution = rational(); break;
+      case kResolutionUnit: tags.resolutionUnit = int(integer()); break;
+      default: break;
+    }
+  }
+  return tags;
+}
+
+TiffTags ReadTiffTags(const QByteArray& data) {
+  return ReadTiffTags([&data](qint64 offset, int length) {
+    if (offset < 0 || offset >= data.size() || length <= 0) return QByteArray();
+    return data.mid(offset, length);
+  });
+}
+
+TiffTags ReadExifTags(const QByteArray& app1) {
+  static const QByteArray kExif("Exif\0\0", 6);
+  if (!app1.startsWith(kExif)) return TiffTags();
+  return ReadTiffTags(app1.mid(6));
+}
+
+int DpiFromTiff(double resolution, int unit) {
+  if (!(resolution > 0) || resolution > 1e6) return 0;
+  if (unit == 2) return int(std::lround(resolution));
+  if (unit == 3) return int(std::lround(resolution * 2.54));
+  return 0;
+}
+
+int DpiFromDotsPerMetre(double dotsPerMetre) {
+  if (!(dotsPerMetre > 0) || dotsPerMetre > 1e8) return 0;
+  return int(std::lround(dotsPerMetre * 0.0254));
+}
+
+PngHeader ReadPngHeader(const QString& path) {
+  PngHeader header;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return header;
+  static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (file.read(8) != kSignature) return header;
+  const Endian e(false);
+  // Chunks up to the first image data; the physical size must come before it.
+  for (int chunks = 0; chunks < 10000; ++chunks) {
+    const QByteArray head = file.read(8);
+    if (head.size() < 8) break;
+    const quint32 length = e.u32(head, 0);
+    const QByteArray type = head.mid(4, 4);
+    if (type == "IDAT" || type == "IEND") break;
+    if (type == "IHDR" || type == "pHYs") {
+      const QByteArray data = file.read(std::min<quint32>(length, 64));
+      if (type == "IHDR" && data.size() >= 8) {
+        header.valid = true;
+        header.width = int(std::min<quint32>(e.u32(data, 0), INT32_MAX));
+        header.height = int(std::min<quint32>(e.u32(data, 4), INT32_MAX));
+      } else if (type == "pHYs" && data.size() >= 9 && data[8] == 1) {
+        header.dpiX = DpiFromDotsPerMetre(e.u32(data, 0));
+        header.dpiY = DpiFromDotsPerMetre(e.u32(data, 4));
+      }
+      if (!file.seek(file.pos() + (qint64(length) - data.size()) + 4)) break;
+    } else if (!file.seek(file.pos() + qint64(length) + 4)) {
+      break;
+    }
+  }
+  return header;
+}
+
+QImage ApplyOrientation(const QImage& image, int orientation) {
+  const QTransform quarter = QTransform().rotate(90);
+  switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return image.mirrored(false, true).transformed(quarter);
+    case 6: return image.transformed(quarter);
+    case 7: return image.mirrored(true, false).transformed(quarter);
+    case 8: return image.transformed(QTransform().rotate(270));
+    default: return image;
+  }
+}
+
+}  // namespace imagetags

@@ -1,0 +1,48 @@
+#pragma once
+// Header facts of image files read without decoding pixels: the TIFF tag directory (TIFF files
+// and the EXIF block of JPEG files), PNG chunks, and the EXIF orientation applied to pixels.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <functional>
+
+namespace imagetags {
+
+// What the first tag directory of a TIFF structure says; 0 where a tag is missing.
+struct TiffTags {
+  bool valid = false;
+  int width = 0;
+  int height = 0;
+  int orientation = 0;        // EXIF / TIFF orientation 1..8
+  double xResolution = 0;     // in the unit below
+  double yResolution = 0;
+  int resolutionUnit = 2;     // 1 none, 2 inch, 3 centimetre
+};
+
+// Reads `length` bytes at `offset` of the structure; fewer (or none) past its end.
+using ByteSource = std::function<QByteArray(qint64 offset, int length)>;
+TiffTags ReadTiffTags(const ByteSource& bytes);
+TiffTags ReadTiffTags(const QByteArray& data);
+// The EXIF block of a JPEG APP1 segment ("Exif\0\0" then a TIFF structure).
+TiffTags ReadExifTags(const QByteArray& app1);
+
+// Dots per inch from a resolution in the given TIFF unit; 0 when there is none.
+int DpiFromTiff(double resolution, int unit);
+// Dots per inch from dots per metre, rounded.
+int DpiFromDotsPerMetre(double dotsPerMetre);
+
+struct PngHeader {
+  bool valid = false;
+  int width = 0;
+  int height = 0;
+  int dpiX = 0;  // 0: the file gives no physical resolution
+  int dpiY = 0;
+};
+PngHeader ReadPngHeader(const QString& path);
+
+// The pixels turned as an EXIF orientation (1..8) asks, so that they show upright; other values
+// leave them as they are. Orientations 5..8 exchange width and height.
+QImage ApplyOrientation(const QImage& image, int orientation);
+inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+}  // namespace imagetags

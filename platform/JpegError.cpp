@@ -1,0 +1,24 @@
+#include "platform/JpegError.h"
+
+namespace jpegerror {
+namespace {
+
+void errorExit(j_common_ptr cinfo) {
+  auto* manager = reinterpret_cast<Manager*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, manager->message);
+  longjmp(manager->jump, 1);
+}
+
+void silent(j_common_ptr) {}
+
+}  // namespace
+
+jpeg_error_mgr* Install(Manager& manager) {
+  jpeg_std_error(&manager.pub);
+  manager.pub.error_exit = errorExit;
+  manager.pub.output_message = silent;
+  manager.message[0] = 0;
+  return &manager.pub;
+}
+
+}  // namespace jpegerror

@@ -1,0 +1,145 @@
+#include "platform/JpegExport.h"
+
+#include "platform/Exceptions.h"
+#include "platform/JpegError.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include <jerror.h>
+
+namespace {
+
+
+// Compressed bytes go to the save file in blocks; a failed write stops the compressor.
+struct DeviceDestination {
+  jpeg_destination_mgr pub;
+  QSaveFile* file;
+  bool writeFailed;
+  JOCTET buffer[64 * 1024];
+};
+
+void initDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+  dest->pub.next_output_byte = dest->buffer;
+  dest->pub.free_in_buffer = sizeof dest->buffer;
+}
+
+void flush(j_compress_ptr cinfo, size_t count) {
+  auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+  if (count && dest->file->write(reinterpret_cast<const char*>(dest->buffer), qint64(count)) !=
+                   qint64(count)) {
+    dest->writeFailed = true;
+    ERREXIT(cinfo, JERR_FILE_WRITE);
+  }
+}
+
+boolean emptyOutput(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+  flush(cinfo, sizeof dest->buffer);
+  initDestination(cinfo);
+  return TRUE;
+}
+
+void termDestination(j_compress_ptr cinfo) {
+  auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
+  flush(cinfo, sizeof dest->buffer - dest->pub.free_in_buffer);
+}
+
+struct Settings {
+  int quality;
+  int dpiX;
+  int dpiY;
+};
+
+class Compressor {
+public:
+  explicit Compressor(QSaveFile& file) {
+    cinfo_.err = jpegerror::Install(err_);
+    jpeg_create_compress(&cinfo_);
+    dest_.pub.init_destination = initDestination;
+    dest_.pub.empty_output_buffer = emptyOutput;
+    dest_.pub.term_destination = termDestination;
+    dest_.file = &file;
+    dest_.writeFailed = false;
+    cinfo_.dest = &dest_.pub;
+  }
+  ~Compressor() { jpeg_destroy_compress(&cinfo_); }
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  bool writeFailed() const { return dest_.writeFailed; }
+  QString error() const { return err_.Message(); }
+
+  // Compresses Format_RGB32 pixels. No C++ object lives in this frame, so a libjpeg error may
+  // jump back to it.
+  bool compress(const QImage& image, Settings s) {
+    if (setjmp(err_.jump)) return false;
+    cinfo_.image_width = JDIMENSION(image.width());
+    cinfo_.image_height = JDIMENSION(image.height());
+    cinfo_.input_components = 4;
+    cinfo_.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&cinfo_);
+    jpeg_set_quality(&cinfo_, s.quality, TRUE);
+    if (s.quality >= 90) {
+      cinfo_.comp_info[0].h_samp_factor = 1;
+      cinfo_.comp_info[0].v_samp_factor = 1;
+    }
+    cinfo_.optimize_coding = TRUE;
+    cinfo_.write_JFIF_header = TRUE;
+    if (s.dpiX >= 1 && s.dpiY >= 1) {
+      cinfo_.density_unit = 1;
+      cinfo_.X_density = UINT16(std::min(s.dpiX, 65535));
+      cinfo_.Y_density = UINT16(std::min(s.dpiY, 65535));
+    } else {
+      cinfo_.density_unit = 0;
+      cinfo_.X_density = cinfo_.Y_density = 1;
+    }
+    jpeg_start_compress(&cinfo_, TRUE);
+    while (cinfo_.next_scanline < cinfo_.image_height) {
+      JSAMPROW row = const_cast<JSAMPLE*>(image.constScanLine(int(cinfo_.next_scanline)));
+      jpeg_write_scanlines(&cinfo_, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo_);
+    return true;
+  }
+
+private:
+  jpeg_compress_struct cinfo_{};
+  jpegerror::Manager err_{};
+  DeviceDestination dest_{};
+};
+
+[[noreturn]] void fail(const QString& path, const QString& reason) {
+  throw IOException(path.toStdString(), reason.toStdString());
+}
+
+}  // namespace
+
+int JpegQualityFromExporterScale(int quality1024) {
+  const int percent = int(std::lround(double(quality1024) * 100.0 / 1024.0));
+  return std::clamp(percent, 1, 100);
+}
+
+void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {
+  const QImage image = picture.Image().convertToFormat(QImage::Format_RGB32);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
+  {
+    Compressor compressor(file);
+    const Settings settings{JpegQualityFromExporterScale(quality1024),
+                            picture.HorizontalResolution, picture.VerticalResolution};
+    if (!compressor.compress(image, settings)) {
+      const QString reason = compressor.writeFailed() ? file.errorString() : compressor.error();
+      file.cancelWriting();
+      fail(path, reason);
+    }
+  }
+  if (!file.commit()) fail(path, file.errorString());
+}
+
+void JpegExporter::SavePicture(const QString& path, const PicturePtr& picture) const {
+  if (!picture) throw NilObjectException();
+  SaveJpeg(*picture, path, CompressionQuality);
+}

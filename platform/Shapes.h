@@ -1,0 +1,53 @@
+#pragma once
+// Vector shapes drawn with Graphics::DrawObject: a line of text and a picture, each turned about
+// its origin and drawn with an opacity.
+#include "platform/Color.h"
+#include "platform/Picture.h"
+
+#include <QString>
+#include <utility>
+
+class QPainter;
+
+class Object2D {
+public:
+  virtual ~Object2D() = default;
+
+  double X = 0;         // added to the position DrawObject is given
+  double Y = 0;
+  double Rotation = 0;  // radians about the shape's origin, clockwise when positive
+  double Fill = 100;    // opacity in percent: 100 opaque, 0 invisible
+  Color FillColor{0, 0, 0};
+
+  // Draws the shape with its origin at (x, y). Used by Graphics::DrawObject.
+  virtual void Render(QPainter& painter, double x, double y) const = 0;
+
+protected:
+  double opacity() const;
+};
+
+// One line of text whose origin is the horizontal centre of its baseline. Drawn in FillColor.
+class StringShape : public Object2D {
+public:
+  QString Text;
+  QString TextFont;      // "" or an uninstalled font: the default sans font
+  double TextSize = 12;  // pixels
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+
+  void Render(QPainter& painter, double x, double y) const override;
+};
+
+// A picture whose origin is its centre: pixel (i, j) sits at (i - width / 2, j - height / 2)
+// before the turn. Turns that are quarter turns to within a hundredth of a pixel at the
+// picture's edge are done exactly, pixel for pixel; other angles are resampled. The picture's
+// mask applies.
+class PixmapShape : public Object2D {
+public:
+  explicit PixmapShape(PicturePtr image) : Image(std::move(image)) {}
+  PicturePtr Image;
+
+  // A nil Image throws NilObjectException.
+  void Render(QPainter& painter, double x, double y) const override;
+};

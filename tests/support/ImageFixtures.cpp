@@ -1,0 +1,281 @@
+#include "support/ImageFixtures.h"
+
+#include "platform/Graphics.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace testsupport {
+namespace {
+
+void require(bool ok, const QString& what) {
+  if (!ok) throw std::runtime_error(what.toStdString());
+}
+
+void appendBE(QByteArray& out, quint64 value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xff));
+}
+
+quint32 crc32Of(const QByteArray& data) {
+  quint32 crc = 0xffffffffu;
+  for (char byte : data) {
+    crc ^= uchar(byte);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray packBits(const QByteArray& row) {
+  QByteArray out;
+  int i = 0;
+  const int n = int(row.size());
+  while (i < n) {
+    int run = 1;
+    while (i + run < n && run < 128 && row[i + run] == row[i]) ++run;
+    if (run >= 2) {
+      out.append(char(1 - run));
+      out.append(row[i]);
+      i += run;
+      continue;
+    }
+    int literal = 1;
+    while (i + literal < n && literal < 128 &&
+           !(i + literal + 1 < n && row[i + literal] == row[i + literal + 1]))
+      ++literal;
+    out.append(char(literal - 1));
+    out.append(row.mid(i, literal));
+    i += literal;
+  }
+  return out;
+}
+
+}  // namespace
+
+QImage QuadrantImage(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const bool right = x >= width / 2, bottom = y >= height / 2;
+      row[x] = bottom ? (right ? kBottomRight : kBottomLeft) : (right ? kTopRight : kTopLeft);
+    }
+  }
+  return image;
+}
+
+Quadrants QuadrantsOf(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  return {image.pixel(w / 4, h / 4), image.pixel(3 * w / 4, h / 4), image.pixel(w / 4, 3 * h / 4),
+          image.pixel(3 * w / 4, 3 * h / 4)};
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+PicturePtr SolidPicture(int width, int height, Color color) {
+  PicturePtr p = NewPicture(width, height);
+  require(p != nullptr, "cannot make a picture");
+  p->Graphics().ForeColor = color;
+  p->Graphics().FillRect(0, 0, width, height);
+  return p;
+}
+
+QImage Checkerboard(int width, int height, int cell) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.setPixel(x, y, ((x / cell + y / cell) % 2) ? 0xffffffffu : 0xff000000u);
+  return image;
+}
+
+QByteArray ExifOrientationSegment(int orientation) {
+  QByteArray tiff("MM\0\x2a", 4);
+  appendBE(tiff, 8, 4);            // first directory right after the header
+  appendBE(tiff, 1, 2);            // one entry
+  appendBE(tiff, 0x0112, 2);       // Orientation
+  appendBE(tiff, 3, 2);            // SHORT
+  appendBE(tiff, 1, 4);            // one value
+  appendBE(tiff, orientation, 2);  // value, left-justified in the 4-byte field
+  appendBE(tiff, 0, 2);
+  appendBE(tiff, 0, 4);            // no next directory
+  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+  QByteArray segment("\xFF\xE1", 2);
+  appendBE(segment, quint64(payload.size() + 2), 2);
+  return segment + payload;
+}
+
+void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options) {
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  const int components = options.color == JpegColor::Gray ? 1 : options.color == JpegColor::Cmyk ? 4 : 3;
+  std::vector<uchar> pixels(size_t(rgb.width()) * rgb.height() * components);
+  for (int y = 0; y < rgb.height(); ++y) {
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb p = rgb.pixel(x, y);
+      uchar* o = &pixels[(size_t(y) * rgb.width() + x) * components];
+      if (components == 1) {
+        o[0] = uchar(qGray(p));
+      } else if (components == 3) {
+        o[0] = uchar(qRed(p)), o[1] = uchar(qGreen(p)), o[2] = uchar(qBlue(p));
+      } else {
+        // Adobe CMYK: inverted ink, K' = max channel, C' = R scaled by it.
+        const int k = std::max({qRed(p), qGreen(p), qBlue(p)});
+        auto ink = [k](int c) { return uchar(k ? (c * 255 + k / 2) / k : 255); };
+        o[0] = ink(qRed(p)), o[1] = ink(qGreen(p)), o[2] = ink(qBlue(p)), o[3] = uchar(k);
+      }
+    }
+  }
+
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(rgb.width());
+  cinfo.image_height = JDIMENSION(rgb.height());
+  cinfo.input_components = components;
+  cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  if (components == 4) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  jpeg_set_quality(&cinfo, options.quality, TRUE);
+  cinfo.write_JFIF_header = components != 4;
+  cinfo.density_unit = options.dpi > 0 ? 1 : 0;
+  cinfo.X_density = cinfo.Y_density = UINT16(options.dpi > 0 ? options.dpi : 1);
+  jpeg_start_compress(&cinfo, TRUE);
+  if (options.orientation > 0) {
+    const QByteArray exif = ExifOrientationSegment(options.orientation).mid(4);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
+                      unsigned(exif.size()));
+  }
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = &pixels[size_t(cinfo.next_scanline) * rgb.width() * components];
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  free(buffer);
+  WriteBytes(path, bytes);
+}
+
+namespace {
+void writeWithQt(const QString& path, const QImage& image, int dpi, const char* format) {
+  QImage copy = image;
+  copy.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+  copy.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+  QImageWriter writer(path, format);
+  require(writer.write(copy), "cannot write " + path + ": " + writer.errorString());
+}
+}  // namespace
+
+void WritePng(const QString& path, const QImage& image, int dpi) { writeWithQt(path, image, dpi, "png"); }
+
+void WriteTiff(const QString& path, const QImage& image, int dpi) { writeWithQt(path, image, dpi, "tiff"); }
+
+QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
+  const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+  const int w = rgb.width(), h = rgb.height();
+  const int colorChannels = o.mode == PsdMode::Gray ? 1 : o.mode == PsdMode::Rgb ? 3 : 4;
+  const int channels = colorChannels + (o.alpha ? 1 : 0);
+  const int lengthSize = o.version == 1 ? 4 : 8;
+
+  QByteArray out("8BPS");
+  appendBE(out, quint64(o.version), 2);
+  out.append(QByteArray(6, '\0'));
+  appendBE(out, quint64(channels), 2);
+  appendBE(out, quint64(h), 4);
+  appendBE(out, quint64(w), 4);
+  appendBE(out, quint64(o.depth), 2);
+  appendBE(out, quint64(o.colorModeOverride >= 0 ? o.colorModeOverride : int(o.mode)), 2);
+  appendBE(out, 0, 4);  // no colour mode data
+
+  QByteArray resources;
+  if (o.dpi > 0) {
+    resources += "8BIM";
+    appendBE(resources, 0x03ED, 2);
+    appendBE(resources, 0, 2);  // empty name, padded
+    appendBE(resources, 16, 4);
+    appendBE(resources, quint64(o.dpi) << 16, 4);
+    appendBE(resources, 1, 2);
+    appendBE(resources, 1, 2);
+    appendBE(resources, quint64(o.dpi) << 16, 4);
+    appendBE(resources, 1, 2);
+    appendBE(resources, 1, 2);
+  }
+  appendBE(out, quint64(resources.size()), 4);
+  out += resources;
+
+  if (o.alpha) {
+    // A layer information block whose count is -1: the merged image carries transparency.
+    QByteArray layers;
+    appendBE(layers, 2, lengthSize);
+    appendBE(layers, 0xFFFF, 2);
+    appendBE(out, quint64(layers.size()), lengthSize);
+    out += layers;
+  } else {
+    appendBE(out, 0, lengthSize);
+  }
+
+  // One plane per channel, each as rows of big-endian samples.
+  auto sample = [&](int c, QRgb p) -> int {
+    if (c == colorChannels) return qAlpha(p);
+    if (o.mode == PsdMode::Gray) return qGray(p);
+    if (o.mode == PsdMode::Rgb) return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+    const int k = std::max({qRed(p), qGreen(p), qBlue(p)});
+    if (c == 3) return k;
+    const int v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+    return k ? (v * 255 + k / 2) / k : 255;
+  };
+  std::vector<QByteArray> rows;
+  for (int c = 0; c < channels; ++c) {
+    for (int y = 0; y < h; ++y) {
+      QByteArray row;
+      for (int x = 0; x < w; ++x) appendBE(row, quint64(sample(c, rgb.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
+      rows.push_back(row);
+    }
+  }
+  appendBE(out, o.rle ? 1 : 0, 2);
+  if (o.rle) {
+    for (QByteArray& row : rows) row = packBits(row);
+    for (const QByteArray& row : rows) appendBE(out, quint64(row.size()), o.version == 1 ? 2 : 4);
+  }
+  for (const QByteArray& row : rows) out += row;
+  return out;
+}
+
+void WritePsd(const QString& path, const QImage& image, const PsdOptions& options) {
+  WriteBytes(path, MakePsd(image, options));
+}
+
+QByteArray PngHeaderOnly(int width, int height) {
+  QByteArray ihdr("IHDR");
+  appendBE(ihdr, quint64(width), 4);
+  appendBE(ihdr, quint64(height), 4);
+  ihdr.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+  QByteArray out("\x89PNG\r\n\x1a\n", 8);
+  appendBE(out, 13, 4);
+  out += ihdr;
+  appendBE(out, crc32Of(ihdr), 4);
+  QByteArray iend("IEND");
+  appendBE(out, 0, 4);
+  out += iend;
+  appendBE(out, crc32Of(iend), 4);
+  return out;
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write " + path);
+}
+
+}  // namespace testsupport

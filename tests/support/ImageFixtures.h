@@ -1,0 +1,66 @@
+#pragma once
+// Image files for tests, made on the spot: a pattern of four coloured quadrants (so any turn or
+// mirror shows), written as JPEG (RGB, grey or CMYK, with or without density and EXIF
+// orientation), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK, raw/RLE, PSD or PSB).
+#include "platform/Color.h"
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace testsupport {
+
+// Quadrant colours of QuadrantImage, far apart from each other and from white.
+inline constexpr QRgb kTopLeft = 0xffdc1e1e;      // red
+inline constexpr QRgb kTopRight = 0xff1ec828;     // green
+inline constexpr QRgb kBottomLeft = 0xff1e28dc;   // blue
+inline constexpr QRgb kBottomRight = 0xfff0dc14;  // yellow
+
+// width x height, Format_RGB32, each quadrant one flat colour.
+QImage QuadrantImage(int width, int height);
+// The colour at the centre of each quadrant of an image, in the order TL, TR, BL, BR.
+struct Quadrants {
+  QRgb topLeft, topRight, bottomLeft, bottomRight;
+};
+Quadrants QuadrantsOf(const QImage& image);
+// Every channel within tolerance.
+bool Near(QRgb a, QRgb b, int tolerance);
+// A new picture filled with one colour.
+PicturePtr SolidPicture(int width, int height, Color color);
+// Black and white squares of `cell` pixels.
+QImage Checkerboard(int width, int height, int cell);
+
+enum class JpegColor { Rgb, Gray, Cmyk };
+struct JpegOptions {
+  int quality = 95;
+  int dpi = 0;           // 0: no density (JFIF unit 0, aspect 1:1)
+  int orientation = 0;   // 0: no EXIF block; 1..8: an EXIF block with this orientation
+  JpegColor color = JpegColor::Rgb;
+};
+// Written with libjpeg; CMYK in Adobe's inverted form with the Adobe marker.
+void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});
+// The APP1 segment (marker, length, "Exif\0\0", a big-endian TIFF block with one orientation tag).
+QByteArray ExifOrientationSegment(int orientation);
+
+void WritePng(const QString& path, const QImage& image, int dpi = 72);
+void WriteTiff(const QString& path, const QImage& image, int dpi = 72);
+
+enum class PsdMode { Gray = 1, Rgb = 3, Cmyk = 4 };
+struct PsdOptions {
+  int depth = 8;          // 8 or 16
+  PsdMode mode = PsdMode::Rgb;
+  bool rle = false;
+  int version = 1;        // 1 PSD, 2 PSB
+  int dpi = 0;            // 0: no resolution resource
+  bool alpha = false;     // an extra channel marked as the merged image's transparency
+  int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
+};
+QByteArray MakePsd(const QImage& image, const PsdOptions& options);
+void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});
+
+// A PNG whose header claims width x height, with no image data.
+QByteArray PngHeaderOnly(int width, int height);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+}  // namespace testsupport
