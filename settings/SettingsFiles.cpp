@@ -26,7 +26,8 @@ FolderItem PresetFolder() {
 FolderItem DefaultSetFile() { return PresetFile(kDefaultSetName); }
 
 FolderItem PresetFile(const QString& presetName) {
-  return PresetFolder().Child(presetName + kPresetFileExtension);
+  // A name that is not one path component gives no item; saving to it must fail, not do nothing.
+  return RequireItem(PresetFolder().Child(presetName + kPresetFileExtension), "not a valid preset name");
 }
 
 FolderItem StatusFile() {

@@ -16,7 +16,7 @@ inline const QString kPresetFileExtension = QStringLiteral(".plist");
 
 // The preset folder in the user's preferences folder (existing or not), the Default Set in it, the
 // file of the preset with a given name, and the status file. NilObjectException when the
-// preferences folder cannot be had.
+// preferences folder cannot be had, and for a preset name holding "/" (not one file name).
 FolderItem PresetFolder();
 FolderItem DefaultSetFile();
 FolderItem PresetFile(const QString& presetName);

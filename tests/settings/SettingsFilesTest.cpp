@@ -56,6 +56,11 @@ TEST(SettingsFiles, FirstRunDefaultSetIsExact) {
       Pair("LimitDateMMenu_", "0") + Pair("LimitDateCRange_", "1010201011112011") +
       Pair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
   EXPECT_EQ(FileBytes(DefaultSetFile()), expected);
+  EXPECT_EQ(PresetFile("Summer").Name(), "Summer.plist");
+  EXPECT_THROW(PresetFile("a/b"), NilObjectException);
+  EXPECT_EQ(PresetNameOfFile("Summer.plist"), QString("Summer"));
+  EXPECT_EQ(PresetNameOfFile(".hidden.plist"), std::nullopt);
+  EXPECT_EQ(PresetNameOfFile("notes.txt"), std::nullopt);
   EXPECT_EQ(DefaultSetFile().AbsolutePath(),
             SpecialFolder::Preferences().AbsolutePath() + "/com.Pelbrix.Presets/Default Set.plist");
 
