@@ -1,0 +1,130 @@
+#include "GuiTestSupport.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/InstanceChannel.h"
+#include "platform/gui/ScriptedDialogs.h"
+#include "platform/gui/Timer.h"
+#include "support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class MainWindow : public guitest::FormWindow {
+public:
+  MainWindow() : FormWindow({}, true) {}
+  static inline std::vector<QString>* log = nullptr;
+  void Event_Open() override { log->push_back("window open"); }
+  void Event_Close() override {
+    log->push_back("window close");
+    Application::Instance()->Quit();  // the close step quits, as the main window's does
+  }
+};
+
+class TestApp : public Application {
+public:
+  std::vector<QString> log;
+  std::function<void()> afterOpen;
+  TestApp() { MainWindow::log = &log; }
+
+protected:
+  void Event_Open() override { log.push_back("app open"); }
+  void OpenDefaultWindow() override {
+    WindowInstance<MainWindow>::Get();
+    if (afterOpen) afterOpen();
+  }
+  void Event_OpenDocuments(const QStringList& paths) override { log.push_back("documents " + paths.join(",")); }
+  void Event_Close() override { log.push_back("app close"); }
+};
+
+}  // namespace
+
+TEST(Application, OpensInOrderDeliversDocumentsAndQuitsOnceFromACloseStep) {
+  TestApp app;
+  app.afterOpen = [] {
+    QTimer::singleShot(20, [] { WindowInstance<MainWindow>::Get().Close(); });
+  };
+  const int code = app.Run({"/tmp/a.jpg", "/tmp/b"});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(app.log, (std::vector<QString>{"app open", "window open", "documents /tmp/a.jpg,/tmp/b",
+                                           "window close", "app close"}));
+  guitest::DeleteClosedWindows();
+}
+
+TEST(Application, QuitBeforeTheLoopRunsTakesEffectAfterTheStartUpSteps) {
+  TestApp app;
+  app.afterOpen = [&app] {
+    app.Quit(3);
+    app.log.push_back("open step goes on");
+  };
+  EXPECT_EQ(app.Run({}), 3);
+  EXPECT_EQ(app.log, (std::vector<QString>{"app open", "window open", "open step goes on", "window close",
+                                           "app close"}));
+  guitest::DeleteClosedWindows();
+}
+
+TEST(Application, QuitClosesEveryWindowAndAQuitMenuRoadRunsTheMainCloseStep) {
+  TestApp app;
+  app.afterOpen = [&app] {
+    auto* other = new guitest::FormWindow({}, true);
+    other->Construct();
+    other->onClose = [&app] { app.log.push_back("other close"); };
+    QTimer::singleShot(10, [&app] { app.Quit(); });
+  };
+  app.Run({});
+  EXPECT_EQ(app.log, (std::vector<QString>{"app open", "window open", "other close", "window close", "app close"}));
+  EXPECT_TRUE(Window::OpenWindows().empty());
+  guitest::DeleteClosedWindows();
+}
+
+TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen([&](const QStringList& paths) { received.push_back(paths); }));
+  InstanceChannel client(dir.qpath() + "/socket");
+  // The client blocks while it writes; the server answers from this thread's loop meanwhile, so
+  // run the client on a worker.
+  bool handed = false;
+  std::thread second([&] { handed = client.HandToRunningInstance({"/x/one.jpg", "/x/two folder"}); });
+  QElapsedTimer clock;
+  clock.start();
+  while (received.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  second.join();
+  EXPECT_TRUE(handed);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], (QStringList{"/x/one.jpg", "/x/two folder"}));
+  InstanceChannel nobody(dir.qpath() + "/nobody");
+  EXPECT_FALSE(nobody.HandToRunningInstance({"/x"}, 200));
+}
+
+TEST(InstanceChannel, TheSocketNameFollowsThePreferencesFolder) {
+  const QString before = InstanceChannel::DefaultName();
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", saved + "/other");
+  EXPECT_NE(InstanceChannel::DefaultName(), before);
+  qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_EQ(InstanceChannel::DefaultName(), before);
+}
+
+TEST(Timer, SingleShotFiresOnceAndMultipleRepeats) {
+  Timer single;
+  Timer repeating;
+  int singleRuns = 0;
+  int repeats = 0;
+  single.Action = [&] { ++singleRuns; };
+  repeating.Action = [&] { ++repeats; };
+  single.SetPeriod(5);
+  single.SetMode(Timer::ModeSingle);
+  repeating.SetPeriod(5);
+  repeating.SetMode(Timer::ModeMultiple);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(singleRuns, 1);
+  EXPECT_EQ(single.Mode(), Timer::ModeOff);
+  EXPECT_GE(repeats, 3);
+  repeating.SetMode(Timer::ModeOff);
+}

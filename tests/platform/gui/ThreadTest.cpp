@@ -1,0 +1,171 @@
+#include "platform/Exceptions.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/ScriptedDialogs.h"
+#include "platform/gui/Thread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until `done` or the time is up.
+bool RunUntil(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+class Job : public Thread {
+public:
+  std::function<void()> body;
+  ~Job() override { Kill(); }
+
+protected:
+  void Event_Run() override { body(); }
+};
+
+}  // namespace
+
+TEST(Thread, YieldsToTheEventLoopAndAStartWhileRunningRaises) {
+  Job job;
+  std::vector<QString> order;
+  job.body = [&] {
+    order.push_back("job 1");
+    Thread::Yield();
+    order.push_back("job 2");
+  };
+  job.Run();
+  EXPECT_EQ(job.State(), Thread::Running);
+  EXPECT_THROW(job.Run(), ThreadAlreadyRunningException);
+  EXPECT_TRUE(order.empty());  // starts at the next turn of the loop, not inside Run
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_EQ(order, (std::vector<QString>{"job 1", "job 2"}));
+  job.Run();  // may run again once it has ended
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+}
+
+TEST(Thread, EventsRunWhileTheJobIsAtAYieldPoint) {
+  Job job;
+  int turnsSeen = 0;
+  bool eventRan = false;
+  job.body = [&] {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
+    while (!eventRan && turnsSeen < 100) {
+      ++turnsSeen;
+      Thread::Yield();
+    }
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_TRUE(eventRan);
+  EXPECT_LT(turnsSeen, 100);
+}
+
+TEST(Thread, AModalQuestionInsideTheJobIsAnsweredByTheScript) {
+  ScriptedDialogs dialogs;
+  Job job;
+  int answer = 0;
+  bool otherStartRaised = false;
+  dialogs.Then([&] {
+    try {
+      job.Run();
+    } catch (const ThreadAlreadyRunningException&) {
+      otherStartRaised = true;
+    }
+  }).Press("No", "continue");
+  job.body = [&] {
+    Thread::Yield();
+    answer = MsgBox("Do you want to continue with the Resizing process?", 36, "");
+    Thread::Yield();
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_EQ(answer, 7);
+  EXPECT_TRUE(otherStartRaised);
+  EXPECT_TRUE(dialogs.Failures().isEmpty());
+}
+
+TEST(Thread, KillUnwindsTheJobAtItsYieldPoint) {
+  Job job;
+  bool destroyed = false;
+  bool passed = false;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = true; }
+  };
+  job.body = [&] {
+    Guard guard{destroyed};
+    Thread::Yield();
+    Thread::Yield();
+    passed = true;
+  };
+  job.Run();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::Running; }));
+  job.Kill();
+  EXPECT_EQ(job.State(), Thread::NotRunning);
+  EXPECT_TRUE(destroyed || !passed);
+  EXPECT_FALSE(passed);
+}
+
+TEST(Thread, AnEscapingExceptionGoesToTheBoundary) {
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "OutOfBoundsException");
+  Job job;
+  job.body = [] {
+    Thread::Yield();
+    throw OutOfBoundsException();
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning && dialogs.Pending() == 0; }));
+  EXPECT_TRUE(dialogs.Failures().isEmpty());
+}
+
+TEST(Thread, RunOffThreadWaitsForTheWorkerWhileTheLoopGoesOn) {
+  Job job;
+  int result = 0;
+  int loopTurns = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++loopTurns; });
+  ticker.start(1);
+  job.body = [&] {
+    result = Thread::RunOffThread([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      return 42;
+    });
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_EQ(result, 42);
+  EXPECT_GT(loopTurns, 3);
+  EXPECT_EQ(Thread::RunOffThread([] { return 7; }), 7);  // outside the fiber: just a call
+}
+
+#include "GuiTestSupport.h"
+
+TEST(Thread, AModalWindowInsideTheJobRunsItsLoopOnTheFiberAndYieldsWaitForIt) {
+  Job job;
+  std::vector<QString> order;
+  auto* dialog = new guitest::FormWindow({}, false);
+  dialog->Construct();
+  job.body = [&] {
+    QTimer::singleShot(30, [&] {
+      Thread::Yield();  // a handler inside the modal loop: must not suspend the fiber
+      order.push_back("handler");
+      dialog->Close();
+    });
+    dialog->ShowModal();
+    order.push_back("after modal");
+    Thread::Yield();
+    order.push_back("end");
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_EQ(order, (std::vector<QString>{"handler", "after modal", "end"}));
+  guitest::DeleteClosedWindows();
+}

@@ -1,0 +1,171 @@
+#include "GuiTestSupport.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using guitest::FormWindow;
+using guitest::Open;
+
+namespace {
+
+class CountingWindow : public FormWindow {
+public:
+  CountingWindow() : FormWindow({FormRow(ControlKind::DisclosureTriangle, "Opener").At(0, 0, 10, 10),
+                                 FormRow(ControlKind::PushButton, "Ok").At(10, 40, 90, 20).Caption("OK").Default(),
+                                 FormRow(ControlKind::PushButton, "No").At(110, 40, 90, 20).Caption("Cancel").Cancel()},
+                                true) {}
+  static inline int instances = 0;
+  static inline std::vector<QString> log;
+  void Event_Open() override { ++instances; }
+  void Event_Close() override { log.push_back("window"); }
+  void CreateControls() override {
+    FormWindow::CreateControls();
+    Get<DisclosureTriangle>("Opener")->Close = [] { log.push_back("triangle"); };
+    Get<PushButton>("Ok")->Action = [] { log.push_back("ok"); };
+    Get<PushButton>("No")->Action = [] { log.push_back("cancel"); };
+  }
+};
+
+CountingWindow& Counting() { return WindowInstance<CountingWindow>::Get(); }
+
+void SendKey(Window& window, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(window.TopLevel(), &press);
+}
+
+}  // namespace
+
+TEST(Window, OneInstancePerClassAndCloseRunsTheCloseStepsBeforeReturning) {
+  CountingWindow::instances = 0;
+  CountingWindow::log.clear();
+  CountingWindow& first = Counting();
+  EXPECT_EQ(&Counting(), &first);
+  EXPECT_EQ(CountingWindow::instances, 1);
+  EXPECT_TRUE(first.Visible());
+  QPointer<QWidget> widget = first.TopLevel();
+  first.Close();
+  EXPECT_EQ(CountingWindow::log, (std::vector<QString>{"window", "triangle"}));
+  EXPECT_EQ(WindowInstance<CountingWindow>::Existing(), nullptr);
+  EXPECT_FALSE(widget.isNull());  // deleted later, not inside the close
+  guitest::DeleteClosedWindows();
+  EXPECT_TRUE(widget.isNull());
+  Counting();  // the next reference builds a new one
+  EXPECT_EQ(CountingWindow::instances, 2);
+  Counting().Close();
+  guitest::DeleteClosedWindows();
+}
+
+TEST(Window, AHandlerMayCloseItsOwnWindowAndGoOn) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::PushButton, "Close").At(0, 0, 50, 20)});
+  auto* button = window->Get<PushButton>("Close");
+  bool wentOn = false;
+  button->Action = [&] {
+    window->Close();
+    wentOn = button->Caption().isEmpty();  // the control is still there
+  };
+  static_cast<QAbstractButton*>(button->Widget())->click();
+  EXPECT_TRUE(wentOn);
+  EXPECT_TRUE(window->IsClosed());
+}
+
+TEST(Window, DroppedFilesArriveInOrder) {
+  testsupport::TempDir dir;
+  QStringList paths;
+  for (const char* name : {"c.jpg", "a.png", "b.tif"}) {
+    QFile file(dir.qpath() + "/" + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    paths << file.fileName();
+  }
+  auto window = Open(std::vector<FormRow>{}, true);
+  window->AcceptFileDrop("image/jpeg");
+  QStringList received;
+  window->onDrop = [&](const QStringList& dropped) { received = dropped; };
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window->TopLevel(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window->TopLevel(), &drop);
+  EXPECT_EQ(received, paths);
+}
+
+TEST(Window, KeysReachKeyDownWithTheCommandStateAndPressDefaultAndCancelButtons) {
+  CountingWindow::log.clear();
+  CountingWindow& window = Counting();
+  QString key;
+  bool command = false;
+  window.onKey = [&](const QString& k) {
+    key = k;
+    command = Keyboard::CommandKey();
+    return false;
+  };
+  SendKey(window, Qt::Key_Q, Qt::ControlModifier, QString(QChar(17)));
+  EXPECT_EQ(key, "q");
+  EXPECT_TRUE(command);
+  SendKey(window, Qt::Key_Period, Qt::NoModifier, ".");
+  EXPECT_EQ(key, ".");
+  EXPECT_FALSE(command);
+  SendKey(window, Qt::Key_Up, Qt::NoModifier, QString());
+  EXPECT_EQ(key, QString(QChar(30)));
+  SendKey(window, Qt::Key_Return, Qt::NoModifier, "\r");
+  SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  EXPECT_EQ(CountingWindow::log, (std::vector<QString>{"ok", "cancel"}));
+  window.Get<PushButton>("Ok")->SetEnabled(false);
+  SendKey(window, Qt::Key_Return, Qt::NoModifier, "\r");
+  EXPECT_EQ(key, QString(QChar(13)));  // a disabled default button leaves the key to the window
+  window.Close();
+  guitest::DeleteClosedWindows();
+}
+
+TEST(Window, TextFieldKeyFilterDropsRefusedKeys) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::TextField, "Name").At(0, 0, 100, 22)}, true);
+  auto* field = window->Get<TextField>("Name");
+  field->KeyDown = [](const QString& key) { return key == ":" || key == "/"; };
+  for (const char* typed : {"a", ":", "b", "/"}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(field->Widget(), &press);
+  }
+  EXPECT_EQ(field->Text(), "ab");
+}
+
+TEST(Window, ContentPlaceAndSizeExcludeTheMenuBar) {
+  auto window = Open(std::vector<FormRow>{}, true);
+  window->SetSize(600, 220);
+  window->SetPlace(100, 170);
+  EXPECT_EQ(window->Left(), 100);
+  EXPECT_EQ(window->Top(), 170);
+  EXPECT_EQ(window->Width(), 600);
+  EXPECT_EQ(window->Height(), 220);
+  window->SetHeight(219);
+  EXPECT_EQ(window->Content()->height(), 219);
+}
+
+TEST(Window, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "NilObjectException").Press("OK", "NilObjectException");
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::PushButton, "Fail").At(0, 0, 50, 20)});
+  int runs = 0;
+  window->Get<PushButton>("Fail")->Action = [&] {
+    ++runs;
+    throw NilObjectException();
+  };
+  auto* button = static_cast<QAbstractButton*>(window->Control("Fail")->Widget());
+  button->click();
+  button->click();  // still alive and answering
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(dialogs.Messages().size(), 2);
+  EXPECT_TRUE(dialogs.Failures().isEmpty());
+}
