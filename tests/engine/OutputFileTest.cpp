@@ -1,0 +1,66 @@
+#include "engine/OutputFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Graphics.h"
+#include "platform/ImageReader.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+PicturePtr Noise(int w, int h) {
+  auto p = NewPicture(w, h);
+  QImage& img = p->Image();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
+  return p;
+}
+
+}  // namespace
+
+TEST(OutputFile, ResolveTargetFile) {
+  testsupport::TempDir dir;
+  const QString folder = dir.qpath();
+  EXPECT_EQ(ResolveTargetFile(folder, "a.jpg").AbsolutePath(), folder + "/a.jpg");
+  EXPECT_TRUE(ResolveTargetFile(folder + "/gone", "a.jpg").IsNil());
+  EXPECT_TRUE(ResolveTargetFile("", "a.jpg").IsNil());
+  const QString file = folder + "/plain";
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_TRUE(ResolveTargetFile(file, "a.jpg").IsNil());
+}
+
+TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
+  testsupport::TempDir dir;
+  auto picture = Noise(120, 80);
+  picture->HorizontalResolution = picture->VerticalResolution = 300;
+  const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg");
+  const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
+
+  const uint64_t high = WriteOutputFile(*picture, target, 100, dates);
+  EXPECT_EQ(high, uint64_t(QFileInfo(target.AbsolutePath()).size()));
+  const ImageInfo info = ReadImageInfo(target.AbsolutePath());
+  ASSERT_TRUE(info.ok()) << info.error.toStdString();
+  EXPECT_EQ(info.format, "jpeg");
+  EXPECT_EQ(QSize(info.width, info.height), QSize(120, 80));
+  EXPECT_EQ(info.horizontalResolution, 300);
+  EXPECT_EQ(target.ModificationDate(), dates.modification);
+
+  // Replacing the file: a lower quality makes a smaller one; without dates it is new.
+  const uint64_t low = WriteOutputFile(*picture, target, 10, std::nullopt);
+  EXPECT_LT(low, high);
+  EXPECT_GT(Date::Compare(target.ModificationDate(), dates.modification), 0);
+}
+
+TEST(OutputFile, FailureIsReported) {
+  testsupport::TempDir dir;
+  auto picture = Noise(8, 8);
+  const FolderItem inMissingFolder(dir.qpath() + "/gone/out.jpg");
+  EXPECT_THROW(WriteOutputFile(*picture, inMissingFolder, 80, std::nullopt), IOException);
+  EXPECT_THROW(WriteOutputFile(*picture, FolderItem(), 80, std::nullopt), NilObjectException);
+}
