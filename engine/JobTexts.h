@@ -13,6 +13,8 @@ inline QColor StatusTextColor() { return QColor(80, 80, 80); }
 inline QString ReadyText() { return "R e a d y"; }
 inline QString DropImagesText() { return "Drop images here."; }
 inline QString SourceQualityText() { return "Source Quality"; }
+// The destination name label of an image the limit filter skipped.
+inline QString NotResizedText() { return "Not resized"; }
 
 // "Image 3 of 12"
 QString ProgressText(int32_t imageNumber, int32_t imageCount);

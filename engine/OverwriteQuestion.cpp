@@ -32,15 +32,18 @@ QString OverwriteQuestion::Explanation() {
          "button ''Replace all''.";
 }
 
-bool IsPendingSource(const QString& targetPath, const QStringList& jobPaths, int currentIndex) {
-  const QFileInfo target(targetPath);
-  if (!target.exists()) return false;
-  const QString targetFile = target.canonicalFilePath();
-  for (int i = std::max(currentIndex + 1, 0); i < jobPaths.size(); ++i) {
-    const QFileInfo source(jobPaths[i]);
-    if (source.exists() && source.canonicalFilePath() == targetFile) return true;
+PendingSources::PendingSources(const QStringList& jobPaths) {
+  for (int i = 0; i < jobPaths.size(); ++i) {
+    const QString file = QFileInfo(jobPaths[i]).canonicalFilePath();
+    if (!file.isEmpty()) lastIndex_.insert(file, i);
   }
-  return false;
+}
+
+bool PendingSources::IsPending(const QString& targetPath, int currentIndex) const {
+  const QString file = QFileInfo(targetPath).canonicalFilePath();
+  if (file.isEmpty()) return false;
+  const auto found = lastIndex_.constFind(file);
+  return found != lastIndex_.constEnd() && *found > currentIndex;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Whether an output may replace an existing file: the job asks, and "Replace all" stops the asking
 // for the rest of the job, except where the file is a source image the job has still to read.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,17 @@ private:
   bool replaceAll_ = false;  // one job's answer; a new job starts with a new question
 };
 
-// Whether targetPath names the file of one of the job list's images after currentIndex (0-based),
-// comparing the files themselves, so that a second path to the same file (a link) counts too.
-bool IsPendingSource(const QString& targetPath, const QStringList& jobPaths, int currentIndex);
+// The source files of a job's images, taken once when the job starts, to tell whether an output
+// would replace an image that is still to be read. Files are compared as themselves, so a second
+// path to the same file (a link) counts too.
+class PendingSources {
+public:
+  explicit PendingSources(const QStringList& jobPaths);
+  // Whether targetPath is the file of an image after currentIndex (0-based) in the job list.
+  bool IsPending(const QString& targetPath, int currentIndex) const;
+
+private:
+  QHash<QString, int> lastIndex_;  // canonical path -> last job-list index holding it
+};
 
 }  // namespace engine

@@ -52,11 +52,15 @@ TEST(OverwriteQuestion, PendingSources) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   ASSERT_TRUE(QFile::link(b, link));
-  const QStringList job{a, b};
-  EXPECT_TRUE(engine::IsPendingSource(b, job, 0));
-  EXPECT_TRUE(engine::IsPendingSource(link, job, 0));       // another path to the same file
-  EXPECT_FALSE(engine::IsPendingSource(a, job, 0));         // the image being written
-  EXPECT_FALSE(engine::IsPendingSource(b, job, 1));         // already read
-  EXPECT_FALSE(engine::IsPendingSource(dir.qpath() + "/new.jpg", job, -1));
-  EXPECT_TRUE(engine::IsPendingSource(a, job, -1));
+  const engine::PendingSources pending({a, b, dir.qpath() + "/vanished.jpg"});
+  EXPECT_TRUE(pending.IsPending(b, 0));
+  EXPECT_TRUE(pending.IsPending(link, 0));  // another path to the same file
+  EXPECT_FALSE(pending.IsPending(a, 0));    // the image being written
+  EXPECT_FALSE(pending.IsPending(b, 1));    // already read
+  EXPECT_FALSE(pending.IsPending(dir.qpath() + "/new.jpg", -1));
+  EXPECT_TRUE(pending.IsPending(a, -1));
+  // The same file twice in the list: pending until its last turn.
+  const engine::PendingSources twice({a, b, a});
+  EXPECT_TRUE(twice.IsPending(a, 1));
+  EXPECT_FALSE(twice.IsPending(a, 2));
 }
