@@ -411,6 +411,9 @@ Window* Window::Frontmost() {
   QWidget* active = QApplication::activeWindow();
   for (Window* window : openWindows)
     if (window->widget_ == active) return window;
+  // No window has the focus (the application is in the background): the newest visible one.
+  for (auto it = openWindows.rbegin(); it != openWindows.rend(); ++it)
+    if ((*it)->Visible()) return *it;
   return nullptr;
 }
 

@@ -118,7 +118,7 @@ public:
 
   // The windows built and not closed, in the order they were built.
   static std::vector<Window*> OpenWindows();
-  // The window under keyboard focus, if it is one of ours.
+  // The window under keyboard focus, or the newest visible one when none of ours has it.
   static Window* Frontmost();
 
   // Set by WindowInstance: forgets the instance when the window closes.
