@@ -1,6 +1,8 @@
 #pragma once
 // Whether an output may replace an existing file: the job asks, and "Replace all" stops the asking
 // for the rest of the job, except where the file is a source image the job has still to read.
+#include "platform/gui/Dialogs.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,12 @@ public:
   bool MustAsk(bool targetExists, bool targetIsPendingSource) const;
   // Records the user's answer and says what the job does next.
   Outcome Answered(Answer answer);
+  // The whole step: asks through the job's overwrite dialog when it must, and says what follows.
+  Outcome Decide(bool targetExists, bool targetIsPendingSource, MessageDialog& dialog,
+                 const QString& outputName);
+
+  // Sets up the dialog for outputName and shows it. Esc or closing the dialog answers Cancel.
+  static Answer Ask(MessageDialog& dialog, const QString& outputName);
 
   bool ReplaceAllGiven() const { return replaceAll_; }
 

@@ -1,5 +1,6 @@
 #include "engine/OverwriteQuestion.h"
 
+#include "platform/gui/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -63,4 +64,25 @@ TEST(OverwriteQuestion, PendingSources) {
   const engine::PendingSources twice({a, b, a});
   EXPECT_TRUE(twice.IsPending(a, 1));
   EXPECT_FALSE(twice.IsPending(a, 2));
+}
+
+TEST(OverwriteQuestion, AsksThroughTheDialog) {
+  ScriptedDialogs dialogs;
+  dialogs.Press("Yes", "''a.jpg''")
+      .Press("Replace all", "''b.jpg''")
+      .Press("Yes", "''pending.jpg''")
+      .Press("Cancel", "''d.jpg''");
+  MessageDialog dialog;  // one dialog for the whole job
+  OverwriteQuestion q;
+  EXPECT_EQ(q.Decide(false, false, dialog, "new.jpg"), Outcome::Write);  // nothing asked
+  EXPECT_EQ(q.Decide(true, false, dialog, "a.jpg"), Outcome::Write);
+  EXPECT_EQ(q.Decide(true, false, dialog, "b.jpg"), Outcome::Write);
+  EXPECT_EQ(q.Decide(true, false, dialog, "c.jpg"), Outcome::Write);  // after "Replace all"
+  EXPECT_EQ(q.Decide(true, true, dialog, "pending.jpg"), Outcome::Write);
+  EXPECT_EQ(q.Decide(true, true, dialog, "d.jpg"), Outcome::EndJob);
+  EXPECT_TRUE(dialogs.Failures().isEmpty()) << dialogs.Failures().join("; ").toStdString();
+  EXPECT_EQ(dialogs.Pending(), 0);
+  ASSERT_EQ(dialogs.Log().size(), 4u);
+  EXPECT_EQ(dialogs.Log()[0].buttons, QStringList({"Yes", "Replace all", "Cancel"}));
+  EXPECT_TRUE(dialogs.Log()[0].text.contains(OverwriteQuestion::Explanation()));
 }
