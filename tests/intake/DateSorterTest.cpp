@@ -18,6 +18,7 @@ struct Case {
   std::vector<int> days;   // key of the images a, b, c, ... in their order before the sort
   const char* expected;    // names after the sort
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class DateSorterCases : public testing::TestWithParam<Case> {};
 
@@ -71,7 +72,7 @@ TEST(DateSorter, SortingTheResultAgainRestoresTheOrder) {
 TEST(DateSorter, MatchesTheStepByStepSortOnRandomInputs) {
   QRandomGenerator random(20240601);
   for (int round = 0; round < 600; ++round) {
-    const int n = random.bounded(0, 60);
+    const int n = round % 100 == 0 ? random.bounded(200, 400) : random.bounded(0, 60);
     const int distinct = 1 + random.bounded(0, round % 3 == 0 ? 40 : 5);
     QList<Date> keys;
     QStringList names;

@@ -15,6 +15,7 @@ struct OrderCase {
   bool descending;
   QStringList expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
 class Orders : public testing::TestWithParam<OrderCase> {};
 

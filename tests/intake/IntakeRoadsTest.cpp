@@ -27,6 +27,7 @@ struct RoadCase {
   bool recursive;
   QStringList expected;  // the job list, unordered
 };
+void PrintTo(const RoadCase& c, std::ostream* os) { *os << c.what; }
 
 class Roads : public testing::TestWithParam<RoadCase> {};
 

@@ -18,6 +18,7 @@ struct StatusCase {
   bool resizeEnabled;
   int count;
 };
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.what; }
 
 class StatusTexts : public testing::TestWithParam<StatusCase> {};
 
