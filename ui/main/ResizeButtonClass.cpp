@@ -1,0 +1,5 @@
+#include "ui/main/ResizeButtonClass.h"
+
+void ResizeButtonClass::Event_Run() {
+  // The job loop is connected here once the main window adapter exists.
+}
