@@ -1,6 +1,7 @@
 #include "platform/gui/ScriptedDialogs.h"
 
 #include <QDebug>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,9 @@ ScriptedDialogs::~ScriptedDialogs() {
              .arg(KindName(script_.front().kind)));
 }
 
-void ScriptedDialogs::SetFailureReporter(std::function<void(const QString&)> reporter) {
-  Reporter() = std::move(reporter);
+std::function<void(const QString&)> ScriptedDialogs::SetFailureReporter(
+    std::function<void(const QString&)> reporter) {
+  return std::exchange(Reporter(), std::move(reporter));
 }
 
 ScriptedDialogs& ScriptedDialogs::Press(const QString& buttonCaption, const QString& textContains) {

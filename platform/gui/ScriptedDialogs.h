@@ -45,8 +45,9 @@ public:
   // Forgets the unused script without a failure (for tests that stop a run early on purpose).
   void DropPending() { script_.clear(); }
 
-  // Where failures go besides Failures(); the test main makes them test failures. Default: a warning.
-  static void SetFailureReporter(std::function<void(const QString&)> reporter);
+  // Where failures go besides Failures(); the test main makes them test failures. Default: a
+  // warning. Returns the reporter it replaces.
+  static std::function<void(const QString&)> SetFailureReporter(std::function<void(const QString&)> reporter);
 
   int ShowMessage(const MessageRequest& request) override;
   QString SelectFolder(const QString& prompt) override;

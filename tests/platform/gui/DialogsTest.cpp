@@ -74,7 +74,7 @@ TEST(Dialogs, FolderFileAndColourAnswersAndCancelKeepsTheColour) {
 
 TEST(Dialogs, AnUnexpectedDialogIsAFailureAndDoesNotBlock) {
   std::vector<QString> reported;
-  ScriptedDialogs::SetFailureReporter([&](const QString& what) { reported.push_back(what); });
+  auto previous = ScriptedDialogs::SetFailureReporter([&](const QString& what) { reported.push_back(what); });
   {
     ScriptedDialogs dialogs;
     EXPECT_EQ(MsgBox("Surprise", 49, ""), 2);  // answered with its cancel button
@@ -85,7 +85,7 @@ TEST(Dialogs, AnUnexpectedDialogIsAFailureAndDoesNotBlock) {
     dialogs.Press("OK");  // never asked
     EXPECT_EQ(dialogs.Failures().size(), 3);
   }
-  ScriptedDialogs::SetFailureReporter(nullptr);
+  ScriptedDialogs::SetFailureReporter(previous);
   EXPECT_EQ(reported.size(), 4u);  // the unused answer too
 }
 
