@@ -6,6 +6,8 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -51,6 +53,7 @@ void Intake::Event_DropObject(const QList<FolderItem>& items) {
   {
     ActiveScope scope(active_);
     outermost = scope.Outermost();
+    const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
     Pending pending{false, {}};
     // Each item goes in at index 0: the buffer lists the drag in reverse, its last item first.
@@ -58,7 +61,7 @@ void Intake::Event_DropObject(const QList<FolderItem>& items) {
       if (const auto captured = Capture(item)) pending.items.Insert(*captured);
       yield();
     }
-    TakeInOrHold(std::move(pending), outermost);
+    TakeInOrHold(std::move(pending), outermost, heldBefore);
   }
   if (outermost) DrainHeld();
 }
@@ -71,6 +74,7 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
   {
     ActiveScope scope(active_);
     outermost = scope.Outermost();
+    const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
     QList<IntakeItem> taken;
     for (const FolderItem& document : *documents) {
@@ -82,7 +86,7 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
       appDrops_.Insert(item);
       appDrops_.DragDropAppQuit += 1;
     }
-    GoWeiter(outermost);
+    GoWeiter(outermost, heldBefore);
   }
   if (outermost) DrainHeld();
   return true;
@@ -92,22 +96,25 @@ void Intake::OpenDocuments(const QList<FolderItem>& documents) {
   Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), documents);
 }
 
-void Intake::GoWeiter(bool outermost) {
+void Intake::GoWeiter(bool outermost, size_t heldBefore) {
   // The application's buffer holds the event's documents in reverse; copying them with every
   // element at index 0 turns them round again: the event's first document ends at index 0.
   Pending pending{true, {}};
   for (int i = 0; i < appDrops_.Count(); ++i) pending.items.Insert(appDrops_.At(i));
   appDrops_.Clear();
-  TakeInOrHold(std::move(pending), outermost);
+  TakeInOrHold(std::move(pending), outermost, heldBefore);
 }
 
 bool Intake::JobRunning() const { return display_.jobRunning && display_.jobRunning(); }
 
-void Intake::TakeInOrHold(Pending pending, bool outermost) {
-  if (outermost && !JobRunning())
+void Intake::TakeInOrHold(Pending pending, bool outermost, size_t heldBefore) {
+  // Behind drops held before it, this one waits its turn; the outermost handler drains them in
+  // order. Drops that came in while this one was being gathered stand behind it.
+  if (outermost && !JobRunning() && heldBefore == 0)
     RunIntakeStep(pending);
   else
-    held_.push_back(std::move(pending));
+    held_.insert(held_.begin() + static_cast<std::ptrdiff_t>(std::min(heldBefore, held_.size())),
+                 std::move(pending));
 }
 
 void Intake::ApplyHeldDrops() { DrainHeld(); }

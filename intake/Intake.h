@@ -7,15 +7,17 @@
 //
 // A drop or event that arrives while a job runs, or while another intake step is still scanning,
 // is held and taken in later, in arrival order: held drops wait until ApplyHeldDrops is called
-// (the main window calls it when the job has ended); drops held only because a step was busy are
-// taken in as soon as that step is done. So a running job's JobList never changes under it. The
-// JobList itself changes only at the end of a step, in one go and in order, after the scan.
+// (the main window calls it when the job has ended) or until the next drop arrives with no job
+// running; drops held only because a step was busy are taken in as soon as that step is done. So
+// a running job's JobList never changes under it. The JobList itself changes only at the end of a
+// step, in one go and in order, after the scan.
 #include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"
 #include "platform/FolderItem.h"
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -61,9 +63,10 @@ private:
   };
 
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
-  void GoWeiter(bool outermost);
-  // Runs the step now when this is the outermost handler and no job runs, else holds it.
-  void TakeInOrHold(Pending pending, bool outermost);
+  void GoWeiter(bool outermost, size_t heldBefore);
+  // Runs the step now when this is the outermost handler, no job runs and nothing was held before
+  // the handler began (heldBefore: the number of held drops then); else holds it in its place.
+  void TakeInOrHold(Pending pending, bool outermost, size_t heldBefore);
   bool JobRunning() const;
   // Runs one step; false when it had to be held again because a job started meanwhile.
   bool RunIntakeStep(const Pending& pending);

@@ -13,7 +13,11 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <unistd.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace intaketest {
 

@@ -36,6 +36,18 @@ TEST(HeldDrops, WaitForTheJobToEnd) {
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
 }
 
+TEST(HeldDrops, AreTakenInBeforeTheNextDrop) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.settings.AddFilesStatus = true;
+  rig.display.jobRunning = true;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+  rig.display.jobRunning = false;  // the job ended without anyone applying the held drop
+  rig.intake.Event_DropObject(Items({tree.Path("c.png")}));
+  EXPECT_EQ(rig.intake.HeldDrops(), 0);
+  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "a.jpg"}));
+}
+
 TEST(HeldDrops, AJobStartedDuringTheScanKeepsItsList) {
   SampleTree tree;
   IntakeRig rig;
@@ -55,24 +67,30 @@ TEST(HeldDrops, AJobStartedDuringTheScanKeepsItsList) {
   EXPECT_EQ(Names(rig.jobs), Reversed(kRecursiveDiscovery));
 }
 
-TEST(HeldDrops, ADropDuringAScanFollowsIt) {
+TEST(HeldDrops, ADropDuringAnotherFollowsIt) {
   SampleTree tree;
-  IntakeRig rig;
-  rig.settings.AddFilesStatus = true;
-  rig.settings.SubFolderStatus = true;
-  bool dropped = false;
-  int countWhenNestedDropReturned = -1;
-  rig.display.onYield = [&] {
-    if (dropped || !rig.intake.Busy()) return;
-    dropped = true;
-    rig.intake.Event_DropObject(Items({tree.Path("c.png")}));
-    countWhenNestedDropReturned = rig.jobs.AnzahlDatei();
-  };
-  rig.intake.Event_DropObject(Items({tree.Path("sub")}));
-  EXPECT_EQ(countWhenNestedDropReturned, 0);
-  EXPECT_EQ(rig.intake.HeldDrops(), 0);
-  EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "f.psd", "g.jpeg"}));
-  EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+  // The second drop arrives while the first one's items are gathered, or while its folder is
+  // searched.
+  for (bool duringScan : {false, true}) {
+    IntakeRig rig;
+    rig.settings.AddFilesStatus = true;
+    rig.settings.SubFolderStatus = true;
+    bool dropped = false;
+    int countWhenNestedDropReturned = -1;
+    rig.display.onYield = [&] {
+      const bool scanning = rig.display.statusTexts.contains(IntakeTexts::kSearchingSubfolders);
+      if (dropped || !rig.intake.Busy() || scanning != duringScan) return;
+      dropped = true;
+      rig.intake.Event_DropObject(Items({tree.Path("c.png")}));
+      countWhenNestedDropReturned = rig.jobs.AnzahlDatei();
+    };
+    rig.intake.Event_DropObject(Items({tree.Path("sub")}));
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(countWhenNestedDropReturned, 0);
+    EXPECT_EQ(rig.intake.HeldDrops(), 0);
+    EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "f.psd", "g.jpeg"})) << (duringScan ? "scan" : "gathering");
+    EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+  }
 }
 
 TEST(HeldDrops, AnActionWaitsUntilTheListIsComplete) {
