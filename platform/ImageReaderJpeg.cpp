@@ -76,6 +76,7 @@ public:
   bool readHeader() {
     if (setjmp(err_.jump)) return false;
     jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo_, JPEG_APP0 + 13, 0xFFFF);
     jpeg_read_header(&cinfo_, TRUE);
     return true;
   }
@@ -128,11 +129,12 @@ Header headerOf(JpegFile& jpeg) {
   header.height = int(cinfo.image_height);
 
   imagetags::TiffTags exif;
+  imagetags::Resolution photoshop;
   for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-    if (m->marker != JPEG_APP0 + 1) continue;
-    exif = imagetags::ReadExifTags(
-        QByteArray(reinterpret_cast<const char*>(m->data), int(m->data_length)));
-    if (exif.valid) break;
+    const QByteArray data(reinterpret_cast<const char*>(m->data), int(m->data_length));
+    if (m->marker == JPEG_APP0 + 1 && !exif.valid) exif = imagetags::ReadExifTags(data);
+    if (m->marker == JPEG_APP0 + 13 && !photoshop.dpiX)
+      photoshop = imagetags::ReadPhotoshopApp13Resolution(data);
   }
   if (exif.orientation >= 1 && exif.orientation <= 8) header.orientation = exif.orientation;
 
@@ -141,6 +143,9 @@ Header headerOf(JpegFile& jpeg) {
     const double perInch = cinfo.density_unit == 1 ? 1.0 : 2.54;
     header.dpiX = int(cinfo.X_density * perInch + 0.5);
     header.dpiY = int(cinfo.Y_density * perInch + 0.5);
+  } else if (photoshop.dpiX && photoshop.dpiY) {
+    header.dpiX = photoshop.dpiX;
+    header.dpiY = photoshop.dpiY;
   } else {
     header.dpiX = imagetags::DpiFromTiff(exif.xResolution, exif.resolutionUnit);
     header.dpiY = imagetags::DpiFromTiff(exif.yResolution, exif.resolutionUnit);

@@ -106,6 +106,40 @@ int DpiFromDotsPerMetre(double dotsPerMetre) {
   return int(std::lround(dotsPerMetre * 0.0254));
 }
 
+Resolution ReadPhotoshopResolution(const QByteArray& resources) {
+  constexpr quint32 kResolutionInfo = 0x03ED;
+  const Endian e(false);
+  Resolution r;
+  int at = 0;
+  while (at + 12 <= resources.size()) {
+    const QByteArray signature = resources.mid(at, 4);
+    if (signature != "8BIM" && signature != "MeSa") break;
+    const quint32 id = e.u16(resources, at + 4);
+    const int nameLength = uchar(resources[at + 6]);
+    at += 6 + nameLength + 1 + (nameLength + 1) % 2;  // Pascal name padded to an even size
+    const quint32 size = e.u32(resources, at);
+    at += 4;
+    if (id == kResolutionInfo && size >= 16 && at + 16 <= resources.size()) {
+      // Fixed-point 16.16 pixels per inch, whatever unit the document shows.
+      const double h = e.u32(resources, at) / 65536.0, v = e.u32(resources, at + 8) / 65536.0;
+      if (h > 0 && h < 1e6 && v > 0 && v < 1e6) {
+        r.dpiX = int(std::lround(h));
+        r.dpiY = int(std::lround(v));
+      }
+      break;
+    }
+    if (size > quint32(resources.size())) break;
+    at += int(size + size % 2);
+  }
+  return r;
+}
+
+Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13) {
+  static const QByteArray kPhotoshop("Photoshop 3.0\0", 14);
+  if (!app13.startsWith(kPhotoshop)) return Resolution();
+  return ReadPhotoshopResolution(app13.mid(14));
+}
+
 PngHeader ReadPngHeader(const QString& path) {
   PngHeader header;
   QFile file(path);

@@ -31,6 +31,15 @@ int DpiFromTiff(double resolution, int unit);
 // Dots per inch from dots per metre, rounded.
 int DpiFromDotsPerMetre(double dotsPerMetre);
 
+struct Resolution {
+  int dpiX = 0;  // 0: none given
+  int dpiY = 0;
+};
+// The resolution resource (0x03ED) in a block of Photoshop image resources ("8BIM" records), as
+// PSD files and the APP13 segment of JPEG files ("Photoshop 3.0\0" then the block) hold them.
+Resolution ReadPhotoshopResolution(const QByteArray& resources);
+Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13);
+
 struct PngHeader {
   bool valid = false;
   int width = 0;

@@ -1,5 +1,7 @@
 #include "platform/PsdReader.h"
 
+#include "platform/ImageReaderTags.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -9,7 +11,8 @@ namespace psd {
 namespace {
 
 enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
-constexpr int kResolutionInfo = 0x03ED;
+// Resource blocks are small (a thumbnail at most); a larger one is passed over unread.
+constexpr quint32 kMaxResourceBytes = 64u << 20;
 
 QString modeName(int mode) {
   switch (mode) {
@@ -90,27 +93,15 @@ QString readLayout(Input& in, Layout& l) {
   if (l.channels < 1 || l.channels > 56) return QString("invalid channel count %1").arg(l.channels);
 
   // Colour mode data: only indexed and duotone files have any.
-  in.seek(in.pos() + in.u32());
+  const quint32 modeData = in.u32();
+  in.seek(in.pos() + modeData);
   // Image resources: the resolution.
-  const qint64 resourcesEnd = in.pos() + 4 + in.u32();
-  while (!in.failed() && in.pos() + 12 <= resourcesEnd) {
-    const QByteArray signature = in.bytes(4);
-    if (signature != "8BIM" && signature != "MeSa") break;
-    const int id = in.u16();
-    const int nameLength = quint8(in.number(1));
-    in.bytes(nameLength + ((nameLength + 1) % 2));  // Pascal string padded to an even size
-    const quint32 size = in.u32();
-    const qint64 dataStart = in.pos();
-    if (id == kResolutionInfo && size >= 16) {
-      const double h = in.u32() / 65536.0;
-      in.bytes(4);
-      const double v = in.u32() / 65536.0;
-      if (h > 0 && h < 1e6 && v > 0 && v < 1e6) {
-        l.dpiX = int(std::lround(h));
-        l.dpiY = int(std::lround(v));
-      }
-    }
-    in.seek(dataStart + size + (size % 2));
+  const quint32 resources = in.u32();
+  const qint64 resourcesEnd = in.pos() + resources;
+  if (resources <= kMaxResourceBytes) {
+    const imagetags::Resolution r = imagetags::ReadPhotoshopResolution(in.bytes(resources));
+    l.dpiX = r.dpiX;
+    l.dpiY = r.dpiY;
   }
   in.seek(resourcesEnd);
   // Layer and mask information: a negative layer count says the merged image has transparency.

@@ -23,6 +23,20 @@ void appendBE(QByteArray& out, quint64 value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xff));
 }
 
+// A Photoshop image resource block holding just the resolution.
+QByteArray resolutionResource(int dpi) {
+  QByteArray r("8BIM");
+  appendBE(r, 0x03ED, 2);
+  appendBE(r, 0, 2);  // empty name, padded
+  appendBE(r, 16, 4);
+  for (int axis = 0; axis < 2; ++axis) {
+    appendBE(r, quint64(dpi) << 16, 4);  // pixels per inch, 16.16 fixed point
+    appendBE(r, 1, 2);
+    appendBE(r, 1, 2);
+  }
+  return r;
+}
+
 quint32 crc32Of(const QByteArray& data) {
   quint32 crc = 0xffffffffu;
   for (char byte : data) {
@@ -79,6 +93,13 @@ Quadrants QuadrantsOf(const QImage& image) {
 bool Near(QRgb a, QRgb b, int tolerance) {
   return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
          std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+QImage HalfTransparentImage(int width, int height, QRgb left, QRgb right) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, x < width / 2 ? left | 0xff000000u : right);
+  return image;
 }
 
 PicturePtr SolidPicture(int width, int height, Color color) {
@@ -157,6 +178,12 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
                       unsigned(exif.size()));
   }
+  if (options.dpi > 0 && components == 4) {
+    // No JFIF header beside Adobe's CMYK: the resolution goes into a Photoshop segment.
+    const QByteArray app13 = QByteArray("Photoshop 3.0\0", 14) + resolutionResource(options.dpi);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 13, reinterpret_cast<const JOCTET*>(app13.constData()),
+                      unsigned(app13.size()));
+  }
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = &pixels[size_t(cinfo.next_scanline) * rgb.width() * components];
     jpeg_write_scanlines(&cinfo, &row, 1);
@@ -199,19 +226,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   appendBE(out, quint64(o.colorModeOverride >= 0 ? o.colorModeOverride : int(o.mode)), 2);
   appendBE(out, 0, 4);  // no colour mode data
 
-  QByteArray resources;
-  if (o.dpi > 0) {
-    resources += "8BIM";
-    appendBE(resources, 0x03ED, 2);
-    appendBE(resources, 0, 2);  // empty name, padded
-    appendBE(resources, 16, 4);
-    appendBE(resources, quint64(o.dpi) << 16, 4);
-    appendBE(resources, 1, 2);
-    appendBE(resources, 1, 2);
-    appendBE(resources, quint64(o.dpi) << 16, 4);
-    appendBE(resources, 1, 2);
-    appendBE(resources, 1, 2);
-  }
+  const QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
   appendBE(out, quint64(resources.size()), 4);
   out += resources;
 

@@ -26,6 +26,8 @@ struct Quadrants {
 Quadrants QuadrantsOf(const QImage& image);
 // Every channel within tolerance.
 bool Near(QRgb a, QRgb b, int tolerance);
+// Format_ARGB32: the left half `left` (opaque), the right half `right` with its own alpha.
+QImage HalfTransparentImage(int width, int height, QRgb left, QRgb right);
 // A new picture filled with one colour.
 PicturePtr SolidPicture(int width, int height, Color color);
 // Black and white squares of `cell` pixels.
@@ -34,7 +36,7 @@ QImage Checkerboard(int width, int height, int cell);
 enum class JpegColor { Rgb, Gray, Cmyk };
 struct JpegOptions {
   int quality = 95;
-  int dpi = 0;           // 0: no density (JFIF unit 0, aspect 1:1)
+  int dpi = 0;           // 0: no density (JFIF unit 0, aspect 1:1); CMYK: a Photoshop segment
   int orientation = 0;   // 0: no EXIF block; 1..8: an EXIF block with this orientation
   JpegColor color = JpegColor::Rgb;
 };
