@@ -1,0 +1,57 @@
+#include "app/BundlePictures.h"
+
+#include "platform/ImageReader.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+FolderItem& ResourceFolderOverride() {
+  static FolderItem folder;
+  return folder;
+}
+
+}  // namespace
+
+PicturePtr BundlePicture::Get() {
+  if (cache_) return cache_;
+  const FolderItem folder = ApplicationResourceFolder();
+  if (folder.IsNil()) return nullptr;
+  const FolderItem file = folder.Child(fileName_);
+  if (file.IsNil()) return nullptr;
+  cache_ = OpenAsPicture(file.AbsolutePath());
+  return cache_;
+}
+
+PicturePtr PelbrixInfoBG() {
+  static BundlePicture picture(QStringLiteral("PelbrixInfoBG.jpg"));
+  return picture.Get();
+}
+
+PicturePtr CropMusterIMG() {
+  static BundlePicture picture(QStringLiteral("CropMusterIMG.jpg"));
+  return picture.Get();
+}
+
+PicturePtr WMNoImageLoaded() {
+  static BundlePicture picture(QStringLiteral("WMNoImageLoaded.jpg"));
+  return picture.Get();
+}
+
+FolderItem ApplicationResourceFolder() {
+  if (!ResourceFolderOverride().IsNil()) return ResourceFolderOverride();
+  return FindResourceFolder(QCoreApplication::applicationDirPath());
+}
+
+void SetApplicationResourceFolder(const FolderItem& folder) { ResourceFolderOverride() = folder; }
+
+FolderItem FindResourceFolder(const QString& executableFolder) {
+  const FolderItem beside = GetFolderItem(executableFolder);
+  if (beside.IsNil()) return FolderItem();
+  for (const FolderItem& candidate :
+       {beside.Child(QStringLiteral("resources")),
+        GetFolderItem(executableFolder + QStringLiteral("/../share/pelbrix"))}) {
+    if (!candidate.IsNil() && candidate.Directory()) return candidate;
+  }
+  return FolderItem();
+}
