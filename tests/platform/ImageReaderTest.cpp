@@ -124,6 +124,14 @@ TEST(ImageReader, ExifOrientationTurnsThePictureUpright) {
     EXPECT_EQ(info.orientation, c.orientation);
     EXPECT_EQ(info.width, p->Width());
     EXPECT_EQ(info.height, p->Height());
+
+    // The same tag in an EXIF block of the other byte order.
+    const QString intel = dir.qpath() + QString("/ii%1.jpg").arg(c.orientation);
+    WriteJpeg(intel, QuadrantImage(160, 96), {.orientation = c.orientation, .exifLittleEndian = true});
+    PicturePtr q = OpenAsPicture(intel);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->Width(), p->Width());
+    expectQuadrants(q->Image(), c.tl, c.tr, c.bl, c.br, 10);
   }
 }
 

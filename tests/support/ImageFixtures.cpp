@@ -118,16 +118,22 @@ QImage Checkerboard(int width, int height, int cell) {
   return image;
 }
 
-QByteArray ExifOrientationSegment(int orientation) {
-  QByteArray tiff("MM\0\x2a", 4);
-  appendBE(tiff, 8, 4);            // first directory right after the header
-  appendBE(tiff, 1, 2);            // one entry
-  appendBE(tiff, 0x0112, 2);       // Orientation
-  appendBE(tiff, 3, 2);            // SHORT
-  appendBE(tiff, 1, 4);            // one value
-  appendBE(tiff, orientation, 2);  // value, left-justified in the 4-byte field
-  appendBE(tiff, 0, 2);
-  appendBE(tiff, 0, 4);            // no next directory
+QByteArray ExifOrientationSegment(int orientation, bool littleEndian) {
+  auto put = [littleEndian](QByteArray& out, quint64 value, int bytes) {
+    QByteArray field;
+    appendBE(field, value, bytes);
+    if (littleEndian) std::reverse(field.begin(), field.end());
+    out += field;
+  };
+  QByteArray tiff = littleEndian ? QByteArray("II\x2a\0", 4) : QByteArray("MM\0\x2a", 4);
+  put(tiff, 8, 4);            // first directory right after the header
+  put(tiff, 1, 2);            // one entry
+  put(tiff, 0x0112, 2);       // Orientation
+  put(tiff, 3, 2);            // SHORT
+  put(tiff, 1, 4);            // one value
+  put(tiff, orientation, 2);  // value, left-justified in the 4-byte field
+  put(tiff, 0, 2);
+  put(tiff, 0, 4);            // no next directory
   const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
   QByteArray segment("\xFF\xE1", 2);
   appendBE(segment, quint64(payload.size() + 2), 2);
@@ -174,7 +180,7 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
   cinfo.X_density = cinfo.Y_density = UINT16(options.dpi > 0 ? options.dpi : 1);
   jpeg_start_compress(&cinfo, TRUE);
   if (options.orientation > 0) {
-    const QByteArray exif = ExifOrientationSegment(options.orientation).mid(4);
+    const QByteArray exif = ExifOrientationSegment(options.orientation, options.exifLittleEndian).mid(4);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
                       unsigned(exif.size()));
   }

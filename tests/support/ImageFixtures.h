@@ -39,11 +39,12 @@ struct JpegOptions {
   int dpi = 0;           // 0: no density (JFIF unit 0, aspect 1:1); CMYK: a Photoshop segment
   int orientation = 0;   // 0: no EXIF block; 1..8: an EXIF block with this orientation
   JpegColor color = JpegColor::Rgb;
+  bool exifLittleEndian = false;  // "II" byte order in the EXIF block (else "MM")
 };
 // Written with libjpeg; CMYK in Adobe's inverted form with the Adobe marker.
 void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});
-// The APP1 segment (marker, length, "Exif\0\0", a big-endian TIFF block with one orientation tag).
-QByteArray ExifOrientationSegment(int orientation);
+// The APP1 segment (marker, length, "Exif\0\0", a TIFF block with one orientation tag).
+QByteArray ExifOrientationSegment(int orientation, bool littleEndian = false);
 
 void WritePng(const QString& path, const QImage& image, int dpi = 72);
 void WriteTiff(const QString& path, const QImage& image, int dpi = 72);

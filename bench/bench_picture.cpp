@@ -1,0 +1,70 @@
+// Timings of the picture work one image of a job does: reading a 12-megapixel JPEG (whole and
+// with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that.
+// Prints milliseconds (the best of a few runs, on one core).
+#include "platform/Graphics.h"
+#include "platform/ImageReader.h"
+#include "platform/JpegExport.h"
+#include "platform/Picture.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+namespace {
+
+double bestOf(int runs, const std::function<void()>& work) {
+  double best = std::numeric_limits<double>::max();
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    best = std::min(best, timer.nsecsElapsed() / 1e6);
+  }
+  return best;
+}
+
+// A photo-like 4000 x 3000 picture: smooth gradients with some fine detail.
+PicturePtr photo() {
+  PicturePtr p = NewPicture(4000, 3000);
+  QImage& image = p->Image();
+  for (int y = 0; y < image.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      row[x] = qRgb((x / 16) & 255, (y / 12) & 255, ((x ^ y) & 31) * 4 + 64);
+  }
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QGuiApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString source = dir.filePath("source.jpg");
+  const QString output = dir.filePath("output.jpg");
+
+  PicturePtr big = photo();
+  std::printf("write 12 MP JPEG (quality 80):     %7.1f ms\n",
+              bestOf(3, [&] { SaveJpeg(*big, source, 819); }));
+  std::printf("read header:                       %7.3f ms\n",
+              bestOf(5, [&] { ReadImageInfo(source); }));
+  std::printf("read 12 MP JPEG:                   %7.1f ms\n", bestOf(3, [&] { ReadImage(source); }));
+  std::printf("read 12 MP JPEG at >= 1155 x 866:  %7.1f ms\n",
+              bestOf(3, [&] { ReadImageScaled(source, 1155, 866); }));
+  PicturePtr small = NewPicture(1155, 866);
+  std::printf("scale 4000 x 3000 -> 1155 x 866:   %7.1f ms\n", bestOf(5, [&] {
+                small->Graphics().DrawPicture(big, 0, 0, 1155, 866, 0, 0, 4000, 3000);
+              }));
+  PicturePtr half = ReadImageScaled(source, 1155, 866);
+  std::printf("scale 2000 x 1500 -> 1155 x 866:   %7.1f ms\n", bestOf(5, [&] {
+                small->Graphics().DrawPicture(half, 0, 0, 1155, 866, 0, 0, half->Width(), half->Height());
+              }));
+  std::printf("write 1 MP JPEG (quality 80):      %7.1f ms\n",
+              bestOf(5, [&] { SaveJpeg(*small, output, 819); }));
+  return 0;
+}
