@@ -22,17 +22,29 @@ QImage allocateWhite(int width, int height) {
   return image;
 }
 
+// An image with an alpha channel that is fully opaque everywhere needs no mask.
+bool isOpaque(const QImage& argb) {
+  for (int y = 0; y < argb.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if (qAlpha(row[x]) != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Picture::Picture(int width, int height, int depth) : image_(allocateWhite(width, height)), depth_(depth) {}
 
 Picture::Picture(const QImage& image) {
   if (image.isNull()) throw OutOfBoundsException("Picture from an empty image");
-  if (!image.hasAlphaChannel()) {
+  const QImage argb =
+      image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32) : QImage();
+  if (argb.isNull() || isOpaque(argb)) {
     image_ = image.convertToFormat(QImage::Format_RGB32);
+    if (image_.isNull()) throw RuntimeException("OutOfMemoryException");
     return;
   }
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
   image_ = QImage(argb.width(), argb.height(), QImage::Format_RGB32);
   if (image_.isNull()) throw RuntimeException("OutOfMemoryException");
   mask_ = PicturePtr(new Picture(argb.width(), argb.height(), 8));

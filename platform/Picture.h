@@ -25,8 +25,8 @@ public:
   // every picture is stored with 32 bits a pixel. Throws OutOfBoundsException for a side below 1
   // or a picture beyond kMaxBytes, RuntimeException when the memory cannot be had.
   Picture(int width, int height, int depth = 32);
-  // Adopts an image. Its alpha channel, if it has one, becomes the mask (and the colours are kept
-  // un-premultiplied); a null image throws OutOfBoundsException.
+  // Adopts an image. Its alpha channel, unless opaque everywhere, becomes the mask (and the
+  // colours are kept un-premultiplied); a null image throws OutOfBoundsException.
   explicit Picture(const QImage& image);
   ~Picture();
   Picture(const Picture&) = delete;
@@ -55,7 +55,8 @@ public:
   // Drops the mask: the picture is opaque again.
   void RemoveMask();
 
-  // The colour pixels (Format_RGB32), for drawing code and display.
+  // The colour pixels (Format_RGB32), for drawing code and display. Code that writes through the
+  // non-const access keeps the size and the format.
   const QImage& Image() const { return image_; }
   QImage& Image() { return image_; }
   // The picture as one image: Format_RGB32 without a mask, else Format_ARGB32_Premultiplied with

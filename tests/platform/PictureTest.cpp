@@ -67,6 +67,9 @@ TEST(Picture, ImageWithAlphaBecomesColourPlusMask) {
   EXPECT_EQ(p.Mask()->Image().pixel(0, 0), qRgb(0, 0, 0));  // opaque: black
   EXPECT_EQ(p.Mask()->Image().pixel(1, 0), qRgb(204, 204, 204));
   EXPECT_EQ(qAlpha(p.ToImage().pixel(1, 0)), 51);
+
+  argb.setPixel(1, 0, qRgba(200, 100, 50, 255));  // an alpha channel that hides nothing
+  EXPECT_FALSE(Picture(argb).HasMask());
 }
 
 TEST(Picture, FillRectClipsToTheSurface) {
