@@ -55,4 +55,19 @@ QString WatermarkPictureMissingMessage() {
          "watermark and try it again.";
 }
 
+QString WriteFailedMessage(const QString& path, const QString& reason) {
+  const QString eol = EndOfLine();
+  return "The new image could not be written:" + eol + path + eol + eol + reason;
+}
+
+QString JobFailedMessage(const QString& reason) {
+  const QString eol = EndOfLine();
+  return "The Resizing process has stopped because of an error:" + eol + eol + reason;
+}
+
+QString PictureTooLargeReason(int32_t width, int32_t height) {
+  return "There is not enough memory for a picture of " + Str(width) + " x " + Str(height) +
+         " pixels.";
+}
+
 }  // namespace engine

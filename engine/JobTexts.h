@@ -1,15 +1,16 @@
 #pragma once
 // The texts and colours the job shows in the main window, its message boxes and its results list.
-#include <QColor>
+#include "platform/Color.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace engine {
 
 // Indicator rectangles (Reading, Resizing, Writing) and the status label.
-inline QColor IndicatorActiveColor() { return QColor(220, 80, 0); }
-inline QColor IndicatorIdleColor() { return QColor(214, 219, 191); }
-inline QColor StatusTextColor() { return QColor(80, 80, 80); }
+inline constexpr Color IndicatorActiveColor() { return RGB(220, 80, 0); }
+inline constexpr Color IndicatorIdleColor() { return RGB(214, 219, 191); }
+inline constexpr Color StatusTextColor() { return RGB(80, 80, 80); }
 inline QString ReadyText() { return "R e a d y"; }
 inline QString DropImagesText() { return "Drop images here."; }
 inline QString SourceQualityText() { return "Source Quality"; }
@@ -35,6 +36,12 @@ QString UnreadableImageMessage();
 QString TargetFolderMissingMessage();
 QString StopQuestionMessage();
 QString WatermarkPictureMissingMessage();
+// A file the job could not write, with the reason.
+QString WriteFailedMessage(const QString& path, const QString& reason);
+// Any other failure that ended the job.
+QString JobFailedMessage(const QString& reason);
+// An output picture too large to be made in memory.
+QString PictureTooLargeReason(int32_t width, int32_t height);
 inline QString FolderQuestionActionCaption() { return "Select"; }
 inline QString FolderQuestionTitle() { return "Folder Selection"; }
 inline QString FolderQuestionPrompt() { return "Please select a folder, to put the new images into."; }
