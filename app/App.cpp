@@ -1,0 +1,29 @@
+#include "app/App.h"
+
+#include "app/FirstRunFiles.h"
+#include "platform/Exceptions.h"
+#include "ui/main/MainWin.h"
+
+AppClass::AppClass() = default;
+
+AppClass::~AppClass() = default;
+
+int32_t AppClass::AnzahlDatei() const {
+  MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  return window ? window->JobList.AnzahlDatei() : 0;
+}
+
+void AppClass::Event_Open() { CreateFirstRunFiles(); }
+
+void AppClass::OpenDefaultWindow() { MainWin(); }
+
+void AppClass::Event_OpenDocuments(const QStringList& paths) {
+  // While quitting, the main window may be gone; documents then have nowhere to go.
+  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
+}
+
+AppClass& App() {
+  auto* app = dynamic_cast<AppClass*>(Application::Instance());
+  if (!app) throw NilObjectException("no application object");
+  return *app;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The application object: makes the program's first-run files when it opens, builds the main
+// window, and passes documents opened through the program (command line, a second start) to the
+// main window's intake.
+#include "intake/JobList.h"
+#include "platform/gui/Application.h"
+
+#include <QStringList>
+#include <cstdint>
+
+class AppClass : public Application {
+public:
+  AppClass();
+  ~AppClass() override;
+
+  // The documents of open-documents events before they reach the job list, and the number of
+  // documents received that way since launch (DragDropAppQuit, never reset).
+  ::AppDropBuffer AppDropBuffer;
+  int32_t DragDropAppQuit() const { return AppDropBuffer.DragDropAppQuit; }
+  // The number of images in the main window's job list.
+  int32_t AnzahlDatei() const;
+
+  // The application's events (public so that tests can deliver them).
+  void Event_Open() override;
+  void OpenDefaultWindow() override;
+  void Event_OpenDocuments(const QStringList& paths) override;
+};
+
+// The application object; NilObjectException while none exists.
+AppClass& App();

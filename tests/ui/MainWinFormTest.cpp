@@ -1,0 +1,152 @@
+// The main window as built: a sample of its controls against the form, its first state, and a
+// picture of it for people to look at.
+#include "MainWinFixture.h"
+#include "ui/main/MainWinForm.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+using namespace mainwintest;
+
+namespace {
+
+enum class Kind { Label, PushButton, GroupBox, Rectangle, RoundRectangle, PopupMenu, Triangle };
+
+struct Expected {
+  const char* name;
+  Kind kind;
+  const char* parent;  // "" for none of our controls
+  int left, top, width, height;
+  const char* text;
+  int fontSize;
+  bool visible;
+};
+
+// Independent of the form table in the code: taken from the window's design.
+const Expected kSample[] = {
+    {"FileSizeOpener", Kind::Triangle, "", -14, 0, 614, 220, "", 0, true},
+    {"QuellBox", Kind::GroupBox, "FileSizeOpener", 13, 9, 280, 140, "Source Picture ", 14, true},
+    {"StaticText1", Kind::Label, "QuellBox", 25, 35, 60, 18, "File Name:", 10, true},
+    {"QuellFotoNameFeld", Kind::Label, "QuellBox", 85, 35, 200, 18, "Source Picture Name", 10, true},
+    {"QuellFotoBreiteFeld", Kind::Label, "QuellBox", 125, 53, 120, 18, "", 10, true},
+    {"ZielBox", Kind::GroupBox, "FileSizeOpener", 306, 9, 280, 140, "Destination Picture ", 14, true},
+    {"ZielFotoNameFeld", Kind::Label, "ZielBox", 378, 35, 200, 18, "Destination Picture Name", 10, true},
+    {"StaticText5", Kind::Label, "ZielBox", 318, 107, 90, 18, "Resolution (DPI):", 10, true},
+    {"ZielFotoResFeld", Kind::Label, "ZielBox", 418, 107, 120, 18, "", 10, true},
+    {"ZielFileSizeFeld", Kind::Label, "ZielBox", 418, 125, 120, 18, "", 10, true},
+    {"ResizeButton", Kind::PushButton, "FileSizeOpener", 399, 184, 90, 20, "Resize", 12, true},
+    {"PrefButton", Kind::PushButton, "FileSizeOpener", 110, 184, 90, 20, "Preferences", 12, true},
+    {"Rectangle1", Kind::Rectangle, "FileSizeOpener", 210, 177, 180, 36, "", 0, true},
+    {"JobMonitorFeld", Kind::Label, "Rectangle1", 220, 190, 160, 20, "Drop images here.", 12, false},
+    {"BGResize", Kind::Rectangle, "Rectangle1", 279, 179, 42, 12, "", 0, true},
+    {"WriteDisplay", Kind::Label, "BGWrite", 340, 179, 40, 12, "Writing", 9, true},
+    {"PresetMenu", Kind::PopupMenu, "FileSizeOpener", 13, 186, 86, 18, "", 10, true},
+    {"BGAnzeige", Kind::RoundRectangle, "FileSizeOpener", 13, 154, 574, 18, "", 0, true},
+    {"BGLastIDX", Kind::RoundRectangle, "BGAnzeige", 15, 156, 56, 14, "", 0, true},
+    {"txtOD", Kind::Label, "BGAnzeige", 311, 155, 66, 16, "Original Date", 9, true},
+    {"txtIWM", Kind::Label, "BGAnzeige", 555, 155, 30, 16, "I WM", 9, true},
+    {"txtLim", Kind::Label, "", 397, 256, 26, 16, "Limit", 9, false},
+    {"BGcmDate", Kind::RoundRectangle, "", 283, 257, 39, 14, "", 0, false},
+    {"txtCMdate", Kind::Label, "BGcmDate", 284, 257, 38, 14, "Name", 9, false},
+};
+
+bool IsKind(RectControl* control, Kind kind) {
+  switch (kind) {
+    case Kind::Label: return dynamic_cast<Label*>(control);
+    case Kind::PushButton: return dynamic_cast<PushButton*>(control);
+    case Kind::GroupBox: return dynamic_cast<GroupBox*>(control);
+    case Kind::Rectangle: return dynamic_cast<Rectangle*>(control) && !dynamic_cast<RoundRectangle*>(control);
+    case Kind::RoundRectangle: return dynamic_cast<RoundRectangle*>(control);
+    case Kind::PopupMenu: return dynamic_cast<PopupMenu*>(control);
+    case Kind::Triangle: return dynamic_cast<DisclosureTriangle*>(control);
+  }
+  return false;
+}
+
+QString TextOf(RectControl* control) {
+  if (auto* label = dynamic_cast<Label*>(control)) return label->Text();
+  if (auto* button = dynamic_cast<PushButton*>(control)) return button->Caption();
+  if (auto* group = dynamic_cast<GroupBox*>(control)) return group->Caption();
+  return QString();
+}
+
+// The main window built but not yet opened.
+class BuiltMainWin : public MainWinClass {
+public:
+  void Event_Open() override {}
+};
+
+}  // namespace
+
+class MainWinFormTest : public MainWinTest {};
+
+TEST_F(MainWinFormTest, ControlsStandWhereTheFormPutsThem) {
+  BuiltMainWin& window = *new BuiltMainWin;  // closing deletes it
+  window.Construct();
+  for (const Expected& e : kSample) {
+    SCOPED_TRACE(e.name);
+    RectControl* control = window.Control(e.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(IsKind(control, e.kind));
+    EXPECT_EQ(control->Bounds(), QRect(e.left, e.top, e.width, e.height));
+    EXPECT_EQ(control->Parent() ? control->Parent()->Name() : QString(), QString(e.parent));
+    EXPECT_EQ(TextOf(control), QString(e.text));
+    if (e.fontSize) {
+      EXPECT_EQ(control->TextSize(), e.fontSize);
+    }
+    EXPECT_EQ(control->Visible(), e.visible);
+  }
+  // 61 controls on screen, plus the timer and the job thread as plain members.
+  EXPECT_EQ(window.Controls().size(), 61u);
+  window.Close();
+}
+
+TEST_F(MainWinFormTest, BuiltHiddenWithItsFirstState) {
+  BuiltMainWin& window = *new BuiltMainWin;  // closing deletes it
+  window.Construct();
+  EXPECT_FALSE(window.Visible());
+  EXPECT_FALSE(window.JobMonitorFeld->Visible());
+  EXPECT_EQ(window.Title(), "Pelbrix");
+  EXPECT_EQ(window.Width(), 600);
+  EXPECT_EQ(window.Height(), 220);
+  EXPECT_EQ(window.WindowMenuBar(), &Menu());
+  // Resize is the default button but starts disabled; Preferences is enabled.
+  EXPECT_FALSE(window.ResizeButton->Enabled());
+  EXPECT_TRUE(window.PrefButton->Enabled());
+  EXPECT_FALSE(window.FileSizeOpener->Value());
+  // The popup's Open event has listed the preset folder (empty here: no first-run files).
+  EXPECT_EQ(window.PresetMenu->ListCount(), 0);
+  // Every lamp has the off look; the bold group captions; no value but the two names.
+  for (const char* lamp : {"BGdf", "BGtWM", "BGro", "BGaq", "BGaf", "BGLastIDX", "BGod", "BGsf", "BGiWM", "BGlim", "BGcmDate"})
+    EXPECT_EQ(window.Get<RoundRectangle>(lamp)->FillColor(), mainwinform::kLampOffFill) << lamp;
+  for (const char* text : {"txtDF", "txtTWM", "txtRO", "txtAQ", "txtAF", "txtLastIDX", "txtOD", "txtSF", "txtIWM", "txtLim", "txtCMdate"})
+    EXPECT_EQ(window.Get<Label>(text)->TextColor(), mainwinform::kLampOffText) << text;
+  EXPECT_TRUE(window.QuellBox->Bold() && window.QuellBox->Italic());
+  EXPECT_EQ(window.ZielFotoBreiteFeld->Text(), "");
+  EXPECT_EQ(window.Timer1.Mode(), Timer::ModeSingle);
+  EXPECT_EQ(window.Timer1.Period(), 2000);
+  EXPECT_FALSE(window.ResizeButtonThread.StopResizing);
+  window.Close();
+}
+
+TEST_F(MainWinFormTest, ThePhaseCaptionsFollowTheWindowsHeight) {
+  MainWinClass& window = OpenMain();
+  window.SetHeight(219);
+  EXPECT_EQ(window.ReadDisplay->Height(), 11);
+  EXPECT_EQ(window.WriteDisplay->Height(), 11);
+  EXPECT_EQ(window.PresetMenu->Bounds(), QRect(13, 186, 86, 18));
+}
+
+// Saves a picture of the opened window (factory preset) into the test's output folder.
+TEST_F(MainWinFormTest, ScreenshotOfTheOpenedWindow) {
+  MainWinClass& window = OpenMain();
+  Spin(50);
+  const QPixmap shot = window.TopLevel()->grab();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.width(), 600);
+  QDir().mkpath("test-output");
+  const QString path = QDir("test-output").absoluteFilePath("mainwin.png");
+  ASSERT_TRUE(shot.save(path));
+  std::cout << "main window picture: " << path.toStdString() << "\n";
+}

@@ -1,0 +1,241 @@
+// The main window: building, opening and closing.
+#include "ui/main/MainWin.h"
+
+#include "app/App.h"
+#include "app/PelbrixMenu.h"
+#include "platform/Text.h"
+#include "platform/gui/Boundary.h"
+#include "platform/gui/Dialogs.h"
+#include "settings/PropertyList.h"
+#include "settings/SettingsFiles.h"
+#include "ui/main/ImageCodecs.h"
+#include "ui/main/MainWinForm.h"
+#include "ui/main/StatusRestore.h"
+
+#include <type_traits>
+
+std::function<QStringList()> MainWinClass::CodecProbe = MissingImageCodecs;
+
+MainWinClass& MainWin() { return WindowInstance<MainWinClass>::Get(); }
+
+MainWinClass::MainWinClass() {
+  jobEndWatch_.setInterval(20);
+  QObject::connect(&jobEndWatch_, &QTimer::timeout, [this] {
+    if (JobRunning()) return;
+    jobEndWatch_.stop();
+    // Drops and documents that came in during the job go into the job list now.
+    DeliverEvent([this] { intake_->ApplyHeldDrops(); });
+  });
+}
+
+MainWinClass::~MainWinClass() = default;
+
+void MainWinClass::Layout() {
+  SetMenuBar(&Menu());
+  SetTitle(QStringLiteral("Pelbrix"));
+  SetFrame(DocumentFrame);
+  SetCloseBox(true);
+  SetMinimizeBox(true);
+  SetMaximizeBox(false);
+  SetResizable(false);
+  SetSize(mainwinform::kWidth, mainwinform::kHeight);
+  SetMinimumSize(64, 64);
+  SetMaximumSize(32000, 32000);
+  SetVisible(false);
+}
+
+void MainWinClass::CreateControls() {
+  FormBuilder::Build(*this, MainWinForm());
+  BindControls();
+  Timer1.SetPeriod(2000);
+  Timer1.SetMode(Timer::ModeSingle);
+  ResizeButtonThread.StopResizing = false;
+  intake_ = std::make_unique<::Intake>(
+      JobList, DropBuffer, App().AppDropBuffer,
+      IntakeDisplay{
+          .setStatus = [this](const QString& text) { JobMonitorFeld->SetText(text); },
+          .showStatus = [this] { JobMonitorFeld->SetVisible(true); },
+          .refreshStatus = [this] { JobMonitorFeld->Refresh(); },
+          .setResizeEnabled = [this](bool on) { ResizeButton->SetEnabled(on); },
+          .bringToFront = [this] { BringToFront(); },
+          .yield = [] { App().DoEvents(); },
+          .jobRunning = [this] { return JobRunning(); },
+      },
+      [this] {
+        return IntakeSettings{AddFilesStatus, SubFolderStatus, FileArrangement, DateSorterDesc};
+      });
+  BindHandlers();
+  AddMenuHandlers();
+  builtHeight_ = Height();
+}
+
+void MainWinClass::BindControls() {
+#define PELBRIX_BIND(member) member = Get<std::remove_pointer_t<decltype(member)>>(QStringLiteral(#member))
+  PELBRIX_BIND(FileSizeOpener);
+  PELBRIX_BIND(QuellBox);
+  PELBRIX_BIND(StaticText1);
+  PELBRIX_BIND(QuellFotoNameFeld);
+  PELBRIX_BIND(StaticText2);
+  PELBRIX_BIND(StaticText4);
+  PELBRIX_BIND(QuellFotoHoeheFeld);
+  PELBRIX_BIND(StaticText6);
+  PELBRIX_BIND(QuellFotoQualityFeld);
+  PELBRIX_BIND(QuellFotoBreiteFeld);
+  PELBRIX_BIND(StaticText3);
+  PELBRIX_BIND(QuellFotoResFeld);
+  PELBRIX_BIND(StaticText8);
+  PELBRIX_BIND(QuellFileSizeFeld);
+  PELBRIX_BIND(ZielBox);
+  PELBRIX_BIND(StaticText10);
+  PELBRIX_BIND(ZielFotoNameFeld);
+  PELBRIX_BIND(StaticText12);
+  PELBRIX_BIND(StaticText13);
+  PELBRIX_BIND(ZielFotoHoeheFeld);
+  PELBRIX_BIND(StaticText15);
+  PELBRIX_BIND(ZielFotoQualityFeld);
+  PELBRIX_BIND(ZielFotoBreiteFeld);
+  PELBRIX_BIND(StaticText5);
+  PELBRIX_BIND(ZielFotoResFeld);
+  PELBRIX_BIND(StaticText7);
+  PELBRIX_BIND(ZielFileSizeFeld);
+  PELBRIX_BIND(ResizeButton);
+  PELBRIX_BIND(PrefButton);
+  PELBRIX_BIND(Rectangle1);
+  PELBRIX_BIND(JobMonitorFeld);
+  PELBRIX_BIND(BGRead);
+  PELBRIX_BIND(ReadDisplay);
+  PELBRIX_BIND(BGResize);
+  PELBRIX_BIND(ResizeDisplay);
+  PELBRIX_BIND(BGWrite);
+  PELBRIX_BIND(WriteDisplay);
+  PELBRIX_BIND(PresetMenu);
+  PELBRIX_BIND(BGAnzeige);
+  PELBRIX_BIND(BGdf);
+  PELBRIX_BIND(txtDF);
+  PELBRIX_BIND(BGtWM);
+  PELBRIX_BIND(txtTWM);
+  PELBRIX_BIND(BGro);
+  PELBRIX_BIND(txtRO);
+  PELBRIX_BIND(BGaq);
+  PELBRIX_BIND(txtAQ);
+  PELBRIX_BIND(BGaf);
+  PELBRIX_BIND(txtAF);
+  PELBRIX_BIND(BGLastIDX);
+  PELBRIX_BIND(txtLastIDX);
+  PELBRIX_BIND(BGod);
+  PELBRIX_BIND(BGsf);
+  PELBRIX_BIND(txtSF);
+  PELBRIX_BIND(txtOD);
+  PELBRIX_BIND(BGiWM);
+  PELBRIX_BIND(txtIWM);
+  PELBRIX_BIND(txtLim);
+  PELBRIX_BIND(BGlim);
+  PELBRIX_BIND(BGcmDate);
+  PELBRIX_BIND(txtCMdate);
+#undef PELBRIX_BIND
+}
+
+void MainWinClass::BindHandlers() {
+  FileSizeOpener->Close = [this] { FileSizeOpener_Close(); };
+  FileSizeOpener->Action = [this] { FileSizeOpener_Action(); };
+  ResizeButton->Action = [this] { ResizeButton_Action(); };
+  PrefButton->Action = [this] { PrefButton_Action(); };
+  PresetMenu->Open = [this] { PresetMenu_Open(); };
+  PresetMenu->Change = [this] { PresetMenu_Change(); };
+  Timer1.Action = [this] { Timer1_Action(); };
+}
+
+// --- Open ---
+
+void MainWinClass::Event_Open() {
+  if (const QStringList missing = CodecProbe ? CodecProbe() : QStringList(); !missing.isEmpty()) {
+    Beep();
+    MsgBox(MissingCodecsMessage(missing));
+    App().Quit();  // takes effect once the open step is done
+  }
+  FileSizeOpener->SetValue(false);
+  for (const char* kind : {"fold", "image/jpeg", "image/tiff", "image/png", "image/psd"})
+    AcceptFileDrop(QString::fromLatin1(kind));
+  RestoreFromStatusFile();
+  // Whatever the status file held, the window appears.
+  JobMonitorFeld->SetVisible(true);
+  Show();
+}
+
+void MainWinClass::RestoreFromStatusFile() {
+  using namespace statusrestore;
+  const QList<QRect> screens = DesktopScreens();
+  const QString centredLeft = CentredLeftText(screens.isEmpty() ? 1024 : screens.first().width());
+  const StatusFileValues firstRun{QStringLiteral("0"), QString(), QString(), 6};
+
+  StatusFileValues values;
+  try {
+    values = ReadStatusFile(StatusFile());
+    if (values.NeedsRewrite()) {
+      const StatusFileValues rebuilt{QStringLiteral("0"), centredLeft, QStringLiteral("170"), 6};
+      values = WriteStatusFile(rebuilt.PresetStatus, rebuilt.WinPosLeft, rebuilt.WinPosTop)
+                   ? ReadStatusFile(StatusFile())
+                   : rebuilt;
+    }
+  } catch (const std::exception&) {
+    // Missing, empty or not a property list: as on a first run.
+    WriteStatusFile(firstRun.PresetStatus, firstRun.WinPosLeft, firstRun.WinPosTop);
+    values = firstRun;
+  }
+
+  RestoredState state = RestoreFromStatus(values, screens);
+  PreS = state.PreS;
+  if (PreS >= PresetMenu->ListCount()) {
+    // The remembered row names no preset any more: as on a first run.
+    WriteStatusFile(firstRun.PresetStatus, firstRun.WinPosLeft, firstRun.WinPosTop);
+    state = RestoreFromStatus(firstRun, screens);
+    PreS = state.PreS;
+  }
+  try {
+    if (PreS < PresetMenu->ListCount()) PresetMenu->SetListIndex(PreS);  // loads that preset
+  } catch (const std::exception&) {
+    // The preset folder could not be had; the window opens with the settings it has.
+  }
+  SetPlace(state.left, state.top);
+}
+
+bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, const QString& top) {
+  FolderItem file;
+  try {
+    file = StatusFile();
+    FirstStatus(row, left, top);
+    return true;
+  } catch (const std::exception& e) {
+    MsgBox(DescribeFileFailure(QStringLiteral("The status file could not be written:"), file, e));
+    return false;
+  }
+}
+
+// --- Close ---
+
+void MainWinClass::Event_Close() {
+  jobEndWatch_.stop();
+  if (RenameMenuIndex == u"0") {
+    // The preset in use keeps the number the next job goes on from; a row that names no preset
+    // any more has no file to keep it in.
+    try {
+      if (const FolderItem file = CurrentPresetFile(); !file.IsNil())
+        SavePreSetForLastIDX(GetFolderItem(file.AbsolutePath()));
+    } catch (const std::exception&) {
+      // No preset folder to be had: the close step still stores the rest and quits.
+    }
+  }
+  if (PreS < 0) PreS = 0;
+  WriteStatusFile(Str(PreS), Str(Left()), Str(Top()));
+  if (Application* app = Application::Instance()) {
+    app->AutoQuit = true;
+    app->Quit();
+  }
+}
+
+// The phase captions follow the window's height (the results list takes a pixel from it).
+void MainWinClass::Event_Resized() {
+  const int change = Height() - builtHeight_;
+  for (Label* caption : {ReadDisplay, ResizeDisplay, WriteDisplay})
+    caption->SetHeight(12 + change);
+}

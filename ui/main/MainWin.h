@@ -1,0 +1,197 @@
+#pragma once
+// The main window: the user drops images and folders on it, chooses a preset in its popup, and
+// starts and follows the resize job there. It owns the settings record (its fields are the
+// window's own: MainWin().UseTarget), the job list, the buffer of one drop and the job thread;
+// the job, the intake and the other windows read and set its fields and display controls directly.
+#include "intake/Intake.h"
+#include "intake/JobList.h"
+#include "platform/FolderItem.h"
+#include "platform/gui/Boxes.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ChoiceControls.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/TextControls.h"
+#include "platform/gui/Timer.h"
+#include "platform/gui/Window.h"
+#include "settings/CurrentSetting.h"
+#include "settings/PresetLoader.h"
+#include "ui/main/ResizeButtonClass.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class MainWinClass : public Window, public CurrentSetting {
+public:
+  MainWinClass();
+  ~MainWinClass() override;
+
+  // --- Data ---
+  // The images of the next job; its count is App().AnzahlDatei().
+  ::JobList JobList;
+  // The items of one drop before they are judged.
+  ::DropBuffer DropBuffer;
+  // The row of the chosen preset in PresetMenu (never negative once set; not part of a preset).
+  int32_t PreS = 0;
+
+  ::CurrentSetting& Settings() { return *this; }
+  const ::CurrentSetting& Settings() const { return *this; }
+
+  // --- Controls, in the order they are built ---
+  DisclosureTriangle* FileSizeOpener = nullptr;
+  GroupBox* QuellBox = nullptr;
+  Label* StaticText1 = nullptr;
+  Label* QuellFotoNameFeld = nullptr;
+  Label* StaticText2 = nullptr;
+  Label* StaticText4 = nullptr;
+  Label* QuellFotoHoeheFeld = nullptr;
+  Label* StaticText6 = nullptr;
+  Label* QuellFotoQualityFeld = nullptr;
+  Label* QuellFotoBreiteFeld = nullptr;
+  Label* StaticText3 = nullptr;
+  Label* QuellFotoResFeld = nullptr;
+  Label* StaticText8 = nullptr;
+  Label* QuellFileSizeFeld = nullptr;
+  GroupBox* ZielBox = nullptr;
+  Label* StaticText10 = nullptr;
+  Label* ZielFotoNameFeld = nullptr;
+  Label* StaticText12 = nullptr;
+  Label* StaticText13 = nullptr;
+  Label* ZielFotoHoeheFeld = nullptr;
+  Label* StaticText15 = nullptr;
+  Label* ZielFotoQualityFeld = nullptr;
+  Label* ZielFotoBreiteFeld = nullptr;
+  Label* StaticText5 = nullptr;
+  Label* ZielFotoResFeld = nullptr;
+  Label* StaticText7 = nullptr;
+  Label* ZielFileSizeFeld = nullptr;
+  PushButton* ResizeButton = nullptr;
+  PushButton* PrefButton = nullptr;
+  Rectangle* Rectangle1 = nullptr;
+  Label* JobMonitorFeld = nullptr;  // the status line
+  Rectangle* BGRead = nullptr;      // phase boxes the job colours
+  Label* ReadDisplay = nullptr;
+  Rectangle* BGResize = nullptr;
+  Label* ResizeDisplay = nullptr;
+  Rectangle* BGWrite = nullptr;
+  Label* WriteDisplay = nullptr;
+  PopupMenu* PresetMenu = nullptr;
+  RoundRectangle* BGAnzeige = nullptr;  // the lamp strip
+  RoundRectangle* BGdf = nullptr;
+  Label* txtDF = nullptr;
+  RoundRectangle* BGtWM = nullptr;
+  Label* txtTWM = nullptr;
+  RoundRectangle* BGro = nullptr;
+  Label* txtRO = nullptr;
+  RoundRectangle* BGaq = nullptr;
+  Label* txtAQ = nullptr;
+  RoundRectangle* BGaf = nullptr;
+  Label* txtAF = nullptr;
+  RoundRectangle* BGLastIDX = nullptr;
+  Label* txtLastIDX = nullptr;
+  RoundRectangle* BGod = nullptr;
+  RoundRectangle* BGsf = nullptr;
+  Label* txtSF = nullptr;
+  Label* txtOD = nullptr;
+  RoundRectangle* BGiWM = nullptr;
+  Label* txtIWM = nullptr;
+  // The start timer: fires once, 2000 ms after the controls are built.
+  Timer Timer1;
+  // The job thread; only ResizeButton_Action starts it.
+  ResizeButtonClass ResizeButtonThread;
+  Label* txtLim = nullptr;  // two lamps that are never seen
+  RoundRectangle* BGlim = nullptr;
+  RoundRectangle* BGcmDate = nullptr;
+  Label* txtCMdate = nullptr;
+
+  // --- Control handlers ---
+  void FileSizeOpener_Close();
+  void FileSizeOpener_Action();
+  void ResizeButton_Action();
+  void PrefButton_Action();
+  void PresetMenu_Open();
+  void PresetMenu_Change();
+  void Timer1_Action();
+
+  // --- Menu items (looked up in the window's menu bar) and commands ---
+  MenuItem* AboutPelbrixMenu() const;
+  MenuItem* PreferencesMenu() const;
+  MenuItem* ResizeMenu() const;
+  MenuItem* FileQuit() const;
+  void AddMenuHandlers();
+  bool _PreferencesMenu_Action();
+  bool _AboutPelbrixMenu_Action();
+  bool _ResizeMenu_Action();
+
+  // --- Window events ---
+  void Event_EnableMenuItems() override;
+  void Event_Open() override;
+  void Event_Moved() override;
+  void Event_Restore() override;
+  void Event_Close() override;
+  void Event_DropObject(const QStringList& paths) override;
+  bool Event_KeyDown(const QString& key) override;
+  void Event_Minimize() override;
+  void Event_Resized() override;
+
+  // --- Methods ---
+  // Asks the desktop to refresh its view of a file the job has written.
+  void UpdateFolder(const FolderItem& file);
+  // Loads a preset file into the settings and shows its summary; reports what it cannot load.
+  void GetPrefFile(const FolderItem& f);
+  // Refills PresetMenu from the preset folder; selects no row and loads nothing.
+  void GetPresetList();
+  // The preset rewriters, with the window's answers to their failures.
+  void ConvertOldPreset(const FolderItem& f);
+  // Stores NameNrLast into the preset file f.
+  void SavePreSetForLastIDX(const FolderItem& f);
+
+  // Refreshes the example output name, the size texts and the option lamps from the settings.
+  void ShowOptionSummary();
+  // The file of the preset chosen in PresetMenu (row PreS); nil when that row no longer exists.
+  FolderItem CurrentPresetFile() const;
+  // Documents opened through the application (command line, a second start).
+  void OpenDocuments(const QStringList& paths);
+  // The key commands of the main window and the results list window: Command-R, Command-W,
+  // Command-Backspace, Esc and ".". Answers false for every key.
+  bool JobKeyCommand(const QString& key);
+  // Whether a resize job runs right now.
+  bool JobRunning() const;
+  // The intake that fills JobList from drops and opened documents.
+  ::Intake& JobIntake() { return *intake_; }
+  // Pressings of Resize that started a job (for the start timer's "once").
+  int JobsStarted() const { return jobsStarted_; }
+
+  // How the open step finds missing image codecs; tests may replace it.
+  static std::function<QStringList()> CodecProbe;
+
+protected:
+  void Layout() override;
+  void CreateControls() override;
+
+private:
+  void BindControls();
+  void BindHandlers();
+  // GetPrefFile; true when the preset was loaded.
+  bool LoadPreset(const FolderItem& f);
+  void SelectRowWithoutLoading(int row);
+  void ApplyLoadedPreset(const PresetLoadResult& result, const FolderItem& f);
+  void ReportLoadFailure(const PresetLoadResult& result);
+  void RestoreFromStatusFile();
+  void StartJob();
+  void WatchJobEnd();
+  void EmptyBatch();
+  // Writes the status file; a failed write is reported, never thrown.
+  bool WriteStatusFile(const QString& row, const QString& left, const QString& top);
+
+  std::unique_ptr<::Intake> intake_;
+  QTimer jobEndWatch_;
+  int jobsStarted_ = 0;
+  int builtHeight_ = 0;
+};
+
+// The one main window, built (hidden) on first use.
+MainWinClass& MainWin();

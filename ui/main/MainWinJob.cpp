@@ -1,0 +1,109 @@
+// The main window's job controls: the Resize and Preferences buttons, the start timer, the key
+// commands, the menu commands, and the roads by which images reach the job list.
+#include "ui/main/MainWin.h"
+
+#include "app/App.h"
+#include "platform/Exceptions.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Keyboard.h"
+#include "ui/prefs/PrefWin.h"
+
+namespace {
+const QString kReadyText = QStringLiteral("R e a d y");
+}
+
+bool MainWinClass::JobRunning() const { return ResizeButtonThread.State() == Thread::Running; }
+
+void MainWinClass::ResizeButton_Action() {
+  if (JobRunning()) return;  // one job at a time: a press meanwhile does nothing at all
+  // A list that is still being collected is finished first.
+  intake_->RunWhenIdle([this] { StartJob(); });
+}
+
+void MainWinClass::StartJob() {
+  if (JobRunning() || JobList.AnzahlDatei() == 0) return;
+  // An empty path means no folder was chosen; the job asks for one. A path that gives no item
+  // (such as the notice a preset load leaves for a vanished folder) is reported.
+  if (!DefaultTargetFolder.isEmpty() && GetFolderItem(DefaultTargetFolder).IsNil()) {
+    UseTarget = false;
+    MsgBox(QStringLiteral("The Default Folder does not exist."));
+  }
+  try {
+    ResizeButtonThread.Run();
+  } catch (const ThreadAlreadyRunningException&) {
+    return;
+  }
+  ++jobsStarted_;
+  WatchJobEnd();
+}
+
+void MainWinClass::WatchJobEnd() { jobEndWatch_.start(); }
+
+void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
+
+void MainWinClass::Timer1_Action() {
+  // Documents opened at launch are processed without a click.
+  if (App().DragDropAppQuit() != 0) ResizeButton->Push();
+}
+
+bool MainWinClass::Event_KeyDown(const QString& key) { return JobKeyCommand(key); }
+
+bool MainWinClass::JobKeyCommand(const QString& key) {
+  if (Keyboard::CommandKey()) {
+    if (key.compare(u"r", Qt::CaseInsensitive) == 0) ResizeButton->Push();
+    if (key.compare(u"w", Qt::CaseInsensitive) == 0) Close();
+    // Only a batch collected with "Add to Batch" and not yet processed (no job running, none
+    // finished since) is emptied.
+    if (key == QString(QChar(8)) && AddFilesStatus && PrefButton->Enabled() && ResizeButton->Enabled())
+      EmptyBatch();
+  }
+  if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) ResizeButtonThread.StopResizing = true;
+  return false;
+}
+
+void MainWinClass::EmptyBatch() {
+  JobList.Clear();
+  JobMonitorFeld->SetText(kReadyText);
+  ResizeButton->SetEnabled(false);
+}
+
+void MainWinClass::Event_DropObject(const QStringList& paths) {
+  QList<FolderItem> items;
+  for (const QString& path : paths) items << GetFolderItem(path);
+  intake_->Event_DropObject(items);
+}
+
+void MainWinClass::OpenDocuments(const QStringList& paths) {
+  QList<FolderItem> documents;
+  for (const QString& path : paths) documents << GetFolderItem(path);
+  intake_->OpenDocuments(documents);
+}
+
+// --- Menu ---
+
+MenuItem* MainWinClass::AboutPelbrixMenu() const { return WindowMenuBar()->Find(QStringLiteral("AboutPelbrixMenu")); }
+MenuItem* MainWinClass::PreferencesMenu() const { return WindowMenuBar()->Find(QStringLiteral("PreferencesMenu")); }
+MenuItem* MainWinClass::ResizeMenu() const { return WindowMenuBar()->Find(QStringLiteral("ResizeMenu")); }
+MenuItem* MainWinClass::FileQuit() const { return WindowMenuBar()->Find(QStringLiteral("FileQuit")); }
+
+void MainWinClass::AddMenuHandlers() {
+  AddMenuHandler(QStringLiteral("PreferencesMenu"), [this] { return _PreferencesMenu_Action(); });
+  AddMenuHandler(QStringLiteral("AboutPelbrixMenu"), [this] { return _AboutPelbrixMenu_Action(); });
+  AddMenuHandler(QStringLiteral("ResizeMenu"), [this] { return _ResizeMenu_Action(); });
+}
+
+void MainWinClass::Event_EnableMenuItems() {
+  // The Preferences item follows the Preferences button, which the job disables while it runs.
+  PreferencesMenu()->SetEnabled(PrefButton->Enabled());
+}
+
+// The commands answer "handled", so the menu asks no other window or the application again.
+bool MainWinClass::_PreferencesMenu_Action() {
+  PrefWin().Show();
+  return true;
+}
+
+bool MainWinClass::_ResizeMenu_Action() {
+  ResizeButton->Push();
+  return true;
+}

@@ -1,0 +1,118 @@
+// The main window's presets: the popup, loading a preset, the option summary and the rewriters.
+#include "ui/main/MainWin.h"
+
+#include "engine/OutputNaming.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Thread.h"
+#include "settings/PresetRewrite.h"
+#include "settings/SettingsFiles.h"
+#include "ui/main/MainWinForm.h"
+#include "ui/main/OptionSummary.h"
+#include "ui/prefs/PrefWin.h"
+
+namespace {
+
+PresetRewriteCallbacks WindowAnswers(MainWinClass& window) {
+  return PresetRewriteCallbacks{
+      .rebuildPresetList = [&window] { window.GetPresetList(); },
+      .showPreferences = [] { PrefWin().Show(); },
+      .showMessage = [](const QString& text) { MsgBox(text); },
+  };
+}
+
+}  // namespace
+
+void MainWinClass::PresetMenu_Open() { GetPresetList(); }
+
+void MainWinClass::GetPresetList() {
+  PresetMenu->DeleteAllRows();
+  const FolderItem folder = PresetFolder();
+  for (int i = 1; i <= folder.Count(); ++i) {
+    // The row is the name the item has in the folder (a link is listed under its own name).
+    if (const auto name = PresetNameOfFile(folder.TrueItem(i).Name())) PresetMenu->AddRow(*name);
+    Thread::Yield();
+  }
+}
+
+void MainWinClass::PresetMenu_Change() {
+  const int row = PresetMenu->ListIndex();
+  if (row < 0) {  // no row chosen: nothing to load
+    PreS = 0;
+    return;
+  }
+  const FolderItem child = PresetFolder().Child(PresetMenu->Text() + kPresetFileExtension);
+  const int32_t previous = PreS;
+  PreS = row;
+  if (LoadPreset(child.IsNil() ? FolderItem() : GetFolderItem(child.AbsolutePath()))) return;
+  // The settings are still those of the preset chosen before: so is the popup, unless the
+  // failure rebuilt it.
+  if (PresetMenu->ListIndex() == row && previous >= 0 && previous < PresetMenu->ListCount()) {
+    SelectRowWithoutLoading(previous);
+    PreS = previous;
+  }
+}
+
+void MainWinClass::SelectRowWithoutLoading(int row) {
+  std::function<void()> change = std::move(PresetMenu->Change);
+  PresetMenu->Change = nullptr;
+  PresetMenu->SetListIndex(row);
+  PresetMenu->Change = std::move(change);
+}
+
+FolderItem MainWinClass::CurrentPresetFile() const {
+  if (PreS < 0 || PreS >= PresetMenu->ListCount()) return FolderItem();
+  return PresetFolder().Child(PresetMenu->List(PreS) + kPresetFileExtension);
+}
+
+void MainWinClass::GetPrefFile(const FolderItem& f) { LoadPreset(f); }
+
+bool MainWinClass::LoadPreset(const FolderItem& f) {
+  const PresetLoadResult result = LoadPresetFile(f, Settings());
+  if (result.ok())
+    ApplyLoadedPreset(result, f);
+  else
+    ReportLoadFailure(result);
+  return result.ok();
+}
+
+void MainWinClass::ApplyLoadedPreset(const PresetLoadResult& result, const FolderItem& f) {
+  // These four show the stored texts as they stand in the file.
+  ZielFotoBreiteFeld->SetText(result.values[PresetSlot::Width]);
+  ZielFotoHoeheFeld->SetText(result.values[PresetSlot::Height]);
+  ZielFotoQualityFeld->SetText(result.values[PresetSlot::Quality]);
+  ZielFotoResFeld->SetText(result.values[PresetSlot::Resolution]);
+  ShowOptionSummary();
+  if (result.convertedOldPreset) MsgBox(OldPresetMessage(f));
+}
+
+void MainWinClass::ReportLoadFailure(const PresetLoadResult& result) {
+  // The settings are as they were before the load; the user learns which file failed.
+  if (!result.reason.isEmpty()) MsgBox(result.reason);
+  if (result.defaultSetRestored) {
+    GetPresetList();
+    return;
+  }
+  if (result.failure == PresetLoadResult::Failure::NilObject) PrefWin().Show();
+  if (result.failure == PresetLoadResult::Failure::OutOfBounds) GetPresetList();
+}
+
+void MainWinClass::ShowOptionSummary() {
+  using namespace mainwinform;
+  const OptionSummary summary = SummarizeOptions(Settings());
+  if (summary.namePreview) ZielFotoNameFeld->SetText(*summary.namePreview);
+  ZielFotoNameFeld->SetTextSize(int(engine::NameLabelTextSize(ZielFotoNameFeld->Text())));
+  QuellFotoNameFeld->SetText(QStringLiteral("Source Picture Name"));
+  if (summary.widthText) ZielFotoBreiteFeld->SetText(*summary.widthText);
+  if (summary.heightText) ZielFotoHoeheFeld->SetText(*summary.heightText);
+  txtCMdate->SetText(summary.fileOrderText);
+  for (const OptionLamp& lamp : summary.lamps) {
+    Get<RoundRectangle>(lamp.box)->SetFillColor(lamp.on ? kLampOnFill : kLampOffFill);
+    Get<Label>(lamp.text)->SetTextColor(lamp.on ? kLampOnText : kLampOffText);
+  }
+}
+
+void MainWinClass::ConvertOldPreset(const FolderItem& f) { ::ConvertOldPreset(f, WindowAnswers(*this)); }
+
+void MainWinClass::SavePreSetForLastIDX(const FolderItem& f) {
+  ::SavePreSetForLastIDX(f, NameNrLast, WindowAnswers(*this));
+}
