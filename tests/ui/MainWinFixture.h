@@ -59,6 +59,15 @@ inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
   return done();
 }
 
+// Like SpinUntil, but one pass over the waiting events at a time, so a state that lasts only one
+// turn of a running job (between two of its images) is seen.
+inline bool StepUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return done();
+}
+
 inline void Spin(int ms) {
   QElapsedTimer clock;
   clock.start();

@@ -53,8 +53,10 @@ bool MainWinClass::JobKeyCommand(const QString& key) {
     if (key.compare(u"r", Qt::CaseInsensitive) == 0) ResizeButton->Push();
     if (key.compare(u"w", Qt::CaseInsensitive) == 0) Close();
     // Only a batch collected with "Add to Batch" and not yet processed (no job running, none
-    // finished since) is emptied.
-    if (key == QString(QChar(8)) && AddFilesStatus && PrefButton->Enabled() && ResizeButton->Enabled())
+    // finished since) is emptied. A job that was started but has not yet taken its first turn
+    // has not disabled Preferences yet: it is asked for too.
+    if (key == QString(QChar(8)) && AddFilesStatus && PrefButton->Enabled() && ResizeButton->Enabled() &&
+        !JobRunning())
       EmptyBatch();
   }
   if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) ResizeButtonThread.StopResizing = true;
