@@ -1,6 +1,7 @@
 // The main window as built: a sample of its controls against the form, its first state, and a
 // picture of it for people to look at.
 #include "MainWinFixture.h"
+#include "ui/main/FileSizeWin.h"
 #include "ui/main/MainWinForm.h"
 
 #include <QDir>
@@ -149,4 +150,16 @@ TEST_F(MainWinFormTest, ScreenshotOfTheOpenedWindow) {
   const QString path = QDir("test-output").absoluteFilePath("mainwin.png");
   ASSERT_TRUE(shot.save(path));
   std::cout << "main window picture: " << path.toStdString() << "\n";
+}
+
+TEST_F(MainWinFormTest, TheTriangleShowsTheResultsListBelowAndClosingTakesItAlong) {
+  MainWinClass& window = OpenMain();
+  window.FileSizeOpener->SetValue(true);
+  FileSizeWinClass* results = WindowInstance<FileSizeWinClass>::Existing();
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->Visible());
+  window.FileSizeOpener->SetValue(false);
+  EXPECT_FALSE(results->Visible());
+  window.Close();
+  EXPECT_EQ(WindowInstance<FileSizeWinClass>::Existing(), nullptr);
 }

@@ -22,7 +22,13 @@ PresetRewriteCallbacks WindowAnswers(MainWinClass& window) {
 
 }  // namespace
 
-void MainWinClass::PresetMenu_Open() { GetPresetList(); }
+void MainWinClass::PresetMenu_Open() {
+  try {
+    GetPresetList();
+  } catch (const std::exception&) {
+    // No preset folder to be had: the popup stays empty and the window still opens.
+  }
+}
 
 void MainWinClass::GetPresetList() {
   PresetMenu->DeleteAllRows();
