@@ -1,5 +1,10 @@
 #include "ui/main/ResizeButtonClass.h"
 
+#include "engine/ResizeJob.h"
+#include "ui/main/MainWin.h"
+#include "ui/main/MainWinJobHost.h"
+
 void ResizeButtonClass::Event_Run() {
-  // The job loop is connected here once the main window adapter exists.
+  MainWinJobHost host(MainWin(), *this);
+  engine::RunResizeJob(host);
 }
