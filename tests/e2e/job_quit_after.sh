@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real program, started with images on its command line, a preset that writes into a default
+# target folder unasked and quits after the job: it must resize the images and exit by itself.
+# A second run turns the images, stamps both watermarks and skips one image by a size limit.
+#   job_quit_after.sh PATH_TO_PELBRIX
+set -euo pipefail
+
+pelbrix=${1:?usage: job_quit_after.sh PATH_TO_PELBRIX}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# PNG files and JPEG sizes, without any image tool: a tiny PNG writer and a JPEG header reader.
+png() {  # png PATH WIDTH HEIGHT R G B
+  python3 - "$@" <<'EOF'
+import struct, sys, zlib
+path, w, h, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + bytes((r, g, b)) * w for _ in range(h))
+data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+        + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+open(path, "wb").write(data)
+EOF
+}
+
+jpeg_size() {  # prints "WIDTHxHEIGHT" of a JPEG file, or nothing when it is none
+  python3 - "$1" <<'EOF'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+if data[:2] != b"\xff\xd8":
+    sys.exit(0)
+i = 2
+while i + 4 <= len(data):
+    marker, length = data[i + 1], struct.unpack(">H", data[i + 2:i + 4])[0]
+    if marker in (0xC0, 0xC1, 0xC2):
+        h, w = struct.unpack(">HH", data[i + 5:i + 9])
+        print(f"{w}x{h}")
+        break
+    i += 2 + length
+EOF
+}
+
+# Writes the Default Set (all keys, factory values unless given as KEY=VALUE) and the status file.
+write_prefs() {  # write_prefs CONFIG_DIR KEY=VALUE...
+  local config=$1
+  shift
+  mkdir -p "$config/com.Pelbrix.Presets"
+  python3 - "$config" "$@" <<'EOF'
+import sys
+from xml.sax.saxutils import escape
+config, changes = sys.argv[1], dict(a.split("=", 1) for a in sys.argv[2:])
+factory = [
+    ("PrefTabIDX", "0"), ("ResizeMenuIDX", "1"), ("SizePercent", "31"), ("Width", "640"),
+    ("Height", "480"), ("FixedWH", "W"), ("LongSide", "800"), ("CFactor", "50"),
+    ("RenameMenuIDX", "0"), ("NameNummer", "1"), ("NameNummerFormat", "00"),
+    ("NameIncrement", "1"), ("NamePrefix", ""), ("NameSuffix", ""), ("NameFind", ""),
+    ("NameReplace", ""), ("NameLastIndex", "False"), ("NameLastIndexValue", "1"),
+    ("DefaultTargetFolder", ""), ("UseTarget", "False"), ("Quality", "80"),
+    ("FileArrangement_", "0"), ("FileArrangementStatus", "False"), ("AddFiles", "False"),
+    ("SubFolder", "False"), ("OFDate", "False"), ("QuitAfterJob", "False"),
+    ("Resolution", "72"), ("Rotation", "0"), ("WMTabIDX", "0"), ("WMtStatus", "False"),
+    ("WMtText", "Pelbrix"), ("WMtFont", ""), ("WMtFontIDX", "0"), ("WMtFontStyle", "0"),
+    ("WMtSize", "18"), ("WMtColor", "&hB2B2B2"), ("WMtOpacity", "False"),
+    ("WMtOpacityValue", "60"), ("WMtX", "1"), ("WMtY", "100"), ("WMiStatus", "False"),
+    ("WMiPath", ""), ("WMiSize", "100"), ("WMiOpacity", "False"), ("WMiOpacityValue", "60"),
+    ("WMiX", "1"), ("WMiY", "100"), ("LimitMenu_", "0"), ("LimitH_", "600"),
+    ("LimitW_", "800"), ("LPL_", "W"), ("LPP_", "H"), ("LPLvalue_", "800"),
+    ("LPPvalue_", "600"), ("LimitDateC_", "10102010"), ("LimitDateCMenu_", "0"),
+    ("LimitDateM_", "10102010"), ("LimitDateMMenu_", "0"),
+    ("LimitDateCRange_", "1010201011112011"), ("LimitDateMRange_", "1010201011112011"),
+]
+assert len(factory) == 61 and set(changes) <= {k for k, _ in factory}, changes
+def plist(pairs):
+    body = "".join(f"<key>{k}</key><string>{escape(v)}</string>" for k, v in pairs)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>'
+            + body + "</dict></plist>\n")
+open(f"{config}/com.Pelbrix.Presets/Default Set.plist", "w").write(
+    plist([(k, changes.get(k, v)) for k, v in factory]))
+open(f"{config}/com.Pelbrix.plist", "w").write(
+    plist([("PresetStatus", "0"), ("WinPosLeft", "100"), ("WinPosTop", "170")]))
+EOF
+}
+
+run_pelbrix() {  # run_pelbrix CONFIG_DIR FILES...: must exit by itself, with status 0
+  local config=$1
+  shift
+  local status=0
+  XDG_CONFIG_HOME=$config timeout 60 "$pelbrix" "$@" >"$work/log" 2>&1 || status=$?
+  [ "$status" -ne 124 ] || { cat "$work/log" >&2; fail "pelbrix did not quit after the job"; }
+  [ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "pelbrix exited with status $status"; }
+}
+
+# --- 1: two images, written unasked, and the program quits ---
+mkdir -p "$work/one/images" "$work/one/out"
+png "$work/one/images/first.png" 400 300 200 40 40
+png "$work/one/images/second.png" 300 400 40 200 40
+write_prefs "$work/one/config" "UseTarget=True" "DefaultTargetFolder=$work/one/out" \
+  "QuitAfterJob=True"
+run_pelbrix "$work/one/config" "$work/one/images/first.png" "$work/one/images/second.png"
+[ "$(ls "$work/one/out")" = $'01.jpg\n02.jpg' ] || fail "case 1 wrote: $(ls "$work/one/out")"
+[ "$(jpeg_size "$work/one/out/01.jpg")" = 640x480 ] || fail "case 1: 01.jpg is $(jpeg_size "$work/one/out/01.jpg")"
+[ "$(jpeg_size "$work/one/out/02.jpg")" = 640x480 ] || fail "case 1: 02.jpg is $(jpeg_size "$work/one/out/02.jpg")"
+grep -q "<key>NameLastIndexValue</key><string>3</string>" "$work/one/config/com.Pelbrix.Presets/Default Set.plist" ||
+  fail "case 1: the last number was not stored"
+
+# --- 2: turned, both watermarks, one image skipped by a width limit ---
+mkdir -p "$work/two/images" "$work/two/out"
+png "$work/two/images/a.png" 400 300 200 40 40
+png "$work/two/images/b.png" 200 150 40 200 40
+png "$work/two/images/c.png" 500 400 40 40 200
+png "$work/two/mark.png" 20 20 255 0 255
+write_prefs "$work/two/config" "UseTarget=True" "DefaultTargetFolder=$work/two/out" \
+  "QuitAfterJob=True" "ResizeMenuIDX=4" "LongSide=200" "Rotation=2" \
+  "LimitMenu_=2" "LimitW_=300" \
+  "WMiStatus=True" "WMiPath=$work/two/mark.png" "WMiX=100" "WMiY=100" \
+  "WMtStatus=True" "WMtText=Pelbrix" "WMtSize=24" "WMtColor=&h000000" "WMtX=50" "WMtY=50"
+run_pelbrix "$work/two/config" "$work/two/images/a.png" "$work/two/images/b.png" "$work/two/images/c.png"
+[ "$(ls "$work/two/out")" = $'01.jpg\n02.jpg' ] || fail "case 2 wrote: $(ls "$work/two/out")"
+[ "$(jpeg_size "$work/two/out/01.jpg")" = 150x200 ] || fail "case 2: 01.jpg is $(jpeg_size "$work/two/out/01.jpg")"
+[ "$(jpeg_size "$work/two/out/02.jpg")" = 160x200 ] || fail "case 2: 02.jpg is $(jpeg_size "$work/two/out/02.jpg")"
+
+echo "ok"

@@ -1,0 +1,323 @@
+// The resize job in the main window: written files (names, sizes, quality, density, dates), the
+// results rows, the end-of-job state, and every way a job ends early.
+#include "JobFixture.h"
+
+#include "engine/JobTexts.h"
+
+#include <QDateTime>
+#include <utime.h>
+
+using namespace jobtest;
+using mainwintest::ReadBytes;
+
+namespace {
+
+void SetModificationTime(const QString& path, qint64 secondsSinceEpoch) {
+  const utimbuf times{secondsSinceEpoch, secondsSinceEpoch};
+  ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+qint64 ModificationTime(const QString& path) {
+  return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+QString WrittenSize(const QString& path) {
+  return engine::WrittenSizeText(static_cast<uint64_t>(QFileInfo(path).size()));
+}
+
+}  // namespace
+
+class ResizeJobTest : public JobTest {};
+
+TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  DesktopWithAction desktop;
+  w.ResizeMenuIndex = "4";
+  w.LSide = 400;
+  w.BildQualitaet = 70;
+  w.ZielFotoRes = 150;
+  w.OFDateStatus = true;
+  const int startNumber = w.NameNummer;
+  const QSize storedSize(w.ZielFotoBreite, w.ZielFotoHoehe);
+  const QString a = SourceJpeg("a.jpg", 800, 600);
+  const QString b = SourceJpeg("b.jpg", 600, 800, 300);
+  const QString c = SourceJpeg("c.jpg", 1000, 500);
+  SetModificationTime(b, 1400000000);
+
+  DropAndResize({c, a, b});
+
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg", "02.jpg", "03.jpg"}));
+  const struct {
+    QString name;
+    QSize size;
+    QString source;
+  } expected[] = {{"01.jpg", {400, 300}, a}, {"02.jpg", {300, 400}, b}, {"03.jpg", {400, 200}, c}};
+  QStringList rows;
+  for (const auto& file : expected) {
+    const JpegHeader header = ReadJpegHeader(TargetPath(file.name));
+    ASSERT_TRUE(header.ok) << file.name.toStdString();
+    EXPECT_EQ(QSize(header.width, header.height), file.size) << file.name.toStdString();
+    EXPECT_EQ(header.luminance, LuminanceTableFor(70)) << file.name.toStdString();
+    EXPECT_EQ(header.densityUnit, 1);
+    EXPECT_EQ(header.xDensity, 150);
+    EXPECT_EQ(header.yDensity, 150);
+    // "Copy dates": the source's modification time (Linux keeps no settable creation time).
+    EXPECT_EQ(ModificationTime(TargetPath(file.name)), ModificationTime(file.source));
+    rows << file.name + " | " + WrittenSize(TargetPath(file.name));
+  }
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_TRUE(rows[0].contains(" |  ")) << "the kilobyte form has its leading blank";
+  EXPECT_EQ(desktop.Targets("update"),
+            QStringList({TargetPath("01.jpg"), TargetPath("02.jpg"), TargetPath("03.jpg")}));
+
+  ExpectEndedThroughEndJob();
+  EXPECT_EQ(w.NameNummer, startNumber);
+  EXPECT_EQ(w.NameNrLast, startNumber + 3 * w.NameIncrement);
+  EXPECT_TRUE(ReadBytes(PresetPath("Default Set"))
+                  .contains("<key>NameLastIndexValue</key><string>" +
+                            QByteArray::number(w.NameNrLast) + "</string>"));
+  EXPECT_EQ(QSize(w.ZielFotoBreite, w.ZielFotoHoehe), storedSize) << "size mode 4 puts them back";
+  // The boxes show the last image.
+  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "c.jpg");
+  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "1000");
+  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "500");
+  EXPECT_EQ(w.QuellFotoQualityFeld->Text(), "Source Quality");
+  EXPECT_EQ(w.QuellFotoResFeld->Text(), "72");
+  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(c).size())));
+  EXPECT_EQ(w.ZielFotoNameFeld->Text(), "03.jpg");
+  EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "70");
+  EXPECT_EQ(w.ZielFotoResFeld->Text(), "150");
+  EXPECT_EQ(w.ZielFileSizeFeld->Text(), WrittenSize(TargetPath("03.jpg")));
+  ASSERT_TRUE(w.ResizeButtonThread.DasFoto);
+  EXPECT_EQ(w.ResizeButtonThread.DasFoto->Width(), 400);
+  EXPECT_TRUE(dialogs.Log().empty());
+  EXPECT_FALSE(app_->IsQuitting());
+}
+
+TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  w.NameNrLastStatus = true;
+  w.NameNrLast = 41;
+  w.QuitAfterJob = true;
+  const int startNumber = w.NameNummer;
+
+  DropAndResize({SourceJpeg("a.jpg", 200, 150), SourceJpeg("b.jpg", 200, 150)});
+
+  EXPECT_EQ(TargetFiles(), QStringList({"41.jpg", "42.jpg"}));
+  EXPECT_EQ(w.NameNrLast, 43);
+  EXPECT_EQ(w.NameNummer, startNumber);
+  EXPECT_TRUE(app_->IsQuitting());
+}
+
+TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
+  MainWinClass& w = Open();
+  DesktopWithAction desktop;
+  for (const QString name : {"01.jpg", "02.jpg", "03.jpg"}) mainwintest::WriteBytes(TargetPath(name), "old");
+  const QStringList sources = {SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
+                               SourceJpeg("c.jpg", 160, 120)};
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("Yes", "The file ''01.jpg'' still exists in the folder.")
+        .Press("Replace all", "''02.jpg''");
+    DropAndResize(sources);
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(dialogs.Log().size(), 2u) << "no question after Replace all";
+  }
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg", "02.jpg", "03.jpg"})) << "no temporary file left";
+  for (const QString name : {"01.jpg", "02.jpg", "03.jpg"})
+    EXPECT_TRUE(ReadJpegHeader(TargetPath(name)).ok) << name.toStdString();
+  EXPECT_EQ(Rows().size(), 3);
+
+  // The next job asks again; Cancel ends it at once, with nothing written and no row.
+  mainwintest::WriteBytes(TargetPath("01.jpg"), "old again");
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("Cancel", "''01.jpg''");
+    DropAndResize(sources);
+    EXPECT_EQ(dialogs.Pending(), 0);
+  }
+  EXPECT_EQ(ReadBytes(TargetPath("01.jpg")), "old again");
+  EXPECT_TRUE(Rows().isEmpty());
+  ExpectEndedThroughEndJob();
+  EXPECT_EQ(desktop.Targets("update").size(), 3);
+}
+
+TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  // The images are written into their own folder; "a" becomes "b", the name of the next source.
+  w.DefaultTargetFolder = SourcePath();
+  w.RenameMenuIndex = "4";
+  w.NameFind = "a";
+  w.NameReplace = "b";
+  const QString zero = SourceJpeg("0.jpg", 160, 120);
+  const QString a = SourceJpeg("a.jpg", 160, 120);
+  const QString b = SourceJpeg("b.jpg", 160, 120);
+  const QByteArray bBefore = ReadBytes(b);
+  dialogs.Press("Replace all", "''0.jpg''").Press("Cancel", "''b.jpg''");
+
+  DropAndResize({zero, a, b});
+
+  EXPECT_EQ(dialogs.Pending(), 0) << "asked again for a waiting source after Replace all";
+  EXPECT_EQ(ReadBytes(b), bBefore);
+  EXPECT_EQ(Rows(), QStringList({"0.jpg | " + WrittenSize(zero)}));
+  ExpectEndedThroughEndJob();
+}
+
+TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  mainwintest::WriteBytes(TargetPath("02.jpg"), "old");
+  const QString moved = work_.qpath() + "/moved";
+  // While the overwrite question is open, the target folder goes away.
+  dialogs.Then([&] { ASSERT_TRUE(QDir().rename(TargetPath(), moved)); })
+      .Press("Yes", "''02.jpg''")
+      .Press("OK", "could not be written");
+
+  DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
+                 SourceJpeg("c.jpg", 160, 120)});
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  const QStringList messages = dialogs.Messages();
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.last().contains(TargetPath("02.jpg"))) << messages.last().toStdString();
+  EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(moved + "/01.jpg")}));
+  EXPECT_EQ(ReadBytes(moved + "/02.jpg"), "old");
+  EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList({"01.jpg", "02.jpg"}));
+  ExpectEndedThroughEndJob();
+  EXPECT_EQ(w.NameNrLast, w.NameNummer + 2 * w.NameIncrement) << "the failed image used its number";
+}
+
+TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "There is a problem with some images.");
+  const QString a = SourceJpeg("a.jpg", 160, 120);
+
+  DropAndResize({a, SourceFile("b.jpg", "not an image at all"), SourceJpeg("c.jpg", 160, 120)});
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
+  EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
+  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "a.jpg") << "the source box keeps the last image read";
+  EXPECT_FALSE(w.ResizeButtonThread.DasFoto);
+  ExpectEndedThroughEndJob();
+  EXPECT_EQ(w.NameNrLast, w.NameNummer + w.NameIncrement);
+}
+
+TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
+  for (const QString answer : {"No", "Yes"}) {
+    SCOPED_TRACE(answer.toStdString());
+    MainWinClass& w = Open();
+    ScriptedDialogs dialogs;
+    DesktopWithAction desktop;
+    // Esc, pressed while the first image is being written.
+    desktop.onUpdate = [&](const QString&) {
+      if (desktop.Requests().size() == 1)
+        mainwintest::SendKey(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    };
+    dialogs.Press(answer, "Do you want to continue with the Resizing process?");
+
+    DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
+                   SourceJpeg("c.jpg", 160, 120)});
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(Rows().size(), answer == "No" ? 1 : 3);
+    EXPECT_FALSE(w.ResizeButtonThread.StopResizing);
+    ExpectEndedThroughEndJob();
+    Restart();
+    for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
+  }
+}
+
+TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
+  MainWinClass& w = Open();
+  w.UseTarget = false;
+  w.DefaultTargetFolder = SourcePath();
+  const QString a = SourceJpeg("a.jpg", 160, 120);
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFolder(TargetPath());
+    DropAndResize({a});
+    EXPECT_EQ(dialogs.Pending(), 0);
+  }
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
+  EXPECT_EQ(w.DefaultTargetFolder, TargetPath());
+  EXPECT_FALSE(w.UseTarget);
+
+  const QStringList rowsBefore = Rows();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.ChooseFolder("");
+    DropAndResize({a});
+    EXPECT_EQ(dialogs.Pending(), 0);
+  }
+  EXPECT_EQ(w.JobList.AnzahlDatei(), 0);
+  EXPECT_EQ(w.JobMonitorFeld->Text(), "Drop images here.");
+  EXPECT_TRUE(w.PrefButton->Enabled());
+  EXPECT_TRUE(w.PresetMenu->Enabled());
+  EXPECT_FALSE(w.ResizeButton->Enabled());
+  EXPECT_EQ(Rows(), rowsBefore);
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
+}
+
+TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
+  // A folder that is gone, and a "folder" that is a file.
+  for (const QString kind : {"gone", "file"}) {
+    SCOPED_TRACE(kind.toStdString());
+    MainWinClass& w = Open();
+    ScriptedDialogs dialogs;
+    const QString target = work_.qpath() + "/not-a-folder-" + kind;
+    if (kind == "file") mainwintest::WriteBytes(target, "plain file");
+    w.DefaultTargetFolder = target;
+    dialogs.Press("OK", "The \"Destination Folder\" does not exist.");
+
+    DropAndResize({SourceJpeg("a.jpg", 160, 120)});
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_TRUE(Rows().isEmpty());
+    ExpectEndedThroughEndJob();
+    Restart();
+  }
+}
+
+TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstImage) {
+  for (const QString kind : {"missing", "unreadable"}) {
+    SCOPED_TRACE(kind.toStdString());
+    MainWinClass& w = Open();
+    ScriptedDialogs dialogs;
+    w.WMimgStatus = true;
+    w.WMimgPath = work_.qpath() + "/mark-" + kind + ".png";
+    if (kind == "unreadable") mainwintest::WriteBytes(w.WMimgPath, "no picture");
+    dialogs.Press("OK", "The photo for the image watermark does not exist.");
+
+    DropAndResize({SourceJpeg("a.jpg", 160, 120)});
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_TRUE(TargetFiles().isEmpty());
+    EXPECT_EQ(w.JobList.AnzahlDatei(), 1) << "the batch stays for another try";
+    EXPECT_TRUE(w.PrefButton->Enabled());
+    EXPECT_TRUE(w.PresetMenu->Enabled());
+    EXPECT_TRUE(w.ResizeButton->Enabled());
+    Restart();
+  }
+}
+
+TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  // Free size far beyond what memory holds.
+  w.ResizeMenuIndex = "3";
+  w.ZielFotoBreite = 60000;
+  w.ZielFotoHoehe = 60000;
+  dialogs.Press("OK", "There is not enough memory for a picture of 60000 x 60000 pixels.");
+
+  DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120)});
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_TRUE(TargetFiles().isEmpty());
+  EXPECT_TRUE(Rows().isEmpty());
+  ExpectEndedThroughEndJob();
+}
