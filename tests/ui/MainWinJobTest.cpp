@@ -1,0 +1,268 @@
+// Starting and stopping the job from the main window: the Resize button and its guards, the
+// start timer, the stop keys, Command-Backspace, and drops that arrive while a job runs.
+#include "MainWinFixture.h"
+#include "support/ImageFixtures.h"
+#include "ui/main/AboutPelbrix.h"
+#include "ui/prefs/PrefWin.h"
+
+#include <QDir>
+
+using namespace mainwintest;
+
+namespace {
+const QString kStopQuestion = "Do you want to continue with the Resizing process?";
+}
+
+class MainWinJobTest : public MainWinTest {
+protected:
+  void SetUp() override {
+    MainWinTest::SetUp();
+    QDir().mkpath(Source());
+    QDir().mkpath(Target());
+  }
+
+  QString Source(const QString& name = QString()) const { return prefs_.qpath() + "/in/" + name; }
+  QString Target() const { return prefs_.qpath() + "/out/"; }
+  int Written() const { return QDir(Target()).entryList(QDir::Files).size(); }
+
+  // n small JPEG files in the source folder; their paths.
+  QStringList MakeImages(int n, const QString& stem = "img") {
+    QStringList paths;
+    for (int i = 0; i < n; ++i) {
+      const QString path = Source(QString("%1%2.jpg").arg(stem).arg(i, 2, 10, QChar('0')));
+      testsupport::WriteJpeg(path, testsupport::QuadrantImage(64, 48));
+      paths << path;
+    }
+    return paths;
+  }
+
+  // The main window with a preset "Job" chosen that writes into the target folder unasked.
+  MainWinClass& OpenWithJobPreset(const Pairs& more = {}) {
+    MakeFirstRunFiles();
+    Pairs values{{"UseTarget", "True"}, {"DefaultTargetFolder", Target()}, {"RenameMenuIDX", "1"},
+                 {"NameSuffix", "_s"}};
+    values.insert(values.end(), more.begin(), more.end());
+    WritePreset("Job", PresetPairs(values));
+    MainWinClass& window = OpenMain();
+    window.PresetMenu->SetListIndex(1);
+    EXPECT_EQ(window.PresetMenu->Text(), "Job");
+    return window;
+  }
+
+  bool JobOver(MainWinClass& window) { return SpinUntil([&] { return !window.JobRunning(); }); }
+};
+
+TEST_F(MainWinJobTest, ResizeStaysDisabledUntilImagesArrive) {
+  MainWinClass& window = OpenWithJobPreset();
+  EXPECT_FALSE(window.ResizeButton->Enabled());
+  window.Event_DropObject(MakeImages(2));
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
+  EXPECT_EQ(app_->AnzahlDatei(), 2);
+  EXPECT_TRUE(window.ResizeButton->Enabled());
+  EXPECT_EQ(window.JobMonitorFeld->Text(), "2 Images  loaded . . .");
+}
+
+TEST_F(MainWinJobTest, ResizeWithAnEmptyListDoesNothingAtAll) {
+  MainWinClass& window = OpenMain();
+  window.UseTarget = true;
+  window.DefaultTargetFolder = "FOLDER does NOT exist!\nPlease set a NEW Default Folder!";
+  window.ResizeButton->Push();                            // the button
+  SendKey(window, Qt::Key_R, Qt::ControlModifier, "r");   // Command-R
+  Menu().Choose("ResizeMenu");                            // the menu
+  EXPECT_EQ(window.JobsStarted(), 0);
+  EXPECT_TRUE(window.UseTarget);
+}
+
+TEST_F(MainWinJobTest, ResizeWritesEveryImageAndLeavesTheWindowReady) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(3));
+  window.ResizeButton->Push();
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(window.JobsStarted(), 1);
+  EXPECT_EQ(Written(), 3);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
+  EXPECT_EQ(window.JobMonitorFeld->Text(), "R e a d y");
+  EXPECT_TRUE(window.PrefButton->Enabled());
+  EXPECT_TRUE(window.PresetMenu->Enabled());
+  EXPECT_FALSE(window.ResizeButton->Enabled());
+}
+
+TEST_F(MainWinJobTest, AFolderPathThatGivesNoItemIsReportedAndTheJobAsksForOne) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(2));
+  window.DefaultTargetFolder = "FOLDER does NOT exist!\nPlease set a NEW Default Folder!";
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "The Default Folder does not exist.");
+  dialogs.ChooseFolder(Target());
+  window.ResizeButton->Push();
+  EXPECT_FALSE(window.UseTarget);
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 2);
+}
+
+TEST_F(MainWinJobTest, PressingResizeDuringAJobDoesNothing) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(6));
+  window.ResizeButton->Push();
+  ASSERT_TRUE(window.JobRunning());
+  ScriptedDialogs noDialogs;  // no folder check either
+  window.DefaultTargetFolder = "not a path";
+  window.ResizeButton->Push();
+  SendKey(window, Qt::Key_R, Qt::ControlModifier, "r");
+  Menu().Choose("ResizeMenu");
+  window.DefaultTargetFolder = Target();
+  EXPECT_EQ(window.JobsStarted(), 1);
+  EXPECT_TRUE(window.UseTarget);
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 6);
+}
+
+TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(20));
+  ScriptedDialogs dialogs;
+  dialogs.Press("No", kStopQuestion);
+  window.ResizeButton->Push();
+  // Let the job take its first image, then ask it to stop.
+  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_GE(Written(), 1);
+  EXPECT_LT(Written(), 20);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
+  EXPECT_EQ(window.JobMonitorFeld->Text(), "R e a d y");
+}
+
+TEST_F(MainWinJobTest, AFullStopAsksTooAndYesGoesOn) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(8));
+  ScriptedDialogs dialogs;
+  dialogs.Press("Yes", kStopQuestion);
+  window.ResizeButton->Push();
+  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  SendKey(window, Qt::Key_Period, Qt::NoModifier, ".");
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(Written(), 8);
+}
+
+TEST_F(MainWinJobTest, AStopAskedForBeforeTheJobDoesNotStopIt) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(3));
+  SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  EXPECT_TRUE(window.ResizeButtonThread.StopResizing);
+  ScriptedDialogs noQuestion;
+  window.ResizeButton->Push();
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 3);
+}
+
+TEST_F(MainWinJobTest, CommandBackspaceEmptiesOnlyACollectedBatch) {
+  const auto commandBackspace = [](MainWinClass& window) {
+    SendKey(window, Qt::Key_Backspace, Qt::ControlModifier, QString(QChar(8)));
+  };
+  {  // Without "Add to Batch": nothing.
+    MainWinClass& window = OpenWithJobPreset();
+    window.Event_DropObject(MakeImages(2, "a"));
+    commandBackspace(window);
+    EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
+  }
+  Restart();
+  MainWinClass& window = OpenWithJobPreset({{"AddFiles", "True"}});
+  window.Event_DropObject(MakeImages(2, "b"));
+  window.Event_DropObject(MakeImages(1, "c"));
+  ASSERT_EQ(window.JobList.AnzahlDatei(), 3);
+  // During a job: nothing, also before the job has taken its first turn.
+  window.ResizeButton->Push();
+  commandBackspace(window);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 3);
+  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  commandBackspace(window);
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 3);
+  // A new batch, not processed: emptied.
+  window.Event_DropObject(MakeImages(2, "d"));
+  ASSERT_TRUE(window.ResizeButton->Enabled());
+  window.JobMonitorFeld->SetText("something else");
+  commandBackspace(window);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
+  EXPECT_EQ(window.JobMonitorFeld->Text(), "R e a d y");
+  EXPECT_FALSE(window.ResizeButton->Enabled());
+}
+
+TEST_F(MainWinJobTest, DropsDuringAJobAreTakenInWhenItEnds) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Timer1.SetMode(Timer::ModeOff);  // as after its one shot: the opened document starts nothing
+  window.Event_DropObject(MakeImages(6, "first"));
+  window.ResizeButton->Push();
+  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  window.Event_DropObject(MakeImages(2, "later"));
+  app_->Event_OpenDocuments(MakeImages(1, "opened"));
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 6);
+  ASSERT_TRUE(SpinUntil([&] { return window.JobList.AnzahlDatei() == 1; }, 3000));
+  // The later drop replaced by the later document (no "Add to Batch"), in arrival order.
+  EXPECT_EQ(window.JobList.DateiNameListeArray.value(0), "opened00.jpg");
+  EXPECT_TRUE(window.ResizeButton->Enabled());
+}
+
+TEST_F(MainWinJobTest, TheStartTimerPressesResizeOnceForDocumentsOpenedAtLaunch) {
+  MainWinClass& window = OpenWithJobPreset();
+  app_->Event_OpenDocuments(MakeImages(2, "launch"));
+  EXPECT_EQ(app_->DragDropAppQuit(), 2);
+  ASSERT_TRUE(SpinUntil([&] { return window.JobsStarted() == 1; }, 5000));
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 2);
+  // Documents opened later only join the list.
+  app_->Event_OpenDocuments(MakeImages(1, "later"));
+  Spin(2300);
+  EXPECT_EQ(window.JobsStarted(), 1);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 1);
+  EXPECT_TRUE(window.ResizeButton->Enabled());
+}
+
+TEST_F(MainWinJobTest, TheStartTimerDoesNothingWithoutDocuments) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(2));  // a drop is not a document opened through the program
+  Spin(2300);
+  EXPECT_EQ(window.JobsStarted(), 0);
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
+}
+
+TEST_F(MainWinJobTest, ThePreferencesItemFollowsThePreferencesButton) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Event_DropObject(MakeImages(6));
+  window.ResizeButton->Push();
+  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  Menu().UpdateEnabling();
+  EXPECT_FALSE(window.PreferencesMenu()->Enabled());
+  EXPECT_TRUE(window.ResizeMenu()->Enabled());
+  EXPECT_TRUE(window.AboutPelbrixMenu()->Enabled());
+  EXPECT_TRUE(window.FileQuit()->Enabled());
+  EXPECT_FALSE(Menu().Choose("PreferencesMenu"));
+  EXPECT_EQ(WindowInstance<PrefWinClass>::Existing(), nullptr);
+  ASSERT_TRUE(JobOver(window));
+  Menu().UpdateEnabling();
+  EXPECT_TRUE(window.PreferencesMenu()->Enabled());
+}
+
+TEST_F(MainWinJobTest, AboutTwiceLeavesOneAboutWindow) {
+  OpenMain();
+  EXPECT_TRUE(Menu().Choose("AboutPelbrixMenu"));
+  AboutPelbrixClass* first = WindowInstance<AboutPelbrixClass>::Existing();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Visible());
+  EXPECT_TRUE(Menu().Choose("AboutPelbrixMenu"));
+  EXPECT_EQ(WindowInstance<AboutPelbrixClass>::Existing(), first);
+  int about = 0;
+  for (Window* window : Window::OpenWindows()) about += dynamic_cast<AboutPelbrixClass*>(window) ? 1 : 0;
+  EXPECT_EQ(about, 1);
+}
+
+TEST_F(MainWinJobTest, CommandWClosesTheMainWindowAndQuits) {
+  MainWinClass& window = OpenMain();
+  SendKey(window, Qt::Key_W, Qt::ControlModifier, "w");
+  EXPECT_TRUE(window.IsClosed());
+  EXPECT_TRUE(app_->IsQuitting());
+}
