@@ -13,15 +13,6 @@
 
 namespace {
 
-QString defaultFamily() {
-  static const QString family = [] {
-    const QString dejavu = QStringLiteral("DejaVu Sans");
-    if (QFontDatabase::hasFamily(dejavu)) return dejavu;
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-  }();
-  return family;
-}
-
 // Lines of text broken at word boundaries to fit wrapWidth; a word wider than that stays whole.
 QStringList wrapLines(const QString& text, const QFont& font, double wrapWidth) {
   QStringList lines;
@@ -47,12 +38,23 @@ QStringList wrapLines(const QString& text, const QFont& font, double wrapWidth) 
 
 }  // namespace
 
+QString DefaultSansFamily() {
+  // Liberation Sans is close in width to the Mac fonts the forms were laid out with; DejaVu Sans
+  // is wider but always there.
+  static const QString family = [] {
+    for (const char* name : {"Liberation Sans", "DejaVu Sans"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  }();
+  return family;
+}
+
 QFont ResolveFont(const QString& family, double pixelSize, bool bold, bool italic,
                   bool underline) {
   QString name = family.trimmed();
   if (name.isEmpty() || name.compare("System", Qt::CaseInsensitive) == 0 ||
       name.compare("SmallSystem", Qt::CaseInsensitive) == 0 || !QFontDatabase::hasFamily(name))
-    name = defaultFamily();
+    name = DefaultSansFamily();
   QFont font(name);
   font.setPixelSize(std::max(1, int(std::lround(pixelSize > 0 ? pixelSize : 12))));
   font.setBold(bold);
@@ -144,8 +146,9 @@ double Graphics::StringWidth(const QString& text) const {
 
 int Graphics::StringHeight(const QString& text, double wrapWidth) const {
   const QFont font = CurrentFont();
+  // Whole lines of the rounded line height, so n lines are always n times one line.
   const int lines = int(wrapLines(text, font, wrapWidth).size());
-  return int(std::lround(lines * QFontMetricsF(font).height()));
+  return lines * int(std::lround(QFontMetricsF(font).height()));
 }
 
 int Graphics::TextAscent() const { return int(std::lround(QFontMetricsF(CurrentFont()).ascent())); }

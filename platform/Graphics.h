@@ -77,7 +77,11 @@ private:
   int height_ = 0;
 };
 
+// The sans family used where a named font is not installed.
+QString DefaultSansFamily();
+
 // The font for a family name, pixel size and style; unknown or empty family names give the
-// default sans font (DejaVu Sans where installed).
+// default sans family.
+
 QFont ResolveFont(const QString& family, double pixelSize, bool bold, bool italic,
                   bool underline = false);

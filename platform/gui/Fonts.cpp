@@ -1,5 +1,7 @@
 #include "platform/gui/Fonts.h"
 
+#include "platform/Graphics.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -8,14 +10,6 @@ namespace {
 
 constexpr int kSystemSize = 13;
 constexpr int kSmallSystemSize = 11;
-
-QString FallbackFamily() {
-  static const QString family = [] {
-    if (QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans"))) return QStringLiteral("DejaVu Sans");
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-  }();
-  return family;
-}
 
 }  // namespace
 
@@ -30,7 +24,7 @@ QFont ResolveFont(const QString& name, int size, bool bold, bool italic, bool un
   } else if (QFontDatabase::hasFamily(name)) {
     font.setFamily(name);
   } else {
-    font.setFamily(FallbackFamily());
+    font.setFamily(DefaultSansFamily());
   }
   font.setPixelSize(size > 0 ? size : systemSize);
   font.setBold(bold);

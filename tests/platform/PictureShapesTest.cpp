@@ -67,11 +67,11 @@ TEST(PictureText, UnknownFontFallsBackToTheDefaultSans) {
   PicturePtr p = NewPicture(1, 1, 1);
   Graphics& g = p->Graphics();
   g.TextSize = 30;
-  g.TextFont = "DejaVu Sans";
-  const double dejavu = g.StringWidth("Fallback text");
+  g.TextFont = DefaultSansFamily();
+  const double fallback = g.StringWidth("Fallback text");
   for (const char* name : {"No Such Font 4711", "", "System", "Lucida Grande"}) {
     g.TextFont = name;
-    EXPECT_DOUBLE_EQ(g.StringWidth("Fallback text"), dejavu) << name;
+    EXPECT_DOUBLE_EQ(g.StringWidth("Fallback text"), fallback) << name;
   }
 }
 
