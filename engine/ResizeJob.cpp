@@ -1,5 +1,6 @@
 #include "engine/ResizeJob.h"
 
+#include "engine/ImageLookahead.h"
 #include "engine/JobTexts.h"
 #include "engine/LimitFilter.h"
 #include "engine/OutputFile.h"
@@ -7,17 +8,16 @@
 #include "engine/OutputPicture.h"
 #include "engine/OverwriteQuestion.h"
 #include "engine/SettingsAdapters.h"
-#include "engine/SourceDecode.h"
 #include "engine/TargetSize.h"
 #include "engine/WatermarkStamp.h"
 #include "intake/JobListOrder.h"
 #include "platform/Exceptions.h"
-#include "platform/ImageReader.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace engine {
@@ -25,38 +25,6 @@ namespace engine {
 namespace {
 
 enum class ImageEnd { Next, EndJob };
-
-// The pixel work of one image, done on a worker thread while the job waits: the source decoded
-// only as large as the output needs, drawn at the target size, turned and given its resolution.
-struct RenderedImage {
-  PicturePtr source;
-  PicturePtr output;
-  bool unreadable = false;
-  bool tooLarge = false;
-};
-
-RenderedImage DecodeAndRender(const QString& path, const ImageInfo& info, const TargetSize& size,
-                              int32_t rotation, int32_t dpi) {
-  RenderedImage rendered;
-  const ImageReadResult read = ReadSourceForOutput(path, size, info);
-  if (!read.ok()) {
-    rendered.unreadable = true;
-    return rendered;
-  }
-  rendered.source = read.picture;
-  const TargetSize drawn = TargetSizeForDecodedSource(size, info.width, info.height,
-                                                      rendered.source->Width(),
-                                                      rendered.source->Height());
-  PicturePtr output = RenderOutputPicture(*rendered.source, drawn);
-  if (!output) {
-    rendered.tooLarge = true;
-    return rendered;
-  }
-  if (NormalizedRotation(rotation) != 0) output = RotateOutputPicture(output, rotation);
-  ApplyOutputResolution(*output, dpi);
-  rendered.output = output;
-  return rendered;
-}
 
 class ResizeJob {
 public:
@@ -100,6 +68,7 @@ private:
   MessageDialog overwriteDialog_;
   OverwriteQuestion overwrite_;
   std::optional<PendingSources> pendingSources_;
+  std::unique_ptr<ImageLookahead> lookahead_;
   WatermarkStamp stamp_;
   std::optional<SourceDates> sourceDates_;
   bool endingJob_ = false;
@@ -160,6 +129,10 @@ bool ResizeJob::SetUp() {
     return false;
   }
   stamp_ = std::move(*stamp);
+  // The settings that decide the pixel work are fixed from here to the end of the job.
+  lookahead_ = std::make_unique<ImageLookahead>(
+      paths_, PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
+                                  settings_.RotationVar, settings_.ZielFotoRes});
   return true;
 }
 
@@ -189,29 +162,16 @@ ImageEnd ResizeJob::ProcessImage() {
   Light(Indicator::Reading, true);
   host_.Refresh();
 
-  // The header tells the size: a skipped image is never decoded.
-  const FolderItem source = GetFolderItem(path);
-  if (source.IsNil()) return Unreadable();
-  const ImageInfo info = ReadImageInfo(source.AbsolutePath());
-  if (!info.ok() || info.width < 1 || info.height < 1) return Unreadable();
-
-  const FileDates fileDates{[&source] { return source.CreationDate(); },
-                            [&source] { return source.ModificationDate(); }};
-  if (const auto reason =
-          ApplyLimitFilter(LimitSettingsOf(settings_), info.width, info.height, fileDates)) {
-    ShowSourceLabels(name, info);
-    return SkipImage(*reason, name);
+  // Read ahead: the header, the limit filter's verdict and the drawn output. A skipped image is
+  // judged by its header and never decoded.
+  PreparedImage image = lookahead_->Take(listIndex_);
+  if (image.unreadable) return Unreadable();
+  if (image.skip) {
+    ShowSourceLabels(name, image.info);
+    return SkipImage(*image.skip, name);
   }
-
-  const TargetSize size = ComputeTargetSize(SizeSettingsOf(settings_), info.width, info.height);
-  const int32_t rotation = settings_.RotationVar;
-  const int32_t dpi = settings_.ZielFotoRes;
-  RenderedImage rendered = Thread::RunOffThread(
-      [&] { return DecodeAndRender(source.AbsolutePath(), info, size, rotation, dpi); });
-  if (rendered.unreadable) return Unreadable();
-  host_.SetPicture(rendered.source);
-  rendered.source.reset();
-  ShowSourceLabels(name, info);
+  const FolderItem source = GetFolderItem(path);
+  ShowSourceLabels(name, image.info);
   host_.Refresh();
 
   // Output name; the rename number advances for every image named.
@@ -230,15 +190,15 @@ ImageEnd ResizeJob::ProcessImage() {
   Light(Indicator::Resizing, true);
   host_.Refresh();
 
-  if (size.modeKnown) {
-    StoreTargetSize(settings_, size);
-    ShowTargetSize(size);
+  if (image.size.modeKnown) {
+    StoreTargetSize(settings_, image.size);
+    ShowTargetSize(image.size);
   }
-  if (rendered.tooLarge) {
-    const QSize picture = size.PictureSize();
+  if (image.tooLarge) {
+    const QSize picture = image.size.PictureSize();
     throw RuntimeException(PictureTooLargeReason(picture.width(), picture.height()).toStdString());
   }
-  const PicturePtr output = rendered.output;
+  const PicturePtr output = std::move(image.output);
 
   Light(Indicator::Resizing, false);
   Light(Indicator::Writing, true);
@@ -272,6 +232,8 @@ ImageEnd ResizeJob::ProcessImage() {
   AdvanceCounters();
   Light(Indicator::Writing, false);
   host_.Refresh();
+  // An image still to come whose file was just replaced is read again.
+  if (targetIsPendingSource) lookahead_->Discard();
   host_.UpdateFolder(target);
   return ImageEnd::Next;
 }

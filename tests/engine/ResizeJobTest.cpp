@@ -166,6 +166,28 @@ TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
   ExpectEndedThroughEndJob();
 }
 
+TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  w.DefaultTargetFolder = SourcePath();
+  w.RenameMenuIndex = "4";
+  w.NameFind = "a";
+  w.NameReplace = "b";
+  w.ResizeMenuIndex = "4";
+  w.LSide = 100;
+  // "a" is written over "b" before "b" is read; "b" then resizes what "a" left there.
+  dialogs.Press("Yes", "''b.jpg''").Press("Yes", "''b.jpg''");
+
+  DropAndResize({SourceJpeg("a.jpg", 800, 400), SourceJpeg("b.jpg", 300, 600)});
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "100");
+  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "50");
+  const JpegHeader b = ReadJpegHeader(SourcePath("b.jpg"));
+  EXPECT_EQ(QSize(b.width, b.height), QSize(100, 50));
+  ExpectEndedThroughEndJob();
+}
+
 TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
   MainWinClass& w = Open();
   ScriptedDialogs dialogs;
