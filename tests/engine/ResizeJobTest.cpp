@@ -27,7 +27,17 @@ QString WrittenSize(const QString& path) {
 
 }  // namespace
 
-class ResizeJobTest : public JobTest {};
+class ResizeJobTest : public JobTest {
+protected:
+  // The images are written into their own folder, and "a" in a name becomes "b": the output of
+  // "a.jpg" is the file of the source "b.jpg".
+  void WriteIntoTheSourcesRenamingAToB() {
+    Window().DefaultTargetFolder = SourcePath();
+    Window().RenameMenuIndex = "4";
+    Window().NameFind = "a";
+    Window().NameReplace = "b";
+  }
+};
 
 TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
   MainWinClass& w = Open();
@@ -145,13 +155,9 @@ TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
 }
 
 TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
-  MainWinClass& w = Open();
+  Open();
   ScriptedDialogs dialogs;
-  // The images are written into their own folder; "a" becomes "b", the name of the next source.
-  w.DefaultTargetFolder = SourcePath();
-  w.RenameMenuIndex = "4";
-  w.NameFind = "a";
-  w.NameReplace = "b";
+  WriteIntoTheSourcesRenamingAToB();
   const QString zero = SourceJpeg("0.jpg", 160, 120);
   const QString a = SourceJpeg("a.jpg", 160, 120);
   const QString b = SourceJpeg("b.jpg", 160, 120);
@@ -169,10 +175,7 @@ TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
 TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
   MainWinClass& w = Open();
   ScriptedDialogs dialogs;
-  w.DefaultTargetFolder = SourcePath();
-  w.RenameMenuIndex = "4";
-  w.NameFind = "a";
-  w.NameReplace = "b";
+  WriteIntoTheSourcesRenamingAToB();
   w.ResizeMenuIndex = "4";
   w.LSide = 100;
   // "a" is written over "b" before "b" is read; "b" then resizes what "a" left there.
