@@ -26,7 +26,7 @@ int64_t WorkingBytes(const ImageInfo& info, const TargetSize& size) {
   return (decoded + 2 * Area(size.PictureSize())) * kBytesPerPixel;
 }
 
-// Prepares one image; `hold` is called with the working memory before the pixels are decoded and
+// Prepares one image, reading only its header when the limit filter skips it. `hold` is called with the working memory before the pixels are decoded and
 // `release` with what is freed once the output is drawn (the output itself stays held).
 PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
                       const std::function<void(int64_t)>& hold,
@@ -80,13 +80,6 @@ PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
 }
 
 }  // namespace
-
-PreparedImage PrepareImage(const QString& path, const PreparationSettings& settings) {
-  const auto nothing = [](int64_t) {};
-  PreparedImage image = Prepare(path, settings, nothing, nothing);
-  image.heldBytes = 0;
-  return image;
-}
 
 int ImageLookahead::DefaultDepth() {
   return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);

@@ -41,9 +41,6 @@ struct PreparedImage {
   int64_t heldBytes = 0;  // pixel memory counted against the lookahead's budget while queued
 };
 
-// Prepares one image, reading only its header when the limit filter skips it.
-PreparedImage PrepareImage(const QString& path, const PreparationSettings& settings);
-
 class ImageLookahead {
 public:
   static constexpr int64_t kDefaultBudgetBytes = int64_t(768) << 20;
