@@ -1,9 +1,8 @@
+#include "MainWinFixture.h"
 #include "platform/gui/DesktopRecorder.h"
-#include "platform/gui/FormBuilder.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/ScriptedDialogs.h"
 #include "support/TempDir.h"
-#include "ui/main/FileSizeDrawer.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/main/FinderRequests.h"
 
@@ -18,49 +17,13 @@ using testsupport::TempDir;
 
 namespace {
 
-// Stands in for the main window: 600 x 220 with the triangle, its handlers wired to the drawer
-// as the main window wires them, and the host answers the results list asks for.
-class StandInMain : public Window, public FileSizeWinHost {
-public:
-  DisclosureTriangle* FileSizeOpener = nullptr;
-  QString targetFolder;
-  QStringList keys;
-
-  Window* HostWindow() override { return this; }
-  DisclosureTriangle* Opener() override { return FileSizeOpener; }
-  QString TargetFolder() override { return targetFolder; }
-  void KeyCommand(const QString& key) override { keys << key; }
-
-  void Event_Moved() override { FileSizeDrawer::MainMoved(*this, *FileSizeOpener); }
-  void Event_Minimize() override { FileSizeDrawer::MainMinimized(*FileSizeOpener); }
-  void Event_Restore() override { FileSizeDrawer::MainRestored(*this, *FileSizeOpener); }
-
-protected:
-  void Layout() override {
-    SetTitle("Main");
-    SetResizable(false);
-    SetSize(600, 220);
-  }
-  void CreateControls() override {
-    FormBuilder::Build(*this, {FormRow(ControlKind::DisclosureTriangle, "FileSizeOpener").At(8, 194, 13, 13)});
-    FileSizeOpener = Get<DisclosureTriangle>("FileSizeOpener");
-    FileSizeOpener->Action = [this] { FileSizeDrawer::OpenerAction(*this, *FileSizeOpener); };
-    FileSizeOpener->Close = [] { FileSizeDrawer::OpenerClose(); };
-  }
-};
-
-class FileSizeWinTest : public testing::Test {
+// The results list below the real main window, opened as the program opens it.
+class FileSizeWinTest : public mainwintest::MainWinTest {
 protected:
   void SetUp() override {
-    main = new StandInMain();
-    main->Construct();
+    MainWinTest::SetUp();
+    main = &OpenMain();
     main->SetPlace(100, 170);
-    previousHost = FileSizeWinHost::Install(main);
-  }
-  void TearDown() override {
-    main->Close();  // the triangle closes with it, and the list with the triangle
-    FileSizeWinHost::Install(previousHost);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   ListBox& List() { return *FileSizeWin().ZielFileSizeListe; }
@@ -89,8 +52,7 @@ protected:
     FileSizeWin().AddResultRow("photo-002.jpg", "1.2 MB");
   }
 
-  StandInMain* main = nullptr;
-  FileSizeWinHost* previousHost = nullptr;
+  MainWinClass* main = nullptr;
 };
 
 }  // namespace
@@ -156,7 +118,7 @@ TEST_F(FileSizeWinTest, ADoubleClickOpensTheFileTheRowNamesInTheTargetFolder) {
       {dir.qpath(), 1, dir.qpath() + "/small.png"},            // a skipped image's source name
   };
   for (const auto& c : cases) {
-    main->targetFolder = c.folder;
+    main->DefaultTargetFolder = c.folder;
     DoubleClick(c.row);
     EXPECT_EQ(List().ListIndex(), c.row);
   }
@@ -167,7 +129,7 @@ TEST_F(FileSizeWinTest, ADoubleClickOpensTheFileTheRowNamesInTheTargetFolder) {
 
 TEST_F(FileSizeWinTest, ADoubleClickWithNoRowSelectedDoesNothing) {
   AddJobRows();
-  main->targetFolder = "/tmp";
+  main->DefaultTargetFolder = "/tmp";
   RecordingDesktop desktop;
   ScriptedDialogs dialogs;  // no message expected
   ASSERT_EQ(List().ListIndex(), -1);
@@ -180,14 +142,14 @@ TEST_F(FileSizeWinTest, ADoubleClickWithNoRowSelectedDoesNothing) {
 
 TEST_F(FileSizeWinTest, AFileThatCannotBeOpenedIsReportedWithItsPath) {
   AddJobRows();
-  main->targetFolder = "";  // no folder: the joined name is no absolute path
+  main->DefaultTargetFolder = "";  // no folder: the joined name is no absolute path
   RecordingDesktop desktop;
   desktop.Refuse(true);
   ScriptedDialogs dialogs;
   dialogs.Press("OK", "Can't open file/folder 'photo-001.jpg' as the AppleEvent sent to the Finder failed");
   List().SetListIndex(0);
   FileSizeWin().ZielFileSizeListe_DoubleClick();
-  main->targetFolder = "/gone";
+  main->DefaultTargetFolder = "/gone";
   dialogs.Press("OK");
   FileSizeWin().ZielFileSizeListe_DoubleClick();
   EXPECT_EQ(dialogs.Messages().value(1),
@@ -203,7 +165,7 @@ TEST_F(FileSizeWinTest, CommandClickOpensAnExistingTargetFolderAndSelectsTheRow)
   AddJobRows();
   main->FileSizeOpener->SetValue(true);
   RecordingDesktop desktop;
-  main->targetFolder = dir.qpath();
+  main->DefaultTargetFolder = dir.qpath();
   Click(1);  // a plain click only selects
   EXPECT_EQ(List().ListIndex(), 1);
   EXPECT_TRUE(desktop.Requests().empty());
@@ -211,7 +173,7 @@ TEST_F(FileSizeWinTest, CommandClickOpensAnExistingTargetFolderAndSelectsTheRow)
   EXPECT_EQ(List().ListIndex(), 2);
   EXPECT_EQ(desktop.Targets("open"), QStringList{dir.qpath()});
   for (const QString& folder : {dir.qpath() + "/gone", QString(), QString("two\nlines")}) {
-    main->targetFolder = folder;  // missing, empty, or the notice in place of a missing folder
+    main->DefaultTargetFolder = folder;  // missing, empty, or the notice in place of a missing folder
     Click(0, Qt::ControlModifier);
     EXPECT_EQ(List().ListIndex(), 0);
   }
@@ -221,7 +183,7 @@ TEST_F(FileSizeWinTest, CommandClickOpensAnExistingTargetFolderAndSelectsTheRow)
 TEST_F(FileSizeWinTest, AFolderThatCannotBeOpenedIsReported) {
   TempDir dir;
   AddJobRows();
-  main->targetFolder = dir.qpath();
+  main->DefaultTargetFolder = dir.qpath();
   RecordingDesktop desktop;
   desktop.Refuse(true);
   ScriptedDialogs dialogs;
@@ -282,12 +244,14 @@ TEST_F(FileSizeWinTest, TheListFollowsTheMainWindowMovedMinimisedAndRestored) {
 TEST_F(FileSizeWinTest, KeysGoToTheMainWindowsCommandsAndTheListClosesWithTheMainWindow) {
   AddJobRows();
   main->FileSizeOpener->SetValue(true);
+  // Esc and "." are the main window's stop keys: each asks the job to stop.
   for (const auto& [key, text] : std::vector<std::pair<int, QString>>{{Qt::Key_Escape, QString(QChar(27))},
                                                                        {Qt::Key_Period, "."}}) {
+    main->ResizeButtonThread.StopResizing = false;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(FileSizeWin().TopLevel(), &press);
+    EXPECT_TRUE(main->ResizeButtonThread.StopResizing) << text.toStdString();
   }
-  EXPECT_EQ(main->keys, (QStringList{QString(QChar(27)), "."}));
   EXPECT_FALSE(FileSizeWin().Event_KeyDown("r"));
 
   main->Close();

@@ -3,8 +3,19 @@
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Keyboard.h"
 #include "ui/main/FinderRequests.h"
+#include "ui/main/MainWin.h"
 
 namespace {
+
+// The main window only while one is open, so no step of the results list ever builds a main
+// window of its own (the list may outlive it by a moment while the program quits).
+MainWinClass* OpenMainWindow() { return WindowInstance<MainWinClass>::Existing(); }
+
+// The absolute path of the target folder of the main window's settings.
+QString TargetFolder() {
+  MainWinClass* main = OpenMainWindow();
+  return main ? main->DefaultTargetFolder : QString();
+}
 
 const std::vector<FormRow>& Form() {
   static const std::vector<FormRow> form = {
@@ -73,7 +84,7 @@ bool FileSizeWinClass::ZielFileSizeListe_CellBackgroundPaint(Graphics& g, int ro
 
 bool FileSizeWinClass::ZielFileSizeListe_CellClick(int row, int column, int x, int y) {
   if (!Keyboard::CommandKey()) return false;  // the list selects the row
-  const QString path = FileSizeWinHost::Current().TargetFolder();
+  const QString path = TargetFolder();
   const FolderItem folder = GetFolderItem(path);
   if (!folder.IsNil() && folder.Exists()) FinderOpenFolderRequest(folder, path);
   // The row is selected as for a plain click. The list itself would read the held Ctrl key as
@@ -85,21 +96,21 @@ bool FileSizeWinClass::ZielFileSizeListe_CellClick(int row, int column, int x, i
 void FileSizeWinClass::ZielFileSizeListe_DoubleClick() {
   const int row = ZielFileSizeListe->ListIndex();
   if (row < 0) return;
-  const QString path = RowPath(FileSizeWinHost::Current().TargetFolder(), ZielFileSizeListe->Cell(row, 0));
+  const QString path = RowPath(TargetFolder(), ZielFileSizeListe->Cell(row, 0));
   FinderOpenFileRequest(GetFolderItem(path), path);
 }
 
 void FileSizeWinClass::Event_Open() {
-  if (Window* main = FileSizeWinHost::Current().HostWindow()) main->SetHeight(main->Height() - 1);
+  if (MainWinClass* main = OpenMainWindow()) main->SetHeight(main->Height() - 1);
 }
 
 bool FileSizeWinClass::Event_MouseDown(int x, int y) {
   Hide();
-  if (DisclosureTriangle* opener = FileSizeWinHost::Current().Opener()) opener->SetValue(false);
+  if (MainWinClass* main = OpenMainWindow(); main && main->FileSizeOpener) main->FileSizeOpener->SetValue(false);
   return false;
 }
 
 bool FileSizeWinClass::Event_KeyDown(const QString& key) {
-  FileSizeWinHost::Current().KeyCommand(key);
+  if (MainWinClass* main = OpenMainWindow()) main->JobKeyCommand(key);
   return false;
 }

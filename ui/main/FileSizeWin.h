@@ -2,34 +2,14 @@
 // The results list window: one row per image of the last job, the output name and file size of a
 // written image or the source name and the reason a skipped one was left alone. It hangs below the
 // main window as a drawer (FileSizeDrawer.h has the main window's side: the triangle and the
-// moves). Command-click on a row opens the target folder, a double-click opens the file the row
-// names; the keys work as in the main window.
+// moves). Command-click on a row opens the target folder of the main window's settings, a
+// double-click opens the file the row names; the keys work as in the main window.
 #include "platform/Graphics.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/Window.h"
 
 #include <QString>
-
-// What the results list window needs of the main window it belongs to. The main window is the
-// host unless another is installed (tests install a stand-in).
-class FileSizeWinHost {
-public:
-  virtual ~FileSizeWinHost() = default;
-  // The window the list hangs below; nullptr when there is none.
-  virtual Window* HostWindow() = 0;
-  // The triangle that records whether the list is shown; nullptr when there is none.
-  virtual DisclosureTriangle* Opener() = 0;
-  // The absolute path of the target folder of the settings record.
-  virtual QString TargetFolder() = 0;
-  // The main window's key commands (Command-R, Command-W, Command-Backspace, Esc, ".").
-  virtual void KeyCommand(const QString& key) = 0;
-
-  // The installed host, else the main window's.
-  static FileSizeWinHost& Current();
-  // Installs `host` (nullptr: the main window again); returns the one it replaces.
-  static FileSizeWinHost* Install(FileSizeWinHost* host);
-};
 
 class FileSizeWinClass : public Window {
 public:
