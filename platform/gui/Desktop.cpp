@@ -1,24 +1,15 @@
 #include "platform/gui/Desktop.h"
 
+#include "platform/gui/Installable.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-Desktop* installed = nullptr;
-}
+using DesktopInUse = InstallableService<Desktop, QtDesktop>;
 
-Desktop& Desktop::Current() {
-  if (installed) return *installed;
-  static QtDesktop qtDesktop;
-  return qtDesktop;
-}
-
-Desktop* Desktop::Install(Desktop* desktop) {
-  Desktop* previous = installed;
-  installed = desktop;
-  return previous;
-}
+Desktop& Desktop::Current() { return DesktopInUse::Current(); }
+Desktop* Desktop::Install(Desktop* desktop) { return DesktopInUse::Install(desktop); }
 
 bool QtDesktop::OpenItem(const QString& absolutePath) {
   if (!QFileInfo::exists(absolutePath)) return false;

@@ -1,26 +1,14 @@
 #include "platform/gui/Dialogs.h"
 
+#include "platform/gui/Installable.h"
 #include "platform/gui/QtDialogs.h"
 
 #include <QMimeDatabase>
 
-namespace {
+using DialogsInUse = InstallableService<Dialogs, QtDialogs>;
 
-Dialogs* installed = nullptr;
-
-}  // namespace
-
-Dialogs& Dialogs::Current() {
-  if (installed) return *installed;
-  static QtDialogs qtDialogs;
-  return qtDialogs;
-}
-
-Dialogs* Dialogs::Install(Dialogs* dialogs) {
-  Dialogs* previous = installed;
-  installed = dialogs;
-  return previous;
-}
+Dialogs& Dialogs::Current() { return DialogsInUse::Current(); }
+Dialogs* Dialogs::Install(Dialogs* dialogs) { return DialogsInUse::Install(dialogs); }
 
 MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title) {
   MessageRequest request;
