@@ -1,15 +1,13 @@
 #include "platform/Exceptions.h"
 #include "platform/TextFile.h"
 #include "tests/platform/QStringPrint.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -63,17 +61,6 @@ TEST(TextFile, ErrorsNameTheFileAndTheReason) {
   EXPECT_TRUE(Entries(tmp.qpath()).isEmpty());
 }
 
-// Runs body in a child process and returns its exit code (or -1 when it did not exit normally).
-template <typename Body>
-int InChild(Body body) {
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 // A write that fails halfway (here: the file-size limit, as a full disk would) must leave the old
 // file exactly as it was and report the failure. Runs in a child process because the limit and the
 // ignored signal are process-wide.
@@ -83,10 +70,7 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
   const QString old = "old content that must survive\n";
   WriteTextFile(file, old);
 
-  const int code = InChild([&] {
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int code = testsupport::WithFileSizeLimit(4096, [&] {
     try {
       WriteTextFile(file, QString(100000, u'x'));
     } catch (const IOException& e) {
@@ -111,7 +95,7 @@ TEST(TextFile, FolderWithoutWritePermissionRefusesAndKeepsTheFile) {
   WriteTextFile(file, "old");
   ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
-  const int code = InChild([&] {
+  const int code = testsupport::InChild([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
     try {
       WriteTextFile(file, "new");
