@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+  QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));
   const QStringList documents = DocumentArguments(QApplication::arguments());
   // One program per user: a second start hands its documents to the first and ends.
   InstanceChannel channel;
