@@ -107,20 +107,24 @@ void Graphics::DrawPicture(const PicturePtr& picture, int x, int y, int destWidt
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y, int destWidth, int destHeight,
                            int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
-  if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return;
+  DrawPicture(picture, QRect(x, y, destWidth, destHeight),
+              QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+void Graphics::DrawPicture(const Picture& picture, const QRect& to, const QRectF& from) {
+  if (to.width() <= 0 || to.height() <= 0 || from.width() <= 0 || from.height() <= 0) return;
   // A shallow copy: drawing a picture into itself detaches the target before it is written.
   const QImage source = picture.ToImage();
   const QRect surface(0, 0, width_, height_);
 
-  if (destWidth == sourceWidth && destHeight == sourceHeight) {
-    const QRect from = QRect(sourceX, sourceY, sourceWidth, sourceHeight) & source.rect();
-    if (from.isEmpty()) return;
-    const QPoint at(x + from.x() - sourceX, y + from.y() - sourceY);
-    withPainter([&](QPainter& p) { p.drawImage(at, source, from); });
+  if (QRectF(from.toRect()) == from && from.size() == QSizeF(to.size())) {
+    const QRect whole = from.toRect();
+    const QRect part = whole & source.rect();
+    if (part.isEmpty()) return;
+    const QPoint at(to.x() + part.x() - whole.x(), to.y() + part.y() - whole.y());
+    withPainter([&](QPainter& p) { p.drawImage(at, source, part); });
     return;
   }
-  const QRectF from(sourceX, sourceY, sourceWidth, sourceHeight);
-  const QRect to(x, y, destWidth, destHeight);
   if (picture_ && resample::ScaleOpaqueInto(source, from, to, picture_->Image())) return;
   const resample::Region region =
       resample::Scale(source, from, to, surface);

@@ -47,6 +47,9 @@ public:
                    int sourceX, int sourceY, int sourceWidth, int sourceHeight);
   void DrawPicture(const Picture& picture, int x, int y, int destWidth, int destHeight,
                    int sourceX, int sourceY, int sourceWidth, int sourceHeight);
+  // The same with a source rectangle in fractions of a pixel (for a picture decoded at a
+  // reduced scale, whose rectangle is the full picture's scaled down).
+  void DrawPicture(const Picture& picture, const QRect& destination, const QRectF& source);
 
   // Draws text in ForeColor with its baseline's left end at (x, y). With a wrap width above 0 the
   // text is broken at word boundaries into lines no wider than that, one line height apart.

@@ -140,7 +140,7 @@ QImage readWithQt(const QString& path, QString& error) {
   return image;
 }
 
-ImageReadResult read(const QString& path, int minWidth, int minHeight) {
+ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales) {
   ImageReadResult result;
   const Sniffed sniffed = sniff(path);
   if (!sniffed.error.isEmpty()) {
@@ -159,10 +159,15 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight) {
 
   QImage image;
   QString error;
+  double scale = 1.0;
   if (sniffed.kind == Kind::Jpeg) {
-    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes);
+    const jpegread::Steps steps = scales == JpegScales::Eighths ? jpegread::Steps::Eighths
+                                                                : jpegread::Steps::PowersOfTwo;
+    jpegread::Decoded decoded =
+        jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, steps);
     image = decoded.image;
     error = decoded.error;
+    scale = decoded.eighths / 8.0;
   } else if (sniffed.kind == Kind::Psd) {
     psd::Image psd = psd::Read(path, Picture::kMaxBytes);
     image = psd.pixels;
@@ -182,6 +187,7 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight) {
   }
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
+  result.scale = scale;
   return result;
 }
 
@@ -189,10 +195,11 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight) {
 
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 
-ImageReadResult ReadImage(const QString& path) { return read(path, 0, 0); }
+ImageReadResult ReadImage(const QString& path) { return read(path, 0, 0, JpegScales::PowersOfTwo); }
 
-ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight) {
-  return read(path, minWidth, minHeight);
+ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
+                                JpegScales scales) {
+  return read(path, minWidth, minHeight, scales);
 }
 
 ImageInfo ReadImageInfo(const QString& path) {

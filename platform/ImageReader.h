@@ -12,6 +12,7 @@
 struct ImageReadResult {
   PicturePtr picture;  // nullptr on failure
   QString error;       // names the file; empty on success
+  double scale = 1.0;  // picture pixels per pixel of the file's picture (below 1: reduced)
 
   bool ok() const { return picture != nullptr; }
   operator PicturePtr() const { return picture; }
@@ -33,9 +34,14 @@ struct ImageInfo {
 PicturePtr OpenAsPicture(const QString& path);
 // The picture, or an error text naming the file and the reason.
 ImageReadResult ReadImage(const QString& path);
-// Like ReadImage, but a JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and full size that
-// still gives an upright picture of at least minWidth x minHeight (0: no bound on that side).
-// Other formats are read at full size. The resolution is the file's, whatever the scale.
-ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight);
+// The reductions the JPEG decoder may choose among: 1/8, 1/4 and 1/2, or every N/8.
+enum class JpegScales { PowersOfTwo, Eighths };
+
+// Like ReadImage, but a JPEG is decoded at the smallest of `scales` (or full size) that still
+// gives an upright picture of at least minWidth x minHeight (0: no bound on that side); a side
+// at N/8 is ceil(side x N / 8). Other formats are read at full size. The resolution is the
+// file's, whatever the scale.
+ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
+                                JpegScales scales = JpegScales::PowersOfTwo);
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);

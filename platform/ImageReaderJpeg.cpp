@@ -81,12 +81,12 @@ public:
     return true;
   }
 
-  // Picks the output colour space and scale; fills the output size.
-  bool prepare(bool cmyk, int denominator) {
+  // Picks the output colour space and the scale (eighths / 8); fills the output size.
+  bool prepare(bool cmyk, int eighths) {
     if (setjmp(err_.jump)) return false;
     cinfo_.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    cinfo_.scale_num = 1;
-    cinfo_.scale_denom = unsigned(denominator);
+    cinfo_.scale_num = unsigned(eighths);
+    cinfo_.scale_denom = 8;
     jpeg_calc_output_dimensions(&cinfo_);
     return true;
   }
@@ -173,7 +173,19 @@ Header ReadHeader(const QString& path) {
   return headerOf(jpeg);
 }
 
-Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes) {
+int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps) {
+  auto scaled = [](int side, int eighths) { return (qint64(side) * eighths + 7) / 8; };
+  auto enough = [&](int eighths) {
+    return (minWidth <= 0 || scaled(width, eighths) >= minWidth) &&
+           (minHeight <= 0 || scaled(height, eighths) >= minHeight);
+  };
+  if (minWidth <= 0 && minHeight <= 0) return 8;
+  for (int eighths = 1; eighths < 8; eighths = steps == Steps::Eighths ? eighths + 1 : eighths * 2)
+    if (enough(eighths)) return eighths;
+  return 8;
+}
+
+Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes, Steps steps) {
   Decoded result;
   JpegFile jpeg(path);
   result.header = headerOf(jpeg);
@@ -185,15 +197,10 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
   // The bounds apply to the upright picture; the decoder works on the stored one.
   const bool swap = imagetags::OrientationSwapsSides(h.orientation);
   const int needW = swap ? minHeight : minWidth, needH = swap ? minWidth : minHeight;
-  int denominator = 8;
-  auto scaled = [](int side, int d) { return (side + d - 1) / d; };
-  while (denominator > 1 && ((needW > 0 && scaled(h.width, denominator) < needW) ||
-                             (needH > 0 && scaled(h.height, denominator) < needH)))
-    denominator /= 2;
-  if (minWidth <= 0 && minHeight <= 0) denominator = 1;
+  result.eighths = ScaleInEighths(h.width, h.height, needW, needH, steps);
 
   const bool cmyk = isCmyk(jpeg.info());
-  if (!jpeg.prepare(cmyk, denominator)) {
+  if (!jpeg.prepare(cmyk, result.eighths)) {
     result.error = jpeg.libraryError();
     return result;
   }

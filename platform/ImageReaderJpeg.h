@@ -1,6 +1,6 @@
 #pragma once
 // JPEG files read with libjpeg: the header alone, or the pixels at full size or reduced by the
-// decoder's DCT scaling (1/2, 1/4, 1/8), turned upright by the EXIF orientation.
+// decoder's DCT scaling (N/8, N = 1..7), turned upright by the EXIF orientation.
 #include <QImage>
 #include <QString>
 
@@ -16,16 +16,25 @@ struct Header {
 };
 
 struct Decoded {
-  QString error;  // empty on success
+  QString error;    // empty on success
   Header header;
-  QImage image;   // Format_RGB32, upright
+  QImage image;     // Format_RGB32, upright
+  int eighths = 8;  // the scale decoded at, in eighths of the stored size
 };
+
+// The scales the decoder may choose from: 1/8, 1/4, 1/2 and 1, or every N/8.
+enum class Steps { PowersOfTwo, Eighths };
 
 Header ReadHeader(const QString& path);
 
-// Decodes at the smallest of the scales 1/8, 1/4, 1/2 and 1 whose upright result is still at
-// least minWidth x minHeight (0 or less: no bound on that side). maxBytes bounds the pixels
+// The smallest scale, in eighths, among `steps` at which a width x height picture decodes to at
+// least minWidth x minHeight (0 or less: no bound on that side). The decoder's sides at N/8 are
+// ceil(side x N / 8).
+int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps);
+
+// Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
 // (4 bytes each) of the decoded image.
-Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes);
+Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
+               Steps steps = Steps::PowersOfTwo);
 
 }  // namespace jpegread

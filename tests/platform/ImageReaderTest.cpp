@@ -1,5 +1,6 @@
 // Reading JPEG, PNG and TIFF files (and the format dispatch) into pictures.
 #include "platform/ImageReader.h"
+#include "platform/ImageReaderJpeg.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
@@ -21,6 +22,24 @@ void expectQuadrants(const QImage& image, QRgb tl, QRgb tr, QRgb bl, QRgb br, in
 }
 
 QRgb grey(QRgb c) { return qRgb(qGray(c), qGray(c), qGray(c)); }
+
+// The files scaled reads are tried on: a JPEG with a resolution, a JPEG turned by its EXIF
+// orientation, and a PNG (always read whole).
+void writeScaledReadFiles(const TempDir& dir) {
+  WriteJpeg(path(dir, "big.jpg"), QuadrantImage(1600, 1200), {.dpi = 240});
+  WriteJpeg(path(dir, "turned.jpg"), QuadrantImage(1600, 1200), {.orientation = 6});
+  WritePng(path(dir, "big.png"), QuadrantImage(1600, 1200));
+}
+
+// A scaled read of one of them is upright and keeps the file's resolution.
+void expectScaledReadPicture(const QString& file, const Picture& picture) {
+  if (file == "big.jpg") {
+    EXPECT_EQ(picture.HorizontalResolution, 240);
+    expectQuadrants(picture.Image(), kTopLeft, kTopRight, kBottomLeft, kBottomRight, 10);
+  }
+  if (file == "turned.jpg")
+    expectQuadrants(picture.Image(), kBottomLeft, kTopLeft, kBottomRight, kTopRight, 10);
+}
 
 }  // namespace
 
@@ -137,9 +156,7 @@ TEST(ImageReader, ExifOrientationTurnsThePictureUpright) {
 
 TEST(ImageReader, ScaledJpegDecodeKeepsAtLeastTheAskedSize) {
   TempDir dir;
-  WriteJpeg(path(dir, "big.jpg"), QuadrantImage(1600, 1200), {.dpi = 240});
-  WriteJpeg(path(dir, "turned.jpg"), QuadrantImage(1600, 1200), {.orientation = 6});
-  WritePng(path(dir, "big.png"), QuadrantImage(1600, 1200));
+  writeScaledReadFiles(dir);
   struct Case {
     const char* file;
     int minW, minH, w, h;
@@ -154,13 +171,61 @@ TEST(ImageReader, ScaledJpegDecodeKeepsAtLeastTheAskedSize) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.picture->Width(), c.w);
     EXPECT_EQ(r.picture->Height(), c.h);
-    if (QString(c.file) == "big.jpg") {
-      EXPECT_EQ(r.picture->HorizontalResolution, 240);
-      expectQuadrants(r.picture->Image(), kTopLeft, kTopRight, kBottomLeft, kBottomRight, 10);
-    }
-    if (QString(c.file) == "turned.jpg")
-      expectQuadrants(r.picture->Image(), kBottomLeft, kTopLeft, kBottomRight, kTopRight, 10);
+    expectScaledReadPicture(c.file, *r.picture);
   }
+}
+
+TEST(ImageReader, ScaleInEighthsIsTheSmallestThatReachesTheAskedSize) {
+  using jpegread::ScaleInEighths;
+  using jpegread::Steps;
+  struct Case {
+    int w, h, minW, minH;
+    Steps steps;
+    int eighths;
+  };
+  for (const Case c : {
+           // A 12-megapixel photo for 1024 pixels, at least twice that each way: 2500 x 1875.
+           Case{4000, 3000, 2048, 1536, Steps::Eighths, 5},
+           Case{4000, 3000, 2048, 1536, Steps::PowersOfTwo, 8},
+           Case{4000, 3000, 2000, 1500, Steps::Eighths, 4},
+           Case{4000, 3000, 2001, 0, Steps::Eighths, 5},
+           Case{4000, 3000, 0, 1501, Steps::PowersOfTwo, 8},
+           Case{4000, 3000, 500, 375, Steps::Eighths, 1},
+           Case{4000, 3000, 501, 1, Steps::PowersOfTwo, 2},
+           // Sides round up, as the decoder's do: 1601 x 3/8 gives 601.
+           Case{1601, 1201, 601, 451, Steps::Eighths, 3},
+           Case{1600, 1200, 601, 0, Steps::Eighths, 4},
+           Case{1600, 1200, 0, 0, Steps::Eighths, 8},
+           Case{1600, 1200, 1601, 1, Steps::Eighths, 8},
+           Case{7, 5, 1, 1, Steps::Eighths, 1},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " for " << c.minW << "x" << c.minH);
+    EXPECT_EQ(ScaleInEighths(c.w, c.h, c.minW, c.minH, c.steps), c.eighths);
+  }
+}
+
+TEST(ImageReader, JpegDecodedInEighthsReportsItsScale) {
+  TempDir dir;
+  writeScaledReadFiles(dir);
+  struct Case {
+    const char* file;
+    int minW, minH, w, h;
+    double scale;
+  };
+  for (const Case c : {Case{"big.jpg", 600, 450, 600, 450, 0.375},
+                       Case{"big.jpg", 601, 0, 800, 600, 0.5},
+                       Case{"big.jpg", 1401, 0, 1600, 1200, 1.0},
+                       Case{"turned.jpg", 450, 600, 450, 600, 0.375},
+                       Case{"big.png", 100, 100, 1600, 1200, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << c.file << " " << c.minW << "x" << c.minH);
+    const ImageReadResult r =
+        ReadImageScaled(path(dir, c.file), c.minW, c.minH, JpegScales::Eighths);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(QSize(r.picture->Width(), r.picture->Height()), QSize(c.w, c.h));
+    EXPECT_EQ(r.scale, c.scale);
+    expectScaledReadPicture(c.file, *r.picture);
+  }
+  EXPECT_EQ(ReadImageScaled(path(dir, "big.jpg"), 401, 300).scale, 0.5);
 }
 
 TEST(ImageReader, UnreadableFilesGiveAnErrorNamingTheFile) {
