@@ -2,38 +2,24 @@
 
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
+#include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
 #include "platform/gui/Thread.h"
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <thread>
 
 namespace engine {
 
 namespace {
 
-constexpr int64_t kBytesPerPixel = 4;
-
-int64_t Area(QSize size) { return int64_t(size.width()) * size.height(); }
-
-// Memory for decoding and drawing: the decoded source (at most twice the least decoded size each
-// way, never beyond the whole picture) and the output picture, twice while it is turned.
-int64_t WorkingBytes(const ImageInfo& info, const TargetSize& size) {
-  const int64_t whole = int64_t(info.width) * info.height;
-  const int64_t decoded = std::min(whole, 4 * Area(SourceDecodeSize(size, info.width, info.height)));
-  return (decoded + 2 * Area(size.PictureSize())) * kBytesPerPixel;
-}
-
-// Prepares one image, reading only its header when the limit filter skips it. `hold` is called with the working memory before the pixels are decoded and
-// `release` with what is freed once the output is drawn (the output itself stays held).
+// Prepares one image, reading only its header when the limit filter skips it. Work that is
+// cancelled stops between its steps; its result is never used.
 PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
-                      const std::function<void(int64_t)>& hold,
-                      const std::function<void(int64_t)>& release) {
+                      const std::atomic<bool>& cancelled, std::mutex& stamping) {
   PreparedImage image;
   const FolderItem source = GetFolderItem(path);
-  if (source.IsNil()) {
+  if (source.IsNil() || cancelled) {
     image.unreadable = true;
     return image;
   }
@@ -42,30 +28,23 @@ PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
     image.unreadable = true;
     return image;
   }
-  const FileDates dates{[&source] { return source.CreationDate(); },
-                        [&source] { return source.ModificationDate(); }};
+  image.fileLength = source.Length();
+  image.dates = SourceDates{source.CreationDate(), source.ModificationDate()};
+  const FileDates dates{[&image] { return image.dates.creation; },
+                        [&image] { return image.dates.modification; }};
   image.skip = ApplyLimitFilter(settings.limits, image.info.width, image.info.height, dates);
-  if (image.skip) return image;
+  if (image.skip || cancelled) return image;
 
   image.size = ComputeTargetSize(settings.size, image.info.width, image.info.height);
-  const int64_t working = WorkingBytes(image.info, image.size);
-  const int64_t output = Area(image.size.PictureSize()) * kBytesPerPixel;
-  hold(working);
-  struct Releaser {  // gives back the working memory however the drawing ends
-    const std::function<void(int64_t)>& release;
-    int64_t bytes;
-    ~Releaser() { release(bytes); }
-  } releaser{release, working};
-
   const ImageReadResult read = ReadSourceForOutput(source.AbsolutePath(), image.size, image.info);
   if (!read.ok()) {
     image.unreadable = true;
     return image;
   }
-  const TargetSize drawn = TargetSizeForDecodedSource(image.size, image.info.width,
-                                                      image.info.height, read.picture->Width(),
-                                                      read.picture->Height());
-  PicturePtr picture = RenderOutputPicture(*read.picture, drawn);
+  if (cancelled) return image;
+  PicturePtr picture =
+      RenderOutputPicture(*read.picture, read.scale,
+                          QSize(image.info.width, image.info.height), image.size);
   if (!picture) {
     image.tooLarge = true;
     return image;
@@ -73,69 +52,54 @@ PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
   if (NormalizedRotation(settings.rotation) != 0)
     picture = RotateOutputPicture(picture, settings.rotation);
   ApplyOutputResolution(*picture, settings.resolution);
+  if (settings.stamp && !cancelled) {
+    std::lock_guard lock(stamping);
+    settings.stamp->Apply(*picture);
+  }
   image.output = picture;
-  image.heldBytes = output;
-  releaser.bytes = working - output;
   return image;
 }
 
 }  // namespace
 
-int ImageLookahead::DefaultDepth() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-}
-
-void ImageLookahead::Budget::Acquire(int index, int64_t bytes) {
-  std::unique_lock lock(mutex);
-  freed.wait(lock, [&] { return index <= head || used == 0 || used + bytes <= limit; });
-  used += bytes;
-}
-
-void ImageLookahead::Budget::Release(int64_t bytes) {
-  {
-    std::lock_guard lock(mutex);
-    used -= bytes;
-  }
-  freed.notify_all();
-}
-
-void ImageLookahead::Budget::Advance(int next) {
-  {
-    std::lock_guard lock(mutex);
-    head = std::max(head, next);
-  }
-  freed.notify_all();
-}
-
-ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, int depth,
-                               int64_t budgetBytes)
+ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings)
     : paths_(std::move(paths)),
       settings_(std::move(settings)),
-      depth_(std::max(depth, 1)),
-      budget_(std::make_shared<Budget>()) {
-  budget_->limit = budgetBytes;
+      stamping_(std::make_shared<std::mutex>()) {
+  FillFrom(0);
 }
 
 ImageLookahead::~ImageLookahead() {
-  // Nothing waits for the budget any more: let every worker finish, then wait for them.
-  budget_->Advance(int(paths_.size()));
-  slots_.clear();
+  for (Slot& slot : slots_) *slot.cancelled = true;
+  slots_.clear();  // each future waits for its work
 }
 
 void ImageLookahead::FillFrom(int index) {
-  int next = slots_.empty() ? index : slots_.back().index + 1;
-  while (int(slots_.size()) < depth_ && next < paths_.size()) {
-    const QString path = paths_[next];
-    const PreparationSettings settings = settings_;
-    const std::shared_ptr<Budget> budget = budget_;
-    const int at = next;
-    slots_.push_back({at, std::async(std::launch::async, [path, settings, budget, at] {
-                        return Prepare(
-                            path, settings, [&](int64_t bytes) { budget->Acquire(at, bytes); },
-                            [&](int64_t bytes) { budget->Release(bytes); });
-                      })});
+  int next = slots_.empty() ? std::max(index, held_ + 1) : slots_.back().index + 1;
+  while (int(slots_.size()) + (held_ >= 0 ? 1 : 0) < kImagesAtOnce && next < paths_.size()) {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    slots_.push_back({next, cancelled,
+                      std::async(std::launch::async,
+                                 [path = paths_[next], settings = settings_, cancelled,
+                                  stamping = stamping_] {
+                                   return Prepare(path, settings, *cancelled, *stamping);
+                                 })});
     ++next;
   }
+}
+
+void ImageLookahead::Advance(int index) {
+  if (held_ < index) held_ = -1;
+  while (!slots_.empty() && slots_.front().index < index) {
+    *slots_.front().cancelled = true;
+    try {
+      Wait(slots_.front().result);
+    } catch (const std::exception&) {
+      // The job went past this image; its failure does not matter.
+    }
+    slots_.pop_front();
+  }
+  FillFrom(index);
 }
 
 PreparedImage ImageLookahead::Wait(std::future<PreparedImage>& result) {
@@ -146,34 +110,47 @@ PreparedImage ImageLookahead::Wait(std::future<PreparedImage>& result) {
   return result.get();
 }
 
+bool ImageLookahead::WaitFor(int index, const std::function<bool()>& interrupt) {
+  Advance(index);
+  if (slots_.empty() || slots_.front().index != index) return false;
+  std::future<PreparedImage>& result = slots_.front().result;
+  auto ready = [&] {
+    return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+  };
+  if (!Thread::CanYield()) return ready();
+  while (!ready() && !interrupt()) Thread::Sleep(1);
+  return ready();
+}
+
 PreparedImage ImageLookahead::Take(int index) {
-  while (!slots_.empty() && slots_.front().index < index) {
-    PreparedImage skipped = Wait(slots_.front().result);
-    budget_->Release(skipped.heldBytes);
-    slots_.pop_front();
-  }
-  budget_->Advance(index);
-  FillFrom(index);
+  Advance(index);
+  if (slots_.empty() || slots_.front().index != index) throw OutOfBoundsException();
   Slot slot = std::move(slots_.front());
   slots_.pop_front();
   PreparedImage image = Wait(slot.result);
-  budget_->Release(image.heldBytes);
-  image.heldBytes = 0;
+  // A skipped or unreadable image holds no pixels, and no place.
+  held_ = image.output ? index : -1;
   FillFrom(index + 1);
   return image;
 }
 
-void ImageLookahead::Discard() {
-  budget_->Advance(slots_.empty() ? budget_->head : slots_.front().index);
+void ImageLookahead::DropSlots() {
+  for (Slot& slot : slots_) *slot.cancelled = true;
   while (!slots_.empty()) {
     try {
-      PreparedImage dropped = Wait(slots_.front().result);
-      budget_->Release(dropped.heldBytes);
-    } catch (...) {
+      Wait(slots_.front().result);
+    } catch (const std::exception&) {
       // A failure of work that is thrown away does not matter.
     }
     slots_.pop_front();
   }
 }
+
+void ImageLookahead::Discard() {
+  DropSlots();
+  FillFrom(held_ + 1);
+}
+
+void ImageLookahead::Finish() { DropSlots(); }
 
 }  // namespace engine

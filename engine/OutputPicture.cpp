@@ -14,20 +14,25 @@ QPoint CropOrigin(int32_t sourceWidth, int32_t sourceHeight, const CropWindow& w
   return QPoint(ToInt32(dx / 2.0), ToInt32(dy / 2.0));
 }
 
-PicturePtr RenderOutputPicture(const Picture& source, const TargetSize& size) {
+QRectF SourceRectForOutput(const TargetSize& size, QSize fullSource, double scale) {
+  if (!size.crop) return QRectF(0, 0, fullSource.width() * scale, fullSource.height() * scale);
+  const QPoint origin = CropOrigin(fullSource.width(), fullSource.height(), *size.crop);
+  return QRectF(origin.x() * scale, origin.y() * scale, size.crop->width * scale,
+                size.crop->height * scale);
+}
+
+PicturePtr RenderOutputPicture(const Picture& decoded, double scale, QSize fullSource,
+                               const TargetSize& size) {
   const QSize target = size.PictureSize();
   PicturePtr output = NewPicture(target.width(), target.height(), 32);
   if (!output) return nullptr;
-  Graphics& g = output->Graphics();
-  if (size.crop) {
-    const QPoint origin = CropOrigin(source.Width(), source.Height(), *size.crop);
-    g.DrawPicture(source, 0, 0, output->Width(), output->Height(), origin.x(), origin.y(),
-                  size.crop->width, size.crop->height);
-  } else {
-    g.DrawPicture(source, 0, 0, output->Width(), output->Height(), 0, 0, source.Width(),
-                  source.Height());
-  }
+  output->Graphics().DrawPicture(decoded, QRect(QPoint(0, 0), target),
+                                 SourceRectForOutput(size, fullSource, scale));
   return output;
+}
+
+PicturePtr RenderOutputPicture(const Picture& source, const TargetSize& size) {
+  return RenderOutputPicture(source, 1.0, QSize(source.Width(), source.Height()), size);
 }
 
 int32_t NormalizedRotation(int32_t rotationCode) {

@@ -5,6 +5,8 @@
 #include "platform/Picture.h"
 
 #include <QPoint>
+#include <QRectF>
+#include <QSize>
 
 namespace engine {
 
@@ -12,6 +14,15 @@ namespace engine {
 // the centred crop window scaled to it. Where the window reaches beyond the source (or the source
 // is transparent) the picture is white. nullptr when a picture that large cannot be made.
 PicturePtr RenderOutputPicture(const Picture& source, const TargetSize& size);
+// The same from a source decoded at `scale` (below 1: reduced) of its full picture of
+// fullSource pixels: the output shows exactly the part of the picture it shows from the full one.
+PicturePtr RenderOutputPicture(const Picture& decoded, double scale, QSize fullSource,
+                               const TargetSize& size);
+
+// The part of the source that the output of `size` shows, in pixels of a picture decoded at
+// `scale` of a full picture of fullSource pixels: the crop window at its place, or the whole
+// source. Fractions of a pixel are kept, so the geometry is the full picture's.
+QRectF SourceRectForOutput(const TargetSize& size, QSize fullSource, double scale);
 
 // The top-left corner of the crop window in the source: the window centred on the source.
 QPoint CropOrigin(int32_t sourceWidth, int32_t sourceHeight, const CropWindow& window);

@@ -69,7 +69,6 @@ private:
   OverwriteQuestion overwrite_;
   std::optional<PendingSources> pendingSources_;
   std::unique_ptr<ImageLookahead> lookahead_;
-  WatermarkStamp stamp_;
   std::optional<SourceDates> sourceDates_;
   bool endingJob_ = false;
 };
@@ -128,21 +127,26 @@ bool ResizeJob::SetUp() {
     host_.SetPreferencesEnabled(true);
     return false;
   }
-  stamp_ = std::move(*stamp);
   // The settings that decide the pixel work are fixed from here to the end of the job.
   lookahead_ = std::make_unique<ImageLookahead>(
       paths_, PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
-                                  settings_.RotationVar, settings_.ZielFotoRes});
+                                  settings_.RotationVar, settings_.ZielFotoRes,
+                                  std::make_shared<const WatermarkStamp>(std::move(*stamp))});
   return true;
 }
 
 void ResizeJob::Loop() {
   for (;;) {
     if (remaining_ <= 0) return EndJob();
+    // Between two images the job waits here for the next one's pixels, and a stop is asked
+    // about as soon as it is requested. (Before the first image no stop can have been asked.)
+    if (listIndex_ > 0)
+      lookahead_->WaitFor(listIndex_, [this] { return host_.StopRequested(); });
     if (host_.StopRequested()) {
       const int answer = MsgBox(StopQuestionMessage(), 36, QString());
       if (answer == 6) {
         host_.ClearStopRequest();
+        continue;
       } else if (answer == 7) {
         host_.ClearStopRequest();
         return EndJob();
@@ -156,21 +160,19 @@ void ResizeJob::Loop() {
 
 ImageEnd ResizeJob::ProcessImage() {
   const QString name = names_[listIndex_];
-  const QString path = paths_[listIndex_];
 
   host_.SetStatusText(ProgressText(imageNumber_, static_cast<int32_t>(names_.size())));
   Light(Indicator::Reading, true);
   host_.Refresh();
 
-  // Read ahead: the header, the limit filter's verdict and the drawn output. A skipped image is
-  // judged by its header and never decoded.
+  // Prepared on a worker thread: the header, the limit filter's verdict and the finished output.
+  // A skipped image is judged by its header and never decoded.
   PreparedImage image = lookahead_->Take(listIndex_);
   if (image.unreadable) return Unreadable();
   if (image.skip) {
     ShowSourceLabels(name, image.info);
     return SkipImage(*image.skip, name);
   }
-  const FolderItem source = GetFolderItem(path);
   ShowSourceLabels(name, image.info);
   host_.Refresh();
 
@@ -183,9 +185,8 @@ ImageEnd ResizeJob::ProcessImage() {
   host_.SetNameLabelTextSize(Box::Destination, NameLabelTextSize(outputName));
 
   // The source's dates for the output, and its size.
-  if (settings_.OFDateStatus)
-    sourceDates_ = SourceDates{source.CreationDate(), source.ModificationDate()};
-  host_.SetLabel(Box::Source, BoxLabel::FileSize, SizeText(static_cast<uint64_t>(source.Length())));
+  if (settings_.OFDateStatus) sourceDates_ = image.dates;
+  host_.SetLabel(Box::Source, BoxLabel::FileSize, SizeText(static_cast<uint64_t>(image.fileLength)));
   Light(Indicator::Reading, false);
   Light(Indicator::Resizing, true);
   host_.Refresh();
@@ -207,7 +208,6 @@ ImageEnd ResizeJob::ProcessImage() {
   const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
   if (target.IsNil()) return TargetFolderMissing();
 
-  stamp_.Apply(*output);
   host_.SetPicture(output);
 
   const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
@@ -304,6 +304,8 @@ void ResizeJob::AdvanceCounters() {
 
 void ResizeJob::EndJob() {
   endingJob_ = true;
+  // Work on images the job no longer needs stops; what is in flight ends while the window runs.
+  if (lookahead_) lookahead_->Finish();
   if (savedTargetSize_) {
     settings_.ZielFotoBreite = savedTargetSize_->width();
     settings_.ZielFotoHoehe = savedTargetSize_->height();
