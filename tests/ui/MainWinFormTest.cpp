@@ -5,6 +5,8 @@
 #include "ui/main/MainWinForm.h"
 
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
@@ -128,6 +130,78 @@ TEST_F(MainWinFormTest, BuiltHiddenWithItsFirstState) {
   EXPECT_EQ(window.Timer1.Mode(), Timer::ModeSingle);
   EXPECT_EQ(window.Timer1.Period(), 2000);
   EXPECT_FALSE(window.ResizeButtonThread.StopResizing);
+  window.Close();
+}
+
+// The colours, fonts and alignments of the form, as the controls hold them and as the status panel
+// and the lamp strip are drawn.
+TEST_F(MainWinFormTest, ColoursFontsAndAlignmentsOfTheForm) {
+  BuiltMainWin& window = *new BuiltMainWin;  // closing deletes it
+  window.Construct();
+  const Color black = RGB(0, 0, 0);
+  const Color panelFill = RGB(214, 219, 191);
+  const Color panelDark = RGB(148, 151, 134);
+  const Color panelLight = RGB(246, 247, 241);
+  const Color dimText = RGB(191, 191, 191);
+
+  struct LabelLook {
+    const char* name;
+    const char* font;
+    int size;
+    bool bold, italic;
+    Qt::Alignment align;
+    Color colour;
+  };
+  const LabelLook looks[] = {
+      {"StaticText1", "Lucida Grande", 10, true, false, Qt::AlignLeft, black},
+      {"StaticText7", "Lucida Grande", 10, true, false, Qt::AlignLeft, black},
+      {"QuellFotoNameFeld", "Lucida Grande", 10, false, false, Qt::AlignHCenter, black},
+      {"ZielFotoQualityFeld", "Lucida Grande", 10, false, false, Qt::AlignHCenter, black},
+      {"JobMonitorFeld", "System", 12, true, false, Qt::AlignHCenter, RGB(80, 80, 80)},
+      {"ReadDisplay", "System", 9, true, false, Qt::AlignHCenter, dimText},
+      {"ResizeDisplay", "System", 9, true, false, Qt::AlignHCenter, dimText},
+      {"txtLastIDX", "Lucida Grande", 9, true, false, Qt::AlignHCenter, dimText},
+      {"txtIWM", "Lucida Grande", 9, true, false, Qt::AlignHCenter, dimText},
+  };
+  for (const LabelLook& look : looks) {
+    SCOPED_TRACE(look.name);
+    Label* label = window.Get<Label>(look.name);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->TextFont(), QString(look.font));
+    EXPECT_EQ(label->TextSize(), look.size);
+    EXPECT_EQ(label->Bold(), look.bold);
+    EXPECT_EQ(label->Italic(), look.italic);
+    EXPECT_EQ(label->TextColor(), look.colour);
+    auto* shown = qobject_cast<QLabel*>(label->Widget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->alignment() & Qt::AlignHorizontal_Mask, look.align);
+  }
+  for (const char* group : {"QuellBox", "ZielBox"}) {
+    RectControl* box = window.Control(group);
+    EXPECT_EQ(box->TextFont(), "Lucida Grande") << group;
+    EXPECT_TRUE(box->Bold() && box->Italic()) << group;
+  }
+  for (const char* button : {"ResizeButton", "PrefButton"}) {
+    EXPECT_EQ(window.Control(button)->TextFont(), "Lucida Grande") << button;
+    EXPECT_FALSE(window.Control(button)->Bold()) << button;
+  }
+  for (const char* box : {"Rectangle1", "BGRead", "BGResize", "BGWrite", "BGAnzeige", "BGdf", "BGiWM"})
+    EXPECT_EQ(window.Get<Rectangle>(box)->FillColor(), panelFill) << box;
+
+  // The status panel: a sunken border, dark along the top and left, light along the bottom and right.
+  const QImage panel = window.Rectangle1->Widget()->grab().toImage();
+  ASSERT_EQ(panel.size(), QSize(180, 36));
+  EXPECT_EQ(Color::FromRgb(panel.pixel(90, 0)), panelDark);
+  EXPECT_EQ(Color::FromRgb(panel.pixel(0, 25)), panelDark);
+  EXPECT_EQ(Color::FromRgb(panel.pixel(90, 35)), panelLight);
+  EXPECT_EQ(Color::FromRgb(panel.pixel(179, 25)), panelLight);
+  EXPECT_EQ(Color::FromRgb(panel.pixel(4, 25)), panelFill);
+  // The lamp strip: outlined in the dark colour, filled between its lamps.
+  const QImage strip = window.BGAnzeige->Widget()->grab().toImage();
+  ASSERT_EQ(strip.size(), QSize(574, 18));
+  EXPECT_EQ(Color::FromRgb(strip.pixel(287, 0)), panelDark);
+  EXPECT_EQ(Color::FromRgb(strip.pixel(287, 17)), panelDark);
+  EXPECT_EQ(Color::FromRgb(strip.pixel(62, 9)), panelFill);  // between "Last Index" and "Default Folder"
   window.Close();
 }
 
