@@ -84,7 +84,7 @@ TEST(ImageLookahead, NoMoreThanTwoImagesAtOnce) {
   ImageLookahead lookahead(paths, LongestSide(100));
   ASSERT_TRUE(lookahead.Take(0).output);
   // Time enough for any image started meanwhile to be finished.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   QFile::remove(paths[1]);
   QFile::remove(paths[2]);
   EXPECT_TRUE(lookahead.Take(1).output) << "prepared while the first was worked on";
@@ -100,7 +100,7 @@ TEST(ImageLookahead, SkippedImagesTakeNoPlace) {
   settings.limits.limitWidth = 200;
   ImageLookahead lookahead(paths, settings);
   ASSERT_TRUE(lookahead.Take(0).skip);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   QFile::remove(paths[1]);
   QFile::remove(paths[2]);
   QFile::remove(paths[3]);

@@ -1,0 +1,64 @@
+#pragma once
+// How close a resized image is to the best resize of its source: the peak signal-to-noise ratio
+// against a reference made by ImageMagick from the fully decoded source with a Lanczos filter to
+// exactly the same size. Used by bench_engine for its output and vipsthumbnail's.
+#include "platform/ImageReader.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace enginebench {
+
+// The picture in an image file, as RGB32; null when it cannot be read.
+inline QImage LoadRgb(const QString& path) {
+  const ImageReadResult read = ReadImage(path);
+  if (!read.ok()) return QImage();
+  return read.picture->ToImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// PSNR in dB over the red, green and blue samples of two pictures of the same size; infinity
+// for identical pictures, NaN when the sizes differ.
+inline double Psnr(const QImage& a, const QImage& b) {
+  if (a.isNull() || a.size() != b.size()) return std::numeric_limits<double>::quiet_NaN();
+  double squares = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]),
+                db = qBlue(p[x]) - qBlue(q[x]);
+      squares += dr * dr + dg * dg + db * db;
+    }
+  }
+  const double mse = squares / (3.0 * a.width() * a.height());
+  if (mse == 0) return std::numeric_limits<double>::infinity();
+  return 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Runs a program to its end; whether it succeeded.
+inline bool RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(program, arguments);
+  return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
+// The reference for an output of `size`: the whole source decoded and resized by ImageMagick's
+// Lanczos filter to exactly that size, stored losslessly as PNG at referencePath.
+inline QImage LanczosReference(const QString& convert, const QString& source, QSize size,
+                               const QString& referencePath) {
+  const QString geometry = QStringLiteral("%1x%2!").arg(size.width()).arg(size.height());
+  if (!RunTool(convert, {source, QStringLiteral("-filter"), QStringLiteral("Lanczos"),
+                         QStringLiteral("-resize"), geometry, QStringLiteral("PNG24:") + referencePath}))
+    return QImage();
+  return QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace enginebench
