@@ -32,6 +32,7 @@ struct Thread::Fiber {
 
 Thread::Thread() : wakeUp_(std::make_unique<QTimer>()) {
   wakeUp_->setSingleShot(true);
+  wakeUp_->setTimerType(Qt::PreciseTimer);  // a coarse timer may wake a Sleep up to 5% early
   QObject::connect(wakeUp_.get(), &QTimer::timeout, [this] { Resume(); });
 }
 

@@ -66,6 +66,30 @@ TEST(Thread, EventsRunWhileTheJobIsAtAYieldPoint) {
   EXPECT_LT(turnsSeen, 100);
 }
 
+TEST(Thread, SleepResumesNoEarlierAndLetsEventsRunMeanwhile) {
+  Job job;
+  int eventsDuringSleep = 0;
+  bool asleep = false;
+  qint64 slept = -1;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { eventsDuringSleep += asleep ? 1 : 0; });
+  ticker.start(1);
+  job.body = [&] {
+    QElapsedTimer clock;
+    clock.start();
+    asleep = true;
+    Thread::Sleep(80);
+    asleep = false;
+    slept = clock.elapsed();
+    Thread::Sleep(-5);  // a negative time is a plain yield
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  EXPECT_GE(slept, 80);
+  EXPECT_GT(eventsDuringSleep, 3);
+  Thread::Sleep(10);  // outside the fiber: nothing happens
+}
+
 TEST(Thread, AModalQuestionInsideTheJobIsAnsweredByTheScript) {
   ScriptedDialogs dialogs;
   Job job;
