@@ -55,6 +55,11 @@ TEST(PresetRewrite, ConversionFillsMissingAndEmptyKeys) {
        {{"Width", "abc"}, {"PrefTabIDX", "0"}, {"WMiX", "7"}, {"NameSuffix", " "}}},
       {"foreign keys dropped", {{"Foreign", "x"}, {"Width", "10"}}, {{"Foreign", "<absent>"}, {"Width", "10"}}},
       {"markup survives", {{"NamePrefix", "a&b<c>"}}, {{"NamePrefix", "a&b<c>"}}},
+      {"a key named twice: the later pair wins", {{"Width", "10"}, {"Width", "20"}}, {{"Width", "20"}}},
+      {"an empty key element is passed over", {{"Width", "10"}, {"", "999"}, {"Height", "5"}},
+       {{"Width", "10"}, {"Height", "5"}, {"", "<absent>"}}},
+      {"a 30-digit number is kept as text", {{"Width", "123456789012345678901234567890"}},
+       {{"Width", "123456789012345678901234567890"}}},
   };
   for (const Case& c : cases) {
     WriteBytes(file, PlistBytes(c.input));
@@ -122,6 +127,8 @@ TEST(PresetRewrite, FailuresAreAnsweredAndTheFileKept) {
       {"missing file is not created", std::nullopt, 0, 0},
       {"empty file", QByteArray(), 0, 1},
       {"not XML", "Width=640", 0, 1},
+      {"truncated", PlistBytes({{"Width", "1"}, {"Height", "2"}}).left(90), 0, 1},
+      {"control character", "<plist><dict><key>Width</key><string>6\x01" "40</string></dict></plist>", 0, 1},
       {"not a property list", "<html><body><p>Width</p><p>1</p></body></html>", 0, 1},
       {"root element without child", "<plist/>", 1, 0},
       {"known key without value", "<plist><dict><key>Width</key><string>1</string><key>Height</key></dict></plist>", 1, 0},

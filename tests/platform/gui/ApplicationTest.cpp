@@ -79,6 +79,35 @@ TEST(Application, QuitClosesEveryWindowAndAQuitMenuRoadRunsTheMainCloseStep) {
   guitest::DeleteClosedWindows();
 }
 
+// With AutoQuit the loop ends when the last window has closed, not before.
+TEST(Application, AutoQuitEndsTheLoopWhenTheLastWindowCloses) {
+  class TwoWindowApp : public Application {
+  public:
+    std::vector<QString> log;
+
+  protected:
+    void OpenDefaultWindow() override {
+      AutoQuit = true;
+      auto* first = new guitest::FormWindow({}, true);
+      auto* second = new guitest::FormWindow({}, true);
+      first->Construct();
+      second->Construct();
+      first->onClose = [this] { log.push_back(IsQuitting() ? "first, quitting" : "first"); };
+      second->onClose = [this] { log.push_back(IsQuitting() ? "second, quitting" : "second"); };
+      QTimer::singleShot(10, [=, this] {
+        first->Close();
+        log.push_back(IsQuitting() ? "quitting" : "still running");
+        QTimer::singleShot(10, [=] { second->Close(); });
+      });
+    }
+    void Event_Close() override { log.push_back("app close"); }
+  };
+  TwoWindowApp app;
+  EXPECT_EQ(app.Run({}), 0);
+  EXPECT_EQ(app.log, (std::vector<QString>{"first", "still running", "second", "app close"}));
+  guitest::DeleteClosedWindows();
+}
+
 TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");

@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using guitest::FormWindow;
@@ -95,4 +96,29 @@ TEST(FormBuilder, MissingMacFontsFallBackAndSizesArePixels) {
   EXPECT_EQ(font.pixelSize(), 10);
   EXPECT_TRUE(font.bold());
   EXPECT_FALSE(font.family().isEmpty());
+}
+
+// A vertical slider has its minimum at the top: a click above the handle lowers the value, a click
+// below raises it.
+TEST(FormBuilder, VerticalSlidersHaveTheirMinimumAtTheTop) {
+  auto window = Open(std::vector<FormRow>{
+      FormRow(ControlKind::Slider, "Level").At(10, 10, 16, 120).Range(0, 100).Value(50).Vertical()}, true);
+  auto* slider = window->Get<Slider>("Level");
+  QWidget* widget = slider->Widget();
+  struct Case {
+    int y;
+    bool lower;
+  };
+  for (const Case c : {Case{2, true}, Case{117, false}}) {
+    slider->SetValue(50);
+    const QPointF at(8, c.y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    if (c.lower) EXPECT_LT(slider->Value(), 50) << "click at " << c.y;
+    else EXPECT_GT(slider->Value(), 50) << "click at " << c.y;
+  }
 }

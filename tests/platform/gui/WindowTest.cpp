@@ -153,6 +153,30 @@ TEST(Window, ContentPlaceAndSizeExcludeTheMenuBar) {
   EXPECT_EQ(window->Content()->height(), 219);
 }
 
+TEST(Window, ADrawerStandsAgainstTheEdgeItFaces) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  parent->SetSize(600, 220);
+  parent->SetPlace(300, 300);
+  struct Case {
+    int facing;
+    std::function<bool(const Window& drawer)> placed;
+  };
+  const Case cases[] = {
+      {1, [&](const Window& d) { return d.Top() >= 300 + 220 && d.Left() == 300 + (600 - 200) / 2; }},
+      {2, [&](const Window& d) { return d.Left() + d.Width() <= 300 && d.Top() == 300; }},
+      {3, [&](const Window& d) { return d.Left() >= 300 + 600 && d.Top() == 300; }},
+      {4, [&](const Window& d) { return d.Top() + d.Height() <= 300; }},
+  };
+  for (const Case& c : cases) {
+    auto drawer = Open(std::vector<FormRow>{});
+    drawer->SetSize(200, 100);
+    drawer->ShowWithin(*parent, c.facing);
+    EXPECT_TRUE(drawer->Visible()) << c.facing;
+    EXPECT_EQ(drawer->Width(), 200) << c.facing;
+    EXPECT_TRUE(c.placed(*drawer)) << "facing " << c.facing << ": " << drawer->Left() << "," << drawer->Top();
+  }
+}
+
 TEST(Window, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
   ScriptedDialogs dialogs;
   dialogs.Press("OK", "NilObjectException").Press("OK", "NilObjectException");
