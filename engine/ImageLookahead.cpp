@@ -91,15 +91,19 @@ void ImageLookahead::FillFrom(int index) {
 void ImageLookahead::Advance(int index) {
   if (held_ < index) held_ = -1;
   while (!slots_.empty() && slots_.front().index < index) {
-    *slots_.front().cancelled = true;
-    try {
-      Wait(slots_.front().result);
-    } catch (const std::exception&) {
-      // The job went past this image; its failure does not matter.
-    }
+    Forget(slots_.front());
     slots_.pop_front();
   }
   FillFrom(index);
+}
+
+void ImageLookahead::Forget(Slot& slot) {
+  *slot.cancelled = true;
+  try {
+    Wait(slot.result);
+  } catch (const std::exception&) {
+    // A failure of work that is thrown away does not matter.
+  }
 }
 
 PreparedImage ImageLookahead::Wait(std::future<PreparedImage>& result) {
@@ -135,13 +139,9 @@ PreparedImage ImageLookahead::Take(int index) {
 }
 
 void ImageLookahead::DropSlots() {
-  for (Slot& slot : slots_) *slot.cancelled = true;
+  for (Slot& slot : slots_) *slot.cancelled = true;  // all stop at once
   while (!slots_.empty()) {
-    try {
-      Wait(slots_.front().result);
-    } catch (const std::exception&) {
-      // A failure of work that is thrown away does not matter.
-    }
+    Forget(slots_.front());
     slots_.pop_front();
   }
 }

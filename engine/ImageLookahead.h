@@ -83,6 +83,8 @@ private:
   void Advance(int index);
   void FillFrom(int index);
   void DropSlots();
+  // Stops the slot's work and waits for it, letting the event loop run; its result is not used.
+  static void Forget(Slot& slot);
   static PreparedImage Wait(std::future<PreparedImage>& result);
 
   QStringList paths_;
