@@ -4,6 +4,7 @@
 #include "JobFixture.h"
 
 #include "engine/HeadlessJobHost.h"
+#include "engine/JobTexts.h"
 #include "engine/ResizeJob.h"
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
@@ -122,6 +123,32 @@ TEST_F(ResizeJobPipelineTest, SkippedImagesByDateNeedNoPixels) {
   EXPECT_TRUE(dialogs.Log().empty());
   EXPECT_EQ(Rows(), QStringList({"a.jpg | Not resized. (Date limit)", "b.jpg | Not resized. (Date limit)"}));
   EXPECT_TRUE(TargetFiles().isEmpty());
+  ExpectEndedThroughEndJob();
+}
+
+// A skipped image tells why in the destination box; the source box's size still shows the last
+// image that passed.
+TEST_F(ResizeJobPipelineTest, ASkippedImageShowsItsReasonInTheDestinationBox) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  w.LimitMenu = 4;  // at least 700 wide and 500 high
+  w.LimitW = 700;
+  w.LimitH = 500;
+  const QString a = SourceJpeg("a.jpg", 800, 600);
+
+  DropAndResize({a, SourceJpeg("b.jpg", 600, 450)});
+
+  EXPECT_TRUE(dialogs.Log().empty());
+  const QString written = engine::WrittenSizeText(uint64_t(QFileInfo(TargetPath("01.jpg")).size()));
+  EXPECT_EQ(Rows(), QStringList({"01.jpg | " + written, "b.jpg | Not resized. (Under Limit)"}));
+  EXPECT_EQ(w.ZielFotoNameFeld->Text(), "Not resized");
+  EXPECT_EQ(w.ZielFotoBreiteFeld->Text(), "Under limit ( 700 )");
+  EXPECT_EQ(w.ZielFotoHoeheFeld->Text(), "Under limit ( 500 )");
+  EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "");
+  EXPECT_EQ(w.ZielFotoResFeld->Text(), "");
+  EXPECT_EQ(w.ZielFileSizeFeld->Text(), "");
+  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "b.jpg");
+  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(a).size())));
   ExpectEndedThroughEndJob();
 }
 
