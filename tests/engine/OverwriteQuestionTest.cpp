@@ -3,7 +3,11 @@
 #include "platform/gui/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using engine::OverwriteQuestion;
@@ -85,4 +89,29 @@ TEST(OverwriteQuestion, AsksThroughTheDialog) {
   ASSERT_EQ(dialogs.Log().size(), 4u);
   EXPECT_EQ(dialogs.Log()[0].buttons, QStringList({"Yes", "Replace all", "Cancel"}));
   EXPECT_TRUE(dialogs.Log()[0].text.contains(OverwriteQuestion::Explanation()));
+}
+
+// The real message box: Esc, and closing the box, answer like its Cancel button.
+TEST(OverwriteQuestion, EscOrClosingTheRealBoxCancels) {
+  Dialogs* previous = Dialogs::Install(nullptr);  // the Qt dialogs
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "Esc");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_TRUE(box);
+      shown = true;
+      if (close) {
+        box->close();
+      } else {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+      }
+    });
+    MessageDialog dialog;
+    OverwriteQuestion q;
+    EXPECT_EQ(q.Decide(true, false, dialog, "a.jpg"), Outcome::EndJob);
+    EXPECT_TRUE(shown);
+  }
+  Dialogs::Install(previous);
 }
