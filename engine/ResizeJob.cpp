@@ -100,7 +100,8 @@ bool ResizeJob::SetUp() {
   remaining_ = static_cast<int32_t>(std::min(names_.size(), paths_.size()));
 
   if (!settings_.UseTarget || settings_.DefaultTargetFolder.isEmpty()) {
-    const FolderItem folder = GetFolderItem(Dialogs::Current().SelectFolder(FolderQuestionPrompt()));
+    const FolderItem folder = GetFolderItem(Dialogs::Current().SelectFolder(
+        FolderRequest{FolderQuestionTitle(), FolderQuestionPrompt(), FolderQuestionActionCaption()}));
     if (folder.IsNil()) {
       jobs.Clear();
       host_.SetStatusTextColor(StatusTextColor());

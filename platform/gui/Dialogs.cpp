@@ -47,7 +47,7 @@ int MsgBox(const QString& text, int code, const QString& title) {
   return MsgBoxAnswer(code, Dialogs::Current().ShowMessage(request));
 }
 
-QString SelectFolder() { return Dialogs::Current().SelectFolder(QString()); }
+QString SelectFolder() { return Dialogs::Current().SelectFolder(FolderRequest{}); }
 
 QString GetOpenFolderItem(const QString& fileTypes) {
   QStringList patterns;

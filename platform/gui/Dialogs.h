@@ -19,6 +19,14 @@ struct MessageRequest {
   int cancelButton = -1;  // Escape or closing the box presses it; -1: none
 };
 
+// A folder chooser: its window title, the prompt above the choice and the caption of the button
+// that accepts (empty: the platform's own).
+struct FolderRequest {
+  QString title;
+  QString prompt;
+  QString actionCaption;
+};
+
 class Dialogs {
 public:
   virtual ~Dialogs() = default;
@@ -26,7 +34,7 @@ public:
   // Shows the box modally; returns the index of the pressed button in request.buttons.
   virtual int ShowMessage(const MessageRequest& request) = 0;
   // The chosen folder's absolute path, or an empty text when cancelled.
-  virtual QString SelectFolder(const QString& prompt) = 0;
+  virtual QString SelectFolder(const FolderRequest& request) = 0;
   // The chosen file's absolute path, or an empty text when cancelled. nameFilters as for
   // QFileDialog ("Images (*.jpg *.png)").
   virtual QString GetOpenFile(const QString& prompt, const QStringList& nameFilters) = 0;

@@ -37,9 +37,21 @@ int QtDialogs::ShowMessage(const MessageRequest& request) {
   return request.cancelButton >= 0 ? request.cancelButton : request.defaultButton;
 }
 
-QString QtDialogs::SelectFolder(const QString& prompt) {
-  NestedLoopScope nested;
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt);
+QString QtDialogs::SelectFolder(const FolderRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  // Qt's folder chooser has no prompt line of its own, so the prompt follows the title.
+  QStringList title;
+  for (const QString& part : {request.title, request.prompt})
+    if (!part.isEmpty()) title << part;
+  dialog.setWindowTitle(title.join(QStringLiteral(": ")));
+  if (!request.actionCaption.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+  {
+    NestedLoopScope nested;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  }
+  return dialog.selectedFiles().first();
 }
 
 QString QtDialogs::GetOpenFile(const QString& prompt, const QStringList& nameFilters) {

@@ -5,7 +5,7 @@
 class QtDialogs : public Dialogs {
 public:
   int ShowMessage(const MessageRequest& request) override;
-  QString SelectFolder(const QString& prompt) override;
+  QString SelectFolder(const FolderRequest& request) override;
   QString GetOpenFile(const QString& prompt, const QStringList& nameFilters) override;
   std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) override;
   void Beep() override;

@@ -113,27 +113,27 @@ int ScriptedDialogs::ShowMessage(const MessageRequest& request) {
       pressed = index;
   }
   const QString caption = pressed >= 0 && pressed < request.buttons.size() ? request.buttons[pressed] : QString();
-  log_.push_back({Kind::Message, text, request.buttons, caption});
+  log_.push_back({Kind::Message, text, request.buttons, caption, {}});
   return pressed;
 }
 
-QString ScriptedDialogs::SelectFolder(const QString& prompt) {
-  const std::optional<Step> step = Next(Kind::Folder, prompt);
+QString ScriptedDialogs::SelectFolder(const FolderRequest& request) {
+  const std::optional<Step> step = Next(Kind::Folder, request.prompt);
   const QString path = step ? step->value : QString();
-  log_.push_back({Kind::Folder, prompt, {}, path});
+  log_.push_back({Kind::Folder, request.prompt, {request.actionCaption}, path, request.title});
   return path;
 }
 
 QString ScriptedDialogs::GetOpenFile(const QString& prompt, const QStringList& nameFilters) {
   const std::optional<Step> step = Next(Kind::OpenFile, prompt);
   const QString path = step ? step->value : QString();
-  log_.push_back({Kind::OpenFile, prompt, nameFilters, path});
+  log_.push_back({Kind::OpenFile, prompt, nameFilters, path, {}});
   return path;
 }
 
 std::optional<QColor> ScriptedDialogs::SelectColor(const QColor& initial, const QString& prompt) {
   const std::optional<Step> step = Next(Kind::Colour, prompt);
   const std::optional<QColor> colour = step ? step->colour : std::nullopt;
-  log_.push_back({Kind::Colour, prompt, {}, colour ? colour->name() : QString()});
+  log_.push_back({Kind::Colour, prompt, {}, colour ? colour->name() : QString(), {}});
   return colour;
 }

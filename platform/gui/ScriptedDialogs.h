@@ -17,8 +17,9 @@ public:
   struct Shown {
     Kind kind;
     QString text;         // message (+ "\n" + explanation) or prompt
-    QStringList buttons;  // message boxes only
+    QStringList buttons;  // message boxes; a folder chooser's accept caption
     QString answer;       // caption pressed, path chosen, colour name, or "" for cancel
+    QString title = {};   // folder choosers only
   };
 
   // Installs itself as the current dialogs; the destructor puts the previous ones back and reports
@@ -50,7 +51,7 @@ public:
   static std::function<void(const QString&)> SetFailureReporter(std::function<void(const QString&)> reporter);
 
   int ShowMessage(const MessageRequest& request) override;
-  QString SelectFolder(const QString& prompt) override;
+  QString SelectFolder(const FolderRequest& request) override;
   QString GetOpenFile(const QString& prompt, const QStringList& nameFilters) override;
   std::optional<QColor> SelectColor(const QColor& initial, const QString& prompt) override;
   void Beep() override { ++beeps_; }

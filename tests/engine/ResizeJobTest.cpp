@@ -122,7 +122,7 @@ TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
 }
 
 TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
-  MainWinClass& w = Open();
+  Open();
   DesktopWithAction desktop;
   for (const QString name : {"01.jpg", "02.jpg", "03.jpg"}) mainwintest::WriteBytes(TargetPath(name), "old");
   const QStringList sources = {SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
@@ -267,6 +267,11 @@ TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
     dialogs.ChooseFolder(TargetPath());
     DropAndResize({a});
     EXPECT_EQ(dialogs.Pending(), 0);
+    ASSERT_EQ(dialogs.Log().size(), 1u);
+    const ScriptedDialogs::Shown& chooser = dialogs.Log().front();
+    EXPECT_EQ(chooser.title, "Folder Selection");
+    EXPECT_EQ(chooser.text, "Please select a folder, to put the new images into.");
+    EXPECT_EQ(chooser.buttons, QStringList({"Select"}));
   }
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(w.DefaultTargetFolder, TargetPath());
