@@ -3,9 +3,13 @@
 #include "platform/Graphics.h"
 #include "platform/PictureSurface.h"
 
+#include "tests/engine/TargetSizes.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
+using enginetest::Cropped;
+using enginetest::Plain;
 
 namespace {
 
@@ -29,26 +33,13 @@ PicturePtr TwoHalves(int w, int h, Color left, Color right) {
 
 Color At(const PicturePtr& p, int x, int y) { return p->RGBSurface().Pixel(x, y); }
 
-TargetSize Whole(int w, int h) {
-  TargetSize t;
-  t.width = w;
-  t.height = h;
-  return t;
-}
-
-TargetSize Cropped(int w, int h, int cw, int ch) {
-  TargetSize t = Whole(w, h);
-  t.crop = CropWindow{cw, ch};
-  return t;
-}
-
 const Color kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
 
 }  // namespace
 
 TEST(OutputPicture, WholeSourceScaledToTarget) {
   auto source = TwoHalves(400, 200, kRed, kBlue);
-  auto out = RenderOutputPicture(*source, Whole(64, 48));  // squeezed, no border
+  auto out = RenderOutputPicture(*source, Plain(64, 48));  // squeezed, no border
   ASSERT_TRUE(out);
   EXPECT_EQ(out->Width(), 64);
   EXPECT_EQ(out->Height(), 48);
@@ -57,20 +48,20 @@ TEST(OutputPicture, WholeSourceScaledToTarget) {
   EXPECT_EQ(At(out, 63, 0), kBlue);
   EXPECT_EQ(At(out, 44, 24), kBlue);
   // Enlarged.
-  auto big = RenderOutputPicture(*source, Whole(800, 10));
+  auto big = RenderOutputPicture(*source, Plain(800, 10));
   EXPECT_EQ(At(big, 100, 5), kRed);
   EXPECT_EQ(At(big, 700, 5), kBlue);
 }
 
 TEST(OutputPicture, DegenerateTargetGivesOnePixel) {
   auto source = TwoHalves(40, 20, kRed, kRed);
-  auto out = RenderOutputPicture(*source, Whole(0, -5));
+  auto out = RenderOutputPicture(*source, Plain(0, -5));
   ASSERT_TRUE(out);
   EXPECT_EQ(out->Width(), 1);
   EXPECT_EQ(out->Height(), 1);
   EXPECT_EQ(At(out, 0, 0), kRed);
   // Too large to hold in memory: no picture, and no crash.
-  EXPECT_FALSE(RenderOutputPicture(*source, Whole(65535, 65535)));
+  EXPECT_FALSE(RenderOutputPicture(*source, Plain(65535, 65535)));
 }
 
 TEST(OutputPicture, CropWindowCopiedPixelForPixelAtFactorZero) {
@@ -104,7 +95,7 @@ TEST(OutputPicture, TransparentSourceOnWhite) {
   QImage clear(10, 10, QImage::Format_ARGB32);
   clear.fill(Qt::transparent);
   Picture source(clear);
-  auto out = RenderOutputPicture(source, Whole(5, 5));
+  auto out = RenderOutputPicture(source, Plain(5, 5));
   EXPECT_EQ(At(out, 2, 2), kWhite);
 }
 

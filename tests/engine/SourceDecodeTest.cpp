@@ -3,27 +3,16 @@
 #include "engine/OutputPicture.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "tests/engine/TargetSizes.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace engine;
+using enginetest::Cropped;
+using enginetest::Plain;
 
 namespace {
-
-TargetSize Plain(int w, int h) {
-  TargetSize size;
-  size.modeKnown = true;
-  size.width = w;
-  size.height = h;
-  return size;
-}
-
-TargetSize Cropped(int w, int h, int cw, int ch) {
-  TargetSize size = Plain(w, h);
-  size.crop = CropWindow{cw, ch};
-  return size;
-}
 
 // A light gradient with dark bars: one upright and one across at places that fall between
 // pixels of every reduced scale, so a shifted geometry shows.
