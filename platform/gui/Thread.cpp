@@ -37,6 +37,7 @@ Thread::Thread() : wakeUp_(std::make_unique<QTimer>()) {
 }
 
 Thread::~Thread() {
+  Finished = nullptr;  // whoever listens may already be gone
   wakeUp_->stop();
   if (running_ && fiber_ && !fiber_->active) {
     killRequested_ = true;
@@ -117,6 +118,7 @@ void Thread::Finish() {
   running_ = false;
   killRequested_ = false;
   if (error) ReportUnhandledException(error);
+  if (Finished) Finished();
 }
 
 NestedLoopScope::NestedLoopScope() : fiberThread_(current) {

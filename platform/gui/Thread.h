@@ -6,6 +6,7 @@
 // event loop on the fiber's stack; yields are ignored while it is open, and the fiber is never
 // resumed while it runs.
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -29,6 +30,10 @@ public:
   int State() const;
   // Ends the job at its next yield (or now, when it is waiting at one) by unwinding its stack.
   void Kill();
+
+  // Runs on the main stack each time the job has ended, whichever way it ended (returned, killed,
+  // or failed); not when the thread object itself is destroyed.
+  std::function<void()> Finished;
 
   // Hands control back to the event loop; outside the fiber it does nothing.
   static void Yield();

@@ -19,16 +19,11 @@ std::function<QStringList()> MainWinClass::CodecProbe = MissingImageCodecs;
 MainWinClass& MainWin() { return WindowInstance<MainWinClass>::Get(); }
 
 MainWinClass::MainWinClass() {
-  jobEndWatch_.setInterval(20);
-  QObject::connect(&jobEndWatch_, &QTimer::timeout, [this] {
-    if (JobRunning()) return;
-    jobEndWatch_.stop();
-    // Drops and documents that came in during the job go into the job list now.
-    DeliverEvent([this] { intake_->ApplyHeldDrops(); });
-  });
+  // Drops and documents that came in during a job go into the job list once it has ended.
+  ResizeButtonThread.Finished = [this] { DeliverEvent([this] { intake_->ApplyHeldDrops(); }); };
 }
 
-MainWinClass::~MainWinClass() = default;
+MainWinClass::~MainWinClass() { ResizeButtonThread.Finished = nullptr; }
 
 void MainWinClass::Layout() {
   SetMenuBar(&Menu());
@@ -214,7 +209,7 @@ bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, cons
 // --- Close ---
 
 void MainWinClass::Event_Close() {
-  jobEndWatch_.stop();
+  ResizeButtonThread.Finished = nullptr;
   if (RenameMenuIndex == u"0") {
     // The preset in use keeps the number the next job goes on from; a row that names no preset
     // any more has no file to keep it in.

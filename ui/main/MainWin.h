@@ -19,7 +19,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -182,13 +181,11 @@ private:
   void ReportLoadFailure(const PresetLoadResult& result);
   void RestoreFromStatusFile();
   void StartJob();
-  void WatchJobEnd();
   void EmptyBatch();
   // Writes the status file; a failed write is reported, never thrown.
   bool WriteStatusFile(const QString& row, const QString& left, const QString& top);
 
   std::unique_ptr<::Intake> intake_;
-  QTimer jobEndWatch_;
   int jobsStarted_ = 0;
   int builtHeight_ = 0;
 };

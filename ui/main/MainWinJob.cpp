@@ -34,10 +34,7 @@ void MainWinClass::StartJob() {
     return;
   }
   ++jobsStarted_;
-  WatchJobEnd();
 }
-
-void MainWinClass::WatchJobEnd() { jobEndWatch_.start(); }
 
 void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
 

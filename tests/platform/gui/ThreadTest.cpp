@@ -193,3 +193,31 @@ TEST(Thread, AModalWindowInsideTheJobRunsItsLoopOnTheFiberAndYieldsWaitForIt) {
   EXPECT_EQ(order, (std::vector<QString>{"handler", "after modal", "end"}));
   guitest::DeleteClosedWindows();
 }
+
+TEST(Thread, FinishedRunsOnTheMainStackWhicheverWayTheJobEnds) {
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "job failed");
+  Job job;
+  std::vector<bool> onFiber;
+  job.Finished = [&] {
+    onFiber.push_back(Thread::Current() != nullptr);
+    EXPECT_EQ(job.State(), Thread::NotRunning);
+  };
+
+  job.body = [] { Thread::Yield(); };  // returns
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return onFiber.size() == 1; }));
+
+  job.body = [] {
+    for (;;) Thread::Yield();
+  };
+  job.Run();
+  QCoreApplication::processEvents();
+  job.Kill();  // killed at a yield
+  ASSERT_TRUE(RunUntil([&] { return onFiber.size() == 2; }));
+
+  job.body = [] { throw std::runtime_error("job failed"); };  // failed
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return onFiber.size() == 3; }));
+  EXPECT_EQ(onFiber, (std::vector<bool>{false, false, false}));
+}
