@@ -48,6 +48,8 @@ void Slider::SetRange(int minimum, int maximum) {
   if (slider_->value() != old && ValueChanged) ValueChanged();
 }
 
+int Slider::LineStep() const { return slider_->singleStep(); }
+int Slider::PageStep() const { return slider_->pageStep(); }
 void Slider::SetLineStep(int step) { slider_->setSingleStep(step); }
 void Slider::SetPageStep(int step) { slider_->setPageStep(step); }
 void Slider::SetLiveScroll(bool on) { slider_->setTracking(on); }

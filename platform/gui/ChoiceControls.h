@@ -18,6 +18,8 @@ public:
   int Maximum() const;
   void SetMinimum(int minimum);
   void SetMaximum(int maximum);
+  int LineStep() const;
+  int PageStep() const;
   void SetLineStep(int step);
   void SetPageStep(int step);
   void SetLiveScroll(bool on);

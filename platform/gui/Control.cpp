@@ -80,6 +80,12 @@ void RectControl::SetFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
 
+void RectControl::SetTabStop(bool on) {
+  if (widget_) widget_->setFocusPolicy(on ? Qt::StrongFocus : UntabbedFocus());
+}
+
+bool RectControl::TabStop() const { return widget_ && widget_->focusPolicy() == Qt::StrongFocus; }
+
 void RectControl::Refresh() {
   if (widget_) widget_->update();
 }

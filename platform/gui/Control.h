@@ -58,6 +58,10 @@ public:
   QString HelpTag() const;
   void SetHelpTag(const QString& text);
   void SetFocus();
+  // A tab stop takes the focus by Tab and by a click; any other control takes it by a click only
+  // when it takes typing (fields, lists), else never.
+  void SetTabStop(bool on);
+  bool TabStop() const;
   void Refresh();
   // Accepts file drops of the given type (any local file or folder); drops arrive in DropObject.
   void AcceptFileDrop(const QString& type);
@@ -100,6 +104,8 @@ protected:
   // Places the widget for the given window bounds, relative to its host's origin.
   virtual void PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin);
   virtual void ApplyFont(const QFont& font);
+  // How a control that is not a tab stop takes the focus.
+  virtual Qt::FocusPolicy UntabbedFocus() const { return Qt::NoFocus; }
   virtual void ApplyTextColor(const QColor& colour);
   // True while the user's edit, not our code, changes the widget; subclasses use it to tell their
   // own programmatic widget changes from the user's (see ProgrammaticChange).

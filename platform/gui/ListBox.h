@@ -57,6 +57,7 @@ public:
   QTreeWidget* Tree() const { return tree_; }
 
 protected:
+  Qt::FocusPolicy UntabbedFocus() const override { return Qt::ClickFocus; }
   void PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin) override;
 
 private:

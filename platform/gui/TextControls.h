@@ -43,6 +43,9 @@ public:
   std::function<void()> TextChange;
   std::function<void()> SelChange;
 
+protected:
+  Qt::FocusPolicy UntabbedFocus() const override { return Qt::ClickFocus; }
+
 private:
   QLineEdit* edit_;
 };

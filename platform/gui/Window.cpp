@@ -153,6 +153,17 @@ void Window::Construct() {
   if (visibleWhenBuilt_ && !closing_) Show();
 }
 
+void Window::SetLook(const WindowLook& look) {
+  SetTitle(look.title);
+  SetFrame(look.frame);
+  SetCloseBox(look.closeBox);
+  SetMinimizeBox(look.minimizeBox);
+  SetMaximizeBox(look.maximizeBox);
+  SetResizable(look.resizable);
+  SetSize(look.width, look.height);
+  SetVisible(look.visible);
+}
+
 QString Window::Title() const { return widget_ ? widget_->windowTitle() : QString(); }
 
 void Window::SetTitle(const QString& title) {

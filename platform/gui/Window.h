@@ -26,6 +26,21 @@ class WindowWidget;
 class MenuBar;
 class PushButton;
 
+// The settings a window gives itself in Layout, as one value; fields in this order:
+//   SetLook({.title = "About Pelbrix", .frame = Window::SheetFrame, .width = 600, .height = 260,
+//            .minimizeBox = false, .maximizeBox = false, .resizable = false});
+struct WindowLook {
+  QString title;
+  int frame = 0;  // Window::DocumentFrame
+  int width = 300;
+  int height = 300;
+  bool closeBox = true;
+  bool minimizeBox = true;
+  bool maximizeBox = true;
+  bool resizable = true;
+  bool visible = true;
+};
+
 class Window {
 public:
   // The framework's frame kinds.
@@ -45,6 +60,7 @@ public:
   void Construct();
 
   // --- Settings (usually applied in Layout) ---
+  void SetLook(const WindowLook& look);
   QString Title() const;
   void SetTitle(const QString& title);
   int Frame() const { return frame_; }

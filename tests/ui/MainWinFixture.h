@@ -82,6 +82,12 @@ inline void SendKey(Window& window, int qtKey, Qt::KeyboardModifiers modifiers, 
 
 inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+// The main window built but not yet opened.
+class BuiltMainWin : public MainWinClass {
+public:
+  void Event_Open() override {}
+};
+
 class MainWinTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -14,7 +14,7 @@ using namespace mainwintest;
 
 namespace {
 
-enum class Kind { Label, PushButton, GroupBox, Rectangle, RoundRectangle, PopupMenu, Triangle };
+enum class Kind { Label, PushButton, PopupMenu, Triangle };
 
 struct Expected {
   const char* name;
@@ -26,31 +26,17 @@ struct Expected {
   bool visible;
 };
 
-// Independent of the form table in the code: taken from the window's design.
+// The controls whose place some behaviour relies on (the name label's text size follows its width,
+// the status texts must fit the status line, the phase captions follow the window's height, the
+// triangle spans the window), written from the window's design, not from the form table.
 const Expected kSample[] = {
     {"FileSizeOpener", Kind::Triangle, "", -14, 0, 614, 220, "", 0, true},
-    {"QuellBox", Kind::GroupBox, "FileSizeOpener", 13, 9, 280, 140, "Source Picture ", 14, true},
-    {"StaticText1", Kind::Label, "QuellBox", 25, 35, 60, 18, "File Name:", 10, true},
-    {"QuellFotoNameFeld", Kind::Label, "QuellBox", 85, 35, 200, 18, "Source Picture Name", 10, true},
-    {"QuellFotoBreiteFeld", Kind::Label, "QuellBox", 125, 53, 120, 18, "", 10, true},
-    {"ZielBox", Kind::GroupBox, "FileSizeOpener", 306, 9, 280, 140, "Destination Picture ", 14, true},
     {"ZielFotoNameFeld", Kind::Label, "ZielBox", 378, 35, 200, 18, "Destination Picture Name", 10, true},
-    {"StaticText5", Kind::Label, "ZielBox", 318, 107, 90, 18, "Resolution (DPI):", 10, true},
-    {"ZielFotoResFeld", Kind::Label, "ZielBox", 418, 107, 120, 18, "", 10, true},
-    {"ZielFileSizeFeld", Kind::Label, "ZielBox", 418, 125, 120, 18, "", 10, true},
     {"ResizeButton", Kind::PushButton, "FileSizeOpener", 399, 184, 90, 20, "Resize", 12, true},
-    {"PrefButton", Kind::PushButton, "FileSizeOpener", 110, 184, 90, 20, "Preferences", 12, true},
-    {"Rectangle1", Kind::Rectangle, "FileSizeOpener", 210, 177, 180, 36, "", 0, true},
     {"JobMonitorFeld", Kind::Label, "Rectangle1", 220, 190, 160, 20, "Drop images here.", 12, false},
-    {"BGResize", Kind::Rectangle, "Rectangle1", 279, 179, 42, 12, "", 0, true},
+    {"ReadDisplay", Kind::Label, "BGRead", 220, 179, 40, 12, "Reading", 9, true},
     {"WriteDisplay", Kind::Label, "BGWrite", 340, 179, 40, 12, "Writing", 9, true},
     {"PresetMenu", Kind::PopupMenu, "FileSizeOpener", 13, 186, 86, 18, "", 10, true},
-    {"BGAnzeige", Kind::RoundRectangle, "FileSizeOpener", 13, 154, 574, 18, "", 0, true},
-    {"BGLastIDX", Kind::RoundRectangle, "BGAnzeige", 15, 156, 56, 14, "", 0, true},
-    {"txtOD", Kind::Label, "BGAnzeige", 311, 155, 66, 16, "Original Date", 9, true},
-    {"txtIWM", Kind::Label, "BGAnzeige", 555, 155, 30, 16, "I WM", 9, true},
-    {"txtLim", Kind::Label, "", 397, 256, 26, 16, "Limit", 9, false},
-    {"BGcmDate", Kind::RoundRectangle, "", 283, 257, 39, 14, "", 0, false},
     {"txtCMdate", Kind::Label, "BGcmDate", 284, 257, 38, 14, "Name", 9, false},
 };
 
@@ -58,9 +44,6 @@ bool IsKind(RectControl* control, Kind kind) {
   switch (kind) {
     case Kind::Label: return dynamic_cast<Label*>(control);
     case Kind::PushButton: return dynamic_cast<PushButton*>(control);
-    case Kind::GroupBox: return dynamic_cast<GroupBox*>(control);
-    case Kind::Rectangle: return dynamic_cast<Rectangle*>(control) && !dynamic_cast<RoundRectangle*>(control);
-    case Kind::RoundRectangle: return dynamic_cast<RoundRectangle*>(control);
     case Kind::PopupMenu: return dynamic_cast<PopupMenu*>(control);
     case Kind::Triangle: return dynamic_cast<DisclosureTriangle*>(control);
   }
@@ -70,15 +53,8 @@ bool IsKind(RectControl* control, Kind kind) {
 QString TextOf(RectControl* control) {
   if (auto* label = dynamic_cast<Label*>(control)) return label->Text();
   if (auto* button = dynamic_cast<PushButton*>(control)) return button->Caption();
-  if (auto* group = dynamic_cast<GroupBox*>(control)) return group->Caption();
   return QString();
 }
-
-// The main window built but not yet opened.
-class BuiltMainWin : public MainWinClass {
-public:
-  void Event_Open() override {}
-};
 
 }  // namespace
 

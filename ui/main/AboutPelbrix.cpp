@@ -3,7 +3,6 @@
 #include "app/BundlePictures.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Desktop.h"
-#include "platform/gui/FormBuilder.h"
 #include "platform/gui/Keyboard.h"
 #include "ui/prefs/PrefWin.h"
 
@@ -61,31 +60,14 @@ QString AboutPelbrixClass::NeshoonBede(const QString& stored) {
 
 void AboutPelbrixClass::Layout() {
   SetBackdrop(PelbrixInfoBG());  // none when the picture cannot be had: the plain background
-  SetTitle(QStringLiteral("About Pelbrix"));
-  SetFrame(SheetFrame);
-  SetCloseBox(true);
-  SetMinimizeBox(false);
-  SetMaximizeBox(false);
-  SetResizable(false);
-  SetSize(600, 260);
-  SetVisible(true);
+  SetLook({.title = QStringLiteral("About Pelbrix"), .frame = SheetFrame, .width = 600, .height = 260,
+           .minimizeBox = false, .maximizeBox = false, .resizable = false});
 }
 
 void AboutPelbrixClass::CreateControls() {
   FormBuilder::Build(*this, Form());
-  GroupBox1 = Get<GroupBox>("GroupBox1");
-  StaticText8 = Get<Label>("StaticText8");
-  StaticText3 = Get<Label>("StaticText3");
-  StaticText9 = Get<Label>("StaticText9");
-  StaticText4 = Get<Label>("StaticText4");
-  StaticText2 = Get<Label>("StaticText2");
-  AppVersion = Get<Label>("AppVersion");
-  Separator1 = Get<::Separator>("Separator1");
-  StaticText1 = Get<Label>("StaticText1");
-  Label1 = Get<Label>("Label1");
-  StaticText3->MouseDown = [this](int x, int y) { return StaticText3_MouseDown(x, y); };
-  StaticText4->MouseDown = [this](int x, int y) { return StaticText4_MouseDown(x, y); };
-  AppVersion->Open = [this] { AppVersion_Open(); };
+#define PELBRIX_CONTROLS "ui/main/AboutPelbrixControls.def"
+#include "platform/gui/FormBind.inc"
 }
 
 void AboutPelbrixClass::AppVersion_Open() {

@@ -2,24 +2,14 @@
 // The About window: the version over the backdrop picture, the maker's web page and contact
 // address as two lines that open them, the rights notice and a dedication. The first mouse press
 // or key press closes it; Command-Q there also closes the preferences window and quits.
-#include "platform/gui/Boxes.h"
-#include "platform/gui/TextControls.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/FormBinding.h"
 
 #include <QString>
 
 class AboutPelbrixClass : public Window {
 public:
-  GroupBox* GroupBox1 = nullptr;
-  Label* StaticText8 = nullptr;  // "Home Page:"
-  Label* StaticText3 = nullptr;  // the web page line
-  Label* StaticText9 = nullptr;  // "Email:"
-  Label* StaticText4 = nullptr;  // the contact line
-  Label* StaticText2 = nullptr;  // rights notice
-  Label* AppVersion = nullptr;
-  ::Separator* Separator1 = nullptr;
-  Label* StaticText1 = nullptr;  // dedication
-  Label* Label1 = nullptr;       // hidden and disabled
+#define PELBRIX_CONTROLS "ui/main/AboutPelbrixControls.def"
+#include "platform/gui/FormMembers.inc"
 
   bool StaticText3_MouseDown(int x, int y);
   bool StaticText4_MouseDown(int x, int y);

@@ -1,6 +1,5 @@
 #include "ui/main/FileSizeWin.h"
 
-#include "platform/gui/FormBuilder.h"
 #include "platform/gui/Keyboard.h"
 #include "ui/main/FinderRequests.h"
 #include "ui/main/MainWin.h"
@@ -33,27 +32,15 @@ const std::vector<FormRow>& Form() {
 FileSizeWinClass& FileSizeWin() { return WindowInstance<FileSizeWinClass>::Get(); }
 
 void FileSizeWinClass::Layout() {
-  SetTitle(QStringLiteral("Untitled"));
-  SetCloseBox(false);
-  SetMinimizeBox(false);
-  SetMaximizeBox(false);
-  SetResizable(false);
-  SetSize(600, 100);
-  SetFrame(DrawerFrame);
   // Shown only through the main window's triangle, also when the job makes the window first.
-  SetVisible(false);
+  SetLook({.title = QStringLiteral("Untitled"), .frame = DrawerFrame, .width = 600, .height = 100,
+           .closeBox = false, .minimizeBox = false, .maximizeBox = false, .resizable = false, .visible = false});
 }
 
 void FileSizeWinClass::CreateControls() {
   FormBuilder::Build(*this, Form());
-  ZielFileSizeListe = Get<ListBox>("ZielFileSizeListe");
-  ZielFileSizeListe->CellBackgroundPaint = [this](Graphics& g, int row, int column) {
-    return ZielFileSizeListe_CellBackgroundPaint(g, row, column);
-  };
-  ZielFileSizeListe->CellClick = [this](int row, int column, int x, int y) {
-    return ZielFileSizeListe_CellClick(row, column, x, y);
-  };
-  ZielFileSizeListe->DoubleClick = [this] { ZielFileSizeListe_DoubleClick(); };
+#define PELBRIX_CONTROLS "ui/main/FileSizeWinControls.def"
+#include "platform/gui/FormBind.inc"
 }
 
 void FileSizeWinClass::ClearResults() { ZielFileSizeListe->DeleteAllRows(); }

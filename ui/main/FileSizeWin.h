@@ -5,15 +5,14 @@
 // moves). Command-click on a row opens the target folder of the main window's settings, a
 // double-click opens the file the row names; the keys work as in the main window.
 #include "platform/Graphics.h"
-#include "platform/gui/Buttons.h"
-#include "platform/gui/ListBox.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/FormBinding.h"
 
 #include <QString>
 
 class FileSizeWinClass : public Window {
 public:
-  ListBox* ZielFileSizeListe = nullptr;
+#define PELBRIX_CONTROLS "ui/main/FileSizeWinControls.def"
+#include "platform/gui/FormMembers.inc"
 
   // The job's two uses of the list: empty it, and add one row with both cells centred, scrolled
   // down by a row.

@@ -12,7 +12,6 @@
 #include "ui/main/MainWinForm.h"
 #include "ui/main/StatusRestore.h"
 
-#include <type_traits>
 
 std::function<QStringList()> MainWinClass::CodecProbe = MissingImageCodecs;
 
@@ -27,21 +26,16 @@ MainWinClass::~MainWinClass() { ResizeButtonThread.Finished = nullptr; }
 
 void MainWinClass::Layout() {
   SetMenuBar(&Menu());
-  SetTitle(QStringLiteral("Pelbrix"));
-  SetFrame(DocumentFrame);
-  SetCloseBox(true);
-  SetMinimizeBox(true);
-  SetMaximizeBox(false);
-  SetResizable(false);
-  SetSize(mainwinform::kWidth, mainwinform::kHeight);
+  SetLook({.title = QStringLiteral("Pelbrix"), .width = mainwinform::kWidth, .height = mainwinform::kHeight,
+           .maximizeBox = false, .resizable = false, .visible = false});
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
-  SetVisible(false);
 }
 
 void MainWinClass::CreateControls() {
   FormBuilder::Build(*this, MainWinForm());
-  BindControls();
+#define PELBRIX_CONTROLS "ui/main/MainWinControls.def"
+#include "platform/gui/FormBind.inc"
   Timer1.SetPeriod(2000);
   Timer1.SetMode(Timer::ModeSingle);
   ResizeButtonThread.StopResizing = false;
@@ -59,85 +53,8 @@ void MainWinClass::CreateControls() {
       [this] {
         return IntakeSettings{AddFilesStatus, SubFolderStatus, FileArrangement, DateSorterDesc};
       });
-  BindHandlers();
   AddMenuHandlers();
   builtHeight_ = Height();
-}
-
-void MainWinClass::BindControls() {
-#define PELBRIX_BIND(member) member = Get<std::remove_pointer_t<decltype(member)>>(QStringLiteral(#member))
-  PELBRIX_BIND(FileSizeOpener);
-  PELBRIX_BIND(QuellBox);
-  PELBRIX_BIND(StaticText1);
-  PELBRIX_BIND(QuellFotoNameFeld);
-  PELBRIX_BIND(StaticText2);
-  PELBRIX_BIND(StaticText4);
-  PELBRIX_BIND(QuellFotoHoeheFeld);
-  PELBRIX_BIND(StaticText6);
-  PELBRIX_BIND(QuellFotoQualityFeld);
-  PELBRIX_BIND(QuellFotoBreiteFeld);
-  PELBRIX_BIND(StaticText3);
-  PELBRIX_BIND(QuellFotoResFeld);
-  PELBRIX_BIND(StaticText8);
-  PELBRIX_BIND(QuellFileSizeFeld);
-  PELBRIX_BIND(ZielBox);
-  PELBRIX_BIND(StaticText10);
-  PELBRIX_BIND(ZielFotoNameFeld);
-  PELBRIX_BIND(StaticText12);
-  PELBRIX_BIND(StaticText13);
-  PELBRIX_BIND(ZielFotoHoeheFeld);
-  PELBRIX_BIND(StaticText15);
-  PELBRIX_BIND(ZielFotoQualityFeld);
-  PELBRIX_BIND(ZielFotoBreiteFeld);
-  PELBRIX_BIND(StaticText5);
-  PELBRIX_BIND(ZielFotoResFeld);
-  PELBRIX_BIND(StaticText7);
-  PELBRIX_BIND(ZielFileSizeFeld);
-  PELBRIX_BIND(ResizeButton);
-  PELBRIX_BIND(PrefButton);
-  PELBRIX_BIND(Rectangle1);
-  PELBRIX_BIND(JobMonitorFeld);
-  PELBRIX_BIND(BGRead);
-  PELBRIX_BIND(ReadDisplay);
-  PELBRIX_BIND(BGResize);
-  PELBRIX_BIND(ResizeDisplay);
-  PELBRIX_BIND(BGWrite);
-  PELBRIX_BIND(WriteDisplay);
-  PELBRIX_BIND(PresetMenu);
-  PELBRIX_BIND(BGAnzeige);
-  PELBRIX_BIND(BGdf);
-  PELBRIX_BIND(txtDF);
-  PELBRIX_BIND(BGtWM);
-  PELBRIX_BIND(txtTWM);
-  PELBRIX_BIND(BGro);
-  PELBRIX_BIND(txtRO);
-  PELBRIX_BIND(BGaq);
-  PELBRIX_BIND(txtAQ);
-  PELBRIX_BIND(BGaf);
-  PELBRIX_BIND(txtAF);
-  PELBRIX_BIND(BGLastIDX);
-  PELBRIX_BIND(txtLastIDX);
-  PELBRIX_BIND(BGod);
-  PELBRIX_BIND(BGsf);
-  PELBRIX_BIND(txtSF);
-  PELBRIX_BIND(txtOD);
-  PELBRIX_BIND(BGiWM);
-  PELBRIX_BIND(txtIWM);
-  PELBRIX_BIND(txtLim);
-  PELBRIX_BIND(BGlim);
-  PELBRIX_BIND(BGcmDate);
-  PELBRIX_BIND(txtCMdate);
-#undef PELBRIX_BIND
-}
-
-void MainWinClass::BindHandlers() {
-  FileSizeOpener->Close = [this] { FileSizeOpener_Close(); };
-  FileSizeOpener->Action = [this] { FileSizeOpener_Action(); };
-  ResizeButton->Action = [this] { ResizeButton_Action(); };
-  PrefButton->Action = [this] { PrefButton_Action(); };
-  PresetMenu->Open = [this] { PresetMenu_Open(); };
-  PresetMenu->Change = [this] { PresetMenu_Change(); };
-  Timer1.Action = [this] { Timer1_Action(); };
 }
 
 // --- Open ---

@@ -6,11 +6,8 @@
 #include "intake/Intake.h"
 #include "intake/JobList.h"
 #include "platform/FolderItem.h"
-#include "platform/gui/Boxes.h"
-#include "platform/gui/Buttons.h"
-#include "platform/gui/ChoiceControls.h"
+#include "platform/gui/FormBinding.h"
 #include "platform/gui/Menu.h"
-#include "platform/gui/TextControls.h"
 #include "platform/gui/Timer.h"
 #include "platform/gui/Window.h"
 #include "settings/CurrentSetting.h"
@@ -39,72 +36,13 @@ public:
   ::CurrentSetting& Settings() { return *this; }
   const ::CurrentSetting& Settings() const { return *this; }
 
-  // --- Controls, in the order they are built ---
-  DisclosureTriangle* FileSizeOpener = nullptr;
-  GroupBox* QuellBox = nullptr;
-  Label* StaticText1 = nullptr;
-  Label* QuellFotoNameFeld = nullptr;
-  Label* StaticText2 = nullptr;
-  Label* StaticText4 = nullptr;
-  Label* QuellFotoHoeheFeld = nullptr;
-  Label* StaticText6 = nullptr;
-  Label* QuellFotoQualityFeld = nullptr;
-  Label* QuellFotoBreiteFeld = nullptr;
-  Label* StaticText3 = nullptr;
-  Label* QuellFotoResFeld = nullptr;
-  Label* StaticText8 = nullptr;
-  Label* QuellFileSizeFeld = nullptr;
-  GroupBox* ZielBox = nullptr;
-  Label* StaticText10 = nullptr;
-  Label* ZielFotoNameFeld = nullptr;
-  Label* StaticText12 = nullptr;
-  Label* StaticText13 = nullptr;
-  Label* ZielFotoHoeheFeld = nullptr;
-  Label* StaticText15 = nullptr;
-  Label* ZielFotoQualityFeld = nullptr;
-  Label* ZielFotoBreiteFeld = nullptr;
-  Label* StaticText5 = nullptr;
-  Label* ZielFotoResFeld = nullptr;
-  Label* StaticText7 = nullptr;
-  Label* ZielFileSizeFeld = nullptr;
-  PushButton* ResizeButton = nullptr;
-  PushButton* PrefButton = nullptr;
-  Rectangle* Rectangle1 = nullptr;
-  Label* JobMonitorFeld = nullptr;  // the status line
-  Rectangle* BGRead = nullptr;      // phase boxes the job colours
-  Label* ReadDisplay = nullptr;
-  Rectangle* BGResize = nullptr;
-  Label* ResizeDisplay = nullptr;
-  Rectangle* BGWrite = nullptr;
-  Label* WriteDisplay = nullptr;
-  PopupMenu* PresetMenu = nullptr;
-  RoundRectangle* BGAnzeige = nullptr;  // the lamp strip
-  RoundRectangle* BGdf = nullptr;
-  Label* txtDF = nullptr;
-  RoundRectangle* BGtWM = nullptr;
-  Label* txtTWM = nullptr;
-  RoundRectangle* BGro = nullptr;
-  Label* txtRO = nullptr;
-  RoundRectangle* BGaq = nullptr;
-  Label* txtAQ = nullptr;
-  RoundRectangle* BGaf = nullptr;
-  Label* txtAF = nullptr;
-  RoundRectangle* BGLastIDX = nullptr;
-  Label* txtLastIDX = nullptr;
-  RoundRectangle* BGod = nullptr;
-  RoundRectangle* BGsf = nullptr;
-  Label* txtSF = nullptr;
-  Label* txtOD = nullptr;
-  RoundRectangle* BGiWM = nullptr;
-  Label* txtIWM = nullptr;
+  // --- Controls in the order they are built, and their handlers: MainWinControls.def ---
+#define PELBRIX_CONTROLS "ui/main/MainWinControls.def"
+#include "platform/gui/FormMembers.inc"
   // The start timer: fires once, 2000 ms after the controls are built.
   Timer Timer1;
   // The job thread; only ResizeButton_Action starts it.
   ResizeButtonClass ResizeButtonThread;
-  Label* txtLim = nullptr;  // two lamps that are never seen
-  RoundRectangle* BGlim = nullptr;
-  RoundRectangle* BGcmDate = nullptr;
-  Label* txtCMdate = nullptr;
 
   // --- Control handlers ---
   void FileSizeOpener_Close();
@@ -139,10 +77,17 @@ public:
   // --- Methods ---
   // Asks the desktop to refresh its view of a file the job has written.
   void UpdateFolder(const FolderItem& file);
-  // Loads a preset file into the settings and shows its summary; reports what it cannot load.
-  void GetPrefFile(const FolderItem& f);
+  // --- What the preferences and preset windows use of the main window (besides Settings()) ---
+  // Loads a preset file into the settings and shows its summary; reports what it cannot load
+  // and answers whether it loaded.
+  bool GetPrefFile(const FolderItem& f);
   // Refills PresetMenu from the preset folder; selects no row and loads nothing.
   void GetPresetList();
+  // Selects the popup's "Default Set" row, which loads it; false when no row names it.
+  bool SelectDefaultSet();
+  // Selects the remembered row PreS again (0 when negative), which loads that preset; false when
+  // the popup has no such row.
+  bool SelectRememberedPreset();
   // The preset rewriters, with the window's answers to their failures.
   void ConvertOldPreset(const FolderItem& f);
   // Stores NameNrLast into the preset file f.
@@ -172,8 +117,6 @@ protected:
   void CreateControls() override;
 
 private:
-  void BindControls();
-  void BindHandlers();
   // GetPrefFile; true when the preset was loaded.
   bool LoadPreset(const FolderItem& f);
   void SelectRowWithoutLoading(int row);

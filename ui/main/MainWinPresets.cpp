@@ -70,7 +70,23 @@ FolderItem MainWinClass::CurrentPresetFile() const {
   return PresetFolder().Child(PresetMenu->List(PreS) + kPresetFileExtension);
 }
 
-void MainWinClass::GetPrefFile(const FolderItem& f) { LoadPreset(f); }
+bool MainWinClass::GetPrefFile(const FolderItem& f) { return LoadPreset(f); }
+
+bool MainWinClass::SelectDefaultSet() {
+  for (int row = 0; row < PresetMenu->ListCount(); ++row) {
+    if (PresetMenu->List(row) != kDefaultSetName) continue;
+    PresetMenu->SetListIndex(row);
+    return true;
+  }
+  return false;
+}
+
+bool MainWinClass::SelectRememberedPreset() {
+  if (PreS < 0) PreS = 0;
+  if (PreS >= PresetMenu->ListCount()) return false;
+  PresetMenu->SetListIndex(PreS);
+  return true;
+}
 
 bool MainWinClass::LoadPreset(const FolderItem& f) {
   const PresetLoadResult result = LoadPresetFile(f, Settings());

@@ -1,7 +1,6 @@
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/gui/Dialogs.h"
-#include "platform/gui/FormBuilder.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
@@ -21,34 +20,19 @@ const std::vector<FormRow>& PrefWinForm() {
   return rows;
 }
 
-// The row of the main window's popup that shows this text; -1 when none does.
-int RowWithText(const PopupMenu& menu, const QString& text) {
-  for (int row = 0; row < menu.ListCount(); ++row)
-    if (menu.List(row) == text) return row;
-  return -1;
-}
-
 }  // namespace
 
 PrefWinClass& PrefWin() { return WindowInstance<PrefWinClass>::Get(); }
 
 void PrefWinClass::Layout() {
-  SetTitle(QStringLiteral("Preferences"));
-  SetFrame(DocumentFrame);
-  SetMinimizeBox(false);
-  SetMaximizeBox(false);
-  SetResizable(false);
-  SetSize(400, 140);
-  SetVisible(false);
+  SetLook({.title = QStringLiteral("Preferences"), .width = 400, .height = 140, .minimizeBox = false,
+           .maximizeBox = false, .resizable = false, .visible = false});
 }
 
 void PrefWinClass::CreateControls() {
   FormBuilder::Build(*this, PrefWinForm());
-  NoticeLabel = Get<Label>(QStringLiteral("NoticeLabel"));
-  SaveButton = Get<PushButton>(QStringLiteral("SaveButton"));
-  CloseButton = Get<PushButton>(QStringLiteral("CloseButton"));
-  SaveButton->Action = [this] { SaveButton_Action(); };
-  CloseButton->Action = [this] { CloseButton_Action(); };
+#define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
+#include "platform/gui/FormBind.inc"
 }
 
 void PrefWinClass::Show() {
@@ -69,15 +53,14 @@ void PrefWinClass::SaveButton_Action() {
     return;
   }
   Close();
-  if (const int row = RowWithText(*main.PresetMenu, kDefaultSetName); row >= 0) main.PresetMenu->SetListIndex(row);
+  main.SelectDefaultSet();
 }
 
 void PrefWinClass::Event_Close() {
   MainWinClass* main = WindowInstance<MainWinClass>::Existing();
   if (!main || main->IsClosed()) return;
   main->GetPresetList();
-  if (main->PreS < 0) main->PreS = 0;
   // The remembered row is selected again, which loads that preset; a row that no longer exists
   // leaves the popup without a selection.
-  if (main->PreS < main->PresetMenu->ListCount()) main->PresetMenu->SetListIndex(main->PreS);
+  main->SelectRememberedPreset();
 }

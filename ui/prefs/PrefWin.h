@@ -3,15 +3,12 @@
 // (closing refills the main window's preset popup and selects the remembered row again) and Save,
 // which writes the current settings as the Default Set and selects "Default Set". It says that the
 // full editor of the options is not available yet.
-#include "platform/gui/Buttons.h"
-#include "platform/gui/TextControls.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/FormBinding.h"
 
 class PrefWinClass : public Window {
 public:
-  Label* NoticeLabel = nullptr;
-  PushButton* SaveButton = nullptr;
-  PushButton* CloseButton = nullptr;
+#define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
+#include "platform/gui/FormMembers.inc"
 
   // Shows the window and brings it to the front.
   void Show();

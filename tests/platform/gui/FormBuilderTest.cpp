@@ -81,10 +81,38 @@ TEST(FormBuilder, MovingAControlKeepsWindowCoordinates) {
   EXPECT_EQ(inside->Left(), 54);
 }
 
-TEST(FormBuilder, UnknownParentsAndKindsAreReported) {
-  auto* broken = new FormWindow({FormRow(ControlKind::Label, "Orphan").In("Nowhere")});
-  EXPECT_THROW(broken->Construct(), NilObjectException);
-  broken->Close();
+// A row that does not fit its form stops the building with a message that names the row.
+TEST(FormBuilder, RowsThatDoNotFitAreRefusedNamingTheRow) {
+  struct Case {
+    std::vector<FormRow> rows;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{FormRow(ControlKind::Label, "Orphan").In("Nowhere")},
+       "form row 'Orphan' (Label): its container 'Nowhere' is not built before it"},
+      {{FormRow(ControlKind::Label, "Early").In("Late"), FormRow(ControlKind::GroupBox, "Late")},
+       "form row 'Early' (Label): its container 'Late' is not built before it"},
+      {{FormRow(ControlKind::Label, "Twice"), FormRow(ControlKind::PushButton, "Twice")},
+       "form row 'Twice' (PushButton): the name is used twice"},
+      {{FormRow(ControlKind::Label, "Note").At(0, 0, 50, 20).Range(0, 10)},
+       "form row 'Note' (Label): a Label has no use for Range"},
+      {{FormRow(ControlKind::Line, "Rule").At(0, 0, 50, 20)}, "form row 'Rule' (Line): a Line has no use for At"},
+      {{FormRow(ControlKind::Rectangle, "Box").Font("System", 12)}, "form row 'Box' (Rectangle): a Rectangle has no use for Font"},
+      {{FormRow(ControlKind::Slider, "Level").Caption("x")}, "form row 'Level' (Slider): a Slider has no use for Caption"},
+      {{FormRow(ControlKind::TabPanel, "Pages").Rows({"a"}).TabStop()},
+       "form row 'Pages' (TabPanel): a TabPanel has no use for TabStop"},
+  };
+  for (const Case& c : cases) {
+    auto* broken = new FormWindow(c.rows);
+    try {
+      broken->Construct();
+      ADD_FAILURE() << "built: " << c.message;
+    } catch (const FormError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    broken->Close();
+  }
+  guitest::DeleteClosedWindows();
   auto window = Open(NestedForm());
   EXPECT_THROW(window->Get<Slider>("Menu"), NilObjectException);
   EXPECT_THROW(window->Get<Label>("Missing"), NilObjectException);
