@@ -12,10 +12,10 @@ const std::vector<MenuRow>& PelbrixMenuRows() {
       {"FileMenu", "ResizeMenu", "Resize", "Cmd+R", true},
       {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", true, Role::Quit},
       {"", "EditMenu", "Edit", "", false},
-      {"EditMenu", "EditCut", "&Cut", "Cmd+X", true},
-      {"EditMenu", "EditCopy", "&Copy", "Cmd+C", true},
-      {"EditMenu", "EditPaste", "&Paste", "Cmd+V", true},
-      {"EditMenu", "EditClear", "&Clear", "", false},
+      {"EditMenu", "EditCut", "&Cut", "Cmd+X", true, Role::Cut},
+      {"EditMenu", "EditCopy", "&Copy", "Cmd+C", true, Role::Copy},
+      {"EditMenu", "EditPaste", "&Paste", "Cmd+V", true, Role::Paste},
+      {"EditMenu", "EditClear", "&Clear", "", false, Role::Clear},
   };
   return rows;
 }
@@ -24,7 +24,8 @@ MenuBar& Menu() {
   // Never released before exit: windows keep pointers to it until their widgets are gone.
   static MenuBar* const bar = [] {
     MenuBar* built = BuildMenuBar(PelbrixMenuRows()).release();
-    // Clear has no command and is not enabled by the menu update: it starts unavailable.
+    // Clear is not enabled by the menu update, only by a selection in the focused field: it
+    // starts unavailable.
     built->Find("EditClear")->SetEnabled(false);
     return built;
   }();

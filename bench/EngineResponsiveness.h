@@ -8,7 +8,7 @@
 // first-run presets there.
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/main/MainWin.h"
 

@@ -122,7 +122,6 @@ QString Date::SQLDateTime() const {
 
 QString Date::ShortDate() const { return QLocale().toString(ToQDateTime().date(), QLocale::ShortFormat); }
 QString Date::LongDate() const { return QLocale().toString(ToQDateTime().date(), QLocale::LongFormat); }
-QString Date::ShortTime() const { return QLocale().toString(ToQDateTime().time(), QLocale::ShortFormat); }
 
 QDateTime Date::ToQDateTime() const {
   const Fields f = Split();

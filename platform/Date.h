@@ -43,7 +43,6 @@ public:
   // In the user's locale, short and long form.
   QString ShortDate() const;
   QString LongDate() const;
-  QString ShortTime() const;
 
   // Local time. Years outside Qt's calendar range give an invalid QDateTime.
   QDateTime ToQDateTime() const;

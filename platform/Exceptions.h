@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+class FolderItem;
+class QString;
+
 class RuntimeException : public std::runtime_error {
 public:
   explicit RuntimeException(const std::string& message) : std::runtime_error(message) {}
@@ -40,3 +43,7 @@ private:
   std::string path_;
   std::string reason_;
 };
+
+// A message for the user about a file that could not be read or written: the headline, the file's
+// path and what went wrong (an IOException's reason, else the exception's text), one per line.
+QString DescribeFileFailure(const QString& headline, const FolderItem& file, const std::exception& e);

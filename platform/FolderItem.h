@@ -20,8 +20,6 @@ public:
   // The last path component ("/" for the root).
   QString Name() const;
   QString AbsolutePath() const;
-  // Also QString NativePath: the same text, for code written against that name.
-  QString NativePath() const { return AbsolutePath(); }
 
   bool Exists() const;         // false for a dangling link
   bool Directory() const;      // a folder, or a link to one

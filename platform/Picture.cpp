@@ -83,7 +83,6 @@ PicturePtr Picture::Mask(bool create) {
   return mask_;
 }
 
-void Picture::RemoveMask() { mask_.reset(); }
 
 int Picture::AlphaOfMaskPixel(QRgb maskPixel) { return 255 - qGray(maskPixel); }
 

@@ -53,7 +53,6 @@ public:
   bool HasMask() const { return mask_ != nullptr; }
   bool IsMask() const { return isMask_; }
   // Drops the mask: the picture is opaque again.
-  void RemoveMask();
 
   // The colour pixels (Format_RGB32), for drawing code and display. Code that writes through the
   // non-const access keeps the size and the format.

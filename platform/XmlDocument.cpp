@@ -206,11 +206,6 @@ XmlNode XmlNode::FirstChild() const {
   return XmlNode(tree_, d.children.empty() ? nullptr : d.children.front());
 }
 
-XmlNode XmlNode::LastChild() const {
-  const NodeData& d = data();
-  return XmlNode(tree_, d.children.empty() ? nullptr : d.children.back());
-}
-
 XmlNode XmlNode::NextSibling() const {
   const NodeData& d = data();
   if (!d.parent || d.indexInParent + 1 >= d.parent->children.size()) return XmlNode();

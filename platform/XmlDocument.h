@@ -50,7 +50,6 @@ public:
   // Navigation: nil where there is no such node.
   XmlNode Parent() const;
   XmlNode FirstChild() const;
-  XmlNode LastChild() const;
   XmlNode NextSibling() const;
   XmlNode PreviousSibling() const;
   int32_t ChildCount() const;

@@ -26,7 +26,7 @@ QString ImageMissingMessage() {
 
 QStringList ApplyPresetSlots(const PresetSlots& values, CurrentSetting& record) {
   for (const PresetKey& key : PresetKeys())
-    SetSettingFromText(record, key, values[static_cast<size_t>(key.slot)]);
+    SetSettingFromText(record, key, values[static_cast<size_t>(key.Slot())]);
 
   QStringList messages;
   if (NamesMissingItem(record.DefaultTargetFolder)) {

@@ -13,69 +13,70 @@ using enum PresetFill;
 constexpr QStringView kFactoryWatermarkText =
     u"www.pelbrix.example    Resize all of your pictures in one step.";
 
-// Slot order. Columns: key, slot, writing position, field, factory text, old-preset fill.
+// Slot order (a key's slot is its row). Columns: key, writing position, field, factory text,
+// old-preset fill.
 const std::array<PresetKey, kPresetKeyCount> kKeys = {{
-    {u"PrefTabIDX", 0, 0, &CS::PrefTabIndex, u"0", Factory, {}},
-    {u"ResizeMenuIDX", 1, 1, &CS::ResizeMenuIndex, u"1", Factory, {}},
-    {u"SizePercent", 2, 2, &CS::ZielFotoProzent, u"31", Factory, {}},
-    {u"Width", 3, 3, &CS::ZielFotoBreite, u"640", Factory, {}},
-    {u"Height", 4, 4, &CS::ZielFotoHoehe, u"480", Factory, {}},
-    {u"FixedWH", 5, 5, &CS::WHFix, u"W", Factory, {}},
-    {u"LongSide", 6, 6, &CS::LSide, u"800", Factory, {}},
-    {u"CFactor", 7, 7, &CS::CropFactor, u"50", Factory, {}},
-    {u"RenameMenuIDX", 8, 8, &CS::RenameMenuIndex, u"0", Factory, {}},
-    {u"NameNummer", 9, 9, &CS::NameNummer, u"1", Factory, {}},
-    {u"NameNummerFormat", 10, 10, &CS::NameNummerFormat, u"00", Factory, {}},
-    {u"NameIncrement", 11, 11, &CS::NameIncrement, u"1", Factory, {}},
-    {u"NamePrefix", 12, 12, &CS::NamePrefix, u"", None, {}},
-    {u"NameSuffix", 13, 13, &CS::NameSuffix, u"", None, {}},
-    {u"NameFind", 14, 14, &CS::NameFind, u"", None, {}},
-    {u"NameReplace", 15, 15, &CS::NameReplace, u"", None, {}},
-    {u"NameLastIndex", 16, 16, &CS::NameNrLastStatus, u"False", Factory, {}},
-    {u"NameLastIndexValue", 17, 17, &CS::NameNrLast, u"1", NameNummer, {}},
-    {u"DefaultTargetFolder", 18, 18, &CS::DefaultTargetFolder, u"", None, {}},
-    {u"UseTarget", 19, 19, &CS::UseTarget, u"False", Factory, {}},
-    {u"Quality", 20, 20, &CS::BildQualitaet, u"80", Factory, {}},
-    {u"AddFiles", 21, 23, &CS::AddFilesStatus, u"False", Factory, {}},
-    {u"SubFolder", 22, 24, &CS::SubFolderStatus, u"False", Factory, {}},
-    {u"OFDate", 23, 25, &CS::OFDateStatus, u"False", Factory, {}},
-    {u"QuitAfterJob", 24, 26, &CS::QuitAfterJob, u"False", Factory, {}},
-    {u"Resolution", 25, 27, &CS::ZielFotoRes, u"72", Factory, {}},
-    {u"Rotation", 26, 28, &CS::RotationVar, u"0", Factory, {}},
-    {u"WMTabIDX", 27, 29, &CS::WMTabIndex, u"0", Factory, {}},
-    {u"WMtStatus", 28, 30, &CS::WMtxtStatus, u"False", Factory, {}},
-    {u"WMtText", 29, 31, &CS::WMtxtText, kFactoryWatermarkText, Factory, {}},
-    {u"WMtSize", 30, 35, &CS::WMtxtSize, u"18", Factory, {}},
-    {u"WMtColor", 31, 36, &CS::WMtxtColor, u"&hB2B2B2", Factory, {}},
-    {u"WMtOpacity", 32, 37, &CS::WMtxtOpacityStatus, u"False", Factory, {}},
-    {u"WMtOpacityValue", 33, 38, &CS::WMtxtOpacity, u"60", Factory, {}},
-    {u"WMtX", 34, 39, &CS::WMtxtX, u"1", Factory, {}},
-    {u"WMtY", 35, 40, &CS::WMtxtY, u"100", Factory, {}},
-    {u"WMiStatus", 36, 41, &CS::WMimgStatus, u"False", Factory, {}},
-    {u"WMiPath", 37, 42, &CS::WMimgPath, u"", None, {}},
-    {u"WMiSize", 38, 43, &CS::WMimgSize, u"100", Factory, {}},
-    {u"WMiOpacity", 39, 44, &CS::WMimgOpacityStatus, u"False", Factory, {}},
-    {u"WMiOpacityValue", 40, 45, &CS::WMimgOpacity, u"60", Factory, {}},
-    {u"WMiX", 41, 46, &CS::WMimgX, u"1", Text, u"50"},
-    {u"WMiY", 42, 47, &CS::WMimgY, u"100", Text, u"90"},
-    {u"WMtFont", 43, 32, &CS::WMtxtFont, u"", None, {}},
-    {u"WMtFontIDX", 44, 33, &CS::WMtxtFontIndex, u"0", Factory, {}},
-    {u"WMtFontStyle", 45, 34, &CS::WMtxtFontStyle, u"0", Factory, {}},
-    {u"LimitMenu_", 46, 48, &CS::LimitMenu, u"0", Text, u"False"},
-    {u"LimitH_", 47, 49, &CS::LimitH, u"600", Factory, {}},
-    {u"LimitW_", 48, 50, &CS::LimitW, u"800", Factory, {}},
-    {u"LPL_", 49, 51, &CS::LPL, u"W", Factory, {}},
-    {u"LPP_", 50, 52, &CS::LPP, u"H", Factory, {}},
-    {u"LPLvalue_", 51, 53, &CS::LPLvalue, u"800", Factory, {}},
-    {u"LPPvalue_", 52, 54, &CS::LPPvalue, u"600", Factory, {}},
-    {u"FileArrangement_", 53, 21, &CS::FileArrangement, u"0", Factory, {}},
-    {u"FileArrangementStatus", 54, 22, &CS::DateSorterDesc, u"False", Factory, {}},
-    {u"LimitDateC_", 55, 55, &CS::LimitDateC, u"10102010", Factory, {}},
-    {u"LimitDateCMenu_", 56, 56, &CS::LimitDateCMenu, u"0", Factory, {}},
-    {u"LimitDateM_", 57, 57, &CS::LimitDateM, u"10102010", Factory, {}},
-    {u"LimitDateMMenu_", 58, 58, &CS::LimitDateMMenu, u"0", Factory, {}},
-    {u"LimitDateCRange_", 59, 59, &CS::LimitDateCRange, u"1010201011112011", Factory, {}},
-    {u"LimitDateMRange_", 60, 60, &CS::LimitDateMRange, u"1010201011112011", Factory, {}},
+    {u"PrefTabIDX", 0, &CS::PrefTabIndex, u"0", Factory, {}},
+    {u"ResizeMenuIDX", 1, &CS::ResizeMenuIndex, u"1", Factory, {}},
+    {u"SizePercent", 2, &CS::ZielFotoProzent, u"31", Factory, {}},
+    {u"Width", 3, &CS::ZielFotoBreite, u"640", Factory, {}},
+    {u"Height", 4, &CS::ZielFotoHoehe, u"480", Factory, {}},
+    {u"FixedWH", 5, &CS::WHFix, u"W", Factory, {}},
+    {u"LongSide", 6, &CS::LSide, u"800", Factory, {}},
+    {u"CFactor", 7, &CS::CropFactor, u"50", Factory, {}},
+    {u"RenameMenuIDX", 8, &CS::RenameMenuIndex, u"0", Factory, {}},
+    {u"NameNummer", 9, &CS::NameNummer, u"1", Factory, {}},
+    {u"NameNummerFormat", 10, &CS::NameNummerFormat, u"00", Factory, {}},
+    {u"NameIncrement", 11, &CS::NameIncrement, u"1", Factory, {}},
+    {u"NamePrefix", 12, &CS::NamePrefix, u"", None, {}},
+    {u"NameSuffix", 13, &CS::NameSuffix, u"", None, {}},
+    {u"NameFind", 14, &CS::NameFind, u"", None, {}},
+    {u"NameReplace", 15, &CS::NameReplace, u"", None, {}},
+    {u"NameLastIndex", 16, &CS::NameNrLastStatus, u"False", Factory, {}},
+    {u"NameLastIndexValue", 17, &CS::NameNrLast, u"1", NameNummer, {}},
+    {u"DefaultTargetFolder", 18, &CS::DefaultTargetFolder, u"", None, {}},
+    {u"UseTarget", 19, &CS::UseTarget, u"False", Factory, {}},
+    {u"Quality", 20, &CS::BildQualitaet, u"80", Factory, {}},
+    {u"AddFiles", 23, &CS::AddFilesStatus, u"False", Factory, {}},
+    {u"SubFolder", 24, &CS::SubFolderStatus, u"False", Factory, {}},
+    {u"OFDate", 25, &CS::OFDateStatus, u"False", Factory, {}},
+    {u"QuitAfterJob", 26, &CS::QuitAfterJob, u"False", Factory, {}},
+    {u"Resolution", 27, &CS::ZielFotoRes, u"72", Factory, {}},
+    {u"Rotation", 28, &CS::RotationVar, u"0", Factory, {}},
+    {u"WMTabIDX", 29, &CS::WMTabIndex, u"0", Factory, {}},
+    {u"WMtStatus", 30, &CS::WMtxtStatus, u"False", Factory, {}},
+    {u"WMtText", 31, &CS::WMtxtText, kFactoryWatermarkText, Factory, {}},
+    {u"WMtSize", 35, &CS::WMtxtSize, u"18", Factory, {}},
+    {u"WMtColor", 36, &CS::WMtxtColor, u"&hB2B2B2", Factory, {}},
+    {u"WMtOpacity", 37, &CS::WMtxtOpacityStatus, u"False", Factory, {}},
+    {u"WMtOpacityValue", 38, &CS::WMtxtOpacity, u"60", Factory, {}},
+    {u"WMtX", 39, &CS::WMtxtX, u"1", Factory, {}},
+    {u"WMtY", 40, &CS::WMtxtY, u"100", Factory, {}},
+    {u"WMiStatus", 41, &CS::WMimgStatus, u"False", Factory, {}},
+    {u"WMiPath", 42, &CS::WMimgPath, u"", None, {}},
+    {u"WMiSize", 43, &CS::WMimgSize, u"100", Factory, {}},
+    {u"WMiOpacity", 44, &CS::WMimgOpacityStatus, u"False", Factory, {}},
+    {u"WMiOpacityValue", 45, &CS::WMimgOpacity, u"60", Factory, {}},
+    {u"WMiX", 46, &CS::WMimgX, u"1", Text, u"50"},
+    {u"WMiY", 47, &CS::WMimgY, u"100", Text, u"90"},
+    {u"WMtFont", 32, &CS::WMtxtFont, u"", None, {}},
+    {u"WMtFontIDX", 33, &CS::WMtxtFontIndex, u"0", Factory, {}},
+    {u"WMtFontStyle", 34, &CS::WMtxtFontStyle, u"0", Factory, {}},
+    {u"LimitMenu_", 48, &CS::LimitMenu, u"0", Text, u"False"},
+    {u"LimitH_", 49, &CS::LimitH, u"600", Factory, {}},
+    {u"LimitW_", 50, &CS::LimitW, u"800", Factory, {}},
+    {u"LPL_", 51, &CS::LPL, u"W", Factory, {}},
+    {u"LPP_", 52, &CS::LPP, u"H", Factory, {}},
+    {u"LPLvalue_", 53, &CS::LPLvalue, u"800", Factory, {}},
+    {u"LPPvalue_", 54, &CS::LPPvalue, u"600", Factory, {}},
+    {u"FileArrangement_", 21, &CS::FileArrangement, u"0", Factory, {}},
+    {u"FileArrangementStatus", 22, &CS::DateSorterDesc, u"False", Factory, {}},
+    {u"LimitDateC_", 55, &CS::LimitDateC, u"10102010", Factory, {}},
+    {u"LimitDateCMenu_", 56, &CS::LimitDateCMenu, u"0", Factory, {}},
+    {u"LimitDateM_", 57, &CS::LimitDateM, u"10102010", Factory, {}},
+    {u"LimitDateMMenu_", 58, &CS::LimitDateMMenu, u"0", Factory, {}},
+    {u"LimitDateCRange_", 59, &CS::LimitDateCRange, u"1010201011112011", Factory, {}},
+    {u"LimitDateMRange_", 60, &CS::LimitDateMRange, u"1010201011112011", Factory, {}},
 }};
 
 int hexDigit(QChar c) {
@@ -87,6 +88,8 @@ int hexDigit(QChar c) {
 }
 
 }  // namespace
+
+int PresetKey::Slot() const { return int(this - kKeys.data()); }
 
 const std::array<PresetKey, kPresetKeyCount>& PresetKeys() { return kKeys; }
 
@@ -102,7 +105,7 @@ const std::array<const PresetKey*, kPresetKeyCount>& PresetKeysInWritingOrder() 
 const std::array<QStringView, kPresetKeyCount>& PresetKeyNames() {
   static const auto names = [] {
     std::array<QStringView, kPresetKeyCount> result{};
-    for (const PresetKey& key : kKeys) result[static_cast<size_t>(key.slot)] = key.key;
+    for (const PresetKey& key : kKeys) result[static_cast<size_t>(key.Slot())] = key.key;
     return result;
   }();
   return names;
@@ -110,13 +113,13 @@ const std::array<QStringView, kPresetKeyCount>& PresetKeyNames() {
 
 int PresetSlotOf(QStringView key) {
   for (const PresetKey& row : kKeys)
-    if (row.key.compare(key, Qt::CaseInsensitive) == 0) return row.slot;
+    if (row.key.compare(key, Qt::CaseInsensitive) == 0) return row.Slot();
   return -1;
 }
 
 PresetSlots FactorySlots() {
   PresetSlots values;
-  for (const PresetKey& key : kKeys) values[static_cast<size_t>(key.slot)] = key.factory.toString();
+  for (const PresetKey& key : kKeys) values[static_cast<size_t>(key.Slot())] = key.factory.toString();
   return values;
 }
 

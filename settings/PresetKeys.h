@@ -27,12 +27,14 @@ using SettingField = std::variant<int32_t CurrentSetting::*, bool CurrentSetting
 
 struct PresetKey {
   QStringView key;
-  int slot;      // index in PresetSlots; also the order the rewriters write
   int position;  // order in which saving a preset and the factory preset write the keys
   SettingField field;
   QStringView factory;
   PresetFill fill;
   QStringView fillText;  // for PresetFill::Text
+
+  // Index in PresetSlots: the key's row in PresetKeys(); also the order the rewriters write.
+  int Slot() const;
 };
 
 // Slots that code refers to by number.

@@ -36,8 +36,8 @@ void RewritePreset(const FolderItem& file, Policy valueFor) {
 
   std::vector<PlistPair> pairs;
   for (const PresetKey& key : PresetKeys()) {
-    QString& slot = values[static_cast<size_t>(key.slot)];
-    slot = valueFor(key, values, found[static_cast<size_t>(key.slot)]);
+    QString& slot = values[static_cast<size_t>(key.Slot())];
+    slot = valueFor(key, values, found[static_cast<size_t>(key.Slot())]);
     pairs.push_back({key.key, slot});
   }
   WritePropertyListFile(file, pairs);
@@ -66,15 +66,15 @@ void WithRewriteHandler(const FolderItem& file, const PresetRewriteCallbacks& ca
 
 void ConvertOldPresetFile(const FolderItem& file) {
   RewritePreset(file, [](const PresetKey& key, const PresetSlots& values, bool) {
-    const QString& read = values[static_cast<size_t>(key.slot)];
+    const QString& read = values[static_cast<size_t>(key.Slot())];
     return read.isEmpty() ? FillValue(key, values) : read;
   });
 }
 
 void StoreLastIndexInPresetFile(const FolderItem& file, int32_t nameNrLast) {
   RewritePreset(file, [nameNrLast](const PresetKey& key, const PresetSlots& values, bool found) {
-    if (key.slot == PresetSlot::NameLastIndexValue) return Str(nameNrLast);
-    return found ? values[static_cast<size_t>(key.slot)] : FillValue(key, values);
+    if (key.Slot() == PresetSlot::NameLastIndexValue) return Str(nameNrLast);
+    return found ? values[static_cast<size_t>(key.Slot())] : FillValue(key, values);
   });
 }
 

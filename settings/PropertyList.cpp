@@ -87,9 +87,3 @@ void ReadPairs(const XmlNode& container, const PairWalk& walk, std::span<QString
   }
 }
 
-QString DescribeFileFailure(const QString& headline, const FolderItem& file, const std::exception& e) {
-  const auto* io = dynamic_cast<const IOException*>(&e);
-  const QString detail = QString::fromStdString(io ? io->reason() : std::string(e.what()));
-  const QString path = file.IsNil() ? QStringLiteral("(no file)") : file.AbsolutePath();
-  return headline + EndOfLine() + path + EndOfLine() + detail;
-}

@@ -67,6 +67,3 @@ struct PairWalk {
 void ReadPairs(const XmlNode& container, const PairWalk& walk, std::span<QString> values,
                std::span<bool> found);
 
-// A message for the user about a file that could not be read or written: the headline, the file's
-// path and what went wrong, one per line.
-QString DescribeFileFailure(const QString& headline, const FolderItem& file, const std::exception& e);

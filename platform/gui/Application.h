@@ -37,7 +37,6 @@ public:
   // The long version text ("1.0.0 ..."), shown by the About window.
   QString LongVersion;
 
-  MenuBar* AppMenuBar() const { return menuBar_; }
   void SetMenuBar(MenuBar* menuBar) { menuBar_ = menuBar; }
 
   // Handles the pending events; `milliseconds` < 0: only those already waiting.

@@ -55,7 +55,7 @@ void ReportUnhandledException(std::exception_ptr error) noexcept {
   if (depth > 0) return;
   ++depth;
   try {
-    MsgBox(text, 16, QString());
+    MsgBox(text, msgbox::StopIcon, QString());
   } catch (...) {
     qCritical() << "The report of an unhandled exception failed as well.";
   }

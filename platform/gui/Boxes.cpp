@@ -148,7 +148,7 @@ Separator::Separator(Window& window, QString name) : RectControl(window, std::mo
 Canvas::Canvas(Window& window, QString name) : RectControl(window, std::move(name)) {
   Attach(new PaintedWidget([this](QPainter& painter) {
     if (backdrop_) painter.drawImage(0, 0, backdrop_->ToImage());
-    if (Paint && !Owner().IsGoing()) {
+    if (Paint && !Owner().IsBeingDestroyed()) {
       Graphics g(painter, Width(), Height());
       DeliverPaintEvent([&] { Paint(g); });
     }

@@ -42,15 +42,15 @@ void RectControl::SetParent(RectControl* parent, int page) {
   const bool hidden = widget_->isHidden();
   widget_->setParent(HostWidget());
   widget_->setVisible(!hidden);
-  Replace();
+  PlaceWidgetByBounds();
 }
 
 void RectControl::SetBounds(int left, int top, int width, int height) {
   bounds_ = QRect(left, top, width < 0 ? 0 : width, height < 0 ? 0 : height);
-  Replace();
+  PlaceWidgetByBounds();
 }
 
-void RectControl::Replace() {
+void RectControl::PlaceWidgetByBounds() {
   if (widget_) PlaceWidget(bounds_, HostOrigin());
 }
 

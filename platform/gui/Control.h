@@ -107,8 +107,8 @@ protected:
   // How a control that is not a tab stop takes the focus.
   virtual Qt::FocusPolicy UntabbedFocus() const { return Qt::NoFocus; }
   virtual void ApplyTextColor(const QColor& colour);
-  // True while the user's edit, not our code, changes the widget; subclasses use it to tell their
-  // own programmatic widget changes from the user's (see ProgrammaticChange).
+  // True while our own code changes the widget (inside a ProgrammaticChange), so the signals the
+  // widget sends meanwhile are not taken for the user's edits.
   bool IsProgrammatic() const { return programmatic_ > 0; }
 
   // Marks a widget change made by our code, so the widget's signals do not count as the user's.
@@ -121,13 +121,13 @@ protected:
     RectControl& control_;
   };
 
-  // Delivers a user's event to a handler through the boundary; nothing while the window is going.
+  // Delivers a user's event to a handler through the boundary; nothing while the window is being destroyed.
   template <class F>
   void DeliverUserEvent(F&& handler);
 
 private:
   friend class ControlEventFilter;
-  void Replace();
+  void PlaceWidgetByBounds();
   QWidget* HostWidget() const;
   QPoint HostOrigin() const;
   void ApplyStyle();

@@ -11,22 +11,23 @@ Dialogs& Dialogs::Current() { return DialogsInUse::Current(); }
 Dialogs* Dialogs::Install(Dialogs* dialogs) { return DialogsInUse::Install(dialogs); }
 
 MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title) {
+  using namespace msgbox;
   MessageRequest request;
   request.title = title;
   request.message = text;
   switch (code & 7) {
-    case 1: request.buttons = {"OK", "Cancel"}; request.cancelButton = 1; break;
-    case 2: request.buttons = {"Abort", "Retry", "Ignore"}; request.cancelButton = 0; break;
-    case 3: request.buttons = {"Yes", "No", "Cancel"}; request.cancelButton = 2; break;
-    case 4: request.buttons = {"Yes", "No"}; request.cancelButton = 1; break;
-    case 5: request.buttons = {"Retry", "Cancel"}; request.cancelButton = 1; break;
+    case OKCancel: request.buttons = {"OK", "Cancel"}; request.cancelButton = 1; break;
+    case AbortRetryIgnore: request.buttons = {"Abort", "Retry", "Ignore"}; request.cancelButton = 0; break;
+    case YesNoCancel: request.buttons = {"Yes", "No", "Cancel"}; request.cancelButton = 2; break;
+    case YesNo: request.buttons = {"Yes", "No"}; request.cancelButton = 1; break;
+    case RetryCancel: request.buttons = {"Retry", "Cancel"}; request.cancelButton = 1; break;
     default: request.buttons = {"OK"}; request.cancelButton = 0; break;
   }
   switch (code & 0x70) {
-    case 16: request.icon = MessageIcon::Stop; break;
-    case 32: request.icon = MessageIcon::Question; break;
-    case 48: request.icon = MessageIcon::Caution; break;
-    case 64: request.icon = MessageIcon::Note; break;
+    case StopIcon: request.icon = MessageIcon::Stop; break;
+    case QuestionIcon: request.icon = MessageIcon::Question; break;
+    case CautionIcon: request.icon = MessageIcon::Caution; break;
+    case NoteIcon: request.icon = MessageIcon::Note; break;
     default: break;
   }
   const int wantedDefault = (code & 0x300) >> 8;
@@ -35,9 +36,11 @@ MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title
 }
 
 int MsgBoxAnswer(int code, int pressedIndex) {
-  static const int answers[6][3] = {
-      {1, 1, 1}, {1, 2, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7, 7}, {4, 2, 2}};
-  const int set = (code & 7) <= 5 ? (code & 7) : 0;
+  using namespace msgbox;
+  // The answers of each button set's buttons, in the order they are shown.
+  static const int answers[6][3] = {{OK, OK, OK},      {OK, Cancel, Cancel}, {Abort, Retry, Ignore},
+                                    {Yes, No, Cancel}, {Yes, No, No},        {Retry, Cancel, Cancel}};
+  const int set = (code & 7) <= RetryCancel ? (code & 7) : OKOnly;
   if (pressedIndex < 0 || pressedIndex > 2) pressedIndex = 0;
   return answers[set][pressedIndex];
 }

@@ -50,11 +50,18 @@ public:
 
 // --- The framework's dialog functions, all through Dialogs::Current() ---
 
-// A message box whose buttons and icon come from `code`: buttons (code mod 8) 0 OK, 1 OK/Cancel,
-// 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel; icon 16 stop, 32 question,
-// 48 caution, 64 note; 256 / 512 make the second / third button the default. Returns the pressed
-// button: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
-int MsgBox(const QString& text, int code = 0, const QString& title = QString());
+// A MsgBox code is one button set, plus an icon, plus which button is the default
+// (msgbox::YesNo | msgbox::QuestionIcon); MsgBox answers with the pressed button.
+namespace msgbox {
+enum Buttons : int { OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum Icon : int { NoIcon = 0, StopIcon = 16, QuestionIcon = 32, CautionIcon = 48, NoteIcon = 64 };
+enum DefaultButton : int { FirstDefault = 0, SecondDefault = 256, ThirdDefault = 512 };
+enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+}  // namespace msgbox
+
+// A message box whose buttons, icon and default button come from `code`; returns the answer of
+// the pressed button.
+int MsgBox(const QString& text, int code = msgbox::OKOnly, const QString& title = QString());
 
 // The request MsgBox shows for a code, and the answer code for a pressed button index.
 MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title);

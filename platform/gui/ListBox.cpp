@@ -18,7 +18,7 @@ public:
   ListCellDelegate(ListBox& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (list_.CellBackgroundPaint && !list_.Owner().IsGoing()) {
+    if (list_.CellBackgroundPaint && !list_.Owner().IsBeingDestroyed()) {
       painter->save();
       painter->translate(option.rect.topLeft());
       painter->setClipRect(QRect(0, 0, option.rect.width(), option.rect.height()));
@@ -41,7 +41,7 @@ public:
 
 protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::MouseButtonPress || !list_.CellClick || list_.Owner().IsGoing()) return false;
+    if (event->type() != QEvent::MouseButtonPress || !list_.CellClick || list_.Owner().IsBeingDestroyed()) return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->position().toPoint();
     const QModelIndex index = list_.tree_->indexAt(at);

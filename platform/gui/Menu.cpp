@@ -4,6 +4,8 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Window.h"
 
+#include "platform/gui/EditCommands.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,15 +52,13 @@ QMenuBar* MenuBar::CreateQMenuBar(QWidget* parent) {
   bar->setNativeMenuBar(false);
   for (const auto& menuItem : children_) {
     QMenu* menu = bar->addMenu(menuItem->Text());
-    QObject::connect(menu, &QMenu::aboutToShow, [this] { DeliverEvent([this] { UpdateEnabling(); }); });
-    // Closed menus keep every shortcut live; Choose checks the enabled state when one is used.
-    QObject::connect(menu, &QMenu::aboutToHide, [this] {
-      std::function<void(MenuItem&)> live = [&](MenuItem& item) {
-        for (QAction* action : item.actions_) action->setEnabled(true);
-        for (const auto& child : item.children_) live(*child);
-      };
-      live(*this);
+    QObject::connect(menu, &QMenu::aboutToShow, [this] {
+      DeliverEvent([this] {
+        UpdateEnabling();
+        SyncActions(true);
+      });
     });
+    QObject::connect(menu, &QMenu::aboutToHide, [this] { SyncActions(false); });
     AddActions(menu, *menuItem);
   }
   return bar;
@@ -88,6 +88,17 @@ void MenuBar::AddActions(QMenu* menu, MenuItem& item) {
   }
 }
 
+void MenuBar::SyncActions(bool menusOpen) {
+  // While the menus are closed an item's state may go stale (a drop enables Resize); shortcuts
+  // stay live then, and Choose checks the state when one is used.
+  std::function<void(MenuItem&)> sync = [&](MenuItem& item) {
+    const bool live = !menusOpen && !item.KeyboardShortcut().isEmpty();
+    for (QAction* action : item.actions_) action->setEnabled(item.Enabled() || live);
+    for (const auto& child : item.children_) sync(*child);
+  };
+  sync(*this);
+}
+
 void MenuBar::AddHandler(const QString& itemName, std::function<bool()> handler) {
   handlers_.emplace_back(itemName, std::move(handler));
 }
@@ -100,6 +111,7 @@ void MenuBar::UpdateEnabling() {
     }
   };
   enable(*this);
+  EnableEditCommands(*this);
   if (Window* front = Window::Frontmost()) front->Event_EnableMenuItems();
 }
 
@@ -113,6 +125,7 @@ bool MenuBar::Choose(const QString& itemName) {
     if (window->HasMenuHandler(itemName) && window->HandleMenu(itemName)) return true;
   for (const auto& [name, handler] : handlers_)
     if (name == itemName && handler()) return true;
+  if (RunEditCommand(item->ItemRole())) return true;
   if (item->ItemRole() == Role::Quit && Application::Instance()) {
     Application::Instance()->Quit();
     return true;

@@ -16,8 +16,10 @@ class QWidget;
 
 class MenuItem {
 public:
-  // Where the item belongs on the desktop; on Linux all stay in the menu they were appended to.
-  enum class Role { Normal, About, Preferences, Quit };
+  // Where the item belongs on the desktop (on Linux all stay in the menu they were appended to),
+  // and the standard commands the platform runs itself when no window handles them: the edit
+  // commands act on the focused text field.
+  enum class Role { Normal, About, Preferences, Quit, Cut, Copy, Paste, Clear };
 
   MenuItem(QString name, QString text, QString shortcut = QString(), bool autoEnable = true,
            Role role = Role::Normal);
@@ -79,6 +81,8 @@ public:
 
 private:
   void AddActions(QMenu* menu, MenuItem& item);
+  // Shows every item's own enabled state, keeping shortcuts live while the menus are closed.
+  void SyncActions(bool menusOpen);
   std::vector<std::pair<QString, std::function<bool()>>> handlers_;
 };
 

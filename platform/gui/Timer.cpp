@@ -21,7 +21,6 @@ void Timer::SetPeriod(int milliseconds) {
   if (timer_->isActive()) Restart();
 }
 
-void Timer::Reset() { Restart(); }
 
 void Timer::Restart() {
   timer_->stop();

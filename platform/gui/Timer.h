@@ -21,7 +21,6 @@ public:
   int Period() const { return period_; }
   void SetPeriod(int milliseconds);
   // Starts the period anew when the timer is on.
-  void Reset();
 
   // Runs when the period has passed; a subclass may override Event_Action instead.
   std::function<void()> Action;

@@ -34,13 +34,13 @@ protected:
     painter.drawImage(0, 0, window_.backdrop_->ToImage());
   }
   void mousePressEvent(QMouseEvent* event) override {
-    if (window_.going_) return;
+    if (window_.beingDestroyed_) return;
     EventModifiersScope modifiers(event->modifiers());
     const QPoint at = event->position().toPoint();
     DeliverEvent([&] { return window_.Event_MouseDown(at.x(), at.y()); });
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (window_.going_) return;
+    if (window_.beingDestroyed_) return;
     EventModifiersScope modifiers(event->modifiers());
     const QPoint at = event->position().toPoint();
     DeliverEvent([&] { window_.Event_MouseUp(at.x(), at.y()); });
@@ -68,10 +68,10 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override {
     event->ignore();  // Close hides the widget and deletes it later
-    if (window_ && !window_->going_) DeliverEvent([this] { window_->Close(); });
+    if (window_ && !window_->beingDestroyed_) DeliverEvent([this] { window_->Close(); });
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (!window_ || window_->going_) return;
+    if (!window_ || window_->beingDestroyed_) return;
     const QString key = KeyText(*event);
     if (key.isEmpty()) return;
     EventModifiersScope modifiers(event->modifiers());
@@ -85,23 +85,23 @@ protected:
   }
   void dropEvent(QDropEvent* event) override {
     const QStringList paths = DroppedPaths(event->mimeData());
-    if (!window_ || window_->going_ || paths.isEmpty()) return;
+    if (!window_ || window_->beingDestroyed_ || paths.isEmpty()) return;
     event->acceptProposedAction();
     DeliverEvent([&] { window_->Event_DropObject(paths); });
   }
   void moveEvent(QMoveEvent*) override {
-    if (window_ && !window_->building_ && !window_->going_ && isVisible())
+    if (window_ && !window_->building_ && !window_->beingDestroyed_ && isVisible())
       DeliverEvent([this] { window_->Event_Moved(); });
   }
   void resizeEvent(QResizeEvent*) override {
     if (!window_) return;
     window_->LayOutWidgets();
-    if (!window_->building_ && !window_->going_ && isVisible())
+    if (!window_->building_ && !window_->beingDestroyed_ && isVisible())
       DeliverEvent([this] { window_->Event_Resized(); });
   }
   void changeEvent(QEvent* event) override {
     QWidget::changeEvent(event);
-    if (!window_ || window_->going_ || event->type() != QEvent::WindowStateChange) return;
+    if (!window_ || window_->beingDestroyed_ || event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const bool was = change->oldState() & Qt::WindowMinimized;
     const bool is = windowState() & Qt::WindowMinimized;
@@ -109,7 +109,7 @@ protected:
     if (was && !is) DeliverEvent([this] { window_->Event_Restore(); });
   }
   bool event(QEvent* event) override {
-    if (window_ && !window_->going_) {
+    if (window_ && !window_->beingDestroyed_) {
       if (event->type() == QEvent::WindowActivate) DeliverEvent([this] { window_->Event_Activate(); });
       if (event->type() == QEvent::WindowDeactivate) DeliverEvent([this] { window_->Event_Deactivate(); });
     }
@@ -131,7 +131,7 @@ Window::Window() : widget_(new WindowWidget(this)) {
 }
 
 Window::~Window() {
-  going_ = true;
+  beingDestroyed_ = true;
   std::erase(openWindows, this);
   if (widget_) {  // deleted directly, not through its widget
     widget_->Forget();

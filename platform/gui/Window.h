@@ -129,8 +129,8 @@ public:
   // The Qt widgets, for tests and the layer itself.
   QWidget* TopLevel() const;
   QWidget* Content() const;
-  // Whether the window's widgets are being torn down (no events are delivered then).
-  bool IsGoing() const { return going_; }
+  // Whether the window and its widgets are being destroyed (no events are delivered then).
+  bool IsBeingDestroyed() const { return beingDestroyed_; }
 
   // The windows built and not closed, in the order they were built.
   static std::vector<Window*> OpenWindows();
@@ -168,7 +168,7 @@ private:
   int MenuHeight() const;
   void PlaceAsDrawer();
   void KeyPressed(const QString& key, int qtKey);
-  void DetachWidget() { widget_ = nullptr; going_ = true; }
+  void DetachWidget() { widget_ = nullptr; beingDestroyed_ = true; }
 
   WindowWidget* widget_;
   QWidget* content_;
@@ -185,7 +185,7 @@ private:
   bool building_ = false;
   bool visibleWhenBuilt_ = true;
   bool closing_ = false;
-  bool going_ = false;
+  bool beingDestroyed_ = false;
   Window* drawerParent_ = nullptr;
   int drawerFacing_ = 1;
   QEventLoop* modalLoop_ = nullptr;

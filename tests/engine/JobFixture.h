@@ -4,7 +4,7 @@
 // images and the target folder live in a temporary folder; dialogs are scripted by each test.
 #include "ui/MainWinFixture.h"
 
-#include "platform/gui/DesktopRecorder.h"
+#include "doubles/DesktopRecorder.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/FileSizeWin.h"
 

@@ -1,6 +1,6 @@
 #include "engine/OverwriteQuestion.h"
 
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -21,7 +21,7 @@ TEST(PresetKeys, TableHasEveryKeyOnceInSlotAndWritingOrder) {
   QSet<QString> lower;
   QSet<int> positions;
   for (size_t i = 0; i < keys.size(); ++i) {
-    EXPECT_EQ(keys[i].slot, int(i));
+    EXPECT_EQ(keys[i].Slot(), int(i));
     lower.insert(keys[i].key.toString().toLower());
     positions.insert(keys[i].position);
     EXPECT_EQ(PresetKeysInWritingOrder()[size_t(keys[i].position)], &keys[i]);

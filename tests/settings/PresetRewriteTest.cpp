@@ -81,7 +81,7 @@ TEST(PresetRewrite, LastNumberIsStoredAndEverythingElseKept) {
   StoreLastIndexInPresetFile(file, 42);
   EXPECT_EQ(KeysInFile(file), SlotOrder());
   for (const PresetKey& key : PresetKeys()) {
-    const QString expected = key.slot == PresetSlot::NameLastIndexValue ? "42" : SettingText(saved, key);
+    const QString expected = key.Slot() == PresetSlot::NameLastIndexValue ? "42" : SettingText(saved, key);
     EXPECT_EQ(ValueInFile(file, key.key.toString()), expected) << key.key.toString().toStdString();
   }
 

@@ -1,6 +1,6 @@
 // Test entry point: every test process runs offscreen with a preferences folder of its own, so no
 // test touches the user's real presets and no window ever needs a display.
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

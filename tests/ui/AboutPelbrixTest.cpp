@@ -1,6 +1,6 @@
 #include "app/BundlePictures.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/DesktopRecorder.h"
+#include "doubles/DesktopRecorder.h"
 #include "ui/main/AboutPelbrix.h"
 #include "ui/prefs/PrefWin.h"
 

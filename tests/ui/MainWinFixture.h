@@ -3,7 +3,7 @@
 // application object, its open step (first-run files), then the window through its accessor.
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "settings/PresetKeys.h"
 #include "settings/SettingsFiles.h"
 #include "settings/PresetTestFiles.h"

@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InstanceChannel.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/Timer.h"
 #include "support/TempDir.h"
 

@@ -1,30 +1,33 @@
 #include "GuiTestSupport.h"
-#include "platform/gui/DesktopRecorder.h"
+#include "doubles/DesktopRecorder.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Menu.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QMenuBar>
 #include <gtest/gtest.h>
 
 TEST(Dialogs, MsgBoxCodesGiveTheirButtonsAndAnswers) {
+  using namespace msgbox;
+  // The codes keep the framework's numbers: the stop question is 36, a caution 48.
+  static_assert(YesNo + QuestionIcon == 36 && CautionIcon == 48 && StopIcon == 16 && Yes == 6 && No == 7);
   struct Case {
     int code;
     QStringList buttons;
     const char* press;
     int answer;
   } cases[] = {
-      {0, {"OK"}, "OK", 1},
-      {16, {"OK"}, "OK", 1},
-      {48, {"OK"}, "OK", 1},
-      {36, {"Yes", "No"}, "Yes", 6},
-      {36, {"Yes", "No"}, "No", 7},
-      {49, {"OK", "Cancel"}, "OK", 1},
-      {49, {"OK", "Cancel"}, "Cancel", 2},
-      {3, {"Yes", "No", "Cancel"}, "Cancel", 2},
-      {2, {"Abort", "Retry", "Ignore"}, "Ignore", 5},
-      {5, {"Retry", "Cancel"}, "Retry", 4},
+      {OKOnly, {"OK"}, "OK", OK},
+      {StopIcon, {"OK"}, "OK", OK},
+      {CautionIcon, {"OK"}, "OK", OK},
+      {YesNo | QuestionIcon, {"Yes", "No"}, "Yes", Yes},
+      {YesNo | QuestionIcon, {"Yes", "No"}, "No", No},
+      {OKCancel | CautionIcon, {"OK", "Cancel"}, "OK", OK},
+      {OKCancel | CautionIcon, {"OK", "Cancel"}, "Cancel", Cancel},
+      {YesNoCancel, {"Yes", "No", "Cancel"}, "Cancel", Cancel},
+      {AbortRetryIgnore, {"Abort", "Retry", "Ignore"}, "Ignore", Ignore},
+      {RetryCancel, {"Retry", "Cancel"}, "Retry", Retry},
   };
   for (const Case& c : cases) {
     ScriptedDialogs dialogs;
@@ -33,8 +36,8 @@ TEST(Dialogs, MsgBoxCodesGiveTheirButtonsAndAnswers) {
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_EQ(dialogs.Log()[0].buttons, c.buttons) << c.code;
   }
-  EXPECT_EQ(MsgBoxRequest("t", 48, "").icon, MessageIcon::Caution);
-  EXPECT_EQ(MsgBoxRequest("t", 49 + 256, "").defaultButton, 1);
+  EXPECT_EQ(MsgBoxRequest("t", CautionIcon, "").icon, MessageIcon::Caution);
+  EXPECT_EQ(MsgBoxRequest("t", OKCancel | CautionIcon | SecondDefault, "").defaultButton, 1);
 }
 
 TEST(Dialogs, MessageDialogReturnsThePressedButtonObject) {
@@ -77,11 +80,11 @@ TEST(Dialogs, AnUnexpectedDialogIsAFailureAndDoesNotBlock) {
   auto previous = ScriptedDialogs::SetFailureReporter([&](const QString& what) { reported.push_back(what); });
   {
     ScriptedDialogs dialogs;
-    EXPECT_EQ(MsgBox("Surprise", 49, ""), 2);  // answered with its cancel button
+    EXPECT_EQ(MsgBox("Surprise", msgbox::OKCancel | msgbox::CautionIcon, ""), msgbox::Cancel);  // answered with its cancel button
     dialogs.ChooseFolder("/tmp");
-    EXPECT_EQ(MsgBox("Wrong kind", 0, ""), 1);
+    EXPECT_EQ(MsgBox("Wrong kind"), msgbox::OK);
     dialogs.Press("Maybe");
-    MsgBox("No such button", 36, "");
+    MsgBox("No such button", msgbox::YesNo | msgbox::QuestionIcon);
     dialogs.Press("OK");  // never asked
     EXPECT_EQ(dialogs.Failures().size(), 3);
   }

@@ -1,6 +1,6 @@
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/Thread.h"
 
 #include <QCoreApplication>
@@ -104,12 +104,12 @@ TEST(Thread, AModalQuestionInsideTheJobIsAnsweredByTheScript) {
   }).Press("No", "continue");
   job.body = [&] {
     Thread::Yield();
-    answer = MsgBox("Do you want to continue with the Resizing process?", 36, "");
+    answer = MsgBox("Do you want to continue with the Resizing process?", msgbox::YesNo | msgbox::QuestionIcon);
     Thread::Yield();
   };
   job.Run();
   ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
-  EXPECT_EQ(answer, 7);
+  EXPECT_EQ(answer, msgbox::No);
   EXPECT_TRUE(otherStartRaised);
   EXPECT_TRUE(dialogs.Failures().isEmpty());
 }

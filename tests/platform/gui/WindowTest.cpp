@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
 #include "platform/gui/Keyboard.h"
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>

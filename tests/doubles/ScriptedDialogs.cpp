@@ -1,4 +1,4 @@
-#include "platform/gui/ScriptedDialogs.h"
+#include "doubles/ScriptedDialogs.h"
 
 #include <QDebug>
 #include <utility>
