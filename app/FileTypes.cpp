@@ -1,5 +1,7 @@
 #include "app/FileTypes.h"
 
+#include "platform/gui/DropKinds.h"
+
 namespace FileTypes {
 
 namespace {
@@ -20,6 +22,9 @@ void _Initialize() {
   pSpecialFolder = Make("special/folder", "", "fold", "MACS");
   pImagePng = Make("image/png", ".png;.PNG", "PNGf", "");
   pImagePsd = Make("image/psd", ".psd;.PSD", "8BPS", "");
+  // Windows that accept these types by name take drags of their files (folders are "fold").
+  for (const FileType* type : {pImageJpeg.get(), pImageTiff.get(), pImagePng.get(), pImagePsd.get()})
+    dropkinds::DeclareFileType(type->Name, type->Extensions);
 }
 
 void _Release() {

@@ -4,18 +4,21 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ControlEvents.h"
+#include "platform/gui/DropKinds.h"
 #include "platform/gui/KeyText.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/NestedLoop.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -78,14 +81,14 @@ protected:
     DeliverEvent([&] { window_->KeyPressed(key, event->key()); });
   }
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (Wanted(event)) event->acceptProposedAction();
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
-    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (Wanted(event)) event->acceptProposedAction();
   }
   void dropEvent(QDropEvent* event) override {
     const QStringList paths = DroppedPaths(event->mimeData());
-    if (!window_ || window_->beingDestroyed_ || paths.isEmpty()) return;
+    if (!window_ || window_->beingDestroyed_ || !Wanted(event)) return;
     event->acceptProposedAction();
     DeliverEvent([&] { window_->Event_DropObject(paths); });
   }
@@ -121,6 +124,11 @@ protected:
   }
 
 private:
+  // A drag holding nothing of the kinds the window accepts is refused: it must not replace a batch.
+  bool Wanted(const QDropEvent* event) const {
+    return window_ && dropkinds::AcceptsAny(window_->dropKinds_, DroppedPaths(event->mimeData()));
+  }
+
   Window* window_;
 };
 
@@ -147,6 +155,7 @@ void Window::Construct() {
   Layout();
   CreateControls();
   building_ = false;
+  if (placement_ == MainScreenPlacement) CentreOnMainScreen();
   for (RectControl* control : order_)
     if (control->Open) control->Open();
   Event_Open();
@@ -237,6 +246,7 @@ void Window::SetBackdrop(PicturePtr picture) {
 }
 
 void Window::AcceptFileDrop(const QString& type) {
+  dropKinds_.insert(type);
   if (widget_) widget_->setAcceptDrops(true);
 }
 
@@ -348,6 +358,14 @@ void Window::PlaceAsDrawer() {
     default: break;
   }
   SetPlace(left, top);
+}
+
+void Window::CentreOnMainScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen || !widget_) return;
+  const QRect area = screen->availableGeometry();
+  const int outerHeight = height_ + MenuHeight();
+  SetPlace(area.x() + (area.width() - width_) / 2, area.y() + (area.height() - outerHeight) / 2 + MenuHeight());
 }
 
 void Window::Close() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QWidget;
@@ -50,6 +51,10 @@ public:
     SheetFrame = 8, MetalFrame = 9, DrawerFrame = 10, ModelessDialogFrame = 11
   };
 
+  // Where the window stands when it is built: left to the window system, or centred on the main
+  // screen. (The framework's other placements, by a parent window, are not used.)
+  enum Placement { DefaultPlacement = 0, MainScreenPlacement = 2 };
+
   Window();
   virtual ~Window();
   Window(const Window&) = delete;
@@ -71,11 +76,14 @@ public:
   void SetResizable(bool on);
   void SetMinimumSize(int width, int height);
   void SetMaximumSize(int width, int height);
+  // Applied once the window is built, before it is first shown.
+  void SetPlacement(Placement placement) { placement_ = placement; }
   void SetMenuBar(MenuBar* menuBar);
   MenuBar* WindowMenuBar() const { return menuBar_; }
   PicturePtr Backdrop() const { return backdrop_; }
   void SetBackdrop(PicturePtr picture);
-  // Accepts dropped files and folders of the given type; drops arrive in Event_DropObject.
+  // Accepts drags holding a folder ("fold") or a file of the given declared type (see
+  // DropKinds.h); drops arrive in Event_DropObject with all their items. Other drags are refused.
   void AcceptFileDrop(const QString& type);
 
   // --- Place and size of the content area ---
@@ -167,6 +175,7 @@ private:
   void LayOutWidgets();
   int MenuHeight() const;
   void PlaceAsDrawer();
+  void CentreOnMainScreen();
   void KeyPressed(const QString& key, int qtKey);
   void DetachWidget() { widget_ = nullptr; beingDestroyed_ = true; }
 
@@ -175,7 +184,9 @@ private:
   MenuBar* menuBar_ = nullptr;
   QWidget* qtMenuBar_ = nullptr;
   PicturePtr backdrop_;
+  std::set<QString> dropKinds_;
   int frame_ = DocumentFrame;
+  Placement placement_ = DefaultPlacement;
   bool closeBox_ = true;
   bool minimizeBox_ = true;
   bool maximizeBox_ = true;

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +69,11 @@ TEST_F(AboutTest, OpensOnceOverItsBackdropWithTheVersionAndTheRestoredLinks) {
   EXPECT_EQ(about.Title(), "About Pelbrix");
   EXPECT_EQ(about.Width(), 600);
   EXPECT_EQ(about.Height(), 260);
+  // Centred on the main screen, not in its corner over the main window.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect frame = about.TopLevel()->geometry();
+  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << frame.x();
+  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1) << frame.y();
   ASSERT_NE(about.Backdrop(), nullptr);
   EXPECT_EQ(about.Backdrop(), PelbrixInfoBG());
   EXPECT_EQ(about.AppVersion->Text(), "1.0.0 (test build)");

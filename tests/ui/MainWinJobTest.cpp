@@ -1,6 +1,8 @@
 // Starting and stopping the job from the main window: the Resize button and its guards, the
 // start timer, the stop keys, Command-Backspace, and drops that arrive while a job runs.
 #include "MainWinFixture.h"
+#include "app/FileTypes.h"
+#include "support/DragAndDrop.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/AboutPelbrix.h"
 #include "ui/prefs/PrefWin.h"
@@ -51,6 +53,29 @@ protected:
 
   bool JobOver(MainWinClass& window) { return SpinUntil([&] { return !window.JobRunning(); }); }
 };
+
+// A drag of anything but folders and images is refused, so it cannot throw a batch away.
+TEST_F(MainWinJobTest, OnlyDragsOfImagesOrFoldersAreTakenIn) {
+  FileTypes::_Initialize();
+  MainWinClass& window = OpenWithJobPreset();
+  const QStringList images = MakeImages(2);
+  ASSERT_TRUE(testsupport::DragAndDrop(window.TopLevel(), images));
+  ASSERT_EQ(window.JobList.AnzahlDatei(), 2);
+
+  QFile notes(Source("notes.txt"));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  EXPECT_FALSE(testsupport::DragAndDrop(window.TopLevel(), {notes.fileName()}));
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
+  EXPECT_TRUE(window.ResizeButton->Enabled());
+
+  // An image in capitals, and a folder: taken.
+  const QString upper = Source("UPPER.JPG");
+  QFile::copy(images[0], upper);
+  EXPECT_TRUE(testsupport::DragAndDrop(window.TopLevel(), {notes.fileName(), upper}));
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 1);
+  EXPECT_TRUE(testsupport::DragAndDrop(window.TopLevel(), {Source()}));
+  EXPECT_EQ(window.JobList.AnzahlDatei(), 3);
+}
 
 TEST_F(MainWinJobTest, ResizeStaysDisabledUntilImagesArrive) {
   MainWinClass& window = OpenWithJobPreset();

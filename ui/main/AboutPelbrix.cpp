@@ -62,6 +62,7 @@ void AboutPelbrixClass::Layout() {
   SetBackdrop(PelbrixInfoBG());  // none when the picture cannot be had: the plain background
   SetLook({.title = QStringLiteral("About Pelbrix"), .frame = SheetFrame, .width = 600, .height = 260,
            .minimizeBox = false, .maximizeBox = false, .resizable = false});
+  SetPlacement(MainScreenPlacement);
 }
 
 void AboutPelbrixClass::CreateControls() {

@@ -1,17 +1,17 @@
 #include "GuiTestSupport.h"
+#include "platform/gui/DropKinds.h"
 #include "platform/gui/Keyboard.h"
 #include "doubles/ScriptedDialogs.h"
+#include "support/DragAndDrop.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 using guitest::FormWindow;
 using guitest::Open;
@@ -78,7 +78,9 @@ TEST(Window, AHandlerMayCloseItsOwnWindowAndGoOn) {
   EXPECT_TRUE(window->IsClosed());
 }
 
+
 TEST(Window, DroppedFilesArriveInOrder) {
+  dropkinds::DeclareFileType("image/jpeg", ".JPG;.jpg;.jfif;.jpe;.jpeg");
   testsupport::TempDir dir;
   QStringList paths;
   for (const char* name : {"c.jpg", "a.png", "b.tif"}) {
@@ -90,16 +92,51 @@ TEST(Window, DroppedFilesArriveInOrder) {
   window->AcceptFileDrop("image/jpeg");
   QStringList received;
   window->onDrop = [&](const QStringList& dropped) { received = dropped; };
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window->TopLevel(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window->TopLevel(), &drop);
+  EXPECT_TRUE(testsupport::DragAndDrop(window->TopLevel(), paths));
   EXPECT_EQ(received, paths);
+}
+
+// A drag is taken only when an item is a folder or a file of a declared kind the window accepts.
+TEST(Window, DragsOfOtherKindsAreRefused) {
+  dropkinds::DeclareFileType("image/jpeg", ".JPG;.jpg;.jfif;.jpe;.jpeg");
+  dropkinds::DeclareFileType("image/png", ".png;.PNG");
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.mkdir("photos"));
+  auto file = [&](const char* name) {
+    QFile f(dir.qpath() + "/" + name);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return f.fileName();
+  };
+  const QString text = file("notes.txt"), jpeg = file("a.jpg"), upper = file("B.JPEG"), png = file("c.png"),
+                jpgFolder = QString::fromStdString(dir.mkdir("2020.jpg"));
+  struct Case {
+    const char* what;
+    std::vector<QString> kinds;
+    QStringList paths;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a text file", {"fold", "image/jpeg"}, {text}, false},
+      {"a text file beside an image", {"fold", "image/jpeg"}, {text, jpeg}, true},
+      {"an ending in capitals", {"image/jpeg"}, {upper}, true},
+      {"a folder", {"fold", "image/jpeg"}, {folder}, true},
+      {"a folder, not accepted", {"image/jpeg"}, {folder}, false},
+      {"a folder named like an image is a folder", {"image/jpeg"}, {jpgFolder}, false},
+      {"a type the window does not take", {"fold", "image/jpeg"}, {png}, false},
+      {"a kind never declared", {"image/x-none"}, {jpeg}, false},
+      {"no kinds at all", {}, {jpeg}, false},
+  };
+  for (const Case& c : cases) {
+    auto window = Open(std::vector<FormRow>{}, true);
+    for (const QString& kind : c.kinds) window->AcceptFileDrop(kind);
+    std::optional<QStringList> received;
+    window->onDrop = [&](const QStringList& dropped) { received = dropped; };
+    EXPECT_EQ(testsupport::DragAndDrop(window->TopLevel(), c.paths), c.taken) << c.what;
+    EXPECT_EQ(received.has_value(), c.taken) << c.what;
+    if (received) EXPECT_EQ(*received, c.paths) << c.what << ": every item reaches the window";
+    window->Close();
+  }
+  guitest::DeleteClosedWindows();
 }
 
 TEST(Window, KeysReachKeyDownWithTheCommandStateAndPressDefaultAndCancelButtons) {
