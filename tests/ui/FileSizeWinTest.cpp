@@ -216,14 +216,20 @@ TEST_F(FileSizeWinTest, TheListFollowsTheMainWindowMovedMinimisedAndRestored) {
   // Moved while closed: stays hidden.
   main->Event_Moved();
   EXPECT_FALSE(FileSizeWin().Visible());
-  // Moved while open: docked again below the main window, 578 x 100.
+  // Opened, and moved while open: docked below the main window at its left edge, 578 x 100.
+  auto docked = [&] {
+    return FileSizeWin().Visible() && FileSizeWin().Left() == main->Left() &&
+           FileSizeWin().Top() == main->Top() + 220 && FileSizeWin().Width() == 578 &&
+           FileSizeWin().Height() == 100;
+  };
   main->FileSizeOpener->SetValue(true);
-  main->SetPlace(140, 200);
-  main->Event_Moved();
-  EXPECT_TRUE(FileSizeWin().Visible());
-  EXPECT_EQ(FileSizeWin().Width(), 578);
-  EXPECT_EQ(FileSizeWin().Height(), 100);
-  EXPECT_GE(FileSizeWin().Top(), main->Top() + main->Height());
+  EXPECT_TRUE(docked());
+  for (const QPoint place : {QPoint(140, 200), QPoint(333, 251)}) {
+    main->SetPlace(place.x(), place.y());
+    main->Event_Moved();
+    EXPECT_TRUE(docked()) << place.x() << "," << place.y() << ": " << FileSizeWin().Left() << ","
+                          << FileSizeWin().Top() << " " << FileSizeWin().Width();
+  }
   EXPECT_TRUE(main->FileSizeOpener->Value());
   // Minimised: hidden, triangle closed; restored: shown and open again, also when it was hidden.
   for (bool openBefore : {true, false}) {
@@ -232,7 +238,7 @@ TEST_F(FileSizeWinTest, TheListFollowsTheMainWindowMovedMinimisedAndRestored) {
     EXPECT_FALSE(FileSizeWin().Visible());
     EXPECT_FALSE(main->FileSizeOpener->Value());
     main->Event_Restore();
-    EXPECT_TRUE(FileSizeWin().Visible());
+    EXPECT_TRUE(docked());
     EXPECT_TRUE(main->FileSizeOpener->Value());
   }
   // A restore with the triangle still open shows the list all the same.

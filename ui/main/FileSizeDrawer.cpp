@@ -9,11 +9,19 @@ namespace {
 void HideList() {
   if (FileSizeWinClass* list = WindowInstance<FileSizeWinClass>::Existing()) list->Hide();
 }
+
+// Shown below the main window, then docked: the drawer's own placement would centre it under the
+// main window, off its left edge.
+void ShowDocked(Window& mainWindow) {
+  FileSizeWin().ShowWithin(mainWindow, 1);
+  Dock(mainWindow);
+}
+
 }  // namespace
 
 void OpenerAction(Window& mainWindow, const DisclosureTriangle& opener) {
   if (opener.Value())
-    FileSizeWin().ShowWithin(mainWindow, 1);
+    ShowDocked(mainWindow);
   else
     HideList();
 }
@@ -31,10 +39,9 @@ void Dock(Window& mainWindow) {
 
 void MainMoved(Window& mainWindow, const DisclosureTriangle& opener) {
   if (!opener.Value()) return;
-  Dock(mainWindow);
   FileSizeWinClass& list = FileSizeWin();
   list.SetFrame(Window::DrawerFrame);
-  list.ShowWithin(mainWindow, 1);
+  ShowDocked(mainWindow);
   list.ShowModalWithin(mainWindow);
 }
 

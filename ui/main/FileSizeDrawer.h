@@ -18,7 +18,7 @@ inline constexpr int kDockOffset = 220;
 inline constexpr int kDockWidth = 578;
 inline constexpr int kDockHeight = 100;
 
-// Triangle open: show the list below the main window; closed: hide it.
+// Triangle open: show the list docked below the main window; closed: hide it.
 void OpenerAction(Window& mainWindow, const DisclosureTriangle& opener);
 // The triangle closes with the main window: the list closes too (when it was ever made).
 void OpenerClose();
