@@ -59,6 +59,10 @@ TEST(OptionSummary, SizeTextsBySizeMode) {
       {"1", "", std::nullopt, std::nullopt},
       {"2", "W", QString("800 (Fixed)"), QString("Will be calculated")},
       {"2", "H", QString("Will be calculated"), QString("600 (Fixed)")},
+      // The side letter in any case, as the job takes it.
+      {"2", "w", QString("800 (Fixed)"), QString("Will be calculated")},
+      {"2", "h", QString("Will be calculated"), QString("600 (Fixed)")},
+      {"2", "X", std::nullopt, std::nullopt},
       {"2", "", std::nullopt, std::nullopt},
       {"3", "", std::nullopt, std::nullopt},
       {"4", "", QString("Longest side to 1024"), QString("Longest side to 1024")},

@@ -23,10 +23,10 @@ void SizeTexts(const CurrentSetting& s, OptionSummary& out) {
   const QString calculated = QStringLiteral("Will be calculated");
   if (mode == u"0") {
     out.widthText = out.heightText = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
-  } else if (mode == u"2" && s.WHFix == u"W") {
+  } else if (mode == u"2" && TextEquals(s.WHFix, QStringLiteral("W"))) {
     out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" (Fixed)");
     out.heightText = calculated;
-  } else if (mode == u"2" && s.WHFix == u"H") {
+  } else if (mode == u"2" && TextEquals(s.WHFix, QStringLiteral("H"))) {
     out.widthText = calculated;
     out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" (Fixed)");
   } else if (mode == u"4") {
