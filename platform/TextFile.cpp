@@ -42,7 +42,9 @@ private:
 
 }  // namespace
 
-QString ReadTextFile(const FolderItem& file) {
+QString ReadTextFile(const FolderItem& file) { return QString::fromUtf8(ReadFileBytes(file)); }
+
+QByteArray ReadFileBytes(const FolderItem& file) {
   const QString path = file.AbsolutePath();  // nil check
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
@@ -60,7 +62,7 @@ QString ReadTextFile(const FolderItem& file) {
     bytes.append(buffer, n);
   }
   ::close(fd);
-  return QString::fromUtf8(bytes);
+  return bytes;
 }
 
 void WriteTextFile(const FolderItem& file, const QString& text) {

@@ -7,6 +7,9 @@
 
 // Throws IOException (path and reason) when the file cannot be read; NilObjectException for nil.
 QString ReadTextFile(const FolderItem& file);
+// The file's bytes as they are, for readers that tell the encoding themselves (XML). Throws as
+// ReadTextFile.
+QByteArray ReadFileBytes(const FolderItem& file);
 // Throws IOException (path and reason, e.g. "No space left on device") when the file cannot be
 // written; the old file is then unchanged. NilObjectException for nil.
 void WriteTextFile(const FolderItem& file, const QString& text);

@@ -303,11 +303,20 @@ XmlNode XmlDocument::DocumentElement() const {
 }
 
 void XmlDocument::LoadXml(const QString& text) const {
+  QXmlStreamReader reader(text);
+  Load(reader);
+}
+
+void XmlDocument::LoadXmlBytes(const QByteArray& bytes) const {
+  QXmlStreamReader reader(bytes);
+  Load(reader);
+}
+
+void XmlDocument::Load(QXmlStreamReader& reader) const {
   xmldetail::Tree& tree = *tree_;
   const size_t arenaBefore = tree.nodes.size();
   NodeData* top = tree.make(Kind::Document);  // collects the new children
   std::vector<NodeData*> open{top};
-  QXmlStreamReader reader(text);
 
   auto fail = [&](const QString& reason) {
     const int64_t line = reader.lineNumber(), column = reader.columnNumber();

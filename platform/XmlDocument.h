@@ -7,6 +7,7 @@
 // NilObjectException, so chains like doc.DocumentElement().FirstChild() fail cleanly.
 #include "platform/Exceptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ private:
   int64_t line_;
   int64_t column_;
 };
+
+class QXmlStreamReader;
 
 namespace xmldetail {
 struct NodeData;
@@ -104,4 +107,11 @@ public:
   // DTD is fetched and no external entity is resolved. Malformed, truncated or empty text throws
   // XmlException and leaves the document as it was.
   void LoadXml(const QString& text) const;
+  // The same for the bytes of a file: they are decoded as its byte-order mark or else its XML
+  // declaration says (UTF-8 when neither does); an encoding the parser does not know throws
+  // XmlException.
+  void LoadXmlBytes(const QByteArray& bytes) const;
+
+private:
+  void Load(QXmlStreamReader& reader) const;
 };

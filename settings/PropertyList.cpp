@@ -44,9 +44,10 @@ void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pa
 
 XmlDocument ParsePropertyListFile(const FolderItem& file) {
   if (file.IsNil()) throw NilObjectException("no file to read");
-  const QString text = file.Exists() ? ReadTextFile(file) : QString();
+  // The parser takes the bytes, so a file declared in another encoding than UTF-8 reads right.
+  const QByteArray bytes = file.Exists() ? ReadFileBytes(file) : QByteArray();
   XmlDocument doc;
-  doc.LoadXml(text);
+  doc.LoadXmlBytes(bytes);
   return doc;
 }
 

@@ -34,8 +34,9 @@ QString PropertyListText(std::span<const PlistPair> pairs);
 // old file is then unchanged.
 void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pairs);
 
-// The text of file parsed with whitespace-only text between elements dropped. A file that does
-// not exist reads as the empty text, which does not parse. NilObjectException for a nil file,
+// The file parsed with whitespace-only text between elements dropped, in the encoding its
+// byte-order mark or XML declaration names (UTF-8 when none). A file that does not exist reads as
+// the empty text, which does not parse. NilObjectException for a nil file,
 // IOException when it cannot be read, XmlException when it does not parse.
 XmlDocument ParsePropertyListFile(const FolderItem& file);
 
