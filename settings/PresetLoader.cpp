@@ -1,15 +1,13 @@
 #include "settings/PresetLoader.h"
 
 #include "platform/Text.h"
+#include "platform/TextFile.h"
 #include "settings/ApplyPreset.h"
 #include "settings/PresetRewrite.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 
 namespace {
-
-// A dict with fewer nodes than this is an old preset with fewer keys.
-constexpr int32_t kFullPresetNodes = 121;
 
 bool IsDefaultSet(const FolderItem& file) {
   try {
@@ -59,16 +57,32 @@ PresetLoadResult LoadPresetFile(const FolderItem& file, CurrentSetting& record) 
   result.values = PresetSlots();
 
   // Only the Default Set is ever put back to the factory values, and only when its own content is
-  // what failed.
+  // what failed. The user's file is kept first: without a copy it is not replaced.
   if (!file.IsNil() && !readFailed && IsDefaultSet(file)) {
     try {
+      const FolderItem kept = KeepUnreadableDefaultSet(file);
       FirstSet();
       result.defaultSetRestored = true;
+      result.reason += EndOfLine() + EndOfLine() + DefaultSetRestoredMessage(kept);
     } catch (const std::exception& e) {
       result.reason += EndOfLine() + QString::fromStdString(e.what());
     }
   }
   return result;
+}
+
+FolderItem KeepUnreadableDefaultSet(const FolderItem& defaultSet) {
+  if (!defaultSet.Exists()) return FolderItem();
+  const FolderItem kept = defaultSet.Parent().Child(QStringLiteral(".Default Set.unreadable.plist"));
+  WriteFileAtomic(kept.AbsolutePath(), ReadFileBytes(defaultSet));
+  return kept;
+}
+
+QString DefaultSetRestoredMessage(const FolderItem& kept) {
+  const QString restored = QStringLiteral("The Default Set was restored with the factory values.");
+  if (kept.IsNil()) return restored;
+  return restored + EndOfLine() + QStringLiteral("The unreadable file was kept as:") + EndOfLine() +
+         kept.AbsolutePath();
 }
 
 QString OldPresetMessage(const FolderItem& file) {

@@ -20,7 +20,8 @@ struct PresetLoadResult {
   // On failure: a text for the user, naming the file and what went wrong. The record is untouched.
   QString reason;
   // The file was the Default Set, its content could not be read, and it now holds the factory
-  // values again (no other preset is ever rewritten after a failure). Rebuild the preset popup.
+  // values again (no other preset is ever rewritten after a failure); the reason then ends with
+  // DefaultSetRestoredMessage. Rebuild the preset popup.
   bool defaultSetRestored = false;
 
   // On success:
@@ -39,6 +40,13 @@ struct PresetLoadResult {
 // Reads file (converting an old preset in place first) and applies it to record. Never throws.
 // Only when the whole file was read is the record changed, all 61 fields at once.
 PresetLoadResult LoadPresetFile(const FolderItem& file, CurrentSetting& record);
+
+// Copies an unreadable Default Set beside it as ".Default Set.unreadable.plist" (replacing an
+// older copy) before the factory values take its place; the copy, or nil when there was no file
+// to keep. Throws IOException when the copy cannot be made.
+FolderItem KeepUnreadableDefaultSet(const FolderItem& defaultSet);
+// "The Default Set was restored with the factory values.", then where the old file was kept.
+QString DefaultSetRestoredMessage(const FolderItem& kept);
 
 // The message after an old preset was converted: "''Summer'' is an old Preset.", an empty line,
 // "It is now converted to the new format.", "Please check this Preset if it is still up-to-date

@@ -22,6 +22,12 @@ QString FillValue(const PresetKey& key, const PresetSlots& values) {
   return QString();
 }
 
+// What the file held for one key, as a rewriter's policy sees it.
+struct ReadSlot {
+  bool found;      // the file has the key
+  bool oldPreset;  // the whole file has fewer nodes than a complete preset
+};
+
 // The frame both rewriters share: read the whole file by key name, let the policy settle each
 // slot in slot order (it may change the slot, so later fills see earlier ones), write it back.
 template <typename Policy>
@@ -33,11 +39,12 @@ void RewritePreset(const FolderItem& file, Policy valueFor) {
   PresetSlots values;
   Found found{};
   ReadPairs(dict, PairWalk{PresetKeyNames(), -1, false}, values, found);
+  const bool oldPreset = dict.ChildCount() < kFullPresetNodes;
 
   std::vector<PlistPair> pairs;
   for (const PresetKey& key : PresetKeys()) {
     QString& slot = values[static_cast<size_t>(key.Slot())];
-    slot = valueFor(key, values, found[static_cast<size_t>(key.Slot())]);
+    slot = valueFor(key, values, ReadSlot{found[static_cast<size_t>(key.Slot())], oldPreset});
     pairs.push_back({key.key, slot});
   }
   WritePropertyListFile(file, pairs);
@@ -65,16 +72,20 @@ void WithRewriteHandler(const FolderItem& file, const PresetRewriteCallbacks& ca
 }  // namespace
 
 void ConvertOldPresetFile(const FolderItem& file) {
-  RewritePreset(file, [](const PresetKey& key, const PresetSlots& values, bool) {
+  RewritePreset(file, [](const PresetKey& key, const PresetSlots& values, ReadSlot) {
     const QString& read = values[static_cast<size_t>(key.Slot())];
     return read.isEmpty() ? FillValue(key, values) : read;
   });
 }
 
 void StoreLastIndexInPresetFile(const FolderItem& file, int32_t nameNrLast) {
-  RewritePreset(file, [nameNrLast](const PresetKey& key, const PresetSlots& values, bool found) {
+  RewritePreset(file, [nameNrLast](const PresetKey& key, const PresetSlots& values, ReadSlot read) {
     if (key.Slot() == PresetSlot::NameLastIndexValue) return Str(nameNrLast);
-    return found ? values[static_cast<size_t>(key.Slot())] : FillValue(key, values);
+    const QString& text = values[static_cast<size_t>(key.Slot())];
+    // The stored file counts as complete from now on: an old preset's gaps are filled as the
+    // conversion would have filled them.
+    const bool gap = !read.found || (read.oldPreset && text.isEmpty());
+    return gap ? FillValue(key, values) : text;
   });
 }
 

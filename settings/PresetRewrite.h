@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <functional>
 
+// A preset whose dict holds fewer nodes than this is an old preset, written before every key
+// existed.
+inline constexpr int32_t kFullPresetNodes = 121;
+
 // Throwing forms, for callers that handle failures themselves (the preset loader):
 // NilObjectException for a nil file or a file without a pair container or with a key lacking its
 // value, IOException when reading or writing fails, XmlException, PresetFormatException.
@@ -20,8 +24,9 @@
 void ConvertOldPresetFile(const FolderItem& file);
 
 // Every key keeps the text the file holds; "NameLastIndexValue" becomes the decimal text of
-// nameNrLast. A key the file lacks altogether (an old preset never converted) gets its fill value,
-// so it never loads as 0.
+// nameNrLast. A key the file lacks gets its fill value; in an old preset never converted (fewer
+// than kFullPresetNodes nodes) so does every key present but empty. Once stored the file counts
+// as complete, and no quality or resolution may then load as 0.
 void StoreLastIndexInPresetFile(const FolderItem& file, int32_t nameNrLast);
 
 // What the main window gives the rewriters for reporting failures. Empty functions are skipped.

@@ -178,7 +178,9 @@ TEST(PresetLoader, OnlyAnUnreadableDefaultSetIsPutBackToFactoryValues) {
   EXPECT_EQ(FileBytes(DefaultSetFile()), usersDefault);
   EXPECT_EQ(FileBytes(other), garbage);
 
-  // The Default Set itself cannot be read: it gets the factory values back.
+  // The Default Set itself cannot be read: it gets the factory values back, and the bad file is
+  // kept beside it under a hidden name (a newer one replacing an older copy), as the message says.
+  const FolderItem kept = PresetFolder().Child(".Default Set.unreadable.plist");
   for (const QByteArray& bad : {garbage, QByteArray("<plist/>"), QByteArray()}) {
     WriteBytes(DefaultSetFile(), bad);
     record = Untouched();
@@ -187,7 +189,30 @@ TEST(PresetLoader, OnlyAnUnreadableDefaultSetIsPutBackToFactoryValues) {
     EXPECT_TRUE(result.defaultSetRestored);
     EXPECT_EQ(record, Untouched());
     EXPECT_EQ(FileBytes(DefaultSetFile()), FactoryPresetBytes());
+    EXPECT_EQ(FileBytes(kept), bad);
+    EXPECT_TRUE(result.reason.startsWith("The Preset could not be loaded:\n" + DefaultSetFile().AbsolutePath()));
+    EXPECT_TRUE(result.reason.endsWith("\n\nThe Default Set was restored with the factory values.\n"
+                                       "The unreadable file was kept as:\n" + kept.AbsolutePath()))
+        << result.reason.toStdString();
   }
+  EXPECT_FALSE(PresetNameOfFile(kept.Name()));  // no list shows the copy
+
+  // No Default Set at all: nothing to keep.
+  QFile::remove(kept.AbsolutePath());
+  QFile::remove(DefaultSetFile().AbsolutePath());
+  result = LoadPresetFile(DefaultSetFile(), record);
+  EXPECT_TRUE(result.defaultSetRestored);
+  EXPECT_TRUE(result.reason.endsWith("\n\nThe Default Set was restored with the factory values."));
+  EXPECT_FALSE(kept.Exists());
+  EXPECT_EQ(FileBytes(DefaultSetFile()), FactoryPresetBytes());
+
+  // Without a copy the user's file is not replaced.
+  WriteBytes(DefaultSetFile(), garbage);
+  QDir().mkpath(kept.AbsolutePath());  // a folder where the copy would go
+  result = LoadPresetFile(DefaultSetFile(), record);
+  EXPECT_FALSE(result.defaultSetRestored);
+  EXPECT_EQ(FileBytes(DefaultSetFile()), garbage);
+  QDir().rmdir(kept.AbsolutePath());
   QFile::remove(other.AbsolutePath());
 }
 

@@ -1,3 +1,4 @@
+#include "settings/PresetLoader.h"
 #include "settings/PresetRewrite.h"
 #include "settings/PresetTestFiles.h"
 #include "settings/PropertyList.h"
@@ -40,12 +41,6 @@ TEST(PresetRewrite, ConversionFillsMissingAndEmptyKeys) {
     std::map<QString, QString> expected;  // values in the rewritten file
   };
   const Case cases[] = {
-      {"empty dict",
-       {},
-       {{"WMiX", "50"}, {"WMiY", "90"}, {"LimitMenu_", "False"}, {"NameNummer", "1"},
-        {"NameLastIndexValue", "1"}, {"Quality", "80"}, {"WMtText", factoryText}, {"WMtColor", "&hB2B2B2"},
-        {"NamePrefix", ""}, {"NameSuffix", ""}, {"NameFind", ""}, {"NameReplace", ""},
-        {"DefaultTargetFolder", ""}, {"WMiPath", ""}, {"WMtFont", ""}, {"LimitDateMRange_", "1010201011112011"}}},
       {"last index follows the number", {{"NameNummer", "7"}}, {{"NameNummer", "7"}, {"NameLastIndexValue", "7"}}},
       {"last index kept", {{"NameNummer", "3"}, {"NameLastIndexValue", "12"}},
        {{"NameNummer", "3"}, {"NameLastIndexValue", "12"}}},
@@ -71,6 +66,47 @@ TEST(PresetRewrite, ConversionFillsMissingAndEmptyKeys) {
   }
 }
 
+// Every fill value, in slot order, exactly as the converted file holds it.
+TEST(PresetRewrite, AnEmptyOldPresetIsWrittenWithEveryFillValue) {
+  testsupport::TempDir tmp;
+  const FolderItem file = GetFolderItem(tmp.qpath() + "/Old.plist");
+  const QByteArray expected =
+      QByteArray(kWrittenEnvelope) + "<dict>" + WrittenPair("PrefTabIDX", "0") +
+      WrittenPair("ResizeMenuIDX", "1") + WrittenPair("SizePercent", "31") + WrittenPair("Width", "640") +
+      WrittenPair("Height", "480") + WrittenPair("FixedWH", "W") + WrittenPair("LongSide", "800") +
+      WrittenPair("CFactor", "50") + WrittenPair("RenameMenuIDX", "0") + WrittenPair("NameNummer", "1") +
+      WrittenPair("NameNummerFormat", "00") + WrittenPair("NameIncrement", "1") + WrittenPair("NamePrefix", "") +
+      WrittenPair("NameSuffix", "") + WrittenPair("NameFind", "") + WrittenPair("NameReplace", "") +
+      WrittenPair("NameLastIndex", "False") + WrittenPair("NameLastIndexValue", "1") +
+      WrittenPair("DefaultTargetFolder", "") + WrittenPair("UseTarget", "False") + WrittenPair("Quality", "80") +
+      WrittenPair("AddFiles", "False") + WrittenPair("SubFolder", "False") + WrittenPair("OFDate", "False") +
+      WrittenPair("QuitAfterJob", "False") + WrittenPair("Resolution", "72") + WrittenPair("Rotation", "0") +
+      WrittenPair("WMTabIDX", "0") + WrittenPair("WMtStatus", "False") +
+      WrittenPair("WMtText", "www.pelbrix.example    Resize all of your pictures in one step.") +
+      WrittenPair("WMtSize", "18") + WrittenPair("WMtColor", "&amp;hB2B2B2") + WrittenPair("WMtOpacity", "False") +
+      WrittenPair("WMtOpacityValue", "60") + WrittenPair("WMtX", "1") + WrittenPair("WMtY", "100") +
+      WrittenPair("WMiStatus", "False") + WrittenPair("WMiPath", "") + WrittenPair("WMiSize", "100") +
+      WrittenPair("WMiOpacity", "False") + WrittenPair("WMiOpacityValue", "60") + WrittenPair("WMiX", "50") +
+      WrittenPair("WMiY", "90") + WrittenPair("WMtFont", "") + WrittenPair("WMtFontIDX", "0") +
+      WrittenPair("WMtFontStyle", "0") + WrittenPair("LimitMenu_", "False") + WrittenPair("LimitH_", "600") +
+      WrittenPair("LimitW_", "800") + WrittenPair("LPL_", "W") + WrittenPair("LPP_", "H") +
+      WrittenPair("LPLvalue_", "800") + WrittenPair("LPPvalue_", "600") + WrittenPair("FileArrangement_", "0") +
+      WrittenPair("FileArrangementStatus", "False") + WrittenPair("LimitDateC_", "10102010") +
+      WrittenPair("LimitDateCMenu_", "0") + WrittenPair("LimitDateM_", "10102010") +
+      WrittenPair("LimitDateMMenu_", "0") + WrittenPair("LimitDateCRange_", "1010201011112011") +
+      WrittenPair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
+  // Keys missing, or present with no text: the same file.
+  Pairs allEmpty;
+  for (const QString& key : SlotOrder()) allEmpty.emplace_back(key, "");
+  for (const Pairs& input : {Pairs{}, allEmpty}) {
+    WriteBytes(file, PlistBytes(input));
+    Calls calls;
+    ConvertOldPreset(file, calls.callbacks());
+    EXPECT_EQ(calls.rebuild + calls.preferences + calls.messages.size(), 0);
+    EXPECT_EQ(FileBytes(file), expected) << input.size() << " pairs";
+  }
+}
+
 TEST(PresetRewrite, LastNumberIsStoredAndEverythingElseKept) {
   testsupport::TempDir tmp;
   const FolderItem file = GetFolderItem(tmp.qpath() + "/Current.plist");
@@ -90,19 +126,32 @@ TEST(PresetRewrite, LastNumberIsStoredAndEverythingElseKept) {
     EXPECT_EQ(ValueInFile(file, "NameLastIndexValue"), QString::number(number));
   }
 
-  // An old preset never converted: keys it lacks get the fill values, keys it holds stay as they
-  // are, empty ones included.
-  WriteBytes(file, PlistBytes({{"Width", "300"}, {"NamePrefix", ""}, {"NameNummer", ""}, {"Foreign", "x"}}));
+  // An old preset never converted: keys it lacks and keys it holds empty get the fill values, as
+  // the conversion would give them; the file then counts as complete, so nothing may stay empty
+  // that would load as 0.
+  WriteBytes(file, PlistBytes({{"Width", "300"}, {"NamePrefix", ""}, {"NameNummer", ""}, {"Quality", ""},
+                               {"Resolution", ""}, {"UseTarget", ""}, {"Foreign", "x"}}));
   StoreLastIndexInPresetFile(file, 5);
   EXPECT_EQ(KeysInFile(file), SlotOrder());
   EXPECT_EQ(ValueInFile(file, "Width"), "300");
-  EXPECT_EQ(ValueInFile(file, "NamePrefix"), "");
-  EXPECT_EQ(ValueInFile(file, "NameNummer"), "");
+  EXPECT_EQ(ValueInFile(file, "NamePrefix"), "");  // its fill is no value
+  EXPECT_EQ(ValueInFile(file, "NameNummer"), "1");
   EXPECT_EQ(ValueInFile(file, "NameLastIndexValue"), "5");
   EXPECT_EQ(ValueInFile(file, "Quality"), "80");
   EXPECT_EQ(ValueInFile(file, "Resolution"), "72");
+  EXPECT_EQ(ValueInFile(file, "UseTarget"), "False");
   EXPECT_EQ(ValueInFile(file, "WMiX"), "50");
   EXPECT_EQ(ValueInFile(file, "Foreign"), "<absent>");
+  CurrentSetting loaded;
+  ASSERT_TRUE(LoadPresetFile(file, loaded).ok());
+  EXPECT_EQ(loaded.BildQualitaet, 80);
+  EXPECT_EQ(loaded.ZielFotoRes, 72);
+
+  // A complete preset keeps a value it holds empty: only the number is stored.
+  WriteBytes(file, PlistBytes(With(FactoryPairs(), "Quality", "")));
+  StoreLastIndexInPresetFile(file, 6);
+  EXPECT_EQ(ValueInFile(file, "Quality"), "");
+  EXPECT_EQ(ValueInFile(file, "NameLastIndexValue"), "6");
 }
 
 TEST(PresetRewrite, DefaultSetIsRewrittenLikeAnyPreset) {

@@ -40,6 +40,17 @@ inline QByteArray PlistBytes(const Pairs& pairs) {
   return (text + "</dict></plist>").toUtf8();
 }
 
+// What the program writes before and around the pairs of every property list, and one pair as it
+// writes it (the value already escaped).
+inline constexpr const char* kWrittenEnvelope =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n";
+inline QByteArray WrittenPair(const char* key, const char* value) {
+  return QByteArray("<key>") + key + "</key><string>" + value + "</string>";
+}
+
 // The 61 keys in slot order with the factory texts.
 inline Pairs FactoryPairs() {
   Pairs pairs;
