@@ -14,6 +14,7 @@ FolderItem RequireItem(const FolderItem& item, const char* what) {
 }
 
 constexpr QStringView kStatusKeys[] = {u"PresetStatus", u"WinPosLeft", u"WinPosTop"};
+constexpr QStringView kPresetNameKey[] = {u"PresetName"};
 
 }  // namespace
 
@@ -26,7 +27,10 @@ FolderItem PresetFolder() {
 FolderItem DefaultSetFile() { return PresetFile(kDefaultSetName); }
 
 FolderItem PresetFile(const QString& presetName) {
-  // A name that is not one path component gives no item; saving to it must fail, not do nothing.
+  // An empty name or one beginning with "." would make a hidden file that no list shows; a name
+  // that is not one path component gives no item. Saving to either must fail, not do nothing.
+  if (presetName.isEmpty() || presetName.startsWith(u'.'))
+    throw NilObjectException("not a valid preset name");
   return RequireItem(PresetFolder().Child(presetName + kPresetFileExtension), "not a valid preset name");
 }
 
@@ -55,17 +59,19 @@ void WriteFactoryPreset(const FolderItem& file) {
 
 void FirstSet() { WriteFactoryPreset(DefaultSetFile()); }
 
-void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const QString& winPosTop) {
-  const PlistPair pairs[] = {{kStatusKeys[0], presetStatus},
-                             {kStatusKeys[1], winPosLeft},
-                             {kStatusKeys[2], winPosTop}};
+void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const QString& winPosTop,
+                 const QString& presetName) {
+  std::vector<PlistPair> pairs{{kStatusKeys[0], presetStatus},
+                               {kStatusKeys[1], winPosLeft},
+                               {kStatusKeys[2], winPosTop}};
+  if (!presetName.isEmpty()) pairs.push_back({kPresetNameKey[0], presetName});
   WritePropertyListFile(StatusFile(), pairs);
 }
 
 StatusFileValues ReadStatusFile(const FolderItem& file) {
   if (file.IsNil()) throw NilObjectException("no status file");
   XmlDocument doc;
-  doc.LoadXml(ReadTextFile(file));
+  doc.LoadXmlBytes(ReadFileBytes(file));
   const XmlNode dict = PairContainer(doc);
   StatusFileValues result;
   result.dictChildCount = dict.ChildCount();
@@ -76,5 +82,13 @@ StatusFileValues ReadStatusFile(const FolderItem& file) {
   result.PresetStatus = values[0];
   result.WinPosLeft = values[1];
   result.WinPosTop = values[2];
+  // The name came later than the three pairs: it is looked for anywhere, and a file whose name
+  // pair is broken still gives its row.
+  try {
+    bool nameFound[1] = {};
+    ReadPairs(dict, PairWalk{kPresetNameKey, -1, false}, std::span<QString>(&result.PresetName, 1), nameFound);
+  } catch (const NilObjectException&) {
+    result.PresetName.clear();
+  }
   return result;
 }

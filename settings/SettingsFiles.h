@@ -16,7 +16,8 @@ inline const QString kPresetFileExtension = QStringLiteral(".plist");
 
 // The preset folder in the user's preferences folder (existing or not), the Default Set in it, the
 // file of the preset with a given name, and the status file. NilObjectException when the
-// preferences folder cannot be had, and for a preset name holding "/" (not one file name).
+// preferences folder cannot be had, and for a preset name that is empty, begins with "." (a
+// hidden file no list shows) or holds "/" (not one file name).
 FolderItem PresetFolder();
 FolderItem DefaultSetFile();
 FolderItem PresetFile(const QString& presetName);
@@ -34,17 +35,21 @@ void WriteFactoryPreset(const FolderItem& file);
 // Replaces the Default Set by the factory preset. Does not create the preset folder: without it
 // the write fails with IOException.
 void FirstSet();
-// Replaces the status file with exactly these three texts.
-void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const QString& winPosTop);
+// Replaces the status file with these three texts and, after them, the chosen preset's name
+// under "PresetName" when one is given.
+void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const QString& winPosTop,
+                 const QString& presetName = QString());
 
 // What the status file holds. A dict of fewer than five nodes is not read: NeedsRewrite() is then
-// true and the three texts are empty; the caller writes the file anew (FirstStatus) and reads it
-// again. Otherwise the first three pairs are read by name.
+// true and the texts are empty; the caller writes the file anew (FirstStatus) and reads it again.
+// Otherwise the first three pairs are read by name, and "PresetName" wherever it stands (empty
+// when the file has none: a row alone names a preset only until presets are added or removed).
 struct StatusFileValues {
   QString PresetStatus;
   QString WinPosLeft;
   QString WinPosTop;
   int32_t dictChildCount = 0;
+  QString PresetName;
   bool NeedsRewrite() const { return dictChildCount < 5; }
 };
 // Throws as ParsePropertyListFile and PairContainer do (IOException for a missing file,

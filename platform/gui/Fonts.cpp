@@ -2,7 +2,6 @@
 
 #include "platform/Graphics.h"
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -16,10 +15,12 @@ constexpr int kSmallSystemSize = 11;
 QFont ResolveFont(const QString& name, int size, bool bold, bool italic, bool underline) {
   QFont font;
   int systemSize = kSystemSize;
+  // The system fonts are the same sans family as the Mac fonts the forms name: the desktop's own
+  // font (often DejaVu Sans) is wider, and fixed texts would overflow the labels made for them.
   if (name.isEmpty() || name.compare("System", Qt::CaseInsensitive) == 0) {
-    font = QApplication::font();
+    font.setFamily(DefaultSansFamily());
   } else if (name.compare("SmallSystem", Qt::CaseInsensitive) == 0) {
-    font = QApplication::font();
+    font.setFamily(DefaultSansFamily());
     systemSize = kSmallSystemSize;
   } else if (QFontDatabase::hasFamily(name)) {
     font.setFamily(name);

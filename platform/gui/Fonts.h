@@ -1,7 +1,7 @@
 #pragma once
-// Fonts by the names the forms use. "System" and "SmallSystem" are the desktop's fonts; a named
-// font that is not installed (the Mac's "Lucida Grande", "Geneva", ...) falls back to the default sans family (Liberation Sans, else DejaVu Sans)
-// or the default sans serif. Sizes are in pixels, as the Mac drew a point as a pixel, so text fits
+// Fonts by the names the forms use. "System" and "SmallSystem", and a named font that is not
+// installed (the Mac's "Lucida Grande", "Geneva", ...), are the default sans family (Liberation
+// Sans, else DejaVu Sans). Sizes are in pixels, as the Mac drew a point as a pixel, so text fits
 // the bounds the forms give; size 0 is the system size.
 #include <QFont>
 #include <QString>

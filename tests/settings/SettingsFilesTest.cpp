@@ -16,15 +16,8 @@ using namespace presettest;
 
 namespace {
 
-const char* const kEnvelope =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
-
-QByteArray Pair(const char* key, const char* value) {
-  return QByteArray("<key>") + key + "</key><string>" + value + "</string>";
-}
+const char* const kEnvelope = kWrittenEnvelope;
+const auto Pair = WrittenPair;
 
 void EnsurePresetFolder() { QDir().mkpath(PresetFolder().AbsolutePath()); }
 
@@ -57,7 +50,10 @@ TEST(SettingsFiles, FirstRunDefaultSetIsExact) {
       Pair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
   EXPECT_EQ(FileBytes(DefaultSetFile()), expected);
   EXPECT_EQ(PresetFile("Summer").Name(), "Summer.plist");
-  EXPECT_THROW(PresetFile("a/b"), NilObjectException);
+  for (const char* name : {"a/b", "", ".", "..", ".hidden", ". Summer"})
+    EXPECT_THROW(PresetFile(name), NilObjectException) << '"' << name << '"';
+  EXPECT_EQ(PresetFile("Summer.").Name(), "Summer..plist");
+  EXPECT_EQ(PresetFile(" .Summer").Name(), " .Summer.plist");
   EXPECT_EQ(PresetNameOfFile("Summer.plist"), QString("Summer"));
   EXPECT_EQ(PresetNameOfFile(".hidden.plist"), std::nullopt);
   EXPECT_EQ(PresetNameOfFile("notes.txt"), std::nullopt);
@@ -79,12 +75,22 @@ TEST(SettingsFiles, FirstRunStatusFileIsExactAndReadsBack) {
   EXPECT_EQ(StatusFile().AbsolutePath(), SpecialFolder::Preferences().AbsolutePath() + "/com.Pelbrix.plist");
 
   FirstStatus("3", "-20", "170.5");
-  const StatusFileValues v = ReadStatusFile(StatusFile());
+  StatusFileValues v = ReadStatusFile(StatusFile());
   EXPECT_FALSE(v.NeedsRewrite());
   EXPECT_EQ(v.dictChildCount, 6);
   EXPECT_EQ(v.PresetStatus, "3");
   EXPECT_EQ(v.WinPosLeft, "-20");
   EXPECT_EQ(v.WinPosTop, "170.5");
+  EXPECT_EQ(v.PresetName, "");
+
+  // The chosen preset's name follows the three pairs older readers take.
+  FirstStatus("3", "-20", "170.5", "Web & Print");
+  EXPECT_EQ(FileBytes(StatusFile()),
+            QByteArray(kEnvelope) + "<dict>" + Pair("PresetStatus", "3") + Pair("WinPosLeft", "-20") +
+                Pair("WinPosTop", "170.5") + Pair("PresetName", "Web &amp; Print") + "</dict></plist>");
+  v = ReadStatusFile(StatusFile());
+  EXPECT_EQ(v.PresetStatus, "3");
+  EXPECT_EQ(v.PresetName, "Web & Print");
 }
 
 TEST(SettingsFiles, StatusFileReading) {
@@ -95,9 +101,21 @@ TEST(SettingsFiles, StatusFileReading) {
     QByteArray bytes;
     bool needsRewrite;
     QString status, left, top;
+    QString name = "";
   };
   const Case cases[] = {
       {"two pairs", PlistBytes({{"PresetStatus", "4"}, {"WinPosLeft", "10"}}), true, "", "", ""},
+      {"exactly five nodes: read, the fifth a key without value",
+       "<plist><dict><key>PresetStatus</key><string>1</string><key>WinPosLeft</key><string>7</string>"
+       "<key>X</key></dict></plist>",
+       false, "1", "7", ""},
+      {"the name anywhere; it still takes one of the first three places",
+       PlistBytes({{"PresetName", "Web"}, {"WinPosTop", "50"}, {"PresetStatus", "2"}, {"WinPosLeft", "7"}}), false,
+       "2", "", "50", "Web"},
+      {"a name key without value reads as none",
+       "<plist><dict><key>PresetStatus</key><string>1</string><key>WinPosLeft</key><string>7</string>"
+       "<key>WinPosTop</key><string>9</string><key>PresetName</key></dict></plist>",
+       false, "1", "7", "9", ""},
       {"other order", PlistBytes({{"WinPosTop", "50"}, {"PresetStatus", "2"}, {"WinPosLeft", "7"}}), false,
        "2", "7", "50"},
       {"fourth pair not read",
@@ -115,7 +133,12 @@ TEST(SettingsFiles, StatusFileReading) {
     EXPECT_EQ(v.PresetStatus, c.status) << c.label;
     EXPECT_EQ(v.WinPosLeft, c.left) << c.label;
     EXPECT_EQ(v.WinPosTop, c.top) << c.label;
+    EXPECT_EQ(v.PresetName, c.name) << c.label;
   }
+  // Five nodes whose fifth is one of the three keys: its value is missing.
+  WriteBytes(file, "<plist><dict><key>PresetStatus</key><string>1</string><key>WinPosLeft</key>"
+                   "<string>7</string><key>WinPosTop</key></dict></plist>");
+  EXPECT_THROW(ReadStatusFile(file), NilObjectException);
   WriteBytes(file, "<plist><dict><key>PresetStatus</key>");
   EXPECT_THROW(ReadStatusFile(file), XmlException);
   WriteBytes(file, "<plist/>");

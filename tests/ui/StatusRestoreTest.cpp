@@ -44,3 +44,21 @@ TEST(StatusRestore, TheCentredLeftAsStored) {
   EXPECT_EQ(CentredLeftText(1281), "340.5");
   EXPECT_EQ(CentredLeft(1281), 340);
 }
+
+TEST(StatusRestore, TheRememberedPresetByNameElseByRow) {
+  const QStringList rows{"Alpha", "Beta", "Default Set", "web"};
+  struct Case {
+    const char* what;
+    QString name;
+    int32_t stored, row;
+  };
+  const Case cases[] = {
+      {"the name moved down a row", "Default Set", 1, 2},
+      {"the name moved up", "Alpha", 3, 0},
+      {"no name kept", "", 1, 1},
+      {"a name no longer listed", "Gamma", 1, 1},
+      {"names differ in letter case", "Web", 0, 0},
+      {"a stored row beyond the list stays for the caller to repair", "", 9, 9},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RowOfRememberedPreset(rows, c.name, c.stored), c.row) << c.what;
+}

@@ -63,7 +63,9 @@ void MainWinClass::Event_Open() {
   if (const QStringList missing = CodecProbe ? CodecProbe() : QStringList(); !missing.isEmpty()) {
     Beep();
     MsgBox(MissingCodecsMessage(missing));
-    App().Quit();  // takes effect once the open step is done
+    // Nothing more: without the codecs no preset is loaded and the window never shows.
+    App().Quit();
+    return;
   }
   FileSizeOpener->SetValue(false);
   for (const char* kind : {"fold", "image/jpeg", "image/tiff", "image/png", "image/psd"})
@@ -96,7 +98,9 @@ void MainWinClass::RestoreFromStatusFile() {
   }
 
   RestoredState state = RestoreFromStatus(values, screens);
-  PreS = state.PreS;
+  QStringList rows;
+  for (int row = 0; row < PresetMenu->ListCount(); ++row) rows << PresetMenu->List(row);
+  PreS = RowOfRememberedPreset(rows, values.PresetName, state.PreS);
   if (PreS >= PresetMenu->ListCount()) {
     // The remembered row names no preset any more: as on a first run.
     WriteStatusFile(firstRun.PresetStatus, firstRun.WinPosLeft, firstRun.WinPosTop);
@@ -111,11 +115,12 @@ void MainWinClass::RestoreFromStatusFile() {
   SetPlace(state.left, state.top);
 }
 
-bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, const QString& top) {
+bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, const QString& top,
+                                   const QString& presetName) {
   FolderItem file;
   try {
     file = StatusFile();
-    FirstStatus(row, left, top);
+    FirstStatus(row, left, top, presetName);
     return true;
   } catch (const std::exception& e) {
     MsgBox(DescribeFileFailure(QStringLiteral("The status file could not be written:"), file, e));
@@ -138,7 +143,9 @@ void MainWinClass::Event_Close() {
     }
   }
   if (PreS < 0) PreS = 0;
-  WriteStatusFile(Str(PreS), Str(Left()), Str(Top()));
+  // The row for older readers, the name for the next start: rows move as presets come and go.
+  const QString presetName = PreS < PresetMenu->ListCount() ? PresetMenu->List(PreS) : QString();
+  WriteStatusFile(Str(PreS), Str(Left()), Str(Top()), presetName);
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
     app->Quit();

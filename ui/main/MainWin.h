@@ -126,7 +126,8 @@ private:
   void StartJob();
   void EmptyBatch();
   // Writes the status file; a failed write is reported, never thrown.
-  bool WriteStatusFile(const QString& row, const QString& left, const QString& top);
+  bool WriteStatusFile(const QString& row, const QString& left, const QString& top,
+                       const QString& presetName = QString());
 
   std::unique_ptr<::Intake> intake_;
   int jobsStarted_ = 0;

@@ -27,6 +27,11 @@ RestoredState RestoreFromStatus(const StatusFileValues& values, const QList<QRec
   return state;
 }
 
+int32_t RowOfRememberedPreset(const QStringList& rows, const QString& name, int32_t storedRow) {
+  const qsizetype named = name.isEmpty() ? -1 : rows.indexOf(name);
+  return named >= 0 ? int32_t(named) : storedRow;
+}
+
 QList<QRect> DesktopScreens() {
   QList<QRect> screens;
   if (const QScreen* main = QGuiApplication::primaryScreen()) screens << main->geometry();

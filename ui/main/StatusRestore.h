@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace statusrestore {
@@ -30,6 +31,10 @@ struct RestoredState {
 // left is negative, the top is below 44, or the window would lie off every screen: then centred
 // on the main screen (screens.first()) at top 170. No screens at all: 1024 pixels wide.
 RestoredState RestoreFromStatus(const StatusFileValues& values, const QList<QRect>& screens);
+
+// The popup row of the remembered preset: the row of that name when the popup lists it (rows move
+// when presets are added or removed), else the stored row.
+int32_t RowOfRememberedPreset(const QStringList& rows, const QString& name, int32_t storedRow);
 
 // The screens of the desktop, main screen first.
 QList<QRect> DesktopScreens();
