@@ -212,7 +212,7 @@ ImageEnd ResizeJob::ProcessImage() {
   host_.SetPicture(output);
 
   const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
-  if (overwrite_.Decide(target.Exists(), targetIsPendingSource, overwriteDialog_, outputName) ==
+  if (overwrite_.Decide(TargetTaken(target), targetIsPendingSource, overwriteDialog_, outputName) ==
       OverwriteQuestion::Outcome::EndJob) {
     Light(Indicator::Writing, false);
     return ImageEnd::EndJob;

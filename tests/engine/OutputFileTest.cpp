@@ -5,7 +5,9 @@
 #include "platform/ImageReader.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -63,4 +65,41 @@ TEST(OutputFile, FailureIsReported) {
   const FolderItem inMissingFolder(dir.qpath() + "/gone/out.jpg");
   EXPECT_THROW(WriteOutputFile(*picture, inMissingFolder, 80, std::nullopt), IOException);
   EXPECT_THROW(WriteOutputFile(*picture, FolderItem(), 80, std::nullopt), NilObjectException);
+}
+
+// A symbolic link in the target folder counts as a file there, and writing replaces the link
+// itself: what it leads to, here outside the folder, is never written.
+TEST(OutputFile, ALinkIsTakenAndReplacedNeverWrittenThrough) {
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.mkdir("target"));
+  const QString outside = QString::fromStdString(dir.mkdir("outside"));
+  QFile kept(outside + "/kept.jpg");
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("keep me");
+  kept.close();
+  struct Case {
+    const char* what;
+    QString leadsTo;
+  };
+  const Case cases[] = {
+      {"a dangling link", outside + "/never.jpg"},
+      {"a link to a file outside", kept.fileName()},
+      {"a dangling relative link", "../outside/never.jpg"},
+  };
+  auto picture = Noise(16, 12);
+  for (const Case& c : cases) {
+    const FolderItem target = ResolveTargetFile(folder, "out.jpg");
+    ASSERT_TRUE(QFile::link(c.leadsTo, target.AbsolutePath())) << c.what;
+    EXPECT_TRUE(TargetTaken(target)) << c.what;
+    const uint64_t written = WriteOutputFile(*picture, target, 80, std::nullopt);
+    EXPECT_FALSE(target.Alias()) << c.what;
+    EXPECT_EQ(written, uint64_t(QFileInfo(target.AbsolutePath()).size())) << c.what;
+    EXPECT_TRUE(ReadImageInfo(target.AbsolutePath()).ok()) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(outside + "/never.jpg")) << c.what;
+    QFile::remove(target.AbsolutePath());
+  }
+  EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "keep me");
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_FALSE(TargetTaken(ResolveTargetFile(folder, "out.jpg")));
 }
