@@ -1,5 +1,6 @@
 #include "platform/ImageReader.h"
 
+#include "platform/ImageColour.h"
 #include "platform/ImageReaderJpeg.h"
 #include "platform/ImageReaderTags.h"
 #include "platform/PsdReader.h"
@@ -168,17 +169,20 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
     image = decoded.image;
     error = decoded.error;
     scale = decoded.eighths / 8.0;
+    AttachIccProfile(image, decoded.iccProfile);
   } else if (sniffed.kind == Kind::Psd) {
     psd::Image psd = psd::Read(path, Picture::kMaxBytes);
     image = psd.pixels;
     error = psd.error;
+    AttachIccProfile(image, psd.iccProfile);
   } else {
-    image = readWithQt(path, error);
+    image = readWithQt(path, error);  // Qt's readers attach the colour space themselves
   }
   if (image.isNull()) {
     result.error = failure(path, error.isEmpty() ? QStringLiteral("unknown error") : error);
     return result;
   }
+  ConvertToSrgb(image);
   try {
     result.picture = std::make_shared<Picture>(image);
   } catch (const std::exception&) {

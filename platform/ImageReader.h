@@ -2,8 +2,9 @@
 // Reading image files into pictures: JPEG (libjpeg, with reduced-size decoding), PNG and TIFF
 // (Qt's image readers) and PSD (our own reader of the merged image). The format is told by the
 // file's first bytes, not by its name. Pictures come out upright (the EXIF / TIFF orientation is
-// applied), with the file's resolution in dots per inch (72 when the file gives none), and with a
-// mask when the file has transparency. No reading function throws; a picture beyond
+// applied), in sRGB (an embedded colour profile is converted, see ImageColour.h), with the file's
+// resolution in dots per inch (72 when the file gives none), and with a mask when the file has
+// transparency. No reading function throws; a picture beyond
 // Picture::kMaxBytes is refused with an error.
 #include "platform/Picture.h"
 

@@ -4,6 +4,7 @@
 #include "platform/JpegError.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <vector>
 
 #include <jerror.h>
@@ -76,6 +77,7 @@ public:
   bool readHeader() {
     if (setjmp(err_.jump)) return false;
     jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo_, JPEG_APP0 + 2, 0xFFFF);  // the colour profile
     jpeg_save_markers(&cinfo_, JPEG_APP0 + 13, 0xFFFF);
     jpeg_read_header(&cinfo_, TRUE);
     return true;
@@ -101,6 +103,17 @@ public:
     }
     jpeg_finish_decompress(&cinfo_);
     return true;
+  }
+
+  // The ICC profile from the APP2 segments read with the header; empty when there is none.
+  QByteArray iccProfile() {
+    if (setjmp(err_.jump)) return QByteArray();
+    JOCTET* data = nullptr;
+    unsigned int length = 0;
+    if (!jpeg_read_icc_profile(&cinfo_, &data, &length)) return QByteArray();
+    const QByteArray profile(reinterpret_cast<const char*>(data), qsizetype(length));
+    free(data);
+    return profile;
   }
 
 private:
@@ -200,6 +213,7 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
   result.eighths = ScaleInEighths(h.width, h.height, needW, needH, steps);
 
   const bool cmyk = isCmyk(jpeg.info());
+  if (!cmyk) result.iccProfile = jpeg.iccProfile();  // before decoding, which frees the segments
   if (!jpeg.prepare(cmyk, result.eighths)) {
     result.error = jpeg.libraryError();
     return result;

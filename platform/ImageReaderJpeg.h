@@ -20,6 +20,7 @@ struct Decoded {
   Header header;
   QImage image;     // Format_RGB32, upright
   int eighths = 8;  // the scale decoded at, in eighths of the stored size
+  QByteArray iccProfile;  // the embedded colour profile; empty when none
 };
 
 // The scales the decoder may choose from: 1/8, 1/4, 1/2 and 1, or every N/8.

@@ -106,30 +106,36 @@ int DpiFromDotsPerMetre(double dotsPerMetre) {
   return int(std::lround(dotsPerMetre * 0.0254));
 }
 
-Resolution ReadPhotoshopResolution(const QByteArray& resources) {
-  constexpr quint32 kResolutionInfo = 0x03ED;
+QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 wanted) {
   const Endian e(false);
-  Resolution r;
-  int at = 0;
+  qint64 at = 0;
   while (at + 12 <= resources.size()) {
     const QByteArray signature = resources.mid(at, 4);
     if (signature != "8BIM" && signature != "MeSa") break;
-    const quint32 id = e.u16(resources, at + 4);
+    const quint32 id = e.u16(resources, int(at + 4));
     const int nameLength = uchar(resources[at + 6]);
     at += 6 + nameLength + 1 + (nameLength + 1) % 2;  // Pascal name padded to an even size
-    const quint32 size = e.u32(resources, at);
+    if (at + 4 > resources.size()) break;
+    const quint32 size = e.u32(resources, int(at));
     at += 4;
-    if (id == kResolutionInfo && size >= 16 && at + 16 <= resources.size()) {
-      // Fixed-point 16.16 pixels per inch, whatever unit the document shows.
-      const double h = e.u32(resources, at) / 65536.0, v = e.u32(resources, at + 8) / 65536.0;
-      if (h > 0 && h < 1e6 && v > 0 && v < 1e6) {
-        r.dpiX = int(std::lround(h));
-        r.dpiY = int(std::lround(v));
-      }
-      break;
-    }
-    if (size > quint32(resources.size())) break;
-    at += int(size + size % 2);
+    if (size > quint64(resources.size() - at)) break;
+    if (id == wanted) return resources.mid(at, size);
+    at += qint64(size) + size % 2;
+  }
+  return QByteArray();
+}
+
+Resolution ReadPhotoshopResolution(const QByteArray& resources) {
+  constexpr quint16 kResolutionInfo = 0x03ED;
+  const QByteArray info = ReadPhotoshopResource(resources, kResolutionInfo);
+  Resolution r;
+  if (info.size() < 16) return r;
+  // Fixed-point 16.16 pixels per inch, whatever unit the document shows.
+  const Endian e(false);
+  const double h = e.u32(info, 0) / 65536.0, v = e.u32(info, 8) / 65536.0;
+  if (h > 0 && h < 1e6 && v > 0 && v < 1e6) {
+    r.dpiX = int(std::lround(h));
+    r.dpiY = int(std::lround(v));
   }
   return r;
 }

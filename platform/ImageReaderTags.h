@@ -35,8 +35,12 @@ struct Resolution {
   int dpiX = 0;  // 0: none given
   int dpiY = 0;
 };
-// The resolution resource (0x03ED) in a block of Photoshop image resources ("8BIM" records), as
-// PSD files and the APP13 segment of JPEG files ("Photoshop 3.0\0" then the block) hold them.
+// The data of the first resource with this id in a block of Photoshop image resources ("8BIM"
+// records), as PSD files and the APP13 segment of JPEG files ("Photoshop 3.0\0" then the block)
+// hold them; empty when there is none or it runs past the block.
+QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 id);
+inline constexpr quint16 kPhotoshopIccProfile = 0x040F;
+// The resolution resource (0x03ED) in such a block.
 Resolution ReadPhotoshopResolution(const QByteArray& resources);
 Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13);
 

@@ -73,6 +73,7 @@ struct Layout {
   int mode = 0;
   int dpiX = 0;
   int dpiY = 0;
+  QByteArray iccProfile;
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
 };
 
@@ -95,13 +96,15 @@ QString readLayout(Input& in, Layout& l) {
   // Colour mode data: only indexed and duotone files have any.
   const quint32 modeData = in.u32();
   in.seek(in.pos() + modeData);
-  // Image resources: the resolution.
+  // Image resources: the resolution and the colour profile.
   const quint32 resources = in.u32();
   const qint64 resourcesEnd = in.pos() + resources;
   if (resources <= kMaxResourceBytes) {
-    const imagetags::Resolution r = imagetags::ReadPhotoshopResolution(in.bytes(resources));
+    const QByteArray block = in.bytes(resources);
+    const imagetags::Resolution r = imagetags::ReadPhotoshopResolution(block);
     l.dpiX = r.dpiX;
     l.dpiY = r.dpiY;
+    l.iccProfile = imagetags::ReadPhotoshopResource(block, imagetags::kPhotoshopIccProfile);
   }
   in.seek(resourcesEnd);
   // Layer and mask information: a negative layer count says the merged image has transparency.
@@ -149,6 +152,7 @@ bool readUpToImageData(Input& in, Layout& l, Image& image) {
   image.height = l.height;
   image.dpiX = l.dpiX;
   image.dpiY = l.dpiY;
+  if (l.mode == kRgb) image.iccProfile = l.iccProfile;  // grey and CMYK profiles do not apply
   return image.error.isEmpty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Graphics.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <algorithm>
@@ -23,18 +24,26 @@ void appendBE(QByteArray& out, quint64 value, int bytes) {
   for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xff));
 }
 
+// One Photoshop image resource record: signature, id, an empty name, the data padded to even.
+QByteArray photoshopResource(quint16 id, const QByteArray& data) {
+  QByteArray r("8BIM");
+  appendBE(r, id, 2);
+  appendBE(r, 0, 2);  // empty name, padded
+  appendBE(r, quint64(data.size()), 4);
+  r += data;
+  if (data.size() % 2) r.append('\0');
+  return r;
+}
+
 // A Photoshop image resource block holding just the resolution.
 QByteArray resolutionResource(int dpi) {
-  QByteArray r("8BIM");
-  appendBE(r, 0x03ED, 2);
-  appendBE(r, 0, 2);  // empty name, padded
-  appendBE(r, 16, 4);
+  QByteArray data;
   for (int axis = 0; axis < 2; ++axis) {
-    appendBE(r, quint64(dpi) << 16, 4);  // pixels per inch, 16.16 fixed point
-    appendBE(r, 1, 2);
-    appendBE(r, 1, 2);
+    appendBE(data, quint64(dpi) << 16, 4);  // pixels per inch, 16.16 fixed point
+    appendBE(data, 1, 2);
+    appendBE(data, 1, 2);
   }
-  return r;
+  return photoshopResource(0x03ED, data);
 }
 
 quint32 crc32Of(const QByteArray& data) {
@@ -184,6 +193,9 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
                       unsigned(exif.size()));
   }
+  if (!options.iccProfile.isEmpty())
+    jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(options.iccProfile.constData()),
+                           unsigned(options.iccProfile.size()));
   if (options.dpi > 0 && components == 4) {
     // No JFIF header beside Adobe's CMYK: the resolution goes into a Photoshop segment.
     const QByteArray app13 = QByteArray("Photoshop 3.0\0", 14) + resolutionResource(options.dpi);
@@ -211,6 +223,15 @@ void writeWithQt(const QString& path, const QImage& image, int dpi, const char* 
 }
 }  // namespace
 
+QImage InAdobeRgb(const QImage& srgb) {
+  QImage image = srgb;
+  image.setColorSpace(QColorSpace(QColorSpace::SRgb));
+  image.convertToColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+  return image;
+}
+
+QByteArray AdobeRgbProfile() { return QColorSpace(QColorSpace::AdobeRgb).iccProfile(); }
+
 void WritePng(const QString& path, const QImage& image, int dpi) { writeWithQt(path, image, dpi, "png"); }
 
 void WriteTiff(const QString& path, const QImage& image, int dpi) { writeWithQt(path, image, dpi, "tiff"); }
@@ -232,7 +253,8 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   appendBE(out, quint64(o.colorModeOverride >= 0 ? o.colorModeOverride : int(o.mode)), 2);
   appendBE(out, 0, 4);  // no colour mode data
 
-  const QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
+  QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
+  if (!o.iccProfile.isEmpty()) resources += photoshopResource(0x040F, o.iccProfile);
   appendBE(out, quint64(resources.size()), 4);
   out += resources;
 

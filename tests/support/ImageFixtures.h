@@ -33,6 +33,11 @@ PicturePtr SolidPicture(int width, int height, Color color);
 // Black and white squares of `cell` pixels.
 QImage Checkerboard(int width, int height, int cell);
 
+// The image's pixels as Adobe RGB holds the same colours, with that colour space attached (Qt's
+// PNG and TIFF writers embed it); and the Adobe RGB profile itself, to embed by hand.
+QImage InAdobeRgb(const QImage& srgb);
+QByteArray AdobeRgbProfile();
+
 enum class JpegColor { Rgb, Gray, Cmyk };
 struct JpegOptions {
   int quality = 95;
@@ -40,6 +45,7 @@ struct JpegOptions {
   int orientation = 0;   // 0: no EXIF block; 1..8: an EXIF block with this orientation
   JpegColor color = JpegColor::Rgb;
   bool exifLittleEndian = false;  // "II" byte order in the EXIF block (else "MM")
+  QByteArray iccProfile{};        // embedded in APP2 segments when not empty
 };
 // Written with libjpeg; CMYK in Adobe's inverted form with the Adobe marker.
 void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});
@@ -58,6 +64,7 @@ struct PsdOptions {
   int dpi = 0;            // 0: no resolution resource
   bool alpha = false;     // an extra channel marked as the merged image's transparency
   int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
+  QByteArray iccProfile{};  // an ICC profile resource when not empty
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});

@@ -1,0 +1,103 @@
+// Pictures are sRGB: a file with an embedded colour profile is converted when it is read, in each
+// of the four formats; a file without one is taken as sRGB.
+#include "platform/ImageColour.h"
+#include "platform/ImageReader.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+
+#include <QColorSpace>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+struct Format {
+  const char* name;
+  // Writes the image's pixels as they are, with the Adobe RGB profile embedded or not.
+  std::function<void(const QString&, const QImage&, bool withProfile)> write;
+};
+
+const Format kFormats[] = {
+    {"jpeg",
+     [](const QString& path, const QImage& image, bool profile) {
+       WriteJpeg(path, image, {.quality = 100, .iccProfile = profile ? AdobeRgbProfile() : QByteArray()});
+     }},
+    {"png",
+     [](const QString& path, const QImage& image, bool profile) {
+       QImage copy = image;
+       copy.setColorSpace(profile ? QColorSpace(QColorSpace::AdobeRgb) : QColorSpace());
+       WritePng(path, copy);
+     }},
+    {"tiff",
+     [](const QString& path, const QImage& image, bool profile) {
+       QImage copy = image;
+       copy.setColorSpace(profile ? QColorSpace(QColorSpace::AdobeRgb) : QColorSpace());
+       WriteTiff(path, copy);
+     }},
+    {"psd",
+     [](const QString& path, const QImage& image, bool profile) {
+       WritePsd(path, image, {.iccProfile = profile ? AdobeRgbProfile() : QByteArray()});
+     }},
+};
+
+bool QuadrantsNear(const QImage& image, const Quadrants& expected, int tolerance) {
+  const Quadrants q = QuadrantsOf(image);
+  return Near(q.topLeft, expected.topLeft, tolerance) && Near(q.topRight, expected.topRight, tolerance) &&
+         Near(q.bottomLeft, expected.bottomLeft, tolerance) &&
+         Near(q.bottomRight, expected.bottomRight, tolerance);
+}
+
+}  // namespace
+
+TEST(ImageColour, AnAdobeRgbFileReadsAsTheSrgbOriginalInEveryFormat) {
+  TempDir dir;
+  const QImage original = QuadrantImage(64, 48);
+  const QImage adobe = InAdobeRgb(original);
+  const Quadrants srgb = QuadrantsOf(original), stored = QuadrantsOf(adobe);
+  // The fixture has teeth: its stored values are far from the colours they stand for.
+  ASSERT_FALSE(QuadrantsNear(adobe, srgb, 20));
+  for (const Format& format : kFormats) {
+    for (bool withProfile : {true, false}) {
+      const QString file = dir.qpath() + "/adobe." + format.name;
+      format.write(file, adobe, withProfile);
+      const ImageReadResult read = ReadImage(file);
+      ASSERT_TRUE(read.ok()) << format.name << ": " << read.error.toStdString();
+      // With its profile: the original's colours. Without: the stored values, taken as sRGB.
+      EXPECT_TRUE(QuadrantsNear(read.picture->Image(), withProfile ? srgb : stored, 3))
+          << format.name << (withProfile ? " with" : " without") << " profile: top right "
+          << std::hex << QuadrantsOf(read.picture->Image()).topRight;
+    }
+  }
+}
+
+TEST(ImageColour, OnlyRgbProfilesAreApplied) {
+  const QImage original = QuadrantImage(8, 8);
+  struct Case {
+    const char* what;
+    QByteArray profile;
+    bool attached;
+  };
+  QByteArray grey = AdobeRgbProfile();
+  grey.replace(16, 4, "GRAY");
+  const Case cases[] = {
+      {"Adobe RGB", AdobeRgbProfile(), true},
+      {"a grey profile", grey, false},
+      {"too short for a header", AdobeRgbProfile().left(100), false},
+      {"not a profile", QByteArray(400, 'x'), false},
+      {"none", QByteArray(), false},
+  };
+  for (const Case& c : cases) {
+    QImage image = original;
+    AttachIccProfile(image, c.profile);
+    EXPECT_EQ(image.colorSpace().isValid(), c.attached) << c.what;
+  }
+  // A grey image keeps its values whatever it carries.
+  QImage greyImage = original.convertToFormat(QImage::Format_Grayscale8);
+  const QImage before = greyImage;
+  greyImage.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
+  ConvertToSrgb(greyImage);
+  EXPECT_EQ(greyImage.constBits()[0], before.constBits()[0]);
+  EXPECT_EQ(greyImage.format(), QImage::Format_Grayscale8);
+}
