@@ -43,6 +43,10 @@ TEST(OutputNaming, EveryModeAndExtension) {
       {"2", "beach.png", "A_", "_b", "", "", "A_beach.jpg"},
       {"3", "beach.psd", "A_", "_b", "", "", "beach_b.jpg"},
       {"3", "a.b.jpeg", "", "", "", "", "a.b.jpg"},
+      // ".jpg" is looked for before ".jpeg": only the last four characters go.
+      {"3", "photo..jpg", "", "", "", "", "photo..jpg"},
+      {"4", "photo..jpg", "", "", "o.", "O_", "photO_.jpg"},
+      {"1", "photo.jpeg", "", "", "", "", "photo.jpg"},
       {"4", "IMG_0042.jpg", "", "", "IMG", "Rome", "Rome_0042.jpg"},
       {"4", "img_0042.jpg", "", "", "IMG", "Rome", "img_0042.jpg"},  // letter case counts
       {"4", "jpg_1.jpg", "", "", "jpg", "x", "x_1.jpg"},             // extension cut first

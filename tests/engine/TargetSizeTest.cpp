@@ -95,6 +95,18 @@ TEST(TargetSize, SizeModes) {
       {"landport unknown portrait side", LandPort("W", 800, "X", 600), 1200, 1600, 640, 480,
        kKeep, kKeep},
       {"crop", Crop(640, 480, 50), 1600, 1200, 640, 480, "640 cropped", "480 cropped"},
+      // Sizes that do not divide exactly: rounded to the nearest pixel, halves up, never cut off.
+      {"percent 50 of odd sides", Percent(50), 1001, 601, 501, 301, "501 (50%)", "301 (50%)"},
+      {"percent 33 rounds down", Percent(33), 1001, 601, 330, 198, "330 (33%)", "198 (33%)"},
+      {"longest 333 of 1000 x 777", Longest(333), 1000, 777, 333, 259, "333 (longest side)", "259"},
+      {"longest 333 of 777 x 1000", Longest(333), 777, 1000, 259, 333, "259", "333 (longest side)"},
+      {"fixed W 640 of 1000 x 777", Fixed("W", 640, 1), 1000, 777, 640, 497, "640 (Fixed)",
+       "497 (calculated)"},
+      {"fixed H 640 of 777 x 1000", Fixed("H", 1, 640), 777, 1000, 497, 640, "497 (calculated)",
+       "640 (Fixed)"},
+      {"landport W 500 of 1001 x 601", LandPort("W", 500, "H", 500), 1001, 601, 500, 300, "500 (Landscape)",
+       "300"},
+      {"crop of odd sides", Crop(300, 400, 50), 1000, 1001, 300, 400, "300 cropped", "400 cropped"},
   };
   for (const auto& c : cases) {
     auto r = ComputeTargetSize(c.settings, c.sourceW, c.sourceH);
@@ -134,6 +146,7 @@ TEST(TargetSize, CropWindows) {
       {500, 500, 1000, 1000, 50, 750, 750},
       {500, 500, 1200, 1600, 100, 1600, 1600},  // wider than the source
       {640, 480, 500, 400, 50, 570, 427},       // source smaller than the target
+      {300, 400, 1000, 1001, 50, 525, 701},     // sides that do not divide exactly
   };
   for (const auto& c : cases) {
     auto w = ComputeCropWindow(QSize(c.targetW, c.targetH), c.sourceW, c.sourceH, c.factor);
