@@ -15,14 +15,15 @@ fail() {
   exit 1
 }
 
-# PNG files and JPEG sizes, without any image tool: a tiny PNG writer and a JPEG header reader.
-png() {  # png PATH WIDTH HEIGHT R G B
+# PNG files, JPEG sizes and pixels: a tiny PNG writer, a JPEG header reader, and djpeg's pixels.
+png() {  # png PATH WIDTH HEIGHT R G B [R G B of the right half]
   python3 - "$@" <<'EOF'
 import struct, sys, zlib
-path, w, h, r, g, b = sys.argv[1], *map(int, sys.argv[2:])
+path, w, h, *rgb = sys.argv[1], *map(int, sys.argv[2:])
+left, right = bytes(rgb[:3]), bytes(rgb[3:6] or rgb[:3])
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + bytes((r, g, b)) * w for _ in range(h))
+rows = b"".join(b"\0" + left * (w // 2) + right * (w - w // 2) for _ in range(h))
 data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
         + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 open(path, "wb").write(data)
@@ -43,6 +44,21 @@ while i + 4 <= len(data):
         print(f"{w}x{h}")
         break
     i += 2 + length
+EOF
+}
+
+near() {  # near JPEG X Y R G B: the pixel at X, Y is within 40 levels of R, G, B in every channel
+  djpeg -pnm -outfile "$work/probe.ppm" "$1" || fail "djpeg cannot read $1"
+  python3 - "$work/probe.ppm" "${@:2}" <<'EOF'
+import re, sys
+path, (x, y, *want) = sys.argv[1], map(int, sys.argv[2:])
+data = open(path, "rb").read()
+header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)  # then the pixels, 3 bytes each
+width = int(header.group(1))
+at = header.end() + 3 * (y * width + x)
+have = list(data[at:at + 3])
+if any(abs(h - w) > 40 for h, w in zip(have, want)):
+    sys.exit(f"pixel {x},{y} is {have}, not near {want}")
 EOF
 }
 
@@ -111,7 +127,7 @@ grep -q "<key>NameLastIndexValue</key><string>3</string>" "$work/one/config/com.
 
 # --- 2: turned, both watermarks, one image skipped by a width limit ---
 mkdir -p "$work/two/images" "$work/two/out"
-png "$work/two/images/a.png" 400 300 200 40 40
+png "$work/two/images/a.png" 400 300 200 40 40 40 200 40  # red left half, green right half
 png "$work/two/images/b.png" 200 150 40 200 40
 png "$work/two/images/c.png" 500 400 40 40 200
 png "$work/two/mark.png" 20 20 255 0 255
@@ -124,5 +140,10 @@ run_pelbrix "$work/two/config" "$work/two/images/a.png" "$work/two/images/b.png"
 [ "$(ls "$work/two/out")" = $'01.jpg\n02.jpg' ] || fail "case 2 wrote: $(ls "$work/two/out")"
 [ "$(jpeg_size "$work/two/out/01.jpg")" = 150x200 ] || fail "case 2: 01.jpg is $(jpeg_size "$work/two/out/01.jpg")"
 [ "$(jpeg_size "$work/two/out/02.jpg")" = 160x200 ] || fail "case 2: 02.jpg is $(jpeg_size "$work/two/out/02.jpg")"
+# A quarter turn clockwise takes the red left half to the top; the magenta mark stands in the
+# bottom right corner, stamped after the turn.
+near "$work/two/out/01.jpg" 4 4 200 40 40 || fail "case 2: 01.jpg's top left corner"
+near "$work/two/out/01.jpg" 4 195 40 200 40 || fail "case 2: 01.jpg's bottom left corner"
+near "$work/two/out/01.jpg" 145 195 255 0 255 || fail "case 2: 01.jpg's bottom right corner"
 
 echo "ok"
