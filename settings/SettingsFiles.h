@@ -49,7 +49,7 @@ struct StatusFileValues {
   QString WinPosLeft;
   QString WinPosTop;
   int32_t dictChildCount = 0;
-  QString PresetName;
+  QString PresetName{};
   bool NeedsRewrite() const { return dictChildCount < 5; }
 };
 // Throws as ParsePropertyListFile and PairContainer do (IOException for a missing file,

@@ -133,7 +133,9 @@ TEST(Window, DragsOfOtherKindsAreRefused) {
     window->onDrop = [&](const QStringList& dropped) { received = dropped; };
     EXPECT_EQ(testsupport::DragAndDrop(window->TopLevel(), c.paths), c.taken) << c.what;
     EXPECT_EQ(received.has_value(), c.taken) << c.what;
-    if (received) EXPECT_EQ(*received, c.paths) << c.what << ": every item reaches the window";
+    if (received) {
+      EXPECT_EQ(*received, c.paths) << c.what << ": every item reaches the window";
+    }
     window->Close();
   }
   guitest::DeleteClosedWindows();
