@@ -70,31 +70,23 @@ TEST(PresetRewrite, ConversionFillsMissingAndEmptyKeys) {
 TEST(PresetRewrite, AnEmptyOldPresetIsWrittenWithEveryFillValue) {
   testsupport::TempDir tmp;
   const FolderItem file = GetFolderItem(tmp.qpath() + "/Old.plist");
-  const QByteArray expected =
-      QByteArray(kWrittenEnvelope) + "<dict>" + WrittenPair("PrefTabIDX", "0") +
-      WrittenPair("ResizeMenuIDX", "1") + WrittenPair("SizePercent", "31") + WrittenPair("Width", "640") +
-      WrittenPair("Height", "480") + WrittenPair("FixedWH", "W") + WrittenPair("LongSide", "800") +
-      WrittenPair("CFactor", "50") + WrittenPair("RenameMenuIDX", "0") + WrittenPair("NameNummer", "1") +
-      WrittenPair("NameNummerFormat", "00") + WrittenPair("NameIncrement", "1") + WrittenPair("NamePrefix", "") +
-      WrittenPair("NameSuffix", "") + WrittenPair("NameFind", "") + WrittenPair("NameReplace", "") +
-      WrittenPair("NameLastIndex", "False") + WrittenPair("NameLastIndexValue", "1") +
-      WrittenPair("DefaultTargetFolder", "") + WrittenPair("UseTarget", "False") + WrittenPair("Quality", "80") +
-      WrittenPair("AddFiles", "False") + WrittenPair("SubFolder", "False") + WrittenPair("OFDate", "False") +
-      WrittenPair("QuitAfterJob", "False") + WrittenPair("Resolution", "72") + WrittenPair("Rotation", "0") +
-      WrittenPair("WMTabIDX", "0") + WrittenPair("WMtStatus", "False") +
-      WrittenPair("WMtText", "www.pelbrix.example    Resize all of your pictures in one step.") +
-      WrittenPair("WMtSize", "18") + WrittenPair("WMtColor", "&amp;hB2B2B2") + WrittenPair("WMtOpacity", "False") +
-      WrittenPair("WMtOpacityValue", "60") + WrittenPair("WMtX", "1") + WrittenPair("WMtY", "100") +
-      WrittenPair("WMiStatus", "False") + WrittenPair("WMiPath", "") + WrittenPair("WMiSize", "100") +
-      WrittenPair("WMiOpacity", "False") + WrittenPair("WMiOpacityValue", "60") + WrittenPair("WMiX", "50") +
-      WrittenPair("WMiY", "90") + WrittenPair("WMtFont", "") + WrittenPair("WMtFontIDX", "0") +
-      WrittenPair("WMtFontStyle", "0") + WrittenPair("LimitMenu_", "False") + WrittenPair("LimitH_", "600") +
-      WrittenPair("LimitW_", "800") + WrittenPair("LPL_", "W") + WrittenPair("LPP_", "H") +
-      WrittenPair("LPLvalue_", "800") + WrittenPair("LPPvalue_", "600") + WrittenPair("FileArrangement_", "0") +
-      WrittenPair("FileArrangementStatus", "False") + WrittenPair("LimitDateC_", "10102010") +
-      WrittenPair("LimitDateCMenu_", "0") + WrittenPair("LimitDateM_", "10102010") +
-      WrittenPair("LimitDateMMenu_", "0") + WrittenPair("LimitDateCRange_", "1010201011112011") +
-      WrittenPair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
+  const QByteArray expected = WrittenFile({
+      {"PrefTabIDX", "0"}, {"ResizeMenuIDX", "1"}, {"SizePercent", "31"}, {"Width", "640"},
+      {"Height", "480"}, {"FixedWH", "W"}, {"LongSide", "800"}, {"CFactor", "50"}, {"RenameMenuIDX", "0"},
+      {"NameNummer", "1"}, {"NameNummerFormat", "00"}, {"NameIncrement", "1"}, {"NamePrefix", ""},
+      {"NameSuffix", ""}, {"NameFind", ""}, {"NameReplace", ""}, {"NameLastIndex", "False"},
+      {"NameLastIndexValue", "1"}, {"DefaultTargetFolder", ""}, {"UseTarget", "False"}, {"Quality", "80"},
+      {"AddFiles", "False"}, {"SubFolder", "False"}, {"OFDate", "False"}, {"QuitAfterJob", "False"},
+      {"Resolution", "72"}, {"Rotation", "0"}, {"WMTabIDX", "0"}, {"WMtStatus", "False"},
+      {"WMtText", "www.pelbrix.example    Resize all of your pictures in one step."}, {"WMtSize", "18"},
+      {"WMtColor", "&amp;hB2B2B2"}, {"WMtOpacity", "False"}, {"WMtOpacityValue", "60"}, {"WMtX", "1"},
+      {"WMtY", "100"}, {"WMiStatus", "False"}, {"WMiPath", ""}, {"WMiSize", "100"}, {"WMiOpacity", "False"},
+      {"WMiOpacityValue", "60"}, {"WMiX", "50"}, {"WMiY", "90"}, {"WMtFont", ""}, {"WMtFontIDX", "0"},
+      {"WMtFontStyle", "0"}, {"LimitMenu_", "False"}, {"LimitH_", "600"}, {"LimitW_", "800"}, {"LPL_", "W"},
+      {"LPP_", "H"}, {"LPLvalue_", "800"}, {"LPPvalue_", "600"}, {"FileArrangement_", "0"},
+      {"FileArrangementStatus", "False"}, {"LimitDateC_", "10102010"}, {"LimitDateCMenu_", "0"},
+      {"LimitDateM_", "10102010"}, {"LimitDateMMenu_", "0"}, {"LimitDateCRange_", "1010201011112011"},
+      {"LimitDateMRange_", "1010201011112011"}});
   // Keys missing, or present with no text: the same file.
   Pairs allEmpty;
   for (const QString& key : SlotOrder()) allEmpty.emplace_back(key, "");

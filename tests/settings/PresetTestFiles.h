@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -40,15 +41,16 @@ inline QByteArray PlistBytes(const Pairs& pairs) {
   return (text + "</dict></plist>").toUtf8();
 }
 
-// What the program writes before and around the pairs of every property list, and one pair as it
-// writes it (the value already escaped).
-inline constexpr const char* kWrittenEnvelope =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-    "<plist version=\"1.0\">\n";
-inline QByteArray WrittenPair(const char* key, const char* value) {
-  return QByteArray("<key>") + key + "</key><string>" + value + "</string>";
+// A whole property list as the program writes it, with these pairs in this order (the values
+// already escaped).
+inline QByteArray WrittenFile(std::initializer_list<std::pair<const char*, const char*>> pairs) {
+  QByteArray bytes =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n<dict>";
+  for (const auto& [key, value] : pairs) bytes += QByteArray("<key>") + key + "</key><string>" + value + "</string>";
+  return bytes + "</dict></plist>";
 }
 
 // The 61 keys in slot order with the factory texts.

@@ -16,9 +16,6 @@ using namespace presettest;
 
 namespace {
 
-const char* const kEnvelope = kWrittenEnvelope;
-const auto Pair = WrittenPair;
-
 void EnsurePresetFolder() { QDir().mkpath(PresetFolder().AbsolutePath()); }
 
 }  // namespace
@@ -26,28 +23,24 @@ void EnsurePresetFolder() { QDir().mkpath(PresetFolder().AbsolutePath()); }
 TEST(SettingsFiles, FirstRunDefaultSetIsExact) {
   EnsurePresetFolder();
   FirstSet();
-  const QByteArray expected = QByteArray(kEnvelope) + "<dict>" + Pair("PrefTabIDX", "0") +
-      Pair("ResizeMenuIDX", "1") + Pair("SizePercent", "31") + Pair("Width", "640") +
-      Pair("Height", "480") + Pair("FixedWH", "W") + Pair("LongSide", "800") + Pair("CFactor", "50") +
-      Pair("RenameMenuIDX", "0") + Pair("NameNummer", "1") + Pair("NameNummerFormat", "00") +
-      Pair("NameIncrement", "1") + Pair("NamePrefix", "") + Pair("NameSuffix", "") +
-      Pair("NameFind", "") + Pair("NameReplace", "") + Pair("NameLastIndex", "False") +
-      Pair("NameLastIndexValue", "1") + Pair("DefaultTargetFolder", "") + Pair("UseTarget", "False") +
-      Pair("Quality", "80") + Pair("FileArrangement_", "0") + Pair("FileArrangementStatus", "False") +
-      Pair("AddFiles", "False") + Pair("SubFolder", "False") + Pair("OFDate", "False") +
-      Pair("QuitAfterJob", "False") + Pair("Resolution", "72") + Pair("Rotation", "0") +
-      Pair("WMTabIDX", "0") + Pair("WMtStatus", "False") +
-      Pair("WMtText", "www.pelbrix.example    Resize all of your pictures in one step.") +
-      Pair("WMtFont", "") + Pair("WMtFontIDX", "0") + Pair("WMtFontStyle", "0") +
-      Pair("WMtSize", "18") + Pair("WMtColor", "&amp;hB2B2B2") + Pair("WMtOpacity", "False") +
-      Pair("WMtOpacityValue", "60") + Pair("WMtX", "1") + Pair("WMtY", "100") +
-      Pair("WMiStatus", "False") + Pair("WMiPath", "") + Pair("WMiSize", "100") +
-      Pair("WMiOpacity", "False") + Pair("WMiOpacityValue", "60") + Pair("WMiX", "1") +
-      Pair("WMiY", "100") + Pair("LimitMenu_", "0") + Pair("LimitH_", "600") + Pair("LimitW_", "800") +
-      Pair("LPL_", "W") + Pair("LPP_", "H") + Pair("LPLvalue_", "800") + Pair("LPPvalue_", "600") +
-      Pair("LimitDateC_", "10102010") + Pair("LimitDateCMenu_", "0") + Pair("LimitDateM_", "10102010") +
-      Pair("LimitDateMMenu_", "0") + Pair("LimitDateCRange_", "1010201011112011") +
-      Pair("LimitDateMRange_", "1010201011112011") + "</dict></plist>";
+  const QByteArray expected = WrittenFile({
+      {"PrefTabIDX", "0"}, {"ResizeMenuIDX", "1"}, {"SizePercent", "31"}, {"Width", "640"},
+      {"Height", "480"}, {"FixedWH", "W"}, {"LongSide", "800"}, {"CFactor", "50"}, {"RenameMenuIDX", "0"},
+      {"NameNummer", "1"}, {"NameNummerFormat", "00"}, {"NameIncrement", "1"}, {"NamePrefix", ""},
+      {"NameSuffix", ""}, {"NameFind", ""}, {"NameReplace", ""}, {"NameLastIndex", "False"},
+      {"NameLastIndexValue", "1"}, {"DefaultTargetFolder", ""}, {"UseTarget", "False"}, {"Quality", "80"},
+      {"FileArrangement_", "0"}, {"FileArrangementStatus", "False"}, {"AddFiles", "False"},
+      {"SubFolder", "False"}, {"OFDate", "False"}, {"QuitAfterJob", "False"}, {"Resolution", "72"},
+      {"Rotation", "0"}, {"WMTabIDX", "0"}, {"WMtStatus", "False"},
+      {"WMtText", "www.pelbrix.example    Resize all of your pictures in one step."}, {"WMtFont", ""},
+      {"WMtFontIDX", "0"}, {"WMtFontStyle", "0"}, {"WMtSize", "18"}, {"WMtColor", "&amp;hB2B2B2"},
+      {"WMtOpacity", "False"}, {"WMtOpacityValue", "60"}, {"WMtX", "1"}, {"WMtY", "100"},
+      {"WMiStatus", "False"}, {"WMiPath", ""}, {"WMiSize", "100"}, {"WMiOpacity", "False"},
+      {"WMiOpacityValue", "60"}, {"WMiX", "1"}, {"WMiY", "100"}, {"LimitMenu_", "0"}, {"LimitH_", "600"},
+      {"LimitW_", "800"}, {"LPL_", "W"}, {"LPP_", "H"}, {"LPLvalue_", "800"}, {"LPPvalue_", "600"},
+      {"LimitDateC_", "10102010"}, {"LimitDateCMenu_", "0"}, {"LimitDateM_", "10102010"},
+      {"LimitDateMMenu_", "0"}, {"LimitDateCRange_", "1010201011112011"},
+      {"LimitDateMRange_", "1010201011112011"}});
   EXPECT_EQ(FileBytes(DefaultSetFile()), expected);
   EXPECT_EQ(PresetFile("Summer").Name(), "Summer.plist");
   for (const char* name : {"a/b", "", ".", "..", ".hidden", ". Summer"})
@@ -70,8 +63,7 @@ TEST(SettingsFiles, FirstRunDefaultSetIsExact) {
 TEST(SettingsFiles, FirstRunStatusFileIsExactAndReadsBack) {
   FirstStatus("0", "", "");
   EXPECT_EQ(FileBytes(StatusFile()),
-            QByteArray(kEnvelope) + "<dict>" + Pair("PresetStatus", "0") + Pair("WinPosLeft", "") +
-                Pair("WinPosTop", "") + "</dict></plist>");
+            WrittenFile({{"PresetStatus", "0"}, {"WinPosLeft", ""}, {"WinPosTop", ""}}));
   EXPECT_EQ(StatusFile().AbsolutePath(), SpecialFolder::Preferences().AbsolutePath() + "/com.Pelbrix.plist");
 
   FirstStatus("3", "-20", "170.5");
@@ -86,8 +78,8 @@ TEST(SettingsFiles, FirstRunStatusFileIsExactAndReadsBack) {
   // The chosen preset's name follows the three pairs older readers take.
   FirstStatus("3", "-20", "170.5", "Web & Print");
   EXPECT_EQ(FileBytes(StatusFile()),
-            QByteArray(kEnvelope) + "<dict>" + Pair("PresetStatus", "3") + Pair("WinPosLeft", "-20") +
-                Pair("WinPosTop", "170.5") + Pair("PresetName", "Web &amp; Print") + "</dict></plist>");
+            WrittenFile({{"PresetStatus", "3"}, {"WinPosLeft", "-20"}, {"WinPosTop", "170.5"},
+                         {"PresetName", "Web &amp; Print"}}));
   v = ReadStatusFile(StatusFile());
   EXPECT_EQ(v.PresetStatus, "3");
   EXPECT_EQ(v.PresetName, "Web & Print");
