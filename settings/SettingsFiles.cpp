@@ -86,7 +86,8 @@ StatusFileValues ReadStatusFile(const FolderItem& file) {
   // pair is broken still gives its row.
   try {
     bool nameFound[1] = {};
-    ReadPairs(dict, PairWalk{kPresetNameKey, -1, false}, std::span<QString>(&result.PresetName, 1), nameFound);
+    ReadPairs(dict, PairWalk{kPresetNameKey, -1, false}, std::span<QString>(&result.PresetName, 1),
+              nameFound);
   } catch (const NilObjectException&) {
     result.PresetName.clear();
   }

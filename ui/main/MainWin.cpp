@@ -63,7 +63,8 @@ void MainWinClass::Event_Open() {
   if (const QStringList missing = CodecProbe ? CodecProbe() : QStringList(); !missing.isEmpty()) {
     Beep();
     MsgBox(MissingCodecsMessage(missing));
-    // Nothing more: without the codecs no preset is loaded and the window never shows.
+    // Nothing more: without the codecs no preset is loaded and the window never shows, and
+    // closing it stores nothing over the user's files.
     App().Quit();
     return;
   }
@@ -71,6 +72,7 @@ void MainWinClass::Event_Open() {
   for (const char* kind : {"fold", "image/jpeg", "image/tiff", "image/png", "image/psd"})
     AcceptFileDrop(QString::fromLatin1(kind));
   RestoreFromStatusFile();
+  restored_ = true;
   // Whatever the status file held, the window appears.
   JobMonitorFeld->SetVisible(true);
   Show();
@@ -132,6 +134,14 @@ bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, cons
 
 void MainWinClass::Event_Close() {
   ResizeButtonThread.Finished = nullptr;
+  if (restored_) StoreStateForNextStart();
+  if (Application* app = Application::Instance()) {
+    app->AutoQuit = true;
+    app->Quit();
+  }
+}
+
+void MainWinClass::StoreStateForNextStart() {
   if (RenameMenuIndex == u"0") {
     // The preset in use keeps the number the next job goes on from; a row that names no preset
     // any more has no file to keep it in.
@@ -146,10 +156,6 @@ void MainWinClass::Event_Close() {
   // The row for older readers, the name for the next start: rows move as presets come and go.
   const QString presetName = PreS < PresetMenu->ListCount() ? PresetMenu->List(PreS) : QString();
   WriteStatusFile(Str(PreS), Str(Left()), Str(Top()), presetName);
-  if (Application* app = Application::Instance()) {
-    app->AutoQuit = true;
-    app->Quit();
-  }
 }
 
 // The phase captions follow the window's height (the results list takes a pixel from it).

@@ -125,6 +125,8 @@ private:
   void RestoreFromStatusFile();
   void StartJob();
   void EmptyBatch();
+  // The close step's keeping: the last number into the chosen preset, the status file.
+  void StoreStateForNextStart();
   // Writes the status file; a failed write is reported, never thrown.
   bool WriteStatusFile(const QString& row, const QString& left, const QString& top,
                        const QString& presetName = QString());
@@ -132,6 +134,9 @@ private:
   std::unique_ptr<::Intake> intake_;
   int jobsStarted_ = 0;
   int builtHeight_ = 0;
+  // The open step restored the chosen preset and the place: only then has the close step a
+  // number, a row and a place of the user's to store.
+  bool restored_ = false;
 };
 
 // The one main window, built (hidden) on first use.
