@@ -12,6 +12,7 @@
 struct ImageReadResult {
   PicturePtr picture;  // nullptr on failure
   QString error;       // names the file; empty on success
+  QString reason;      // the error without the file: "the file is empty"
   double scale = 1.0;  // picture pixels per pixel of the file's picture (below 1: reduced)
 
   bool ok() const { return picture != nullptr; }
@@ -20,6 +21,7 @@ struct ImageReadResult {
 
 struct ImageInfo {
   QString error;                 // names the file; empty on success
+  QString reason;                // the error without the file
   QString format;                // "jpeg", "png", "tiff", "psd" or Qt's name of another format
   int width = 0;                 // upright, after the orientation
   int height = 0;

@@ -22,6 +22,9 @@ struct Decoded {
   int eighths = 8;  // the scale decoded at, in eighths of the stored size
 };
 
+// The most scans a file may hold; a decode that reaches more is refused.
+inline constexpr int kMaxScans = 300;
+
 // The scales the decoder may choose from: 1/8, 1/4, 1/2 and 1, or every N/8.
 enum class Steps { PowersOfTwo, Eighths };
 
@@ -33,7 +36,8 @@ Header ReadHeader(const QString& path);
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps);
 
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
-// (4 bytes each) of the decoded image.
+// (4 bytes each) of the decoded image together with the coefficients a file that takes several
+// passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans is refused.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                Steps steps = Steps::PowersOfTwo);
 
