@@ -69,7 +69,7 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
         remaining_ = numberOf(field_);
         field_.clear();
         if (remaining_ > kMaxPaths) return Break(QStringLiteral("a message of %1 paths").arg(remaining_));
-        paths_.reserve(qsizetype(remaining_));
+        paths_.reserve(qsizetype(std::min<uint32_t>(remaining_, 1024)));  // grows as paths arrive
         stage_ = Stage::Length;
         break;
       case Stage::Length:

@@ -1,7 +1,9 @@
 #pragma once
 // Running a piece of a test in a forked child, for settings that are process-wide (resource
 // limits, ignored signals, a changed user).
+#include <sched.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +37,23 @@ int WithFileSizeLimit(rlim_t bytes, Body body) {
     std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit {bytes, bytes};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+    return body();
+  });
+}
+
+// The exit code OnSmallDisk gives when the child cannot have a file system of its own.
+inline constexpr int kNoSmallDisk = 77;
+
+// In a child with mounts of its own: a file system of `bytes` over folder, on which writes fail
+// with ENOSPC once it is full, then runs body. kNoSmallDisk when mounting is not allowed (not
+// root); nothing outside the child sees the mount.
+template <typename Body>
+int OnSmallDisk(const std::string& folder, size_t bytes, Body body) {
+  return InChild([&] {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      return kNoSmallDisk;
     return body();
   });
 }
