@@ -9,11 +9,10 @@
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <cstdio>
 #include <vector>
 
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
     return 2;
   }
-  root = QFile::decodeName(argv[1]);
+  root = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
   presetSeeds();
   imageSeeds();
   channelSeeds();

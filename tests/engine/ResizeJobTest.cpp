@@ -123,6 +123,24 @@ TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
   EXPECT_EQ(app_->ExitCode(), 0);
 }
 
+// The number the job stores at its end cannot be written (here the preset's file has become a
+// folder; a full disk fails alike): the user is told once, not again when the window closes and
+// stores the same number.
+TEST_F(ResizeJobTest, AFailedStoreOfTheLastNumberIsReportedOnce) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  const QString defaultSet = PresetPath("Default Set");
+  ASSERT_TRUE(QFile::remove(defaultSet));
+  ASSERT_TRUE(QDir().mkpath(defaultSet));
+  dialogs.Press("OK", "The Preset could not be updated:");
+
+  DropAndResize({SourceJpeg("a.jpg", 160, 120)});
+  w.Close();
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(dialogs.Messages().filter("could not be updated").size(), 1) << dialogs.Messages().join("\n").toStdString();
+}
+
 // For unattended runs: a job that did not do every image quits with a status that says so.
 TEST_F(ResizeJobTest, QuitAfterAJobThatEndedEarlyExitsWithStatusOne) {
   struct Case {

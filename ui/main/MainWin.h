@@ -186,6 +186,9 @@ private:
   bool WriteStatusFile(const QString& row, const QString& left, const QString& top);
 
   std::unique_ptr<::Intake> intake_;
+  // The message of the last store of the number that failed; the same failure again (the close
+  // step repeats the store of the job's end) is not shown twice.
+  QString lastStoreFailure_;
   int jobsStarted_ = 0;
   int builtHeight_ = 0;
 };
