@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int eighths = 1 + data[size - 1] % 8;
   const int minWidth = int((qint64(header.width) * eighths) / 8), minHeight = int((qint64(header.height) * eighths) / 8);
   const jpegread::Steps steps = data[size - 1] & 0x80 ? jpegread::Steps::Eighths : jpegread::Steps::PowersOfTwo;
-  const jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, 32 << 20, steps);
+  const jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, 8 << 20, steps);
   if (decoded.error.isEmpty()) {
     if (decoded.image.isNull()) fuzzsupport::Broken("a decode without error gives pixels");
-    if (qint64(decoded.image.width()) * decoded.image.height() * 4 > (32 << 20))
+    if (qint64(decoded.image.width()) * decoded.image.height() * 4 > (8 << 20))
       fuzzsupport::Broken("the pixels stay within the budget");
   }
   return 0;
