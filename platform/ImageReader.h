@@ -4,7 +4,8 @@
 // file's first bytes, not by its name. Pictures come out upright (the EXIF / TIFF orientation is
 // applied), with the file's resolution in dots per inch (72 when the file gives none), and with a
 // mask when the file has transparency. No reading function throws; a picture beyond
-// Picture::kMaxBytes is refused with an error.
+// Picture::kMaxBytes is refused with an error. What is not a file with content (a folder, a named
+// pipe, an empty file) is refused before it is opened for reading.
 #include "platform/Picture.h"
 
 #include <QString>
