@@ -5,16 +5,18 @@
 #   file_size_limit.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: file_size_limit.sh PATH_TO_PELBRIX}
-work="$(mktemp -d)"
+config="$(mktemp -d)"
+log="$config.log"
 running=""
-trap '[ -n "$running" ] && kill "$running" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work/config"
-export QT_QPA_PLATFORM=offscreen
-mkdir -p "$XDG_CONFIG_HOME"
-
+cleanup() {
+  [ -z "$running" ] || kill "$running" 2>/dev/null || true
+  rm -rf "$config" "$log"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(ulimit -f 0; exec "$pelbrix") >"$work/log" 2>&1 & running=$!
+(ulimit -f 0; XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen exec "$pelbrix") >"$log" 2>&1 &
+running=$!
 # Three seconds to make its first files; killed by the limit, it would be gone at once.
 for _ in $(seq 30); do
   kill -0 "$running" 2>/dev/null || break
@@ -24,9 +26,9 @@ if ! kill -0 "$running" 2>/dev/null; then
   status=0
   wait "$running" || status=$?
   running=""
-  cat "$work/log" >&2
+  cat "$log" >&2
   fail "pelbrix ended under the file size limit (status $status)"
 fi
-left=$(find "$XDG_CONFIG_HOME" -name '.*.??????' -type f)
+left=$(find "$config" -name '.*.??????' -type f)
 [ -z "$left" ] || fail "temporary files left behind: $left"
 echo "ok"
