@@ -120,7 +120,6 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
     SCOPED_TRACE(c.label);
     const ChildCost cost = MeasuredInChild([&] { return c.refusal().toStdString(); });
     ASSERT_TRUE(cost.finished);
-    if (getenv("SHOW")) printf("%-50s %6.3fs %8lld KB  %s\n", c.label, cost.cpuSeconds, (long long)cost.memoryGrowth / 1024, cost.answer.c_str());
     EXPECT_FALSE(cost.answer.empty()) << "accepted";
     EXPECT_NE(cost.answer.find(c.reason), std::string::npos) << cost.answer;
     EXPECT_LE(cost.cpuSeconds, c.cpuSeconds) << cost.answer;
