@@ -208,7 +208,10 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   } else {
     image = readWithQt(path, error);
   }
-  if (image.isNull()) return fail(error.isEmpty() ? QStringLiteral("unknown error") : error);
+  if (image.isNull()) {
+    fail(error.isEmpty() ? QStringLiteral("unknown error") : error);
+    return result;
+  }
   try {
     result.picture = std::make_shared<Picture>(image);
   } catch (const std::exception&) {

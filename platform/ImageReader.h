@@ -4,8 +4,7 @@
 // file's first bytes, not by its name. Pictures come out upright (the EXIF / TIFF orientation is
 // applied), with the file's resolution in dots per inch (72 when the file gives none), and with a
 // mask when the file has transparency. No reading function throws; a picture beyond
-// Picture::kMaxBytes is refused with an error. What is not a file with content (a folder, a named
-// pipe, an empty file) is refused before it is opened for reading.
+// Picture::kMaxBytes is refused with an error.
 #include "platform/Picture.h"
 
 #include <QString>
@@ -32,6 +31,9 @@ struct ImageInfo {
 
   bool ok() const { return error.isEmpty(); }
 };
+
+// What is not a file with content (a folder, a named pipe, an empty file) is refused before it
+// is opened for reading.
 
 // The picture in the file, or nullptr when it cannot be read.
 PicturePtr OpenAsPicture(const QString& path);

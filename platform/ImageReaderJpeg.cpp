@@ -4,7 +4,6 @@
 #include "platform/JpegError.h"
 
 #include <QFile>
-#include <cstdio>
 #include <vector>
 
 #include <jerror.h>
@@ -57,10 +56,9 @@ struct ScanLimit {
 };
 
 void limitScans(j_common_ptr cinfo) {
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
-  char message[64];
-  std::snprintf(message, sizeof message, "the file holds more than %d scans", kMaxScans);
-  jpegerror::Fail(cinfo, message);
+  static_assert(kMaxScans == 300, "the message names the limit");
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+    jpegerror::Fail(cinfo, "the file holds more than 300 scans");
 }
 
 qint64 roundUp(qint64 value, int multiple) { return (value + multiple - 1) / multiple * multiple; }

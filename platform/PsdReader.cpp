@@ -58,6 +58,11 @@ public:
   }
   quint16 u16() { return quint16(number(2)); }
   quint32 u32() { return quint32(number(4)); }
+  qint64 pos() const { return file_.pos(); }
+  // Moves to a place within the file; beyond its end fails the input.
+  void seek(qint64 to) {
+    if (failed_ || to > file_.size() || !file_.seek(to)) failed_ = true;
+  }
   // Moves past n bytes; more than the file still has fails the input.
   void skip(quint64 n) {
     if (available(n) && !file_.seek(file_.pos() + qint64(n))) failed_ = true;
@@ -103,16 +108,17 @@ QString readLayout(Input& in, Layout& l) {
   if (l.channels < 1 || l.channels > 56) return QString("invalid channel count %1").arg(l.channels);
 
   // Colour mode data: only indexed and duotone files have any.
-  in.skip(in.u32());
+  const quint32 modeData = in.u32();
+  in.seek(in.pos() + modeData);
   // Image resources: the resolution.
   const quint32 resources = in.u32();
+  const qint64 resourcesEnd = in.pos() + resources;
   if (resources <= kMaxResourceBytes) {
     const imagetags::Resolution r = imagetags::ReadPhotoshopResolution(in.bytes(resources));
     l.dpiX = r.dpiX;
     l.dpiY = r.dpiY;
-  } else {
-    in.skip(resources);
   }
+  in.seek(resourcesEnd);
   // Layer and mask information: a negative layer count says the merged image has transparency.
   // Every length is checked against what the file still holds before anything moves by it.
   const int lengthSize = l.version == 1 ? 4 : 8;

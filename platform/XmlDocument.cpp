@@ -320,11 +320,12 @@ void XmlDocument::LoadXml(const QString& text) const {
     throw XmlException(reason, line, column);
   };
   // Without entities of its own a document's text can only shrink as it is read (references are
-  // longer than the characters they stand for), so text beyond the source's length is refused.
+  // longer than the characters they stand for), so text beyond what has been read is refused.
   qsizetype expanded = 0;
   auto expand = [&](qsizetype characters) {
     expanded += characters;
-    if (expanded > text.size()) fail(QStringLiteral("the text expands beyond the document's length"));
+    if (expanded > reader.characterOffset())
+      fail(QStringLiteral("the text expands beyond the document's length"));
   };
 
   while (!reader.atEnd()) {
