@@ -32,12 +32,11 @@ QByteArray fileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Pairs of the factory preset, the first `count` of them in writing order.
+// Pairs of the factory preset, the first `count` of them in slot order: an old preset.
 QByteArray factoryPlist(int count) {
   const PresetSlots factory = FactorySlots();
   std::vector<PlistPair> pairs;
-  for (const PresetKey* key : PresetKeysInWritingOrder())
-    if (int(pairs.size()) < count) pairs.push_back({key->key, factory[size_t(key->slot)]});
+  for (size_t slot = 0; slot < size_t(count); ++slot) pairs.push_back({PresetKeys()[slot].key, factory[slot]});
   return PropertyListText(pairs).toUtf8();
 }
 
