@@ -1,7 +1,9 @@
 #include "app/App.h"
 
+#include "app/DocumentCheck.h"
 #include "app/FirstRunFiles.h"
 #include "platform/Exceptions.h"
+#include "platform/gui/Dialogs.h"
 #include "ui/main/MainWin.h"
 
 AppClass::AppClass() = default;
@@ -18,6 +20,7 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
+  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) MsgBox(message, 48);
   // While quitting, the main window may be gone; documents then have nowhere to go.
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
 }

@@ -3,8 +3,12 @@
 #include "platform/gui/InstanceChannel.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+  // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
+  // file being written is cleaned up, instead of the program being killed half way through.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
   QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));

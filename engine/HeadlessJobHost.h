@@ -17,6 +17,7 @@ public:
   JobList jobs;
   bool stopRequested = false;
   bool quitRequested = false;
+  JobOutcome quitOutcome = JobOutcome::Completed;
   // Where the last number is stored at the end of a job; nil: nowhere.
   FolderItem presetFile;
   // Called at every yield of the job; empty: nothing happens.
@@ -55,7 +56,10 @@ public:
   void Yield() override {
     if (onYield) onYield();
   }
-  void Quit() override { quitRequested = true; }
+  void Quit(JobOutcome outcome) override {
+    quitRequested = true;
+    quitOutcome = outcome;
+  }
 };
 
 }  // namespace engine

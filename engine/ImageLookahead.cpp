@@ -21,11 +21,13 @@ PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
   const FolderItem source = GetFolderItem(path);
   if (source.IsNil() || cancelled) {
     image.unreadable = true;
+    image.unreadableReason = QStringLiteral("the file does not exist");
     return image;
   }
   image.info = ReadImageInfo(source.AbsolutePath());
   if (!image.info.ok() || image.info.width < 1 || image.info.height < 1) {
     image.unreadable = true;
+    image.unreadableReason = image.info.ok() ? QStringLiteral("the image has no pixels") : image.info.reason;
     return image;
   }
   image.fileLength = source.Length();
@@ -39,6 +41,7 @@ PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
   const ImageReadResult read = ReadSourceForOutput(source.AbsolutePath(), image.size, image.info);
   if (!read.ok()) {
     image.unreadable = true;
+    image.unreadableReason = read.reason;
     return image;
   }
   if (cancelled) return image;

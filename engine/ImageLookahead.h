@@ -39,6 +39,7 @@ struct PreparationSettings {
 // turned, given its resolution and stamped.
 struct PreparedImage {
   bool unreadable = false;  // no file, no picture header, or pixels that cannot be decoded
+  QString unreadableReason;  // why, as the reader tells it
   ImageInfo info;
   std::optional<SkipReason> skip;
   TargetSize size;

@@ -20,6 +20,10 @@ enum class Indicator { Reading, Resizing, Writing };
 enum class BoxLabel { Name, Width, Height, Quality, Resolution, FileSize };
 enum class Box { Source, Destination };
 
+// How a job ended: every image done, or ended before (an image that could not be read or
+// written, a missing target folder, a stop, a cancelled question, an error).
+enum class JobOutcome { Completed, EndedEarly };
+
 class JobHost {
 public:
   virtual ~JobHost() = default;
@@ -61,8 +65,8 @@ public:
   virtual void Yield() = 0;
   // Called once when the job is over, whichever way it ended, before a quit.
   virtual void JobFinished() {}
-  // Ends the program (the "quit after job" option).
-  virtual void Quit() = 0;
+  // Ends the program (the "quit after job" option) after a job that ended so.
+  virtual void Quit(JobOutcome outcome) = 0;
 };
 
 }  // namespace engine

@@ -36,6 +36,10 @@ QString UnreadableImageMessage() {
          "Please check the images or try other images!";
 }
 
+QString UnreadableImageLine(const QString& path, const QString& reason) {
+  return path + ": " + (reason.isEmpty() ? QStringLiteral("unknown error") : reason);
+}
+
 QString TargetFolderMissingMessage() {
   const QString eol = EndOfLine();
   return "The \"Destination Folder\" does not exist." + eol + eol + eol +

@@ -33,6 +33,9 @@ int32_t ExporterQuality(int32_t qualityPercent);
 
 // Message boxes and dialogs of the job.
 QString UnreadableImageMessage();
+// The line after it that names the image and tells why it cannot be read:
+// "/photos/b.jpg: the file is empty".
+QString UnreadableImageLine(const QString& path, const QString& reason);
 QString TargetFolderMissingMessage();
 QString StopQuestionMessage();
 QString WatermarkPictureMissingMessage();

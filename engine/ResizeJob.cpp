@@ -40,7 +40,7 @@ private:
 
   void ShowSourceLabels(const QString& name, const ImageInfo& info);
   void ShowTargetSize(const TargetSize& size);
-  ImageEnd Unreadable();
+  ImageEnd Unreadable(const QString& reason);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
   ImageEnd TargetFolderMissing();
   ImageEnd WriteFailed(const IOException& error);
@@ -71,6 +71,7 @@ private:
   std::unique_ptr<ImageLookahead> lookahead_;
   std::optional<SourceDates> sourceDates_;
   bool endingJob_ = false;
+  bool endedEarly_ = false;  // before the last image
 };
 
 void ResizeJob::Run() {
@@ -150,6 +151,7 @@ void ResizeJob::Loop() {
         continue;
       } else if (answer == 7) {
         host_.ClearStopRequest();
+        endedEarly_ = true;
         return EndJob();
       }
       // Any other answer: this image goes ahead and the question comes again before the next.
@@ -169,7 +171,7 @@ ImageEnd ResizeJob::ProcessImage() {
   // Prepared on a worker thread: the header, the limit filter's verdict and the finished output.
   // A skipped image is judged by its header and never decoded.
   PreparedImage image = lookahead_->Take(listIndex_);
-  if (image.unreadable) return Unreadable();
+  if (image.unreadable) return Unreadable(image.unreadableReason);
   if (image.skip) {
     ShowSourceLabels(name, image.info);
     return SkipImage(*image.skip, name);
@@ -215,6 +217,7 @@ ImageEnd ResizeJob::ProcessImage() {
   if (overwrite_.Decide(TargetTaken(target), targetIsPendingSource, overwriteDialog_, outputName) ==
       OverwriteQuestion::Outcome::EndJob) {
     Light(Indicator::Writing, false);
+    endedEarly_ = true;
     return ImageEnd::EndJob;
   }
 
@@ -256,10 +259,11 @@ void ResizeJob::ShowTargetSize(const TargetSize& size) {
     host_.SetLabel(Box::Destination, BoxLabel::Resolution, *size.resolutionLabel);
 }
 
-ImageEnd ResizeJob::Unreadable() {
+ImageEnd ResizeJob::Unreadable(const QString& reason) {
   Light(Indicator::Reading, false);
   host_.SetPicture(nullptr);
-  MsgBox(UnreadableImageMessage());
+  MsgBox(UnreadableImageMessage() + EndOfLine() + UnreadableImageLine(paths_[listIndex_], reason));
+  endedEarly_ = true;
   return ImageEnd::EndJob;
 }
 
@@ -284,6 +288,7 @@ ImageEnd ResizeJob::TargetFolderMissing() {
   host_.Refresh();
   MsgBox(TargetFolderMissingMessage(), 48, QString());
   host_.Refresh();
+  endedEarly_ = true;
   return ImageEnd::EndJob;
 }
 
@@ -294,6 +299,7 @@ ImageEnd ResizeJob::WriteFailed(const IOException& error) {
                             QString::fromStdString(error.reason())),
          48, QString());
   host_.Refresh();
+  endedEarly_ = true;
   return ImageEnd::EndJob;
 }
 
@@ -320,7 +326,7 @@ void ResizeJob::EndJob() {
   host_.SetPreferencesEnabled(true);
   host_.SetResizeEnabled(false);
   host_.JobFinished();
-  if (settings_.QuitAfterJob) host_.Quit();
+  if (settings_.QuitAfterJob) host_.Quit(endedEarly_ ? JobOutcome::EndedEarly : JobOutcome::Completed);
 }
 
 void ResizeJob::Failed(const std::exception& error) {
@@ -329,6 +335,7 @@ void ResizeJob::Failed(const std::exception& error) {
   Light(Indicator::Writing, false);
   host_.Refresh();
   MsgBox(JobFailedMessage(QString::fromStdString(error.what())), 16, QString());
+  endedEarly_ = true;
   EndJob();
 }
 

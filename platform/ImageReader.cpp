@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,19 +49,43 @@ struct Sniffed {
   QString error;
 };
 
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// What the path is, told by the file system and the first bytes; an error for anything that is
+// no file with content. A named pipe or device is never opened: reading one could wait for ever.
 Sniffed sniff(const QString& path) {
   Sniffed s;
-  QFile file(path);
-  if (!QFileInfo(path).isFile()) {
-    s.error = QFileInfo::exists(path) ? "it is not a file" : "the file does not exist";
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (::stat(name.constData(), &st) != 0) {
+    s.error = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
     return s;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    s.error = file.errorString();
+  if (S_ISDIR(st.st_mode)) s.error = QStringLiteral("it is a folder");
+  else if (S_ISFIFO(st.st_mode)) s.error = QStringLiteral("it is a named pipe, not a file");
+  else if (!S_ISREG(st.st_mode)) s.error = QStringLiteral("it is not a file");
+  else if (st.st_size == 0) s.error = QStringLiteral("the file is empty");
+  if (!s.error.isEmpty()) return s;
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    s.error = systemError(errno);
     return s;
   }
-  s.kind = kindOf(file.read(8));
+  char head[8] = {};
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  s.kind = kindOf(QByteArray(head, int(std::max<ssize_t>(n, 0))));
   return s;
+}
+
+// Qt's readers say "Unknown error" for most damage; their error kind tells more.
+QString qtReason(const QImageReader& reader) {
+  switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError: return QStringLiteral("it is not an image file");
+    case QImageReader::InvalidDataError:
+    case QImageReader::UnknownError: return QStringLiteral("the image data is damaged or incomplete");
+    default: return reader.errorString();
+  }
 }
 
 // Size and orientation as Qt's reader of the format sees them, without decoding.
@@ -67,7 +95,7 @@ void qtHeader(const QString& path, ImageInfo& info) {
   reader.setAutoTransform(true);
   const QSize size = reader.size();
   if (!size.isValid()) {
-    info.error = reader.errorString();
+    info.error = qtReason(reader);
     return;
   }
   info.format = QString::fromLatin1(reader.format());
@@ -109,6 +137,14 @@ ImageInfo headerInfo(const QString& path, Kind kind) {
     case Kind::Png: {
       qtHeader(path, info);
       const imagetags::PngHeader png = imagetags::ReadPngHeader(path);
+      // Qt gives no size for a picture beyond its allocation limit; the header still tells it,
+      // so that the picture limit refuses it by name.
+      if (!info.ok() && png.valid && qint64(png.width) * png.height * 4 > Picture::kMaxBytes) {
+        info.error.clear();
+        info.format = "png";
+        info.width = png.width;
+        info.height = png.height;
+      }
       setResolution(info, png.dpiX, png.dpiY);
       break;
     }
@@ -137,26 +173,23 @@ QImage readWithQt(const QString& path, QString& error) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
   QImage image;
-  if (!reader.read(&image)) error = reader.errorString();
+  if (!reader.read(&image)) error = qtReason(reader);
   return image;
 }
 
 ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales) {
   ImageReadResult result;
+  auto fail = [&](const QString& reason) {
+    result.reason = reason;
+    result.error = failure(path, reason);
+    return result;
+  };
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty()) {
-    result.error = failure(path, sniffed.error);
-    return result;
-  }
+  if (!sniffed.error.isEmpty()) return fail(sniffed.error);
   const ImageInfo info = headerInfo(path, sniffed.kind);
-  if (!info.ok()) {
-    result.error = failure(path, info.error);
-    return result;
-  }
-  if (qint64(info.width) * info.height * 4 > Picture::kMaxBytes) {
-    result.error = failure(path, tooLarge(info.width, info.height));
-    return result;
-  }
+  if (!info.ok()) return fail(info.error);
+  if (qint64(info.width) * info.height * 4 > Picture::kMaxBytes)
+    return fail(tooLarge(info.width, info.height));
 
   QImage image;
   QString error;
@@ -179,15 +212,14 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
     image = readWithQt(path, error);  // Qt's readers attach the colour space themselves
   }
   if (image.isNull()) {
-    result.error = failure(path, error.isEmpty() ? QStringLiteral("unknown error") : error);
+    fail(error.isEmpty() ? QStringLiteral("unknown error") : error);
     return result;
   }
   ConvertToSrgb(image);
   try {
     result.picture = std::make_shared<Picture>(image);
   } catch (const std::exception&) {
-    result.error = failure(path, tooLarge(image.width(), image.height()));
-    return result;
+    return fail(tooLarge(image.width(), image.height()));
   }
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
@@ -208,12 +240,12 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
 
 ImageInfo ReadImageInfo(const QString& path) {
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty()) {
-    ImageInfo info;
-    info.error = failure(path, sniffed.error);
-    return info;
+  ImageInfo info;
+  if (sniffed.error.isEmpty()) info = headerInfo(path, sniffed.kind);
+  else info.error = sniffed.error;
+  if (!info.ok()) {
+    info.reason = info.error;
+    info.error = failure(path, info.reason);
   }
-  ImageInfo info = headerInfo(path, sniffed.kind);
-  if (!info.ok()) info.error = failure(path, info.error);
   return info;
 }

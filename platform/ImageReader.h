@@ -13,6 +13,7 @@
 struct ImageReadResult {
   PicturePtr picture;  // nullptr on failure
   QString error;       // names the file; empty on success
+  QString reason;      // the error without the file: "the file is empty"
   double scale = 1.0;  // picture pixels per pixel of the file's picture (below 1: reduced)
 
   bool ok() const { return picture != nullptr; }
@@ -21,6 +22,7 @@ struct ImageReadResult {
 
 struct ImageInfo {
   QString error;                 // names the file; empty on success
+  QString reason;                // the error without the file
   QString format;                // "jpeg", "png", "tiff", "psd" or Qt's name of another format
   int width = 0;                 // upright, after the orientation
   int height = 0;
@@ -30,6 +32,9 @@ struct ImageInfo {
 
   bool ok() const { return error.isEmpty(); }
 };
+
+// What is not a file with content (a folder, a named pipe, an empty file) is refused before it
+// is opened for reading.
 
 // The picture in the file, or nullptr when it cannot be read.
 PicturePtr OpenAsPicture(const QString& path);

@@ -50,6 +50,34 @@ void skipInput(j_decompress_ptr cinfo, long count) {
 
 void termSource(j_decompress_ptr) {}
 
+// A progressive file may repeat scans without end, and each scan walks every block of the
+// picture: a small file could keep the decoder busy for minutes. Real encoders write a dozen.
+struct ScanLimit {
+  jpeg_progress_mgr pub;
+};
+
+void limitScans(j_common_ptr cinfo) {
+  static_assert(kMaxScans == 300, "the message names the limit");
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
+    jpegerror::Fail(cinfo, "the file holds more than 300 scans");
+}
+
+qint64 roundUp(qint64 value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
+
+// What the decoder keeps of a file that it cannot decode in one pass (progressive, or one
+// component per scan): every DCT coefficient of the whole picture, 2 bytes each, per component
+// at its own sampling. Known once the header has been read.
+qint64 wholeImageCoefficientBytes(const jpeg_decompress_struct& cinfo) {
+  if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+  qint64 bytes = 0;
+  for (int i = 0; i < cinfo.num_components; ++i) {
+    const jpeg_component_info& c = cinfo.comp_info[i];
+    bytes += roundUp(c.width_in_blocks, c.h_samp_factor) *
+             roundUp(c.height_in_blocks, c.v_samp_factor) * DCTSIZE2 * qint64(sizeof(JCOEF));
+  }
+  return bytes;
+}
+
 class JpegFile {
 public:
   explicit JpegFile(const QString& path) : file_(path) {
@@ -64,6 +92,8 @@ public:
     source_.pub.next_input_byte = nullptr;
     source_.file = &file_;
     cinfo_.src = &source_.pub;
+    scanLimit_.pub.progress_monitor = limitScans;
+    cinfo_.progress = &scanLimit_.pub;
   }
   ~JpegFile() { jpeg_destroy_decompress(&cinfo_); }
   JpegFile(const JpegFile&) = delete;
@@ -121,6 +151,7 @@ private:
   jpeg_decompress_struct cinfo_{};
   jpegerror::Manager err_{};
   FileSource source_{};
+  ScanLimit scanLimit_{};
 };
 
 bool isCmyk(const jpeg_decompress_struct& cinfo) {
@@ -221,6 +252,13 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
   const qint64 w = jpeg.info().output_width, hgt = jpeg.info().output_height;
   if (w * hgt * 4 > maxBytes) {
     result.error = QStringLiteral("the image is too large (%1 x %2 pixels)").arg(w).arg(hgt);
+    return result;
+  }
+  // The coefficients are held beside the pixels, whatever the scale.
+  if (w * hgt * 4 + wholeImageCoefficientBytes(jpeg.info()) > maxBytes) {
+    result.error = QStringLiteral("the image is too large to decode (%1 x %2 pixels, progressive)")
+                       .arg(h.width)
+                       .arg(h.height);
     return result;
   }
   QImage image(int(w), int(hgt), QImage::Format_RGB32);

@@ -23,6 +23,9 @@ struct Decoded {
   QByteArray iccProfile;  // the embedded colour profile; empty when none
 };
 
+// The most scans a file may hold; a decode that reaches more is refused.
+inline constexpr int kMaxScans = 300;
+
 // The scales the decoder may choose from: 1/8, 1/4, 1/2 and 1, or every N/8.
 enum class Steps { PowersOfTwo, Eighths };
 
@@ -34,7 +37,8 @@ Header ReadHeader(const QString& path);
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps);
 
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
-// (4 bytes each) of the decoded image.
+// (4 bytes each) of the decoded image together with the coefficients a file that takes several
+// passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans is refused.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                Steps steps = Steps::PowersOfTwo);
 

@@ -69,8 +69,9 @@ TiffTags ReadTiffTags(const ByteSource& bytes) {
       return den ? double(num) / den : 0.0;
     };
     switch (tag) {
-      case kImageWidth: tags.width = int(integer()); break;
-      case kImageLength: tags.height = int(integer()); break;
+      // A LONG beyond what an int holds is no size any picture has: kept at the most.
+      case kImageWidth: tags.width = int(std::min<quint32>(integer(), INT32_MAX)); break;
+      case kImageLength: tags.height = int(std::min<quint32>(integer(), INT32_MAX)); break;
       case kOrientation: tags.orientation = int(integer()); break;
       case kXResolution: tags.xResolution = rational(); break;
       case kYResolution: tags.yResolution = rational(); break;

@@ -13,6 +13,12 @@ void silent(j_common_ptr) {}
 
 }  // namespace
 
+void Fail(j_common_ptr cinfo, const char* message) {
+  auto* manager = reinterpret_cast<Manager*>(cinfo->err);
+  std::snprintf(manager->message, sizeof manager->message, "%s", message);
+  longjmp(manager->jump, 1);
+}
+
 jpeg_error_mgr* Install(Manager& manager) {
   jpeg_std_error(&manager.pub);
   manager.pub.error_exit = errorExit;

@@ -21,4 +21,8 @@ struct Manager {
 // Prepares the manager; assign the result to cinfo.err before jpeg_create_(de)compress.
 jpeg_error_mgr* Install(Manager& manager);
 
+// Ends the call in progress as a fatal error of libjpeg would, with our own message. Only from
+// inside a libjpeg call (a source manager or a progress monitor) whose manager was installed.
+[[noreturn]] void Fail(j_common_ptr cinfo, const char* message);
+
 }  // namespace jpegerror

@@ -1,9 +1,9 @@
 #include "platform/JpegExport.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "platform/JpegError.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -12,10 +12,10 @@
 namespace {
 
 
-// Compressed bytes go to the save file in blocks; a failed write stops the compressor.
+// Compressed bytes go to the file in blocks; a failed write stops the compressor.
 struct DeviceDestination {
   jpeg_destination_mgr pub;
-  QSaveFile* file;
+  AtomicFile* file;
   bool writeFailed;
   JOCTET buffer[64 * 1024];
 };
@@ -28,8 +28,7 @@ void initDestination(j_compress_ptr cinfo) {
 
 void flush(j_compress_ptr cinfo, size_t count) {
   auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
-  if (count && dest->file->write(reinterpret_cast<const char*>(dest->buffer), qint64(count)) !=
-                   qint64(count)) {
+  if (count && !dest->file->Write(reinterpret_cast<const char*>(dest->buffer), qint64(count))) {
     dest->writeFailed = true;
     ERREXIT(cinfo, JERR_FILE_WRITE);
   }
@@ -55,7 +54,7 @@ struct Settings {
 
 class Compressor {
 public:
-  explicit Compressor(QSaveFile& file) {
+  explicit Compressor(AtomicFile& file) {
     cinfo_.err = jpegerror::Install(err_);
     jpeg_create_compress(&cinfo_);
     dest_.pub.init_destination = initDestination;
@@ -124,19 +123,15 @@ int JpegQualityFromExporterScale(int quality1024) {
 
 void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {
   const QImage image = picture.Image().convertToFormat(QImage::Format_RGB32);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
+  AtomicFile file(path);
   {
     Compressor compressor(file);
     const Settings settings{JpegQualityFromExporterScale(quality1024),
                             picture.HorizontalResolution, picture.VerticalResolution};
-    if (!compressor.compress(image, settings)) {
-      const QString reason = compressor.writeFailed() ? file.errorString() : compressor.error();
-      file.cancelWriting();
-      fail(path, reason);
-    }
+    if (!compressor.compress(image, settings))
+      fail(path, compressor.writeFailed() ? file.WriteError() : compressor.error());
   }
-  if (!file.commit()) fail(path, file.errorString());
+  file.Commit();
 }
 
 void JpegExporter::SavePicture(const QString& path, const PicturePtr& picture) const {

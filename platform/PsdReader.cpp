@@ -28,21 +28,25 @@ QString modeName(int mode) {
   }
 }
 
-// Big-endian reads from the file; a short read marks the input as failed and yields zeros.
+// Big-endian reads from the file. The first short read marks the input as failed; every read
+// after it reads nothing and yields zeros, so a damaged file costs no more than its own length.
 class Input {
 public:
   explicit Input(const QString& path) : file_(path) {}
   bool open() { return file_.open(QIODevice::ReadOnly); }
   QString openError() const { return file_.errorString(); }
   bool failed() const { return failed_; }
+  // The bytes from here to the end of the file.
+  qint64 left() const { return failed_ ? 0 : std::max<qint64>(file_.size() - file_.pos(), 0); }
 
   QByteArray bytes(qint64 n) {
+    if (!available(n)) return QByteArray();
     QByteArray b = file_.read(n);
     if (b.size() != n) failed_ = true;
     return b;
   }
   bool readInto(uchar* to, qint64 n) {
-    if (file_.read(reinterpret_cast<char*>(to), n) != n) failed_ = true;
+    if (available(n) && file_.read(reinterpret_cast<char*>(to), n) != n) failed_ = true;
     return !failed_;
   }
   quint64 number(int size) {
@@ -55,11 +59,22 @@ public:
   quint16 u16() { return quint16(number(2)); }
   quint32 u32() { return quint32(number(4)); }
   qint64 pos() const { return file_.pos(); }
+  // Moves to a place within the file; beyond its end fails the input.
   void seek(qint64 to) {
-    if (to > file_.size() || !file_.seek(to)) failed_ = true;
+    if (failed_ || to > file_.size() || !file_.seek(to)) failed_ = true;
+  }
+  // Moves past n bytes; more than the file still has fails the input.
+  void skip(quint64 n) {
+    if (available(n) && !file_.seek(file_.pos() + qint64(n))) failed_ = true;
   }
 
 private:
+  // Whether the file still holds n bytes; when not, the input has failed.
+  bool available(quint64 n) {
+    if (!failed_ && n > quint64(left())) failed_ = true;
+    return !failed_;
+  }
+
   QFile file_;
   bool failed_ = false;
 };
@@ -108,14 +123,20 @@ QString readLayout(Input& in, Layout& l) {
   }
   in.seek(resourcesEnd);
   // Layer and mask information: a negative layer count says the merged image has transparency.
+  // Every length is checked against what the file still holds before anything moves by it.
   const int lengthSize = l.version == 1 ? 4 : 8;
   const quint64 layerSection = in.number(lengthSize);
-  const qint64 layerSectionEnd = in.pos() + qint64(layerSection);
+  if (layerSection > quint64(in.left())) return "the file is truncated";
+  quint64 read = 0;
   if (layerSection >= quint64(lengthSize) + 2) {
     const quint64 layerInfo = in.number(lengthSize);
-    if (layerInfo >= 2) l.mergedAlpha = qint16(in.u16()) < 0;
+    read = quint64(lengthSize);
+    if (layerInfo >= 2) {
+      l.mergedAlpha = qint16(in.u16()) < 0;
+      read += 2;
+    }
   }
-  in.seek(layerSectionEnd);
+  in.skip(layerSection - read);
   if (in.failed()) return "the file is truncated";
   return QString();
 }
@@ -190,22 +211,39 @@ Image Read(const QString& path, qint64 maxBytes) {
 
   const bool alpha = l.mergedAlpha && l.channels > colorChannels;
   const int used = colorChannels + (alpha ? 1 : 0);
+  const int rows = l.height;
+  const int bytesPerSample = l.depth / 8;
+  const qint64 rowBytes = qint64(l.width) * bytesPerSample;
+
+  // The file must hold every byte the used channels need before any pixel memory is taken.
+  std::vector<quint32> counts;
+  if (compression == 0) {
+    if (qint64(used) * rows * rowBytes > in.left()) return fail("the file is truncated");
+  } else {
+    const int countSize = l.version == 1 ? 2 : 4;
+    const QByteArray block = in.bytes(qint64(l.channels) * rows * countSize);
+    if (in.failed()) return fail("the file is truncated");
+    counts.resize(size_t(l.channels) * rows);
+    const auto* p = reinterpret_cast<const uchar*>(block.constData());
+    for (quint32& c : counts) {
+      c = countSize == 2 ? quint32(p[0] << 8 | p[1]) : quint32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+      p += countSize;
+    }
+    qint64 packedBytes = 0;
+    for (size_t i = 0; i < size_t(used) * rows; ++i) {
+      // PackBits never grows a row by more than one byte in 128.
+      if (counts[i] > rowBytes + rowBytes / 64 + 16) return fail("the compressed image data is corrupt");
+      packedBytes += counts[i];
+    }
+    if (packedBytes > in.left()) return fail("the file is truncated");
+  }
+
   QImage pixels(l.width, l.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   std::vector<uchar> alphaPlane;
   if (pixels.isNull())
     return fail(QString("not enough memory for %1 x %2 pixels").arg(l.width).arg(l.height));
   pixels.fill(0xffffffffu);
   if (alpha && l.mode == kCmyk) alphaPlane.assign(size_t(l.width) * l.height, 255);
-
-  const int rows = l.height;
-  std::vector<quint32> counts;
-  if (compression == 1) {
-    counts.resize(size_t(l.channels) * rows);
-    const int countSize = l.version == 1 ? 2 : 4;
-    for (auto& c : counts) c = quint32(in.number(countSize));
-  }
-  const int bytesPerSample = l.depth / 8;
-  const qint64 rowBytes = qint64(l.width) * bytesPerSample;
   std::vector<uchar> row(rowBytes), packed;
 
   // Byte within a BGRA pixel that each channel goes to; -1: the separate alpha plane.
@@ -221,8 +259,6 @@ Image Read(const QString& path, qint64 maxBytes) {
         if (!in.readInto(row.data(), rowBytes)) return fail("the file is truncated");
       } else {
         const quint32 n = counts[size_t(c) * rows + y];
-        // PackBits never grows a row by more than one byte in 128.
-        if (n > rowBytes + rowBytes / 64 + 16) return fail("the compressed image data is corrupt");
         packed.resize(n);
         if (!in.readInto(packed.data(), n)) return fail("the file is truncated");
         if (!unpackBits(packed.data(), n, row.data(), rowBytes))

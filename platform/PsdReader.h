@@ -1,7 +1,9 @@
 #pragma once
 // Photoshop files (PSD, and the large-document PSB form): the merged image that the file keeps
 // beside its layers. Grayscale, RGB and CMYK with 8 or 16 bits a channel, raw or RLE (PackBits)
-// compressed. Other modes, depths and compressions are reported as unsupported.
+// compressed. Other modes, depths and compressions are reported as unsupported. Every length and
+// count the file declares is checked against the bytes it still holds before anything is taken or
+// read for it, so a small damaged file costs no more than its own length.
 #include <QImage>
 #include <QString>
 

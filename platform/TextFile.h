@@ -13,6 +13,6 @@ QByteArray ReadFileBytes(const FolderItem& file);
 // Throws IOException (path and reason, e.g. "No space left on device") when the file cannot be
 // written; the old file is then unchanged. NilObjectException for nil.
 void WriteTextFile(const FolderItem& file, const QString& text);
-// The same for any bytes. The new file gets permissions 0644 (less the umask), or those of the
+// The same for any bytes (see AtomicFile). The new file gets permissions 0644, or those of the
 // file it replaces.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);

@@ -323,15 +323,25 @@ void XmlDocument::Load(QXmlStreamReader& reader) const {
     tree.nodes.resize(arenaBefore);  // the half-built tree was never reachable
     throw XmlException(reason, line, column);
   };
+  // Without entities of its own a document's text can only shrink as it is read (references are
+  // longer than the characters they stand for), so text beyond what has been read is refused.
+  qsizetype expanded = 0;
+  auto expand = [&](qsizetype characters) {
+    expanded += characters;
+    if (expanded > reader.characterOffset())
+      fail(QStringLiteral("the text expands beyond the document's length"));
+  };
 
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD: {
-        // The parser never fetches anything; an external entity would silently read as empty,
-        // so a document that declares one is refused rather than read with holes in it.
+        // Entities of a document's own are refused before any content is read: an external one
+        // would read as empty, and an internal one can expand a small file into gigabytes. XML's
+        // five predefined entities and character references need no declaration.
         for (const QXmlStreamEntityDeclaration& e : reader.entityDeclarations())
-          if (!e.systemId().isEmpty() || !e.publicId().isEmpty())
-            fail(QStringLiteral("external entity \"%1\" is not resolved").arg(e.name()));
+          fail(QStringLiteral("entity \"%1\" is declared; only XML's own entities are read").arg(e.name()));
+        if (reader.text().contains(QStringLiteral("<!ENTITY")))
+          fail(QStringLiteral("an entity is declared; only XML's own entities are read"));
         NodeData* node = tree.make(Kind::DocumentType);
         node->name = reader.dtdName().toString();
         node->publicId = reader.dtdPublicId().toString();
@@ -343,8 +353,10 @@ void XmlDocument::Load(QXmlStreamReader& reader) const {
         if (static_cast<int>(open.size()) > kMaxDepth) fail(QStringLiteral("elements nested too deeply"));
         NodeData* node = tree.make(Kind::Element);
         node->name = reader.qualifiedName().toString();
-        for (const QXmlStreamAttribute& a : reader.attributes())
+        for (const QXmlStreamAttribute& a : reader.attributes()) {
           node->attributes.emplace_back(a.qualifiedName().toString(), a.value().toString());
+          expand(a.value().size());
+        }
         attach(open.back(), node);
         open.push_back(node);
         break;
@@ -356,6 +368,7 @@ void XmlDocument::Load(QXmlStreamReader& reader) const {
       case QXmlStreamReader::Characters: {
         NodeData* parent = open.back();
         if (parent == top) break;  // white space around the root element
+        expand(reader.text().size());
         if (!parent->children.empty() && parent->children.back()->kind == Kind::Text) {
           parent->children.back()->value += reader.text();  // text split by a comment
         } else {

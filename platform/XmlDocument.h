@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <memory>
 
-// Text that cannot be parsed: not well-formed, truncated, empty, nested too deeply, or relying on
-// an entity that is never resolved. Carries the parser's line and column.
+// Text that cannot be parsed: not well-formed, truncated, empty, nested too deeply, or declaring
+// or relying on an entity beyond XML's own. Carries the parser's line and column.
 class XmlException : public RuntimeException {
 public:
   XmlException(const QString& reason, int64_t line, int64_t column);
@@ -104,8 +104,10 @@ public:
   // Replaces the document's children by the tree parsed from text. Whitespace-only text between
   // elements is dropped; an element whose whole content is text keeps it, blanks included.
   // Comments and processing instructions are skipped, a DOCTYPE is read but never followed: no
-  // DTD is fetched and no external entity is resolved. Malformed, truncated or empty text throws
-  // XmlException and leaves the document as it was.
+  // DTD is fetched. Only XML's five predefined entities and character references are read: a
+  // document that declares an entity of its own (internal or external) or refers to one is
+  // refused, and so is text that would expand beyond the source's length. Malformed, truncated
+  // or empty text throws XmlException and leaves the document as it was.
   void LoadXml(const QString& text) const;
   // The same for the bytes of a file: they are decoded as its byte-order mark or else its XML
   // declaration says (UTF-8 when neither does); an encoding the parser does not know throws

@@ -26,14 +26,15 @@ Application::~Application() {
 Application* Application::Instance() { return instance; }
 
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
-  if (channel)
-    channel->Listen([this](const QStringList& paths) {
-      if (!paths.isEmpty()) {
-        DeliverOpenDocuments(paths);
-      } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
-        windows.front()->BringToFront();  // started again without documents: show ourselves
-      }
-    });
+  const bool listening = channel && channel->Listen([this](const QStringList& paths) {
+    if (!paths.isEmpty()) {
+      DeliverOpenDocuments(paths);
+    } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
+      windows.front()->BringToFront();  // started again without documents: show ourselves
+    }
+  });
+  if (channel && !listening)
+    qWarning("Later starts open their own windows: %s", qPrintable(channel->Problem()));
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
   if (!documents.isEmpty())

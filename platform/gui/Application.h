@@ -31,6 +31,8 @@ public:
   // the job thread and leaves the loop. A second call while quitting does nothing.
   void Quit(int exitCode = 0);
   bool IsQuitting() const { return quitting_; }
+  // The exit code the first Quit asked for.
+  int ExitCode() const { return exitCode_; }
 
   // Quit when the last window has closed.
   bool AutoQuit = false;

@@ -1,37 +1,56 @@
 #include "platform/gui/InstanceChannel.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/gui/Boundary.h"
+#include "platform/gui/InstanceMessage.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <unistd.h>
+
+namespace {
+
+QString folderOf(const QString& socketPath) { return QFileInfo(socketPath).absolutePath(); }
+
+// Whether the process at the other end of a connected socket is this user.
+bool peerIsThisUser(const QLocalSocket& socket) {
+  const std::optional<uid_t> peer = PeerUser(int(socket.socketDescriptor()));
+  return peer && *peer == ::geteuid();
+}
+
+}  // namespace
 
 QString InstanceChannel::DefaultName() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (config.isEmpty()) config = QDir::homePath() + "/.config";
   const QByteArray hash =
       QCryptographicHash::hash(QFileInfo(config).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-  const QString socket = QStringLiteral("pelbrix-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+  const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return runtime.isEmpty() || !QFileInfo(runtime).isDir() ? socket : runtime + "/" + socket;
+  if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
+  return QDir::tempPath() + QStringLiteral("/pelbrix-%1/").arg(::geteuid()) + socket;
 }
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
 
-InstanceChannel::~InstanceChannel() = default;
+// The server goes first: its sockets, going with it, still count themselves out.
+InstanceChannel::~InstanceChannel() { server_.reset(); }
 
 bool InstanceChannel::HandToRunningInstance(const QStringList& paths, int timeoutMs) const {
+  if (!IsPrivateFolder(folderOf(name_))) return false;
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(timeoutMs)) return false;
-  QByteArray message;
-  QDataStream out(&message, QIODevice::WriteOnly);
-  out << paths;
-  socket.write(message);
+  // A socket left by another user (possible only for root's folders) gets nothing.
+  if (!peerIsThisUser(socket)) {
+    socket.abort();
+    return false;
+  }
+  socket.write(instancemessage::Encode(paths));
   if (!socket.waitForBytesWritten(timeoutMs)) return false;
   socket.disconnectFromServer();
   if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
@@ -40,30 +59,59 @@ bool InstanceChannel::HandToRunningInstance(const QStringList& paths, int timeou
 
 bool InstanceChannel::Listen(std::function<void(const QStringList&)> receive) {
   receive_ = std::move(receive);
+  if (const std::optional<QString> refusal = MakePrivateFolder(folderOf(name_))) {
+    problem_ = *refusal;
+    return false;
+  }
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   if (!server_->listen(name_)) {
     QLocalServer::removeServer(name_);  // a socket left by a program that crashed
-    if (!server_->listen(name_)) return false;
+    if (!server_->listen(name_)) {
+      problem_ = server_->errorString();
+      return false;
+    }
   }
   QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      auto buffer = std::make_shared<QByteArray>();
-      auto take = [this, socket, buffer] {
-        buffer->append(socket->readAll());
-        QDataStream in(buffer.get(), QIODevice::ReadOnly);
-        QStringList paths;
-        in >> paths;
-        if (in.status() != QDataStream::Ok) return;  // not complete yet
-        buffer->clear();
-        if (receive_) DeliverEvent([&] { receive_(paths); });
-      };
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
-      if (socket->bytesAvailable() > 0) take();
-    }
+    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
   });
   return true;
+}
+
+void InstanceChannel::Serve(QLocalSocket* socket) {
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  if (connections_ >= kMaxConnections || !peerIsThisUser(*socket)) {
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
+  ++connections_;
+  QObject::connect(socket, &QObject::destroyed, [this] { --connections_; });
+  // Each connection reads its one message once, as it arrives; breaking a rule or taking too
+  // long ends the connection.
+  auto parser = std::make_shared<instancemessage::Parser>();
+  auto take = [this, socket, parser] {
+    const QByteArray bytes = socket->readAll();
+    switch (parser->Feed(bytes)) {
+      case instancemessage::Parser::State::Incomplete:
+        return;
+      case instancemessage::Parser::State::Broken:
+        socket->abort();
+        socket->deleteLater();
+        return;
+      case instancemessage::Parser::State::Complete:
+        if (bytes.isEmpty()) return;  // delivered already
+        if (receive_) DeliverEvent([this, parser] { receive_(parser->Paths()); });
+        return;
+    }
+  };
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
+  QTimer::singleShot(kMessageTimeoutMs, socket, [socket, parser] {
+    if (parser->Current() == instancemessage::Parser::State::Complete) return;
+    socket->abort();
+    socket->deleteLater();
+  });
+  if (socket->bytesAvailable() > 0) take();
 }
 
 QStringList DocumentArguments(const QStringList& arguments) {

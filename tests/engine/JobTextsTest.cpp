@@ -51,6 +51,8 @@ TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
             QStringList({"The \"Destination Folder\" does not exist.", "", "",
                          "Please choose in Preferences Window a \"Default Folder\" and try it "
                          "again!"}));
+  EXPECT_EQ(engine::UnreadableImageLine("/photos/b.jpg", "the file is empty"), "/photos/b.jpg: the file is empty");
+  EXPECT_EQ(engine::UnreadableImageLine("/photos/b.jpg", ""), "/photos/b.jpg: unknown error");
   EXPECT_EQ(lines(engine::StopQuestionMessage()).size(), 3);
   EXPECT_EQ(lines(engine::WatermarkPictureMissingMessage()).size(), 3);
 }

@@ -3,6 +3,7 @@
 #include "JobFixture.h"
 
 #include "engine/JobTexts.h"
+#include "platform/Text.h"
 
 #include <QDateTime>
 #include <utime.h>
@@ -119,6 +120,62 @@ TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
   EXPECT_EQ(w.NameNrLast, 43);
   EXPECT_EQ(w.NameNummer, startNumber);
   EXPECT_TRUE(app_->IsQuitting());
+  EXPECT_EQ(app_->ExitCode(), 0);
+}
+
+// The number the job stores at its end cannot be written (here the preset's file has become a
+// folder; a full disk fails alike): the user is told once, not again when the window closes and
+// stores the same number.
+TEST_F(ResizeJobTest, AFailedStoreOfTheLastNumberIsReportedOnce) {
+  MainWinClass& w = Open();
+  ScriptedDialogs dialogs;
+  const QString defaultSet = PresetPath("Default Set");
+  ASSERT_TRUE(QFile::remove(defaultSet));
+  ASSERT_TRUE(QDir().mkpath(defaultSet));
+  dialogs.Press("OK", "The Preset could not be updated:");
+
+  DropAndResize({SourceJpeg("a.jpg", 160, 120)});
+  w.Close();
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(dialogs.Messages().filter("could not be updated").size(), 1) << dialogs.Messages().join("\n").toStdString();
+}
+
+// For unattended runs: a job that did not do every image quits with a status that says so.
+TEST_F(ResizeJobTest, QuitAfterAJobThatEndedEarlyExitsWithStatusOne) {
+  struct Case {
+    const char* label;
+    const char* press;
+    const char* message;
+  };
+  for (const Case c : {Case{"unreadable image", "OK", "There is a problem with some images."},
+                       Case{"missing target folder", "OK", "does not exist"},
+                       Case{"overwrite cancelled", "Cancel", "''01.jpg''"},
+                       Case{"failed write", "OK", "could not be written"}}) {
+    SCOPED_TRACE(c.label);
+    MainWinClass& w = Open();
+    ScriptedDialogs dialogs;
+    w.QuitAfterJob = true;
+    QString source = SourceJpeg("a.jpg", 160, 120);
+    const QString label = c.label;
+    if (label == "unreadable image") source = SourceFile("a.jpg", "not an image");
+    if (label == "missing target folder") w.DefaultTargetFolder = work_.qpath() + "/gone";
+    if (label == "overwrite cancelled") mainwintest::WriteBytes(TargetPath("01.jpg"), "old");
+    if (label == "failed write") {
+      QDir().mkpath(TargetPath("01.jpg"));  // a folder where the file goes
+      dialogs.Press("Yes", "''01.jpg''");
+    }
+    dialogs.Press(c.press, c.message);
+
+    DropAndResize({source});
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_TRUE(app_->IsQuitting());
+    EXPECT_EQ(app_->ExitCode(), 1);
+    QDir(TargetPath()).removeRecursively();
+    QDir().mkpath(TargetPath());
+    Restart();
+  }
 }
 
 TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
@@ -224,6 +281,10 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   DropAndResize({a, SourceFile("b.jpg", "not an image at all"), SourceJpeg("c.jpg", 160, 120)});
 
   EXPECT_EQ(dialogs.Pending(), 0);
+  // The message, then the file and the reason on a line of their own.
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_EQ(dialogs.Messages().first(), engine::UnreadableImageMessage() + EndOfLine() + SourcePath("b.jpg") +
+                                            ": it is not an image file");
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
   EXPECT_EQ(w.QuellFotoNameFeld->Text(), "a.jpg") << "the source box keeps the last image read";

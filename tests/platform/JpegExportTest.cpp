@@ -3,12 +3,15 @@
 #include "platform/Graphics.h"
 #include "platform/ImageReader.h"
 #include "platform/JpegExport.h"
+#include "platform/TextFile.h"
+#include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <functional>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sys/resource.h>
@@ -205,4 +208,40 @@ TEST(JpegExport, FailedWriteKeepsTheExistingFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(readAll(file), QByteArray("the previous photo"));
   EXPECT_EQ(folderEntries(dir.qpath()), QStringList{"keep.jpg"});
+}
+
+// A disk that fills while the file is written: the reason is the system's, every file that was
+// there stays as it was, and no temporary file is left. The JPEG writer and the atomic writer of
+// presets alike.
+TEST(JpegExport, AFullDiskIsReportedAsSuchAndLeavesNothingBehind) {
+  TempDir dir;
+  const std::string folder = dir.mkdir("small");
+  const QString disk = QString::fromStdString(folder);
+  PicturePtr big = noisePicture(600, 600);
+  enum { kWrongReason = 1, kNoFailure = 2, kOldFileChanged = 4, kLeftBehind = 8 };
+  const int code = OnSmallDisk(folder, 64 * 1024, [&] {
+    WriteBytes(disk + "/photo.jpg", "the previous photo");
+    WriteBytes(disk + "/Preset.plist", "the previous preset");
+    int bad = 0;
+    auto expectFull = [&](const std::function<void()>& write) {
+      try {
+        write();
+        bad |= kNoFailure;
+      } catch (const IOException& e) {
+        if (e.reason() != "No space left on device") bad |= kWrongReason;
+      }
+    };
+    expectFull([&] { SaveJpeg(*big, disk + "/photo.jpg", 1024); });
+    expectFull([&] { SaveJpeg(*big, disk + "/new.jpg", 1024); });
+    expectFull([&] { WriteFileAtomic(disk + "/Preset.plist", QByteArray(256 * 1024, 'x')); });
+    if (readAll(disk + "/photo.jpg") != "the previous photo" ||
+        readAll(disk + "/Preset.plist") != "the previous preset")
+      bad |= kOldFileChanged;
+    QStringList left = folderEntries(disk);
+    left.sort();
+    if (left != QStringList({"Preset.plist", "photo.jpg"})) bad |= kLeftBehind;
+    return bad;
+  });
+  if (code == kNoSmallDisk) GTEST_SKIP() << "no file system of its own can be mounted here";
+  EXPECT_EQ(code, 0);
 }

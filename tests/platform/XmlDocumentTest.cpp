@@ -130,9 +130,16 @@ TEST(XmlDocument, ParsesOrRejects) {
        "<!DOCTYPE plist [<!ENTITY ext SYSTEM \"file:///etc/hostname\">]>"
        "<plist><dict><key>A</key><string>&ext;</string></dict></plist>",
        std::nullopt},
-      {"internal entity expanded",
+      {"internal entity refused",
        "<!DOCTYPE plist [<!ENTITY in \"inner\">]><plist><dict><key>A</key><string>&in;</string></dict></plist>",
-       "A=inner;"},
+       std::nullopt},
+      {"entity declared and never used",
+       "<!DOCTYPE plist [<!ENTITY in \"inner\">]><plist><dict><key>A</key><string>1</string></dict></plist>",
+       std::nullopt},
+      {"parameter entity", "<!DOCTYPE plist [<!ENTITY % p \"x\">]><plist><dict></dict></plist>", std::nullopt},
+      {"DOCTYPE without entities", "<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><dict><key>A</key>"
+                                   "<string>&lt;&amp;&gt;&quot;&apos;</string></dict></plist>",
+       "A=<&>\"';"},
       {"entity expansion bomb",
        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
        "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"

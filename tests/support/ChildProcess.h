@@ -1,11 +1,20 @@
 #pragma once
 // Running a piece of a test in a forked child, for settings that are process-wide (resource
 // limits, ignored signals, a changed user).
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <new>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 namespace testsupport {
 
@@ -30,6 +39,79 @@ int WithFileSizeLimit(rlim_t bytes, Body body) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     return body();
   });
+}
+
+// The exit code OnSmallDisk gives when the child cannot have a file system of its own.
+inline constexpr int kNoSmallDisk = 77;
+
+// In a child with mounts of its own: a file system of `bytes` over folder, on which writes fail
+// with ENOSPC once it is full, then runs body. kNoSmallDisk when mounting is not allowed (not
+// root); nothing outside the child sees the mount.
+template <typename Body>
+int OnSmallDisk(const std::string& folder, size_t bytes, Body body) {
+  return InChild([&] {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      return kNoSmallDisk;
+    return body();
+  });
+}
+
+// What a body run in a child cost: its processor time and how far its resident memory grew.
+struct ChildCost {
+  bool finished = false;    // the body returned and the child exited normally
+  std::string answer;       // what the body returned (at most 4 KB)
+  double cpuSeconds = 0;
+  int64_t memoryGrowth = 0; // peak resident bytes beyond those the child started with
+};
+
+namespace detail {
+// A "Name:   123 kB" line of /proc/self/status, in bytes.
+inline int64_t StatusBytes(const char* name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(name) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size())) * 1024;
+  return 0;
+}
+inline double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+}  // namespace detail
+
+// Runs body (returning a std::string) in a child and measures it; the memory's peak is reset as
+// the child starts, so only what the body takes counts.
+template <typename Body>
+ChildCost MeasuredInChild(Body body) {
+  struct Shared {
+    double cpuSeconds;
+    int64_t memoryGrowth;
+    char answer[4096];
+  };
+  void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return {};
+  auto* shared = new (memory) Shared{};
+  const int code = InChild([&] {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", refs);  // resets the peak resident size
+      std::fclose(refs);
+    }
+    const int64_t start = detail::StatusBytes("VmRSS");
+    const double cpu = detail::CpuSeconds();
+    const std::string answer = body();
+    shared->cpuSeconds = detail::CpuSeconds() - cpu;
+    shared->memoryGrowth = detail::StatusBytes("VmHWM") - start;
+    std::snprintf(shared->answer, sizeof shared->answer, "%s", answer.c_str());
+    return 0;
+  });
+  ChildCost cost{code == 0, shared->answer, shared->cpuSeconds, shared->memoryGrowth};
+  ::munmap(memory, sizeof(Shared));
+  return cost;
 }
 
 }  // namespace testsupport

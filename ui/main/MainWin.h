@@ -132,6 +132,9 @@ private:
                        const QString& presetName = QString());
 
   std::unique_ptr<::Intake> intake_;
+  // The message of the last store of the number that failed; the same failure again (the close
+  // step repeats the store of the job's end) is not shown twice.
+  QString lastStoreFailure_;
   int jobsStarted_ = 0;
   int builtHeight_ = 0;
   // The open step restored the chosen preset and the place: only then has the close step a

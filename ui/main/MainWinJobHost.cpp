@@ -1,5 +1,6 @@
 #include "ui/main/MainWinJobHost.h"
 
+#include "app/ExitStatus.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Thread.h"
 #include "ui/main/FileSizeWin.h"
@@ -88,6 +89,6 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
-void MainWinJobHost::Quit() {
-  if (Application* app = Application::Instance()) app->Quit(0);
+void MainWinJobHost::Quit(engine::JobOutcome outcome) {
+  if (Application* app = Application::Instance()) app->Quit(ExitStatusAfterJob(outcome));
 }

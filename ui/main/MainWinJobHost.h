@@ -29,7 +29,7 @@ public:
   void UpdateFolder(const FolderItem& writtenFile) override;
   void StoreLastIndexInCurrentPreset() override;
   void Yield() override;
-  void Quit() override;
+  void Quit(engine::JobOutcome outcome) override;
 
 private:
   MainWinClass& window_;

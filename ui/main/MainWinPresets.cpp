@@ -136,5 +136,13 @@ void MainWinClass::ShowOptionSummary() {
 void MainWinClass::ConvertOldPreset(const FolderItem& f) { ::ConvertOldPreset(f, WindowAnswers(*this)); }
 
 void MainWinClass::SavePreSetForLastIDX(const FolderItem& f) {
-  ::SavePreSetForLastIDX(f, NameNrLast, WindowAnswers(*this));
+  PresetRewriteCallbacks answers = WindowAnswers(*this);
+  bool failed = false;
+  answers.showMessage = [this, &failed](const QString& text) {
+    failed = true;
+    if (text != lastStoreFailure_) MsgBox(text);
+    lastStoreFailure_ = text;
+  };
+  ::SavePreSetForLastIDX(f, NameNrLast, answers);
+  if (!failed) lastStoreFailure_.clear();
 }

@@ -1,0 +1,5 @@
+#include "app/ExitStatus.h"
+
+int ExitStatusAfterJob(engine::JobOutcome outcome) {
+  return outcome == engine::JobOutcome::Completed ? 0 : kJobEndedEarly;
+}

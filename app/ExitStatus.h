@@ -1,0 +1,9 @@
+#pragma once
+// The program's exit status, for unattended runs ("quit after job"): 0 when the job did every
+// image, kJobEndedEarly when it ended before (an image it could not read or write, a missing
+// target folder, a stop, a cancelled question, an error).
+#include "engine/JobHost.h"
+
+inline constexpr int kJobEndedEarly = 1;
+
+int ExitStatusAfterJob(engine::JobOutcome outcome);

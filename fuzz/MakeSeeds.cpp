@@ -1,0 +1,117 @@
+// Writes the seed inputs of every fuzz target: `fuzz_seeds FOLDER` fills FOLDER/NAME/ for each
+// target with files the program itself writes (presets, JPEGs), files made the way other
+// programs make them (PSD, TIFF, EXIF), and the crafted inputs of the regression tests.
+#include "platform/JpegExport.h"
+#include "platform/gui/InstanceMessage.h"
+#include "settings/PresetKeys.h"
+#include "settings/PropertyList.h"
+#include "settings/SettingsFiles.h"
+#include "support/HostileInputs.h"
+#include "support/ImageFixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+QString root;
+
+void seed(const char* target, const QString& name, const QByteArray& bytes) {
+  QDir().mkpath(root + "/" + target);
+  WriteBytes(root + "/" + target + "/" + name, bytes);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pairs of the factory preset, the first `count` of them in slot order: an old preset.
+QByteArray factoryPlist(int count) {
+  const PresetSlots factory = FactorySlots();
+  std::vector<PlistPair> pairs;
+  for (size_t slot = 0; slot < size_t(count); ++slot) pairs.push_back({PresetKeys()[slot].key, factory[slot]});
+  return PropertyListText(pairs).toUtf8();
+}
+
+void presetSeeds() {
+  const QString scratch = root + "/.scratch";
+  QDir().mkpath(scratch);
+  WriteFactoryPreset(GetFolderItem(scratch + "/Factory.plist"));
+  seed("preset", "factory.plist", fileBytes(scratch + "/Factory.plist"));
+  seed("preset", "old.plist", factoryPlist(30));
+  const PlistPair status[] = {{u"PresetStatus", "2"}, {u"WinPosLeft", "100"}, {u"WinPosTop", "170"}};
+  seed("preset", "status.plist", PropertyListText(status).toUtf8());
+  seed("preset", "references.plist",
+       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><!-- by hand --><key>NamePrefix</key>"
+       "<string>&lt;&#233;&#x41;&#13;<![CDATA[&]]></string><key>Width</key><string/></dict></plist>");
+  seed("preset", "entities.plist", EntityExpansionPlist(8, 4));
+  QDir(scratch).removeRecursively();
+}
+
+void imageSeeds() {
+  const QImage small = QuadrantImage(24, 16);
+  const QString scratch = root + "/.scratch";
+  QDir().mkpath(scratch);
+  struct Jpeg {
+    const char* name;
+    JpegOptions options;
+  };
+  for (const Jpeg& j : {Jpeg{"rgb.jpg", {.quality = 80, .dpi = 300}}, Jpeg{"grey.jpg", {.color = JpegColor::Gray}},
+                        Jpeg{"cmyk.jpg", {.dpi = 150, .color = JpegColor::Cmyk}},
+                        Jpeg{"turned.jpg", {.orientation = 6, .exifLittleEndian = true}}}) {
+    WriteJpeg(scratch + "/" + j.name, small, j.options);
+    seed("jpeg", j.name, fileBytes(scratch + "/" + j.name));
+  }
+  Picture picture(small);
+  SaveJpeg(picture, scratch + "/ours.jpg", 900);
+  seed("jpeg", "ours.jpg", fileBytes(scratch + "/ours.jpg"));
+  seed("jpeg", "scans.jpg", ProgressiveScanBomb(64, 48, 40));
+  seed("jpeg", "progressive.jpg", ProgressiveHeaderOnly(64, 48, 3));
+
+  struct Psd {
+    const char* name;
+    PsdOptions options;
+  };
+  for (const Psd& p : {Psd{"rgb.psd", {.dpi = 72}}, Psd{"grey16.psd", {.depth = 16, .mode = PsdMode::Gray}},
+                       Psd{"cmyk-rle.psd", {.mode = PsdMode::Cmyk, .rle = true}},
+                       Psd{"alpha.psb", {.rle = true, .version = 2, .alpha = true}}})
+    seed("psd", p.name, MakePsd(small, p.options));
+  seed("psd", "counts.psb", PsbCountsMissing());
+  seed("psd", "pixels.psd", PsdPixelsMissing(16384, 16384));
+  seed("psd", "layers.psb", PsbHugeLayerSection());
+
+  seed("tags", "exif-be", ExifOrientationSegment(8).mid(10));
+  seed("tags", "exif-le", ExifOrientationSegment(3, true).mid(10));
+  WriteTiff(scratch + "/image.tif", small, 240);
+  seed("tags", "tiff", fileBytes(scratch + "/image.tif"));
+  QDir(scratch).removeRecursively();
+}
+
+void channelSeeds() {
+  seed("channel", "none", instancemessage::Encode({}));
+  seed("channel", "two", QByteArray(1, '\x07') + instancemessage::Encode({"/photos/a.jpg", QString::fromUtf8("/fotos/ä ö")}));
+  seed("channel", "empty-path", QByteArray(1, '\x01') + instancemessage::Encode({""}));
+  seed("channel", "count-bomb", QByteArray(1, '\x03') + QByteArray("\xFF\xFF\xFF\xFF", 4));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+    return 2;
+  }
+  root = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
+  presetSeeds();
+  imageSeeds();
+  channelSeeds();
+  return 0;
+}

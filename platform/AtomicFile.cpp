@@ -1,0 +1,76 @@
+#include "platform/AtomicFile.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+AtomicFile::AtomicFile(const QString& path) : path_(path) {
+  if (!path.startsWith(u'/')) throw IOException(path.toStdString(), "not an absolute path");
+  target_ = QFile::encodeName(path);
+
+  // Write through a symbolic link to the file it leads to, so the link stays a link.
+  struct stat st;
+  if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(target_.constData(), resolved) != nullptr) target_ = resolved;
+  }
+  if (::stat(target_.constData(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Fail(EISDIR);
+    mode_ = st.st_mode & 07777;
+  }
+
+  const qsizetype slash = target_.lastIndexOf('/');
+  const QByteArray name = target_.mid(slash + 1);
+  temporary_ = target_.left(slash + 1) + "." + (name.size() <= 200 ? name : QByteArray("tmp")) + ".XXXXXX";
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) Fail(errno);
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) ::unlink(temporary_.constData());
+}
+
+bool AtomicFile::Write(const char* data, qint64 size) noexcept {
+  if (!writeError_.isEmpty()) return false;
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size_t(size));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      writeError_ = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+void AtomicFile::Fail(int error) const { throw IOException(path_.toStdString(), std::strerror(error)); }
+
+void AtomicFile::Commit() {
+  if (!writeError_.isEmpty()) throw IOException(path_.toStdString(), writeError_.toStdString());
+  if (::fchmod(fd_, mode_) != 0) Fail(errno);
+  if (::fsync(fd_) != 0) Fail(errno);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0) Fail(errno);
+  if (::rename(temporary_.constData(), target_.constData()) != 0) Fail(errno);
+  committed_ = true;
+
+  // Make the rename itself durable; a failure here no longer loses anything.
+  const qsizetype slash = target_.lastIndexOf('/');
+  const QByteArray folder = slash == 0 ? QByteArray("/") : target_.left(slash);
+  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}

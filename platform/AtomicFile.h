@@ -1,0 +1,38 @@
+#pragma once
+// A file replaced in one step: the bytes go to a temporary file in the target's folder, which is
+// synced and renamed over the target only when complete. Until then, and on any failure, the old
+// file stays as it was, and the temporary file never outlives the writer. Failures carry the
+// system's own reason ("No space left on device", "File too large").
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+class AtomicFile {
+public:
+  // Opens the temporary file beside path (absolute; through a link, beside the file it leads
+  // to). Throws IOException naming path.
+  explicit AtomicFile(const QString& path);
+  // Removes the temporary file unless it was committed.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Appends bytes; false when they could not be written (the reason is kept for Commit). Never
+  // throws, so it may be called from C code.
+  bool Write(const char* data, qint64 size) noexcept;
+  // The reason of the first failed write; empty while none failed.
+  const QString& WriteError() const { return writeError_; }
+  // Puts the file in place with the permissions of the file it replaces (a new file: 0644). Throws IOException naming path: a failed write's reason, or the step's own.
+  void Commit();
+
+private:
+  [[noreturn]] void Fail(int error) const;
+
+  QString path_;
+  QByteArray target_;
+  QByteArray temporary_;
+  mode_t mode_ = 0644;
+  int fd_ = -1;
+  bool committed_ = false;
+  QString writeError_;
+};

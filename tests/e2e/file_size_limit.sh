@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The real program under a limit on file size (ulimit -f) that no write can meet: the signal the
+# limit sends must not kill it half way through a write. The write of its first file fails and is
+# reported (the program then waits at the message); no temporary file is left behind.
+#   file_size_limit.sh PATH_TO_PELBRIX
+set -euo pipefail
+pelbrix=${1:?usage: file_size_limit.sh PATH_TO_PELBRIX}
+config="$(mktemp -d)"
+log="$config.log"
+running=""
+cleanup() {
+  [ -z "$running" ] || kill "$running" 2>/dev/null || true
+  rm -rf "$config" "$log"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(ulimit -f 0; XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen exec "$pelbrix") >"$log" 2>&1 &
+running=$!
+# Three seconds to make its first files; killed by the limit, it would be gone at once.
+for _ in $(seq 30); do
+  kill -0 "$running" 2>/dev/null || break
+  sleep 0.1
+done
+if ! kill -0 "$running" 2>/dev/null; then
+  status=0
+  wait "$running" || status=$?
+  running=""
+  cat "$log" >&2
+  fail "pelbrix ended under the file size limit (status $status)"
+fi
+left=$(find "$config" -name '.*.??????' -type f)
+[ -z "$left" ] || fail "temporary files left behind: $left"
+echo "ok"

@@ -1,0 +1,128 @@
+// Crafted inputs that once held the program for minutes or took gigabytes. Each must be refused
+// with its reason, within a bound of processor time and of memory, measured in a child process.
+#include "platform/ImageReader.h"
+#include "platform/gui/InstanceMessage.h"
+#include "settings/PresetLoader.h"
+#include "support/ChildProcess.h"
+#include "support/HostileInputs.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int64_t kMiB = 1 << 20;
+
+struct Case {
+  const char* label;
+  std::function<QString()> refusal;  // the reason the input was refused; empty: it was accepted
+  const char* reason;                // a part of that reason
+  double cpuSeconds;                 // at most
+  int64_t memory;                    // at most, bytes beyond what the process held before
+};
+
+// Root reads every file; in the child the test gives that up, as a user would not have it.
+bool AsAnotherUser() {
+  if (::geteuid() != 0) return true;
+  return ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
+}
+
+QString imageRefusal(const QString& path, int minWidth = 0, int minHeight = 0) {
+  const ImageReadResult result = ReadImageScaled(path, minWidth, minHeight);
+  return result.ok() ? QString() : result.reason;
+}
+
+QString presetRefusal(const QString& path) {
+  CurrentSetting record;
+  const PresetLoadResult result = LoadPresetFile(GetFolderItem(path), record);
+  return result.ok() ? QString() : result.reason;
+}
+
+// Feeds the message in blocks of `block` bytes, as a socket would deliver it.
+QString messageRefusal(const QByteArray& message, int block) {
+  instancemessage::Parser parser;
+  for (qsizetype at = 0; at < message.size(); at += block)
+    if (parser.Feed(QByteArrayView(message).sliced(at, std::min<qsizetype>(block, message.size() - at))) ==
+        instancemessage::Parser::State::Broken)
+      return parser.Reason();
+  return QString();
+}
+
+// The most paths, each as long as a path may be, for `total` bytes: a sender that never stops.
+QByteArray endlessMessage(int64_t total) {
+  QByteArray message(4, '\0');
+  qToBigEndian(instancemessage::kMaxPaths, message.data());
+  const QByteArray path = instancemessage::Encode({QString(4096, 'x')}).sliced(4);  // length, text
+  message.reserve(total);
+  while (message.size() + path.size() <= total) message += path;
+  return message;
+}
+
+}  // namespace
+
+TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
+  TempDir dir;
+  auto file = [&](const char* name, const QByteArray& bytes) {
+    const QString path = dir.qpath() + "/" + name;
+    WriteBytes(path, bytes);
+    return path;
+  };
+  const QString scanBomb = file("scans.jpg", ProgressiveScanBomb(2048, 2048, 5000));
+  const QString progressive = file("progressive.jpg", ProgressiveHeaderOnly(16384, 16384, 3));
+  const QString psbCounts = file("counts.psd", PsbCountsMissing());
+  const QString psdPixels = file("pixels.psd", PsdPixelsMissing(16384, 16384));
+  const QString psbLayers = file("layers.psd", PsbHugeLayerSection());
+  const QString entities = file("Entities.plist", EntityExpansionPlist(4000, 25000));
+  const QString empty = file("empty.jpg", QByteArray());
+  const QString text = file("text.jpg", "just some text, no picture");
+  const QString shortPng = file("short.png", PngHeaderOnly(640, 480).left(20));
+  const QString huge = file("huge.png", PngHeaderOnly(40000, 40000));
+  const QString locked = file("locked.jpg", "\xFF\xD8\xFF");
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+  const QString pipe = dir.qpath() + "/pipe.jpg";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QByteArray endless = endlessMessage(64 * kMiB);
+
+  const Case cases[] = {
+      {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
+       "more than 300 scans", 1.5, 64 * kMiB},
+      {"progressive JPEG whose coefficients exceed the limit", [&] { return imageRefusal(progressive, 2048, 2048); },
+       "too large to decode", 0.5, 32 * kMiB},
+      {"PSB without its 16.8 million row lengths", [&] { return imageRefusal(psbCounts); },
+       "truncated", 0.5, 32 * kMiB},
+      {"PSD declaring pixels it does not hold", [&] { return imageRefusal(psdPixels); },
+       "truncated", 0.5, 32 * kMiB},
+      {"PSB layer section near 2^63", [&] { return imageRefusal(psbLayers); }, "truncated", 0.5, 32 * kMiB},
+      {"preset expanding one entity 25000 times", [&] { return presetRefusal(entities); },
+       "entity", 1.0, 32 * kMiB},
+      {"empty file", [&] { return imageRefusal(empty); }, "the file is empty", 0.5, 32 * kMiB},
+      {"not an image", [&] { return imageRefusal(text); }, "not an image file", 0.5, 32 * kMiB},
+      {"PNG cut inside its header", [&] { return imageRefusal(shortPng); }, "damaged or incomplete", 0.5, 32 * kMiB},
+      {"PNG over the picture limit", [&] { return imageRefusal(huge); }, "too large (40000 x 40000", 0.5,
+       32 * kMiB},
+      {"no permission", [&] { return AsAnotherUser() ? imageRefusal(locked) : QString("no other user"); },
+       "Permission denied", 0.5, 32 * kMiB},
+      {"named pipe", [&] { return imageRefusal(pipe); }, "named pipe", 0.5, 32 * kMiB},
+      {"message of four billion paths", [] { return messageRefusal("\xFF\xFF\xFF\xFF", 4); }, "4294967295 paths",
+       0.2, 8 * kMiB},
+      {"message that never ends", [&] { return messageRefusal(endless, 4096); },
+       "more than 33554432 bytes", 1.0, 48 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ChildCost cost = MeasuredInChild([&] { return c.refusal().toStdString(); });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_FALSE(cost.answer.empty()) << "accepted";
+    EXPECT_NE(cost.answer.find(c.reason), std::string::npos) << cost.answer;
+    EXPECT_LE(cost.cpuSeconds, c.cpuSeconds) << cost.answer;
+    EXPECT_LE(cost.memoryGrowth, c.memory) << cost.answer;
+  }
+}

@@ -1,0 +1,115 @@
+#include "support/HostileInputs.h"
+
+namespace testsupport {
+namespace {
+
+void appendBE(QByteArray& out, quint64 value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A marker segment: FF, the marker, the length (counting itself) and the payload.
+QByteArray segment(uchar marker, const QByteArray& payload) {
+  QByteArray out;
+  out.append(char(0xFF)).append(char(marker));
+  appendBE(out, quint64(payload.size() + 2), 2);
+  return out + payload;
+}
+
+// A Huffman table (class 0 DC, 1 AC; number 0) of one code, "0", for symbol 0.
+QByteArray huffmanTable(int tableClass) {
+  QByteArray table(1, char(tableClass << 4));
+  table += QByteArray(1, '\1') + QByteArray(15, '\0');
+  return segment(0xC4, table + QByteArray(1, '\0'));
+}
+
+// SOI, one quantisation table of ones, Huffman tables, and a progressive frame header (SOF2),
+// every component sampled 1 x 1 and using table 0.
+QByteArray progressiveStart(int width, int height, int components) {
+  QByteArray out("\xFF\xD8", 2);
+  out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+  out += huffmanTable(0) + huffmanTable(1);
+  QByteArray frame;
+  appendBE(frame, 8, 1);
+  appendBE(frame, quint64(height), 2);
+  appendBE(frame, quint64(width), 2);
+  appendBE(frame, quint64(components), 1);
+  for (int c = 1; c <= components; ++c) frame.append(char(c)).append(char(0x11)).append(char(0));
+  return out + segment(0xC2, frame);
+}
+
+// A scan header for components 1..components over the spectral band first..last, no data after
+// it.
+QByteArray emptyScan(int components, int first, int last) {
+  QByteArray scan;
+  appendBE(scan, quint64(components), 1);
+  for (int c = 1; c <= components; ++c) scan.append(char(c)).append(char(0));
+  scan.append(char(first)).append(char(last)).append(char(0));
+  return segment(0xDA, scan);
+}
+
+const QByteArray kEnd("\xFF\xD9", 2);
+
+// The fixed header of a Photoshop file: signature, version, reserved, channels, rows, columns,
+// depth, colour mode.
+QByteArray psdHeader(int version, int channels, int height, int width, int depth, int mode) {
+  QByteArray out("8BPS");
+  appendBE(out, quint64(version), 2);
+  out.append(QByteArray(6, '\0'));
+  appendBE(out, quint64(channels), 2);
+  appendBE(out, quint64(height), 4);
+  appendBE(out, quint64(width), 4);
+  appendBE(out, quint64(depth), 2);
+  appendBE(out, quint64(mode), 2);
+  return out;
+}
+
+}  // namespace
+
+QByteArray ProgressiveScanBomb(int width, int height, int acScans) {
+  QByteArray out = progressiveStart(width, height, 1) + emptyScan(1, 0, 0);
+  const QByteArray ac = emptyScan(1, 1, 63);
+  for (int i = 0; i < acScans; ++i) out += ac;
+  return out + kEnd;
+}
+
+QByteArray ProgressiveHeaderOnly(int width, int height, int components) {
+  return progressiveStart(width, height, components) + emptyScan(components, 0, 0) + kEnd;
+}
+
+QByteArray PsbCountsMissing() {
+  QByteArray out = psdHeader(2, 56, 300000, 1, 8, 3);
+  appendBE(out, 0, 4);  // colour mode data
+  appendBE(out, 0, 4);  // image resources
+  appendBE(out, 0, 8);  // layer and mask information
+  appendBE(out, 1, 2);  // RLE
+  return out;
+}
+
+QByteArray PsdPixelsMissing(int width, int height) {
+  QByteArray out = psdHeader(1, 3, height, width, 8, 3);
+  appendBE(out, 0, 4);
+  appendBE(out, 0, 4);
+  appendBE(out, 0, 4);
+  appendBE(out, 0, 2);  // raw
+  return out;
+}
+
+QByteArray PsbHugeLayerSection() {
+  QByteArray out = psdHeader(2, 3, 4, 4, 8, 3);
+  appendBE(out, 0, 4);
+  appendBE(out, 0, 4);
+  appendBE(out, 0x7FFFFFFFFFFFFFF0ull, 8);
+  appendBE(out, 0, 8);
+  appendBE(out, 0, 2);
+  return out;
+}
+
+QByteArray EntityExpansionPlist(int entityLength, int uses) {
+  QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist [<!ENTITY e \"" +
+                   QByteArray(entityLength, 'x') + "\">]>\n<plist version=\"1.0\">\n<dict>";
+  out += "<key>NamePrefix</key><string>";
+  for (int i = 0; i < uses; ++i) out += "&e;";
+  return out + "</string></dict></plist>";
+}
+
+}  // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+// Small crafted files that once cost minutes or gigabytes: each declares far more than it holds.
+// Made by code, for the regression tests and as seeds of the fuzz targets.
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// A progressive greyscale JPEG of width x height: a DC scan, then `acScans` AC scans, none of
+// them carrying any data.
+QByteArray ProgressiveScanBomb(int width, int height, int acScans);
+// A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
+// its header and one empty DC scan, a few hundred bytes whatever the size.
+QByteArray ProgressiveHeaderOnly(int width, int height, int components);
+
+// A large-document (PSB) file of 44 bytes: 300000 rows of 56 RLE-compressed channels, with not
+// one of their 16.8 million row lengths present.
+QByteArray PsbCountsMissing();
+// A 40-byte PSD declaring width x height raw RGB pixels that it does not hold.
+QByteArray PsdPixelsMissing(int width, int height);
+// A PSB whose layer-section length is near 2^63.
+QByteArray PsbHugeLayerSection();
+
+// A property list that declares one entity of `entityLength` characters and uses it `uses` times.
+QByteArray EntityExpansionPlist(int entityLength, int uses);
+
+}  // namespace testsupport
