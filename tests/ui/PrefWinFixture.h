@@ -3,6 +3,8 @@
 // reads of any control (its kind, its text, its bound events).
 #include "MainWinFixture.h"
 #include "app/BundlePictures.h"
+#include "platform/Text.h"
+#include "settings/PresetLoader.h"
 #include "ui/prefs/PrefWin.h"
 
 #include <QCoreApplication>
@@ -88,5 +90,65 @@ inline void SavePagePictures(PrefWinClass& window, const QString& prefix) {
     std::cout << "preferences page picture: " << path.toStdString() << "\n";
   }
 }
+
+// The roads out of the preferences window: the two that write the Default Set first, then those
+// that only close.
+struct Road {
+  const char* label;
+  std::function<void(PrefWinClass&)> close;
+};
+inline const std::vector<Road>& ClosingRoads() {
+  using mainwintest::SendKey;
+  static const std::vector<Road> roads = {
+      {"Save", [](PrefWinClass& w) { w.SaveButton->Push(); }},
+      {"Factory Reset", [](PrefWinClass& w) { w.ResetButton->Push(); }},
+      {"Close Preferences", [](PrefWinClass& w) { w.CancelButton->Push(); }},
+      {"close box", [](PrefWinClass& w) { w.TopLevel()->close(); }},
+      {"Command-W", [](PrefWinClass& w) { SendKey(w, Qt::Key_W, Qt::ControlModifier, "w"); }},
+      {"Command-Shift-W", [](PrefWinClass& w) { SendKey(w, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, "W"); }},
+  };
+  return roads;
+}
+
+// The preferences window opened over the main window, as the user opens it.
+class PrefWinTest : public mainwintest::MainWinTest {
+protected:
+  // The program's first run (factory Default Set chosen), then Preferences.
+  PrefWinClass& OpenFactory() {
+    MakeFirstRunFiles();
+    MainWinClass& main = OpenMain();
+    main.PrefButton->Push();
+    return PrefWin();
+  }
+
+  // A preset "Test" of the factory values with these changes, chosen in the main window, then
+  // Preferences.
+  PrefWinClass& OpenWith(const presettest::Pairs& changes) {
+    MakeFirstRunFiles();
+    WritePreset("Test", mainwintest::PresetPairs(changes));
+    MainWinClass& main = OpenMain();
+    main.PresetMenu->SetListIndex(RowOf("Test"));
+    EXPECT_EQ(main.PresetMenu->Text(), "Test");
+    main.PrefButton->Push();
+    return PrefWin();
+  }
+
+  MainWinClass& Main() { return *WindowInstance<MainWinClass>::Existing(); }
+  PrefWinClass* OpenPrefs() { return WindowInstance<PrefWinClass>::Existing(); }
+
+  int RowOf(const QString& name) {
+    for (int row = 0; row < Main().PresetMenu->ListCount(); ++row)
+      if (Main().PresetMenu->List(row) == name) return row;
+    return -1;
+  }
+
+  // The value texts of a preset file as the preset reader reads them, by slot.
+  PresetSlots SavedValues(const QString& preset) {
+    CurrentSetting record;
+    const PresetLoadResult result = LoadPresetFile(GetFolderItem(PresetPath(preset)), record);
+    EXPECT_TRUE(result.ok()) << result.reason.toStdString();
+    return result.values;
+  }
+};
 
 }  // namespace prefwintest

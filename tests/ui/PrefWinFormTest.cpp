@@ -261,6 +261,7 @@ TEST_F(PrefWinFormTest, MasksTakeDigitsUpToTheirPlacesTypedOrPasted) {
   for (const Case& c : {Case{window.FotoBreiteFeld, 8}, Case{window.LPPhFeld, 8}, Case{window.NummerFeld, 20},
                         Case{window.IncrementFeld, 20}, Case{window.JPEGQualityFeld, 3}, Case{window.ResolutionFeld, 3}}) {
     SCOPED_TRACE(c.field->Name().toStdString());
+    c.field->TextChange = nullptr;  // the mask alone: no mirroring of a quality or resolution
     Type(c.field, "a1-b2 x");
     EXPECT_EQ(c.field->Text(), "12");
     c.field->SetText("");

@@ -38,9 +38,18 @@ public:
   void Show();
 
   // --- Window events ---
+  // Fills every control from the settings record (MainWin().Settings()).
+  void Event_Open() override;
+  // Command-W closes the window, Command-Q closes it and quits; no key counts as handled.
+  bool Event_KeyDown(const QString& key) override;
+  // Lists the main window's presets again and loads the remembered one.
   void Event_Close() override;
 
   // --- Methods ---
+  // Copies the controls into the settings record and brings the main window's summary up to date.
+  void SetPref();
+  // Writes every rename field and LastIndexBox from the settings record, whatever the rename mode.
+  void FillRenameFields();
   // Draws the crop preview of the chosen image detail into CropMonitor.
   void CropMonitorEngine();
   // Shows a thumbnail of the picture in f in WMimageMonitor.

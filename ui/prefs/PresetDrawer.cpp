@@ -1,7 +1,39 @@
-// The preset drawer: the "Preset Window" button and the hidden triangle that holds whether the
-// drawer is shown.
+// The preset drawer: "Preset Window" shows the preset window as a drawer below the preferences
+// window and closes it again; the hidden triangle PMOpener holds whether it is shown, and the
+// drawer closes with the window, however the window closes.
 #include "ui/prefs/PrefWin.h"
 
-void PrefWinClass::PresetWinButton_Action() {}
-void PrefWinClass::PMOpener_Close() {}
-void PrefWinClass::PMOpener_Action() {}
+#include "ui/presets/PresetWin.h"
+
+namespace {
+
+void ShowDrawer(PrefWinClass& prefs) {
+  PresetWinClass& drawer = PresetWin();
+  if (!drawer.Visible()) drawer.ShowWithin(prefs, 1);
+}
+
+// A drawer that is not there needs no closing: none is built for it.
+void CloseDrawer() {
+  if (PresetWinClass* drawer = WindowInstance<PresetWinClass>::Existing()) drawer->Close();
+}
+
+}  // namespace
+
+void PrefWinClass::PresetWinButton_Action() {
+  if (!PMOpener->Value()) {
+    ShowDrawer(*this);
+    PMOpener->SetValue(true);
+  } else {
+    CloseDrawer();
+    PMOpener->SetValue(false);
+  }
+}
+
+void PrefWinClass::PMOpener_Close() { CloseDrawer(); }
+
+void PrefWinClass::PMOpener_Action() {
+  if (PMOpener->Value())
+    ShowDrawer(*this);
+  else
+    CloseDrawer();
+}

@@ -26,6 +26,7 @@ inline constexpr Color kSwitchBorder = RGB(179, 179, 179);    // watermark switc
 inline constexpr Color kDescriptionText = RGB(38, 38, 38);
 inline constexpr Color kFrameText = RGB(101, 101, 101);       // the two labels outside the pages
 inline constexpr Color kRuleGrey = RGB(127, 127, 127);        // the band's joint, the bracket
+inline constexpr Color kWarningRed = RGB(220, 0, 0);          // a folder or picture that is not there
 
 // The pages of PrefMenuTab and of WMMenuTab.
 enum Page { kImageSizePage = 0, kFileNamePage = 1, kSavingPage = 2, kRotationPage = 3, kWatermarkPage = 4 };
