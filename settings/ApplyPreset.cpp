@@ -3,16 +3,11 @@
 #include "platform/FolderItem.h"
 #include "platform/Text.h"
 
-namespace {
-
-// An empty path is "none chosen", never a missing item.
 bool NamesMissingItem(const QString& path) {
   if (path.isEmpty()) return false;
   const FolderItem item = GetFolderItem(path);
   return item.IsNil() || !item.Exists();
 }
-
-}  // namespace
 
 QString FolderMissingMessage() {
   return QStringLiteral("FOLDER does NOT exist!") + EndOfLine() +
@@ -30,14 +25,10 @@ QStringList ApplyPresetSlots(const PresetSlots& values, CurrentSetting& record) 
 
   QStringList messages;
   if (NamesMissingItem(record.DefaultTargetFolder)) {
-    record.DefaultTargetFolder = FolderMissingMessage();
     record.UseTarget = false;
-    messages << record.DefaultTargetFolder;
+    messages << FolderMissingMessage();
   }
-  if (NamesMissingItem(record.WMimgPath)) {
-    record.WMimgPath = ImageMissingMessage();
-    messages << record.WMimgPath;
-  }
+  if (NamesMissingItem(record.WMimgPath)) messages << ImageMissingMessage();
   if (record.RenameMenuIndex.isEmpty()) record.RenameMenuIndex = QStringLiteral("0");
   return messages;
 }

@@ -31,7 +31,7 @@ struct PresetLoadResult {
   // The value texts read; the main window shows slots Width, Height, Quality and Resolution
   // (PresetSlot::...) in its labels exactly as they stand in the file.
   PresetSlots values;
-  // The missing-folder / missing-picture messages that took the place of a stored path.
+  // The missing-folder / missing-picture messages for stored paths whose items are gone.
   QStringList missingPaths;
 
   bool ok() const { return failure == Failure::None; }

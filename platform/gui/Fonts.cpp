@@ -40,3 +40,5 @@ QString Font(int index) {
   const QStringList families = QFontDatabase::families();
   return index >= 0 && index < families.size() ? families[index] : QString();
 }
+
+QStringList FontFamilies() { return QFontDatabase::families(); }

@@ -5,6 +5,7 @@
 // the bounds the forms give; size 0 is the system size.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 QFont ResolveFont(const QString& name, int size, bool bold = false, bool italic = false,
                   bool underline = false);
@@ -12,3 +13,4 @@ QFont ResolveFont(const QString& name, int size, bool bold = false, bool italic 
 // The installed font families, for font menus.
 int FontCount();
 QString Font(int index);  // "" outside 0 .. FontCount() - 1
+QStringList FontFamilies();  // all of them: entry i is Font(i)

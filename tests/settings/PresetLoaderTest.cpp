@@ -282,8 +282,9 @@ TEST(ApplyPreset, PathsAreCheckedForExistence) {
   const Case cases[] = {
       {"both exist", folder, picture, folder, picture, true},
       {"none chosen", "", "", "", "", true},
-      {"both missing", folder + "/gone", picture + ".gone", FolderMissingMessage(), ImageMissingMessage(), false},
-      {"relative paths", "out", "mark.png", FolderMissingMessage(), ImageMissingMessage(), false},
+      // A gone item keeps its path (its drive may come back); the job asks for a folder.
+      {"both missing", folder + "/gone", picture + ".gone", folder + "/gone", picture + ".gone", false},
+      {"relative paths", "out", "mark.png", "out", "mark.png", false},
       {"a file where the folder should be", picture, folder, picture, folder, true},
   };
   for (const Case& c : cases) {
@@ -298,7 +299,9 @@ TEST(ApplyPreset, PathsAreCheckedForExistence) {
     EXPECT_EQ(record.WMimgPath, c.pictureAfter) << c.label;
     EXPECT_EQ(record.UseTarget, c.useTargetAfter) << c.label;
     EXPECT_TRUE(record.WMimgStatus) << c.label << ": the stamp switch keeps its stored value";
-    EXPECT_EQ(messages.size(), c.useTargetAfter ? 0 : 2) << c.label;
+    EXPECT_EQ(messages, c.useTargetAfter ? QStringList() : QStringList({FolderMissingMessage(), ImageMissingMessage()}))
+        << c.label;
+    EXPECT_EQ(NamesMissingItem(c.folderPath), !c.useTargetAfter) << c.label;
   }
   EXPECT_EQ(FolderMissingMessage(), "FOLDER does NOT exist!\nPlease set a NEW Default Folder!");
   EXPECT_EQ(ImageMissingMessage(), "The Image does NOT exist!\nPlease choose a NEW image!");

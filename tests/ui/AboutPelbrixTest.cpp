@@ -120,19 +120,18 @@ TEST_F(AboutTest, AnyKeyOrPressClosesItAndTheNextAboutIsANewWindow) {
   EXPECT_EQ(AboutPelbrix().AppVersion->Text(), "1.0.0 (test build)");  // set anew at every opening
 }
 
-TEST_F(AboutTest, CommandQClosesItAndThePreferencesWindowAndQuits) {
-  for (bool prefsOpen : {true, false}) {
-    SCOPED_TRACE(prefsOpen ? "preferences open" : "no preferences window");
-    Application quitting;  // a fresh application for each quit
-    if (prefsOpen) PrefWin().Show();
-    AboutPelbrixClass& about = AboutPelbrix();
-    SendKey(about, Qt::Key_Q, Qt::ControlModifier, QString(QChar(17)));
-    EXPECT_EQ(OpenAbout(), nullptr);
-    EXPECT_EQ(WindowInstance<PrefWinClass>::Existing(), nullptr);
-    EXPECT_TRUE(quitting.AutoQuit);
-    EXPECT_TRUE(quitting.IsQuitting());
-    DeleteClosedWindows();
-  }
+// With a preferences window open, Command-Q closes that too (tests/ui/PrefWinTest.cpp); without
+// one, none is built just to be closed (it would open over a main window of its own).
+TEST_F(AboutTest, CommandQClosesItAndQuits) {
+  Application quitting;
+  AboutPelbrixClass& about = AboutPelbrix();
+  SendKey(about, Qt::Key_Q, Qt::ControlModifier, QString(QChar(17)));
+  EXPECT_EQ(OpenAbout(), nullptr);
+  EXPECT_EQ(WindowInstance<PrefWinClass>::Existing(), nullptr);
+  EXPECT_TRUE(Window::OpenWindows().empty());
+  EXPECT_TRUE(quitting.AutoQuit);
+  EXPECT_TRUE(quitting.IsQuitting());
+  DeleteClosedWindows();
 }
 
 TEST_F(AboutTest, TheTwoLinesHandTheirAddressesToTheSystem) {

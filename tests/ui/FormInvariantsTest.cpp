@@ -6,6 +6,7 @@
 #include "ui/main/AboutPelbrix.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/prefs/PrefWin.h"
+#include "ui/presets/PresetWin.h"
 
 #include <set>
 
@@ -72,6 +73,13 @@ TEST_F(FormInvariantsTest, PreferencesWindow) {
   OpenMain();
   PrefWinClass& window = PrefWin();
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
+#include "ExpectBound.inc"
+  ExpectFormInvariants(window, {});
+}
+
+TEST_F(FormInvariantsTest, PresetWindow) {
+  PresetWinClass& window = PresetWin();
+#define PELBRIX_CONTROLS "ui/presets/PresetWinControls.def"
 #include "ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }

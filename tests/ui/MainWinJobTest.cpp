@@ -112,17 +112,24 @@ TEST_F(MainWinJobTest, ResizeWritesEveryImageAndLeavesTheWindowReady) {
   EXPECT_FALSE(window.ResizeButton->Enabled());
 }
 
-TEST_F(MainWinJobTest, AFolderPathThatGivesNoItemIsReportedAndTheJobAsksForOne) {
+TEST_F(MainWinJobTest, AFolderPathThatNamesNoItemIsReportedAndTheJobAsksForOne) {
   MainWinClass& window = OpenWithJobPreset();
-  window.Event_DropObject(MakeImages(2));
-  window.DefaultTargetFolder = "FOLDER does NOT exist!\nPlease set a NEW Default Folder!";
-  ScriptedDialogs dialogs;
-  dialogs.Press("OK", "The Default Folder does not exist.");
-  dialogs.ChooseFolder(Target());
-  window.ResizeButton->Push();
-  EXPECT_FALSE(window.UseTarget);
-  ASSERT_TRUE(JobOver(window));
-  EXPECT_EQ(Written(), 2);
+  // The notice older versions kept in place of the path; a folder gone since the preset was saved,
+  // which the preset loads with UseTarget off.
+  for (const QString& gone : {QString("FOLDER does NOT exist!\nPlease set a NEW Default Folder!"), Prefs("gone")}) {
+    SCOPED_TRACE(gone.toStdString());
+    window.UseTarget = gone != Prefs("gone");
+    window.Event_DropObject(MakeImages(2, gone == Prefs("gone") ? "b" : "a"));
+    window.DefaultTargetFolder = gone;
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "The Default Folder does not exist.");
+    dialogs.ChooseFolder(Target());
+    window.ResizeButton->Push();
+    EXPECT_FALSE(window.UseTarget);
+    ASSERT_TRUE(JobOver(window));
+    EXPECT_EQ(window.DefaultTargetFolder, GetFolderItem(Target()).AbsolutePath());
+  }
+  EXPECT_EQ(Written(), 4);
 }
 
 TEST_F(MainWinJobTest, PressingResizeDuringAJobDoesNothing) {

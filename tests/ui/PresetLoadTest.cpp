@@ -97,14 +97,14 @@ TEST_F(PresetLoadTest, AnOldPresetIsConvertedOnceWithItsMessage) {
   EXPECT_EQ(ReadBytes(PresetPath("Summer")), converted);
 }
 
-TEST_F(PresetLoadTest, AMissingFolderOrPictureIsShownInPlaceOfItsPath) {
+TEST_F(PresetLoadTest, AMissingFolderOrPictureKeepsItsStoredPathAndTurnsTheFolderOff) {
   MakeFirstRunFiles();
   WritePreset("Moved", PresetPairs({{"DefaultTargetFolder", Prefs("no such folder/")}, {"UseTarget", "True"},
                                     {"WMiPath", Prefs("gone.png")}}));
   MainWinClass& window = OpenMain();
   window.PresetMenu->SetListIndex(RowOf(window, "Moved"));
-  EXPECT_EQ(window.DefaultTargetFolder, "FOLDER does NOT exist!\nPlease set a NEW Default Folder!");
-  EXPECT_EQ(window.WMimgPath, "The Image does NOT exist!\nPlease choose a NEW image!");
+  EXPECT_EQ(window.DefaultTargetFolder, Prefs("no such folder/"));
+  EXPECT_EQ(window.WMimgPath, Prefs("gone.png"));
   EXPECT_FALSE(window.UseTarget);
   EXPECT_EQ(window.BGdf->FillColor(), RGB(214, 219, 191));
 }

@@ -99,7 +99,8 @@ bool AboutPelbrixClass::Event_MouseDown(int x, int y) {
 bool AboutPelbrixClass::Event_KeyDown(const QString& key) {
   Close();
   if (Keyboard::CommandKey() && key.compare(u"q", Qt::CaseInsensitive) == 0) {
-    PrefWin().Close();
+    // The preferences window closes (its close step runs) when there is one; none is built for it.
+    if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) prefs->Close();
     Application* app = Application::Instance();
     if (!app) throw NilObjectException("no application to quit");
     app->AutoQuit = true;

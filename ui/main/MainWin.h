@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainWinClass : public Window, public CurrentSetting {
 public:
@@ -95,6 +96,12 @@ public:
 
   // Refreshes the example output name, the size texts and the option lamps from the settings.
   void ShowOptionSummary();
+  // After the preferences window has applied its controls to the settings: the option summary,
+  // then the destination box's width and height labels with the window's texts (one not given
+  // keeps the summary's), and the quality and resolution from the settings.
+  void ShowAppliedSettings(const std::optional<QString>& widthText, const std::optional<QString>& heightText);
+  // The name of the preset chosen in PresetMenu; "" when none is.
+  QString SelectedPresetName() const;
   // The file of the preset chosen in PresetMenu (row PreS); nil when that row no longer exists.
   FolderItem CurrentPresetFile() const;
   // Documents opened through the application (command line, a second start).

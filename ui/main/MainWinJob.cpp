@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"
+#include "settings/ApplyPreset.h"
 #include "ui/prefs/PrefWin.h"
 
 namespace {
@@ -22,9 +23,11 @@ void MainWinClass::ResizeButton_Action() {
 
 void MainWinClass::StartJob() {
   if (JobRunning() || JobList.AnzahlDatei() == 0) return;
-  // An empty path means no folder was chosen; the job asks for one. A path that gives no item
-  // (such as the notice a preset load leaves for a vanished folder) is reported.
-  if (!DefaultTargetFolder.isEmpty() && GetFolderItem(DefaultTargetFolder).IsNil()) {
+  // An empty path means no folder was chosen; the job asks for one. A path that gives no item is
+  // reported, and so is a folder that is gone while the job is to ask anyway (a preset whose folder
+  // is gone loads with UseTarget off); with UseTarget on, the job reports a gone folder itself.
+  if (GetFolderItem(DefaultTargetFolder).IsNil() ? !DefaultTargetFolder.isEmpty()
+                                                 : !UseTarget && NamesMissingItem(DefaultTargetFolder)) {
     UseTarget = false;
     MsgBox(QStringLiteral("The Default Folder does not exist."));
   }

@@ -2,6 +2,7 @@
 #include "ui/main/MainWin.h"
 
 #include "engine/OutputNaming.h"
+#include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 #include "settings/PresetRewrite.h"
@@ -132,6 +133,17 @@ void MainWinClass::ShowOptionSummary() {
     Get<Label>(lamp.text)->SetTextColor(lamp.on ? kLampOnText : kLampOffText);
   }
 }
+
+void MainWinClass::ShowAppliedSettings(const std::optional<QString>& widthText,
+                                       const std::optional<QString>& heightText) {
+  ShowOptionSummary();
+  if (widthText) ZielFotoBreiteFeld->SetText(*widthText);
+  if (heightText) ZielFotoHoeheFeld->SetText(*heightText);
+  ZielFotoQualityFeld->SetText(Str(BildQualitaet));
+  ZielFotoResFeld->SetText(Str(ZielFotoRes));
+}
+
+QString MainWinClass::SelectedPresetName() const { return PresetMenu->Text(); }
 
 void MainWinClass::ConvertOldPreset(const FolderItem& f) { ::ConvertOldPreset(f, WindowAnswers(*this)); }
 

@@ -1,0 +1,73 @@
+// The preset drawer: "Preset Window" shows and closes it, a click on its background closes it, and
+// it closes with the preferences window whichever way that closes.
+#include "PrefWinFixture.h"
+#include "ui/presets/PresetWin.h"
+
+#include <QMouseEvent>
+
+using namespace mainwintest;
+using namespace prefwintest;
+
+namespace {
+
+class PrefWinDrawerTest : public PrefWinTest {
+protected:
+  PresetWinClass* Drawer() { return WindowInstance<PresetWinClass>::Existing(); }
+  bool Shown() { return Drawer() && Drawer()->Visible(); }
+};
+
+void ClickOn(QWidget* widget) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), widget->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+TEST_F(PrefWinDrawerTest, TheButtonShowsAndClosesTheDrawer) {
+  PrefWinClass& w = OpenFactory();
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(w.PMOpener->Value());
+  w.PresetWinButton->Push();
+  ASSERT_TRUE(Shown());
+  EXPECT_TRUE(w.PMOpener->Value());
+  EXPECT_EQ(Drawer()->Title(), "Preset Window");
+  EXPECT_EQ(Drawer()->Width(), 600);
+  EXPECT_EQ(Drawer()->Height(), 120);
+  EXPECT_EQ(Drawer()->Frame(), Window::DrawerFrame);
+  EXPECT_EQ(Drawer()->TopLevel()->parentWidget(), w.TopLevel());
+  EXPECT_GE(Drawer()->Top(), w.Top() + w.Height());  // below the window
+  w.PresetWinButton->Push();
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(w.PMOpener->Value());
+}
+
+TEST_F(PrefWinDrawerTest, AClickOnItsBackgroundClosesItAndOnePressShowsItAgain) {
+  PrefWinClass& w = OpenFactory();
+  w.PresetWinButton->Push();
+  ASSERT_TRUE(Shown());
+  ClickOn(Drawer()->Content());
+  EXPECT_FALSE(Shown());
+  EXPECT_FALSE(w.PMOpener->Value());
+  w.PresetWinButton->Push();
+  EXPECT_TRUE(Shown());
+  EXPECT_TRUE(w.PMOpener->Value());
+}
+
+TEST_F(PrefWinDrawerTest, ItClosesWithTheWindowByEveryRoadAndANewWindowStartsWithoutIt) {
+  PrefWinClass* w = &OpenFactory();
+  for (const Road& road : ClosingRoads()) {
+    SCOPED_TRACE(road.label);
+    w->PresetWinButton->Push();
+    ASSERT_TRUE(Shown());
+    road.close(*w);
+    EXPECT_EQ(OpenPrefs(), nullptr);
+    EXPECT_EQ(Drawer(), nullptr);
+    DeleteClosedWindows();
+    Main().PrefButton->Push();
+    w = OpenPrefs();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->PMOpener->Value());
+    EXPECT_FALSE(Shown());
+  }
+}

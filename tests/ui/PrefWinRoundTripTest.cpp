@@ -1,0 +1,70 @@
+// Opening the preferences window and saving without an edit writes the preset's own values: the
+// window loses nothing it does not show (hidden boxes, rename fields of other modes, the file order
+// by modification date, a named font, the limits).
+#include "PrefWinFixture.h"
+#include "platform/gui/Fonts.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+
+using namespace mainwintest;
+using namespace prefwintest;
+
+namespace {
+
+class PrefWinRoundTripTest : public PrefWinTest {};
+
+// Every rename value set, so that a mode that does not show a field still keeps its value.
+Pairs RenameValues(const char* mode) {
+  return {{"RenameMenuIDX", mode}, {"NameNummer", "7"},     {"NameNummerFormat", "000"}, {"NameIncrement", "3"},
+          {"NamePrefix", "pre_"},  {"NameSuffix", "_suf"},  {"NameFind", "IMG"},         {"NameReplace", "Photo"},
+          {"NameLastIndexValue", "42"}};
+}
+
+}  // namespace
+
+TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
+  testsupport::TempDir dir;
+  const QString picture = dir.qpath() + "/mark.png";
+  testsupport::WritePng(picture, testsupport::QuadrantImage(20, 20));
+  const QString font = FontFamilies().value(1);
+  struct Case {
+    const char* label;
+    Pairs changes;
+  };
+  const Case cases[] = {
+      {"rename mode 0", RenameValues("0")},
+      {"rename mode 1", RenameValues("1")},
+      {"rename mode 2", RenameValues("2")},
+      {"rename mode 3", RenameValues("3")},
+      {"rename mode 4", RenameValues("4")},
+      {"last index on", {{"NameLastIndex", "True"}, {"NameNummer", "5"}, {"NameLastIndexValue", "9"}}},
+      {"file order 1, descending", {{"FileArrangement_", "1"}, {"FileArrangementStatus", "True"}}},
+      {"file order 2, descending", {{"FileArrangement_", "2"}, {"FileArrangementStatus", "True"}}},
+      {"rotation 2", {{"Rotation", "2"}}},
+      {"rotation 4", {{"Rotation", "4"}}},
+      {"rotation 6", {{"Rotation", "6"}}},
+      {"size mode 0", {{"ResizeMenuIDX", "0"}, {"SizePercent", "55"}}},
+      {"size mode 1", {{"ResizeMenuIDX", "1"}, {"Width", "1024"}, {"Height", "768"}}},
+      {"size mode 2", {{"ResizeMenuIDX", "2"}, {"FixedWH", "H"}, {"Width", "500"}, {"Height", "333"}}},
+      {"size mode 3", {{"ResizeMenuIDX", "3"}, {"Width", "1000"}, {"Height", "700"}}},
+      {"size mode 5", {{"ResizeMenuIDX", "5"}, {"Width", "300"}, {"Height", "200"}, {"CFactor", "30"}}},
+      {"size mode 6", {{"ResizeMenuIDX", "6"}, {"LPL_", "H"}, {"LPLvalue_", "900"}, {"LPP_", "W"}, {"LPPvalue_", "500"}}},
+      {"a named font and the text watermark",
+       {{"WMtFont", font}, {"WMtFontIDX", "1"}, {"WMtFontStyle", "3"}, {"WMtStatus", "True"}, {"WMtText", "(c) me"},
+        {"WMtSize", "24"}, {"WMtColor", "&h12AB34"}, {"WMtOpacity", "True"}, {"WMtOpacityValue", "40"},
+        {"WMtX", "20"}, {"WMtY", "70"}, {"WMTabIDX", "1"}, {"PrefTabIDX", "4"}}},
+      {"the image watermark, the folder and the options",
+       {{"WMiStatus", "True"}, {"WMiPath", picture}, {"WMiSize", "45"}, {"WMiOpacity", "True"},
+        {"WMiOpacityValue", "30"}, {"WMiX", "10"}, {"WMiY", "90"}, {"DefaultTargetFolder", dir.qpath()},
+        {"UseTarget", "True"}, {"Quality", "55"}, {"Resolution", "300"}, {"AddFiles", "True"}, {"SubFolder", "True"},
+        {"OFDate", "True"}, {"QuitAfterJob", "True"}, {"LimitMenu", "2"}, {"LimitDateC", "01022003"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Pairs stored = PresetPairs(c.changes);
+    OpenWith(c.changes).SaveButton->Push();
+    const PresetSlots saved = SavedValues("Default Set");
+    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
+    Restart();
+  }
+}

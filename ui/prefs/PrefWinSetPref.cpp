@@ -1,0 +1,154 @@
+// Applying the controls to the settings record: the inverse of opening the window. The quality,
+// resolution and default folder are not read here; their handlers wrote them as they changed.
+#include "ui/prefs/PrefWin.h"
+
+#include "platform/Text.h"
+#include "settings/ApplyPreset.h"
+#include "ui/main/MainWin.h"
+#include "ui/prefs/OptionRows.h"
+
+namespace {
+
+// The main window's two size labels as the size mode writes them.
+struct SizeTexts {
+  std::optional<QString> width;
+  std::optional<QString> height;
+};
+
+// A size field that holds no positive number gets the replacement, which the window then shows.
+void ReplaceNonPositive(TextField& field, const char* replacement) {
+  if (Val(field.Text()) <= 0) field.SetText(QString::fromLatin1(replacement));
+}
+
+// Mode 2 and mode 6: the side whose box is checked, the width box first; neither box: nothing.
+bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const TextField& widthField,
+                 const TextField& heightField, QString& side, int32_t& value) {
+  if (!widthBox.Value() && !heightBox.Value()) return false;
+  side = widthBox.Value() ? QStringLiteral("W") : QStringLiteral("H");
+  value = ValInt((widthBox.Value() ? widthField : heightField).Text());
+  return true;
+}
+
+// Only the chosen mode's values; a row that names no mode writes nothing, not even the mode.
+SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
+  const int mode = w.ResizerMenu->ListIndex();
+  SizeTexts texts;
+  switch (mode) {
+    case 0:
+      s.ZielFotoProzent = w.PhotoSizeSlider->Value();
+      texts.width = texts.height = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
+      break;
+    case 1:
+    case 3:
+    case 5: {
+      TextField* width = mode == 1 ? w.FotoBreiteFeld : mode == 3 ? w.FreeFotoBreiteFeld : w.CropFotoBreiteFeld;
+      TextField* height = mode == 1 ? w.FotoHoeheFeld : mode == 3 ? w.FreeFotoHoeheFeld : w.CropFotoHoeheFeld;
+      s.ZielFotoBreite = ValInt(width->Text());
+      s.ZielFotoHoehe = ValInt(height->Text());
+      const QString cropped = mode == 5 ? QStringLiteral(" cropped") : QString();
+      texts = {Str(s.ZielFotoBreite) + cropped, Str(s.ZielFotoHoehe) + cropped};
+      if (mode == 5) s.CropFactor = w.CropFactorSlider->Value();
+      break;
+    }
+    case 2: {
+      int32_t value = 0;
+      if (!CheckedSide(*w.FixWCheckBox, *w.FixHCheckBox, *w.FixFotoBreiteFeld, *w.FixFotoHoeheFeld, s.WHFix, value))
+        break;
+      const QString calculated = QStringLiteral("Will be calculated");
+      if (s.WHFix == u"W") {
+        s.ZielFotoBreite = value;
+        texts = {Str(value) + QStringLiteral(" (Fixed)"), calculated};
+      } else {
+        s.ZielFotoHoehe = value;
+        texts = {calculated, Str(value) + QStringLiteral(" (Fixed)")};
+      }
+      break;
+    }
+    case 4:
+      s.LSide = ValInt(w.LongFotoBreiteFeld->Text());
+      texts.width = texts.height = QStringLiteral("Longest side to ") + w.LongFotoBreiteFeld->Text();  // as typed
+      break;
+    case 6:
+      CheckedSide(*w.LPLwBox, *w.LPLhBox, *w.LPLwFeld, *w.LPLhFeld, s.LPL, s.LPLvalue);
+      CheckedSide(*w.LPPwBox, *w.LPPhBox, *w.LPPwFeld, *w.LPPhFeld, s.LPP, s.LPPvalue);
+      texts.width = texts.height = QStringLiteral("Landscape / Portrait");
+      break;
+    default:
+      return texts;
+  }
+  s.ResizeMenuIndex = Str(int32_t(mode));
+  return texts;
+}
+
+void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
+  if (w.RenameMenu->ListIndex() >= 0) s.RenameMenuIndex = Str(int32_t(w.RenameMenu->ListIndex()));
+  s.NameNrLastStatus = w.LastIndexBox->Value();
+  if (!w.TempValueFormat.isEmpty()) s.NameNummerFormat = w.TempValueFormat;
+  // While "Use last index" is on, the field shows the last number, not the first.
+  if (!w.LastIndexBox->Value()) s.NameNummer = ValInt(w.NummerFeld->Text());
+  s.NameIncrement = ValInt(w.IncrementFeld->Text());
+  if (s.NameIncrement == 0) s.NameIncrement = 1;
+  s.NamePrefix = w.PrefixFeld->Text();
+  s.NameSuffix = w.SuffixFeld->Text();
+  s.NameFind = w.FindFeld->Text();
+  s.NameReplace = w.ReplaceFeld->Text();
+}
+
+void ApplyWatermarks(PrefWinClass& w, CurrentSetting& s) {
+  s.WMTabIndex = w.WMMenuTab->Value();
+  s.WMtxtStatus = w.WMtxtBox->Value();
+  s.WMtxtOpacityStatus = w.WMtxtOpaBox->Value();
+  s.WMtxtOpacity = ValInt(w.WMtxtOpaFeld->Text());
+  // The prompt row names no font: the factory's empty name and row 0.
+  const int fontRow = w.WMtxtFontMenu->ListIndex();
+  s.WMtxtFont = fontRow > 0 ? w.WMtxtFontMenu->Text() : QString();
+  s.WMtxtFontIndex = Str(int32_t(std::max(fontRow, 0)));
+  s.WMtxtFontStyle = Str(int32_t(std::max(w.WMtxtFontStyleMenu->ListIndex(), 0)));
+  s.WMtxtText = w.WMtxtFeld->Text();
+  s.WMtxtSize = ValInt(w.WMtxtSizeFeld->Text());
+  s.WMtxtColor = w.WMColorMuster->FillColor();
+  s.WMtxtX = w.WMtxtXSlider->Value();
+  s.WMtxtY = w.WMtxtYSlider->Value();
+
+  s.WMimgStatus = w.WMimgBox->Value();
+  s.WMimgOpacityStatus = w.WMimgOpaBox->Value();
+  s.WMimgOpacity = ValInt(w.WMimgOpaFeld->Text());
+  // The notice for a picture that is gone stands for its stored path, which stays.
+  if (w.WMimgPathFeld->Text() != ImageMissingMessage()) s.WMimgPath = w.WMimgPathFeld->Text();
+  s.WMimgSize = ValInt(w.WMimgSizeFeld->Text());
+  s.WMimgX = w.WMimgXSlider->Value();
+  s.WMimgY = w.WMimgYSlider->Value();
+}
+
+}  // namespace
+
+void PrefWinClass::SetPref() {
+  MainWinClass& main = MainWin();
+  CurrentSetting& s = main.Settings();
+
+  s.PrefTabIndex = PrefMenuTab->Value();
+  s.UseTarget = UseTargetBox->Value();
+  s.AddFilesStatus = AddFilesBox->Value();
+  s.SubFolderStatus = SubFolderBox->Value();
+  s.OFDateStatus = OFDateBox->Value();
+  s.QuitAfterJob = QuitAfterJobBox->Value();
+  // The menu has no row for the order by modification date: a stored 2 stays.
+  if (MenuFileArrangement->ListIndex() >= 0) s.FileArrangement = MenuFileArrangement->ListIndex();
+  s.DateSorterDesc = CheckBoxDesc->Value();
+
+  // Every size field, whatever the mode: widths 800, heights 600, the portrait pair the other way
+  // round; the second longest-side field is never read.
+  using Replacement = std::pair<TextField*, const char*>;
+  for (auto [field, replacement] : std::initializer_list<Replacement>{
+           {FotoBreiteFeld, "800"}, {FotoHoeheFeld, "600"}, {FixFotoBreiteFeld, "800"}, {FixFotoHoeheFeld, "600"},
+           {FreeFotoBreiteFeld, "800"}, {FreeFotoHoeheFeld, "600"}, {LongFotoBreiteFeld, "800"},
+           {CropFotoBreiteFeld, "800"}, {CropFotoHoeheFeld, "600"}, {LPLwFeld, "800"}, {LPLhFeld, "600"},
+           {LPPwFeld, "600"}, {LPPhFeld, "800"}})
+    ReplaceNonPositive(*field, replacement);
+  const SizeTexts sizeTexts = ApplySizeMode(*this, s);
+
+  if (const auto rotation = RotationOfRow(RotationMenu->ListIndex())) s.RotationVar = *rotation;
+  ApplyFileName(*this, s);
+  ApplyWatermarks(*this, s);
+  main.ShowAppliedSettings(sizeTexts.width, sizeTexts.height);
+}

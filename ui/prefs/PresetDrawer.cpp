@@ -1,0 +1,39 @@
+// The preset drawer: "Preset Window" shows the preset window as a drawer below the preferences
+// window and closes it again; the hidden triangle PMOpener holds whether it is shown, and the
+// drawer closes with the window, however the window closes.
+#include "ui/prefs/PrefWin.h"
+
+#include "ui/presets/PresetWin.h"
+
+namespace {
+
+void ShowDrawer(PrefWinClass& prefs) {
+  PresetWinClass& drawer = PresetWin();
+  if (!drawer.Visible()) drawer.ShowWithin(prefs, 1);
+}
+
+// A drawer that is not there needs no closing: none is built for it.
+void CloseDrawer() {
+  if (PresetWinClass* drawer = WindowInstance<PresetWinClass>::Existing()) drawer->Close();
+}
+
+}  // namespace
+
+void PrefWinClass::PresetWinButton_Action() {
+  if (!PMOpener->Value()) {
+    ShowDrawer(*this);
+    PMOpener->SetValue(true);
+  } else {
+    CloseDrawer();
+    PMOpener->SetValue(false);
+  }
+}
+
+void PrefWinClass::PMOpener_Close() { CloseDrawer(); }
+
+void PrefWinClass::PMOpener_Action() {
+  if (PMOpener->Value())
+    ShowDrawer(*this);
+  else
+    CloseDrawer();
+}

@@ -1,0 +1,50 @@
+// The default target folder on the "Options/ Saving" page: the box takes a dropped folder, the
+// button asks for one, and the check box tests the folder shown. A chosen folder goes into the
+// settings at once (closing without saving reloads the preset, which undoes it).
+#include "ui/prefs/PrefWin.h"
+
+#include "platform/gui/Dialogs.h"
+#include "ui/main/MainWin.h"
+#include "ui/prefs/form/PrefWinFormLook.h"
+
+namespace {
+
+void SetTargetFolder(PrefWinClass& w, const FolderItem& folder) {
+  MainWinClass& main = MainWin();
+  main.DefaultTargetFolder = folder.AbsolutePath();
+  w.TargetFolderMonitorFeld->SetText(main.DefaultTargetFolder);
+  w.TargetFolderMonitorFeld->SetTextColor(prefform::kBlack);
+  w.UseTargetBox->SetEnabled(true);  // its value stays: a set folder does not check it
+}
+
+}  // namespace
+
+void PrefWinClass::GroupBoxTargetFolder_Open() { GroupBoxTargetFolder->AcceptFileDrop(QStringLiteral("fold")); }
+
+void PrefWinClass::GroupBoxTargetFolder_DropObject(const QStringList& paths) {
+  BringToFront();
+  // Only the first item counts, and only a folder.
+  if (!paths.isEmpty()) {
+    const FolderItem item = GetFolderItem(paths.first());
+    if (!item.IsNil() && item.Directory()) SetTargetFolder(*this, item);
+  }
+  Refresh(true);
+}
+
+void PrefWinClass::UseTargetBox_Action() {
+  const QString shown = TargetFolderMonitorFeld->Text();
+  const FolderItem item = GetFolderItem(shown);
+  if (!item.IsNil() && !shown.isEmpty() && item.Exists()) {
+    TargetFolderMonitorFeld->SetTextColor(prefform::kBlack);
+    UseTargetBox->SetEnabled(true);
+    return;
+  }
+  TargetFolderMonitorFeld->SetTextColor(prefform::kWarningRed);
+  UseTargetBox->SetEnabled(false);
+  if (UseTargetBox->Value()) UseTargetBox->SetValue(false);
+}
+
+void PrefWinClass::SetTargetFolderButton_Action() {
+  const QString chosen = SelectFolder();
+  if (!chosen.isEmpty()) SetTargetFolder(*this, GetFolderItem(chosen));
+}
