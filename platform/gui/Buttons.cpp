@@ -1,15 +1,17 @@
 #include "platform/gui/Buttons.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
-PushButton::PushButton(Window& window, QString name) : RectControl(window, std::move(name)) {
-  auto* button = new QPushButton();
+PushButton::PushButton(Window& window, QString name) : PushButton(window, std::move(name), new QPushButton()) {}
+
+PushButton::PushButton(Window& window, QString name, QAbstractButton* button)
+    : RectControl(window, std::move(name)), button_(button) {
   button->setFocusPolicy(Qt::NoFocus);
-  button_ = button;
   Attach(button);
-  QObject::connect(button, &QPushButton::clicked, [this] {
+  QObject::connect(button, &QAbstractButton::clicked, [this] {
     if (Action) DeliverUserEvent([this] { Action(); });
   });
 }
@@ -22,10 +24,36 @@ void PushButton::Push() {
   if (Action) Action();
 }
 
-BevelButton::BevelButton(Window& window, QString name) : PushButton(window, std::move(name)) {
-  static_cast<QPushButton*>(button_)->setFlat(false);
-  button_->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; margin: 0px; }"));
+namespace {
+
+// The caption fits when its text, as the font draws it, lies inside the border.
+bool CaptionFits(const QAbstractButton& button) {
+  const QSize text = button.fontMetrics().size(Qt::TextSingleLine, button.text());
+  return text.width() <= button.width() - 2 && text.height() <= button.height() + 2;
 }
+
+class FlatSquareButton : public QPushButton {
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QRect all = rect();
+    const bool lit = isDown() || isChecked();
+    painter.fillRect(all, lit ? colours.color(QPalette::Mid) : colours.color(QPalette::Button));
+    painter.setPen(colours.color(isEnabled() ? QPalette::Dark : QPalette::Midlight));
+    painter.drawRect(all.adjusted(0, 0, -1, -1));
+    if (!CaptionFits(*this)) return;
+    painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(all, Qt::AlignCenter, text());
+  }
+};
+
+}  // namespace
+
+BevelButton::BevelButton(Window& window, QString name)
+    : PushButton(window, std::move(name), new FlatSquareButton()) {}
+
+bool BevelButton::CaptionShown() const { return CaptionFits(*button_); }
 
 CheckBox::CheckBox(Window& window, QString name) : RectControl(window, std::move(name)) {
   box_ = new QCheckBox();

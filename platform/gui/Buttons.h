@@ -14,13 +14,18 @@ public:
   std::function<void()> Action;
 
 protected:
+  // A push button shown by `button` (made without a parent).
+  PushButton(Window& window, QString name, QAbstractButton* button);
   QAbstractButton* button_;
 };
 
-// A flat button with a caption; the dot buttons beside the sliders are bevel buttons.
+// A flat square button with a thin border; its caption is drawn centred, and only while the
+// bounds are large enough to hold it (a 6 x 6 dot shows none, the same dot at 17 x 16 shows "80").
 class BevelButton : public PushButton {
 public:
   BevelButton(Window& window, QString name);
+  // Whether the caption is drawn at the present bounds.
+  bool CaptionShown() const;
 };
 
 class CheckBox : public RectControl {

@@ -81,7 +81,9 @@ public:
   void SetTextColor(Color colour);
 
   // Common events. MouseDown answers whether it handled the press (true: the control's own
-  // handling is skipped); KeyDown answers whether it handled the key (true: the key is dropped).
+  // handling is skipped, and MouseUp follows at the release; false: the control tracks the mouse
+  // itself and no MouseUp comes); KeyDown answers whether it handled the key (true: the key is
+  // dropped).
   std::function<void()> Open;
   std::function<void()> Close;
   std::function<bool(int x, int y)> MouseDown;
@@ -146,6 +148,7 @@ private:
   Color textColor_;
   bool hasTextColor_ = false;
   int programmatic_ = 0;
+  bool pressTaken_ = false;  // the last MouseDown answered true: its release goes to MouseUp
 };
 
 #include "platform/gui/Boundary.h"

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 QStringList DroppedPaths(const QMimeData* data) {
   QStringList paths;
@@ -37,14 +38,18 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
       if (c.LostFocus) DeliverEvent([&] { c.LostFocus(); });
       return false;
     case QEvent::MouseButtonPress: {
+      c.pressTaken_ = false;
       if (!c.MouseDown) return false;
       auto* mouse = static_cast<QMouseEvent*>(event);
       EventModifiersScope modifiers(mouse->modifiers());
       const QPoint at = mouse->position().toPoint();
-      return DeliverEvent([&] { return c.MouseDown(at.x(), at.y()); });
+      c.pressTaken_ = DeliverEvent([&] { return c.MouseDown(at.x(), at.y()); });
+      return c.pressTaken_;
     }
     case QEvent::MouseButtonRelease: {
-      if (!c.MouseUp) return false;
+      // Only a press that MouseDown took has its release reported.
+      const bool taken = std::exchange(c.pressTaken_, false);
+      if (!c.MouseUp || !taken) return false;
       auto* mouse = static_cast<QMouseEvent*>(event);
       EventModifiersScope modifiers(mouse->modifiers());
       const QPoint at = mouse->position().toPoint();

@@ -20,6 +20,14 @@
 // the order of building, and that every built control is declared; a mismatch raises FormError
 // naming the row. Handlers take the event's own arguments; ON also binds plain members that have
 // events (a Timer).
+//
+// A window may also declare its handler methods from the same list: in the class body
+//
+//   #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
+//   #include "platform/gui/FormHandlers.inc"
+//
+// declares `void ResizerMenu_Change();`, `bool WMColorMuster_MouseDown(int x, int y);` ... for its
+// ON lines, each with the signature of its event.
 #include "platform/gui/FormBuilder.h"
 #include "platform/gui/Window.h"
 
@@ -70,3 +78,21 @@ private:
                        [this](auto&&... args) {                                      \
                          return Control##_##Event(std::forward<decltype(args)>(args)...); \
                        });
+
+// The handler declaration for each event, by the event's signature.
+#define PELBRIX_FORM_DECLARE_HANDLER(Control, Event) PELBRIX_FORM_HANDLER_##Event(Control##_##Event)
+#define PELBRIX_FORM_HANDLER_Action(Name) void Name();
+#define PELBRIX_FORM_HANDLER_Change(Name) void Name();
+#define PELBRIX_FORM_HANDLER_Open(Name) void Name();
+#define PELBRIX_FORM_HANDLER_Close(Name) void Name();
+#define PELBRIX_FORM_HANDLER_ValueChanged(Name) void Name();
+#define PELBRIX_FORM_HANDLER_TextChange(Name) void Name();
+#define PELBRIX_FORM_HANDLER_SelChange(Name) void Name();
+#define PELBRIX_FORM_HANDLER_GotFocus(Name) void Name();
+#define PELBRIX_FORM_HANDLER_LostFocus(Name) void Name();
+#define PELBRIX_FORM_HANDLER_MouseEnter(Name) void Name();
+#define PELBRIX_FORM_HANDLER_MouseExit(Name) void Name();
+#define PELBRIX_FORM_HANDLER_MouseDown(Name) bool Name(int x, int y);
+#define PELBRIX_FORM_HANDLER_MouseUp(Name) void Name(int x, int y);
+#define PELBRIX_FORM_HANDLER_KeyDown(Name) bool Name(const QString& key);
+#define PELBRIX_FORM_HANDLER_DropObject(Name) void Name(const QStringList& paths);

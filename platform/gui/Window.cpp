@@ -169,6 +169,7 @@ void Window::SetLook(const WindowLook& look) {
   SetMinimizeBox(look.minimizeBox);
   SetMaximizeBox(look.maximizeBox);
   SetResizable(look.resizable);
+  SetApplicationModal(look.applicationModal);
   SetSize(look.width, look.height);
   SetVisible(look.visible);
 }
@@ -214,9 +215,14 @@ void Window::ApplyFlags() {
     if (maximizeBox_ && resizable_) flags |= Qt::WindowMaximizeButtonHint;
   }
   widget_->setWindowFlags(flags);
-  const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame;
+  const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame || applicationModal_;
   widget_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   if (shown) widget_->show();
+}
+
+void Window::SetApplicationModal(bool on) {
+  applicationModal_ = on;
+  ApplyFlags();
 }
 
 void Window::SetResizable(bool on) {

@@ -40,6 +40,8 @@ struct WindowLook {
   bool maximizeBox = true;
   bool resizable = true;
   bool visible = true;
+  // While shown, the application's other windows take no input (Show still returns at once).
+  bool applicationModal = false;
 };
 
 class Window {
@@ -74,6 +76,10 @@ public:
   void SetMinimizeBox(bool on);
   void SetMaximizeBox(bool on);
   void SetResizable(bool on);
+  // While shown, the window blocks input to the application's other windows; Show, Close and the
+  // window's handlers work as for any window, and no event loop of its own runs.
+  void SetApplicationModal(bool on);
+  bool ApplicationModal() const { return applicationModal_; }
   void SetMinimumSize(int width, int height);
   void SetMaximumSize(int width, int height);
   // Applied once the window is built, before it is first shown.
@@ -191,6 +197,7 @@ private:
   bool minimizeBox_ = true;
   bool maximizeBox_ = true;
   bool resizable_ = true;
+  bool applicationModal_ = false;
   int width_ = 300;
   int height_ = 300;
   bool building_ = false;

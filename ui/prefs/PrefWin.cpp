@@ -1,32 +1,28 @@
+// The preferences window: building it, placing it and showing it.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/gui/Dialogs.h"
-#include "settings/PropertyList.h"
-#include "settings/SettingsFiles.h"
+#include "platform/gui/Application.h"
 #include "ui/main/MainWin.h"
+#include "ui/prefs/DateMerger.h"
+#include "ui/prefs/form/PrefWinForm.h"
 
-namespace {
-
-const std::vector<FormRow>& PrefWinForm() {
-  static const std::vector<FormRow> rows = {
-      FormRow(ControlKind::Label, "NoticeLabel")
-          .At(20, 20, 360, 60)
-          .Caption("The full editor of the options is not available yet. Save keeps the current "
-                   "settings as the Default Set.")
-          .Multiline(),
-      FormRow(ControlKind::PushButton, "CloseButton").At(190, 100, 90, 20).Caption("Close").Cancel(),
-      FormRow(ControlKind::PushButton, "SaveButton").At(290, 100, 90, 20).Caption("Save").Default(),
-  };
-  return rows;
-}
-
-}  // namespace
+#include <QDate>
+#include <algorithm>
 
 PrefWinClass& PrefWin() { return WindowInstance<PrefWinClass>::Get(); }
 
 void PrefWinClass::Layout() {
-  SetLook({.title = QStringLiteral("Preferences"), .width = 400, .height = 140, .minimizeBox = false,
-           .maximizeBox = false, .resizable = false, .visible = false});
+  SetLook({.title = QStringLiteral("Preferences"), .frame = SheetFrame, .width = prefform::kWidth,
+           .height = prefform::kHeight, .minimizeBox = false, .maximizeBox = false, .resizable = false,
+           .applicationModal = true});
+  // Centred over the main window (over the screen when there is none), kept on the screen.
+  const MainWinClass* main = WindowInstance<MainWinClass>::Existing();
+  const QRect over = main ? QRect(main->Left(), main->Top(), main->Width(), main->Height())
+                          : QRect(0, 0, Application::ScreenWidth(), Application::ScreenHeight());
+  const int left = over.left() + (over.width() - Width()) / 2;
+  const int top = over.top() + (over.height() - Height()) / 2;
+  SetPlace(std::clamp(left, 0, std::max(0, Application::ScreenWidth() - Width())),
+           std::clamp(top, 0, std::max(0, Application::ScreenHeight() - Height())));
 }
 
 void PrefWinClass::CreateControls() {
@@ -40,27 +36,6 @@ void PrefWinClass::Show() {
   BringToFront();
 }
 
-void PrefWinClass::CloseButton_Action() { Close(); }
-
-void PrefWinClass::SaveButton_Action() {
-  MainWinClass& main = MainWin();
-  FolderItem file;
-  try {
-    file = DefaultSetFile();
-    SavePref(main.Settings(), file);
-  } catch (const std::exception& e) {
-    MsgBox(DescribeFileFailure(QStringLiteral("The Default Set could not be saved:"), file, e));
-    return;
-  }
-  Close();
-  main.SelectDefaultSet();
-}
-
-void PrefWinClass::Event_Close() {
-  MainWinClass* main = WindowInstance<MainWinClass>::Existing();
-  if (!main || main->IsClosed()) return;
-  main->GetPresetList();
-  // The remembered row is selected again, which loads that preset; a row that no longer exists
-  // leaves the popup without a selection.
-  main->SelectRememberedPreset();
+QString PrefWinClass::DateMerger(const QString& day, const QString& month, const QString& year) {
+  return MergeDate(day, month, year, QDate::currentDate());
 }

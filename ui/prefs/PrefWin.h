@@ -1,25 +1,58 @@
 #pragma once
-// The preferences window, for now only what the main window needs of it: showing and closing it
-// (closing refills the main window's preset popup and selects the remembered row again) and Save,
-// which writes the current settings as the Default Set and selects "Default Set". It says that the
-// full editor of the options is not available yet.
+// The preferences window: the options of the settings record on five pages ("Image Size", "File
+// Name", "Options/ Saving", "Rotation", "Watermark"), the buttons "Factory Reset", "Close
+// Preferences", "Preset Window" and "Save as Default Set", and the name of the main window's
+// preset. One instance at a time; every opening builds it afresh. It is application-modal while
+// open and reaches the main window through MainWin().Settings() and a few named methods.
+//
+// Where things are: the form in form/ (one file per page), the behaviour of the window in the files
+// beside this one, the option editors of the size, rename and watermark pages in editors/.
+#include "platform/FolderItem.h"
 #include "platform/gui/FormBinding.h"
+
+#include <QString>
+#include <QStringList>
 
 class PrefWinClass : public Window {
 public:
+  // --- Controls in the order they are built, and their handlers: PrefWinControls.def ---
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
 #include "platform/gui/FormMembers.inc"
+#define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
+#include "platform/gui/FormHandlers.inc"
+
+  // --- Working state of the editors; none of it is saved, each window starts afresh ---
+  QStringList ResMenuBreite;       // the common sizes' widths, entry i for menu row i
+  QStringList ResMenuHoehe;        // and their heights
+  bool TempStatusW = false;        // a width field of the size boxes has the focus
+  bool TempStatusH = false;        // a height field of the size boxes has the focus
+  bool TempStatusRM = false;       // ResMenu is writing the ratio 4:3 fields
+  bool TempStatusResSlider = false;    // mouse flag of ResolutionSlider
+  bool TempStatusJPEGQSlider = false;  // mouse flag of JPEGQualitySlider
+  QString TempValueFormat;         // the leading-zero pattern of the first index number
+  QString TempFotoBreite;          // the width carried from one size mode to the next
+  QString TempFotoHoehe;           // the height carried from one size mode to the next
+  bool TempStatusCRM = false;      // CropResMenu is writing the crop fields
 
   // Shows the window and brings it to the front.
   void Show();
-  void SaveButton_Action();
-  void CloseButton_Action();
+
+  // --- Window events ---
   void Event_Close() override;
+
+  // --- Methods ---
+  // Draws the crop preview of the chosen image detail into CropMonitor.
+  void CropMonitorEngine();
+  // Shows a thumbnail of the picture in f in WMimageMonitor.
+  void WMimgMonitorEngine(const FolderItem& f);
+  // The date DDMMYYYY of a day, a month and a year given as decimal texts; today's day, month or
+  // year stands in for a part that is empty or out of range (day 1..31, month 1..12, year from 1500).
+  static QString DateMerger(const QString& day, const QString& month, const QString& year);
 
 protected:
   void Layout() override;
   void CreateControls() override;
 };
 
-// The open preferences window, or a new one.
+// The open preferences window, or a new one, built and shown.
 PrefWinClass& PrefWin();

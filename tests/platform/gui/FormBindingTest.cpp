@@ -53,6 +53,32 @@ private:
   std::vector<FormRow> rows_;
 };
 
+// The same list, with the handler methods declared from it as well.
+class GeneratedWindow : public Window {
+public:
+#define PELBRIX_CONTROLS "platform/gui/FormBindingTestControls.def"
+#include "platform/gui/FormMembers.inc"
+#define PELBRIX_CONTROLS "platform/gui/FormBindingTestControls.def"
+#include "platform/gui/FormHandlers.inc"
+  Timer Tick;
+  QStringList log;
+
+protected:
+  void Layout() override { SetLook({.title = "Generated", .visible = false}); }
+  void CreateControls() override {
+    FormBuilder::Build(*this, SampleForm());
+#define PELBRIX_CONTROLS "platform/gui/FormBindingTestControls.def"
+#include "platform/gui/FormBind.inc"
+  }
+};
+
+void GeneratedWindow::Go_Action() { log << "Go"; }
+bool GeneratedWindow::Field1_KeyDown(const QString& key) {
+  log << key;
+  return true;
+}
+void GeneratedWindow::Tick_Action() { log << "Tick"; }
+
 std::string BuildError(std::vector<FormRow> rows) {
   auto* window = new DeclaredWindow(std::move(rows));
   std::string message;
@@ -91,6 +117,14 @@ TEST(FormBinding, DeclaredMembersAndHandlersAreBound) {
   ASSERT_TRUE(window->Tick.Action);
   window->Tick.Action();
   EXPECT_EQ(window->ticks, 1);
+}
+
+TEST(FormBinding, HandlerMethodsAreDeclaredFromTheListWithTheirEventsSignatures) {
+  auto window = Open<GeneratedWindow>();
+  window->Go->Push();
+  EXPECT_TRUE(window->Field1->KeyDown("k"));
+  window->Tick.Action();
+  EXPECT_EQ(window->log, QStringList({"Go", "k", "Tick"}));
 }
 
 // A form and its declarations that do not agree stop the building with a message naming the row.

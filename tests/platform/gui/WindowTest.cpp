@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -231,4 +233,66 @@ TEST(Window, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(dialogs.Messages().size(), 2);
   EXPECT_TRUE(dialogs.Failures().isEmpty());
+}
+
+namespace {
+
+class ModalFormWindow : public FormWindow {
+public:
+  ModalFormWindow() : FormWindow({}, true) {}
+  void Layout() override {
+    SetLook({.title = "Modal", .width = 300, .height = 200, .resizable = false, .applicationModal = true});
+  }
+};
+
+}  // namespace
+
+TEST(Window, AnApplicationModalWindowBlocksTheOthersWithoutALoopOfItsOwn) {
+  auto other = Open(std::vector<FormRow>{}, true);
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  // Showing returns at once: the test goes on while the window is up.
+  auto modal = Open<ModalFormWindow>();
+  EXPECT_TRUE(modal->Visible());
+  EXPECT_TRUE(modal->ApplicationModal());
+  EXPECT_EQ(QGuiApplication::modalWindow(), modal->TopLevel()->windowHandle());
+  // A drawer of the modal window is its child, so it stays usable.
+  auto drawer = Open(std::vector<FormRow>{});
+  drawer->ShowWithin(*modal, 1);
+  EXPECT_EQ(drawer->TopLevel()->parentWidget(), modal->TopLevel());
+  EXPECT_EQ(QGuiApplication::modalWindow(), modal->TopLevel()->windowHandle());
+  modal->Close();
+  guitest::DeleteClosedWindows();
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  EXPECT_FALSE(other->IsClosed());
+}
+
+// A control's release is reported only after a press its MouseDown took (answered true); when
+// MouseDown lets the control track the mouse itself, no MouseUp follows.
+TEST(Window, MouseUpFollowsOnlyAPressThatMouseDownTook) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::Slider, "Knob").At(10, 10, 200, 16).Range(0, 100)}, true);
+  Slider* knob = window->Get<Slider>("Knob");
+  bool take = false;
+  int downs = 0, ups = 0;
+  knob->MouseDown = [&](int, int) {
+    ++downs;
+    return take;
+  };
+  knob->MouseUp = [&](int, int) { ++ups; };
+  auto click = [&] {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, QPointF(100, 8), QPointF(100, 8), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(knob->Widget(), &event);
+    }
+  };
+  click();
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 0);
+  take = true;
+  click();
+  EXPECT_EQ(ups, 1);
+  take = false;
+  click();
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(downs, 3);
 }
