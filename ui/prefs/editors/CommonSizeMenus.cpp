@@ -20,11 +20,13 @@ const QString& Entry(const QStringList& table, int row) {
 
 // Fills the shared tables (the second menu to open replaces them with equal ones) and selects the
 // row of the stored width; an unlisted width selects no row, which the Change handler turns into
-// the prompt row. The stored height plays no part.
+// the prompt row. The stored height plays no part. Opening never builds the main window that holds
+// the settings: without one (the program quitting) no width is stored.
 void OpenCommonSizeMenu(PrefWinClass& window, PopupMenu& menu) {
   window.ResMenuBreite = CommonSizeWidthTexts();
   window.ResMenuHoehe = CommonSizeHeightTexts();
-  menu.SetListIndex(window.ResMenuBreite.indexOf(Str(MainWin().Settings().ZielFotoBreite)));
+  const MainWinClass* main = WindowInstance<MainWinClass>::Existing();
+  menu.SetListIndex(main ? window.ResMenuBreite.indexOf(Str(main->Settings().ZielFotoBreite)) : -1);
 }
 
 // A chosen row writes its width, then its height, into the box's fields while `writing` is raised,
