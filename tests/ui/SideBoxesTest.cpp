@@ -7,7 +7,7 @@ using namespace sizeeditortest;
 
 namespace {
 
-// One exclusive pair: its mode, its two boxes and the field beside each.
+// One exclusive pair: its mode and what it shows.
 struct Pair {
   const char* name;
   int mode;
@@ -15,21 +15,8 @@ struct Pair {
   TextField* widthField;
   CheckBox* heightBox;
   TextField* heightField;
+  SideState State() const { return SideOf(widthBox, widthField, heightBox, heightField); }
 };
-
-struct PairState {
-  bool widthOn, heightOn, widthShown, heightShown;
-  bool operator==(const PairState&) const = default;
-};
-
-PairState StateOf(const Pair& p) {
-  return {p.widthBox->Value(), p.heightBox->Value(), p.widthField->Visible(), p.heightField->Visible()};
-}
-
-std::ostream& operator<<(std::ostream& out, const PairState& s) {
-  return out << "width " << (s.widthOn ? "on" : "off") << (s.widthShown ? " shown" : " hidden") << ", height "
-             << (s.heightOn ? "on" : "off") << (s.heightShown ? " shown" : " hidden");
-}
 
 class SideBoxesTest : public SizeEditorTest {
 protected:
@@ -53,16 +40,13 @@ TEST_F(SideBoxesTest, AClickAlwaysMovesTheSideAndNeverLeavesBothBoxesOff) {
       {"portrait", LandPort, window.LPPwBox, window.LPPwFeld, window.LPPhBox, window.LPPhFeld},
   };
   struct Case {
-    PairState before;
+    SideState before;
     bool clickWidth;
-    PairState after;
+    SideState after;
   };
-  const PairState widthSide{true, false, true, false};
-  const PairState heightSide{false, true, false, true};
-  const PairState neither{false, false, true, true};
   const Case cases[] = {
-      {widthSide, false, heightSide}, {widthSide, true, heightSide}, {heightSide, true, widthSide},
-      {heightSide, false, widthSide}, {neither, true, widthSide},    {neither, false, heightSide},
+      {kWidthSide, false, kHeightSide}, {kWidthSide, true, kHeightSide}, {kHeightSide, true, kWidthSide},
+      {kHeightSide, false, kWidthSide}, {kNeitherSide, true, kWidthSide}, {kNeitherSide, false, kHeightSide},
   };
   for (const Pair& pair : pairs) {
     for (const Case& c : cases) {
@@ -75,13 +59,13 @@ TEST_F(SideBoxesTest, AClickAlwaysMovesTheSideAndNeverLeavesBothBoxesOff) {
       pair.widthField->SetVisible(c.before.widthShown);
       pair.heightField->SetVisible(c.before.heightShown);
       window.ResizerMenu->SetListIndex(pair.mode);
-      ASSERT_EQ(StateOf(pair), c.before);
+      ASSERT_EQ(pair.State(), c.before);
       // The rows of the landscape and portrait box do not touch each other.
       const Pair& other = pairs[&pair == &pairs[1] ? 2 : 1];
-      const PairState otherBefore = StateOf(other);
+      const SideState otherBefore = other.State();
       Click(c.clickWidth ? pair.widthBox : pair.heightBox);
-      EXPECT_EQ(StateOf(pair), c.after);
-      EXPECT_EQ(StateOf(other), otherBefore);
+      EXPECT_EQ(pair.State(), c.after);
+      EXPECT_EQ(other.State(), otherBefore);
     }
   }
 }
@@ -91,11 +75,8 @@ TEST_F(SideBoxesTest, OffTheirModeTheBoxesChangeNothingButThemselves) {
   window.ResizerMenu->SetListIndex(Free);
   Click(window.FixWCheckBox);
   Click(window.LPPhBox);
-  EXPECT_TRUE(window.FixWCheckBox->Value());
-  EXPECT_FALSE(window.FixHCheckBox->Value());
-  EXPECT_TRUE(window.FixFotoHoeheFeld->Visible());
-  EXPECT_FALSE(window.LPPwBox->Value());
-  EXPECT_TRUE(window.LPPwFeld->Visible());
+  EXPECT_EQ(FixedSide(window), (SideState{true, false, true, true}));
+  EXPECT_EQ(PortraitSide(window), (SideState{false, true, true, true}));
 }
 
 TEST_F(SideBoxesTest, OnlyTheFieldsOfTheShownModeCarryTheirTextHiddenOnesKeepTheirs) {

@@ -4,6 +4,7 @@
 #include "PrefWinFixture.h"
 
 #include <QAbstractButton>
+#include <ostream>
 #include <vector>
 
 namespace sizeeditortest {
@@ -45,6 +46,31 @@ inline void Type(TextField* field, const QString& text) {
 
 // A click on a check box, as the mouse makes it.
 inline void Click(CheckBox* box) { static_cast<QAbstractButton*>(box->Widget())->click(); }
+
+// What an exclusive pair of side boxes shows: which box is on, which field beside them shows.
+struct SideState {
+  bool widthOn, heightOn, widthShown, heightShown;
+  bool operator==(const SideState&) const = default;
+};
+
+inline const SideState kWidthSide{true, false, true, false};
+inline const SideState kHeightSide{false, true, false, true};
+inline const SideState kNeitherSide{false, false, true, true};  // as the form builds them
+
+inline SideState SideOf(const CheckBox* widthBox, const TextField* widthField, const CheckBox* heightBox,
+                        const TextField* heightField) {
+  return {widthBox->Value(), heightBox->Value(), widthField->Visible(), heightField->Visible()};
+}
+inline SideState FixedSide(PrefWinClass& w) {
+  return SideOf(w.FixWCheckBox, w.FixFotoBreiteFeld, w.FixHCheckBox, w.FixFotoHoeheFeld);
+}
+inline SideState LandscapeSide(PrefWinClass& w) { return SideOf(w.LPLwBox, w.LPLwFeld, w.LPLhBox, w.LPLhFeld); }
+inline SideState PortraitSide(PrefWinClass& w) { return SideOf(w.LPPwBox, w.LPPwFeld, w.LPPhBox, w.LPPhFeld); }
+
+inline std::ostream& operator<<(std::ostream& out, const SideState& s) {
+  return out << "width " << (s.widthOn ? "on" : "off") << (s.widthShown ? " shown" : " hidden") << ", height "
+             << (s.heightOn ? "on" : "off") << (s.heightShown ? " shown" : " hidden");
+}
 
 // The description box and the group box of each mode, by menu row.
 inline std::vector<std::pair<RectControl*, RectControl*>> ModeBoxes(PrefWinClass& w) {

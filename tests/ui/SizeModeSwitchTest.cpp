@@ -95,21 +95,18 @@ TEST_F(SizeModeSwitchTest, ATypedLongestSideGivesWayToTheStoredOneAtTheNextSwitc
 TEST_F(SizeModeSwitchTest, TheFixedBoxIsTheOneTheSettingsName) {
   struct Case {
     const char* whFix;
-    bool widthOn, heightOn;
+    SideState side;
   };
-  // Compared as the job compares them: "w" names the width too; another text turns on neither.
   MainWinClass& main = OpenMain();
-  for (const Case& c : {Case{"H", false, true}, Case{"W", true, false}, Case{"w", true, false}, Case{"", false, false},
-                        Case{"X", false, false}}) {
+  // Compared as the job compares them: "w" names the width too; another text turns on neither box
+  // and leaves both fields as they are.
+  for (const Case& c : {Case{"H", kHeightSide}, Case{"W", kWidthSide}, Case{"w", kWidthSide}, Case{"", kNeitherSide},
+                        Case{"X", kNeitherSide}}) {
     SCOPED_TRACE(c.whFix);
     main.WHFix = c.whFix;
     PrefWinClass& window = PrefWin();
     window.ResizerMenu->SetListIndex(Fixed);
-    EXPECT_EQ(window.FixWCheckBox->Value(), c.widthOn);
-    EXPECT_EQ(window.FixHCheckBox->Value(), c.heightOn);
-    // Only the fixed side's field shows; with neither box on, both do.
-    EXPECT_EQ(window.FixFotoBreiteFeld->Visible(), !c.heightOn);
-    EXPECT_EQ(window.FixFotoHoeheFeld->Visible(), !c.widthOn);
+    EXPECT_EQ(FixedSide(window), c.side);
     window.Close();
     DeleteClosedWindows();
   }
@@ -120,13 +117,10 @@ TEST_F(SizeModeSwitchTest, AChosenSideLastsOnlyUntilTheModeIsChosenAgain) {
   PrefWinClass& window = PrefWin();
   window.ResizerMenu->SetListIndex(Fixed);
   Click(window.FixWCheckBox);
-  EXPECT_TRUE(window.FixWCheckBox->Value());
+  EXPECT_EQ(FixedSide(window), kWidthSide);
   window.ResizerMenu->SetListIndex(Free);
   window.ResizerMenu->SetListIndex(Fixed);
-  EXPECT_TRUE(window.FixHCheckBox->Value());
-  EXPECT_FALSE(window.FixWCheckBox->Value());
-  EXPECT_TRUE(window.FixFotoHoeheFeld->Visible());
-  EXPECT_FALSE(window.FixFotoBreiteFeld->Visible());
+  EXPECT_EQ(FixedSide(window), kHeightSide);
 }
 
 TEST_F(SizeModeSwitchTest, TheLandscapeAndPortraitBoxesAreTheOnesTheSettingsName) {
@@ -135,14 +129,8 @@ TEST_F(SizeModeSwitchTest, TheLandscapeAndPortraitBoxesAreTheOnesTheSettingsName
   main.LPP = "W";
   PrefWinClass& window = PrefWin();
   window.ResizerMenu->SetListIndex(LandPort);
-  EXPECT_TRUE(window.LPLhBox->Value());
-  EXPECT_FALSE(window.LPLwBox->Value());
-  EXPECT_TRUE(window.LPPwBox->Value());
-  EXPECT_FALSE(window.LPPhBox->Value());
-  EXPECT_TRUE(window.LPLhFeld->Visible());
-  EXPECT_FALSE(window.LPLwFeld->Visible());
-  EXPECT_TRUE(window.LPPwFeld->Visible());
-  EXPECT_FALSE(window.LPPhFeld->Visible());
+  EXPECT_EQ(LandscapeSide(window), kHeightSide);
+  EXPECT_EQ(PortraitSide(window), kWidthSide);
 }
 
 TEST_F(SizeModeSwitchTest, FocusFlagsFollowTheFocusOfTheSizeFields) {

@@ -34,34 +34,27 @@ void PrefWinClass::ResizerMenu_Change() {
   const CurrentSetting& settings = MainWin().Settings();
   // Each write runs the field's or box's own handler, which sees the row already chosen. The carried
   // height is read after the width is written: a width field that holds the focus couples it.
+  const auto carry = [this](TextField* width, TextField* height) {
+    width->SetText(TempFotoBreite);
+    height->SetText(TempFotoHoehe);
+  };
   switch (row) {
-    case 1:
-      FotoBreiteFeld->SetText(TempFotoBreite);
-      FotoHoeheFeld->SetText(TempFotoHoehe);
-      break;
+    case 1: carry(FotoBreiteFeld, FotoHoeheFeld); break;
     case 2:
-      FixFotoBreiteFeld->SetText(TempFotoBreite);
-      FixFotoHoeheFeld->SetText(TempFotoHoehe);
+      carry(FixFotoBreiteFeld, FixFotoHoeheFeld);
       TurnOnNamedSide(settings.WHFix, *FixWCheckBox, *FixHCheckBox);
       break;
-    case 3:
-      FreeFotoBreiteFeld->SetText(TempFotoBreite);
-      FreeFotoHoeheFeld->SetText(TempFotoHoehe);
-      break;
+    case 3: carry(FreeFotoBreiteFeld, FreeFotoHoeheFeld); break;
     case 4:
       LongFotoBreiteFeld->SetText(Str(settings.LSide));
       LongFotoHoeheFeld->SetText(Str(settings.LSide));
       break;
-    case 5:
-      CropFotoBreiteFeld->SetText(TempFotoBreite);
-      CropFotoHoeheFeld->SetText(TempFotoHoehe);
-      break;
+    case 5: carry(CropFotoBreiteFeld, CropFotoHoeheFeld); break;
     case 6:
       TurnOnNamedSide(settings.LPL, *LPLwBox, *LPLhBox);
       TurnOnNamedSide(settings.LPP, *LPPwBox, *LPPhBox);
       break;
-    default:
-      break;
+    default: break;
   }
   if (row >= 0 && row < 7) {
     descriptions[row]->SetVisible(true);
