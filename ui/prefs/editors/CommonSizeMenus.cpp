@@ -1,8 +1,5 @@
 // The common-size menus of the ratio 4:3 and crop boxes: opening fills their shared tables and picks
-// the stored width's row; choosing a row writes its width and height into the box's fields. Also
-// the links between the size fields of one box (SizeFieldLinks.h).
-#include "ui/prefs/editors/SizeFieldLinks.h"
-
+// the stored width's row; choosing a row writes its width and height into the box's fields.
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "ui/main/MainWin.h"
@@ -56,23 +53,6 @@ void CommonSizeChosen(const PrefWinClass& window, PopupMenu& menu, TextField& wi
 }
 
 }  // namespace
-
-void FollowCommonSize(const PrefWinClass& window, const TextField& width, const TextField& height,
-                      PopupMenu& menu) {
-  menu.SetListIndex(FollowUpRow(width.Text(), height.Text(), window.ResMenuBreite, window.ResMenuHoehe));
-}
-
-bool WritingPartner(const PrefWinClass& window) { return window.TempCouplingWrite; }
-
-void WritePartner(PrefWinClass& window, TextField& partner, const QString& text) {
-  struct Raised {
-    bool& flag;
-    const bool before;
-    explicit Raised(bool& f) : flag(f), before(f) { flag = true; }
-    ~Raised() { flag = before; }
-  } raised(window.TempCouplingWrite);
-  partner.SetText(text);
-}
 
 void PrefWinClass::ResMenu_Open() { OpenCommonSizeMenu(*this, *ResMenu); }
 
