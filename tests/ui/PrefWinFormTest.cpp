@@ -92,9 +92,11 @@ const Expected kSample[] = {
 
 class PrefWinFormTest : public MainWinTest {
 protected:
-  // The window as the form builds it, over an opened main window.
+  // The window as the form builds it, over an opened main window. The stored width is one the
+  // common-size menus do not list, so their Open handlers leave them on the prompt row and write
+  // no size field.
   BuiltPrefWin& Build() {
-    OpenMain();
+    OpenMain().ZielFotoBreite = 650;
     auto* window = new BuiltPrefWin;  // closing deletes it
     window->Construct();
     return *window;

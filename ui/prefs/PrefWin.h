@@ -33,6 +33,7 @@ public:
   QString TempFotoBreite;          // the width carried from one size mode to the next
   QString TempFotoHoehe;           // the height carried from one size mode to the next
   bool TempStatusCRM = false;      // CropResMenu is writing the crop fields
+  bool TempCouplingWrite = false;  // a size field is writing its partner field, which passes nothing back
 
   // Shows the window and brings it to the front.
   void Show();

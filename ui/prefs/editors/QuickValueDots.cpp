@@ -1,56 +1,59 @@
-// The quick-value dots beside the size, crop and watermark sliders: a press sets the slider, the
-// pointer resting on a dot grows it so its value can be read. Not built yet: the handlers are
-// bound and do nothing.
+// The quick-value dots beside the size, crop and watermark sliders: a press sets the slider to the
+// dot's value (the slider's own handler does the rest), and the pointer resting on a dot grows it
+// so that its value can be read, a watermark dot only while its watermark (and, for opacity, the
+// opacity option) is on. Leaving always puts the dot back. The dots are one table (DotTable.h).
+#include "platform/Exceptions.h"
 #include "ui/prefs/PrefWin.h"
+#include "ui/prefs/editors/DotTable.h"
 
-void PrefWinClass::WMtxtXButton_Action() {}
-void PrefWinClass::WMtxtXButton_MouseExit() {}
-void PrefWinClass::WMtxtXButton_MouseEnter() {}
-void PrefWinClass::WMtxtYButton_Action() {}
-void PrefWinClass::WMtxtYButton_MouseExit() {}
-void PrefWinClass::WMtxtYButton_MouseEnter() {}
-void PrefWinClass::WMtxtSizeButton_Action() {}
-void PrefWinClass::WMtxtSizeButton_MouseExit() {}
-void PrefWinClass::WMtxtSizeButton_MouseEnter() {}
-void PrefWinClass::WMtxtOpaButton_Action() {}
-void PrefWinClass::WMtxtOpaButton_MouseExit() {}
-void PrefWinClass::WMtxtOpaButton_MouseEnter() {}
-void PrefWinClass::WMimgOpaButton_Action() {}
-void PrefWinClass::WMimgOpaButton_MouseExit() {}
-void PrefWinClass::WMimgOpaButton_MouseEnter() {}
-void PrefWinClass::WMimgSizeButton_Action() {}
-void PrefWinClass::WMimgSizeButton_MouseExit() {}
-void PrefWinClass::WMimgSizeButton_MouseEnter() {}
-void PrefWinClass::WMimgYButton_Action() {}
-void PrefWinClass::WMimgYButton_MouseExit() {}
-void PrefWinClass::WMimgYButton_MouseEnter() {}
-void PrefWinClass::WMimgXButton_Action() {}
-void PrefWinClass::WMimgXButton_MouseExit() {}
-void PrefWinClass::WMimgXButton_MouseEnter() {}
-void PrefWinClass::Proc80Button_Action() {}
-void PrefWinClass::Proc80Button_MouseExit() {}
-void PrefWinClass::Proc80Button_MouseEnter() {}
-void PrefWinClass::Proc75Button_Action() {}
-void PrefWinClass::Proc75Button_MouseExit() {}
-void PrefWinClass::Proc75Button_MouseEnter() {}
-void PrefWinClass::Proc60Button_Action() {}
-void PrefWinClass::Proc60Button_MouseExit() {}
-void PrefWinClass::Proc60Button_MouseEnter() {}
-void PrefWinClass::Proc50Button_Action() {}
-void PrefWinClass::Proc50Button_MouseExit() {}
-void PrefWinClass::Proc50Button_MouseEnter() {}
-void PrefWinClass::Proc31Button_Action() {}
-void PrefWinClass::Proc31Button_MouseExit() {}
-void PrefWinClass::Proc31Button_MouseEnter() {}
-void PrefWinClass::Proc25Button_Action() {}
-void PrefWinClass::Proc25Button_MouseExit() {}
-void PrefWinClass::Proc25Button_MouseEnter() {}
-void PrefWinClass::Crop25Button_Action() {}
-void PrefWinClass::Crop25Button_MouseExit() {}
-void PrefWinClass::Crop25Button_MouseEnter() {}
-void PrefWinClass::Crop50Button_Action() {}
-void PrefWinClass::Crop50Button_MouseExit() {}
-void PrefWinClass::Crop50Button_MouseEnter() {}
-void PrefWinClass::Crop75Button_Action() {}
-void PrefWinClass::Crop75Button_MouseExit() {}
-void PrefWinClass::Crop75Button_MouseEnter() {}
+namespace {
+
+const QuickDot& DotNamed(const char* name) {
+  const QuickDot* dot = FindQuickDot(QString::fromLatin1(name));
+  if (!dot) throw NilObjectException(std::string("no quick-value dot ") + name);
+  return *dot;
+}
+
+void PressDot(PrefWinClass& window, const char* name) {
+  const QuickDot& dot = DotNamed(name);
+  window.Get<Slider>(QString::fromLatin1(dot.slider))->SetValue(dot.value);
+}
+
+void PlaceDot(PrefWinClass& window, const char* name, const QRect& bounds) {
+  window.Get<BevelButton>(QString::fromLatin1(name))->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+}
+
+void EnterDot(PrefWinClass& window, const char* name) {
+  const QuickDot& dot = DotNamed(name);
+  const bool grows = DotMayGrow(dot, [&window](const QString& box) { return window.Get<CheckBox>(box)->Value(); });
+  if (grows) PlaceDot(window, name, dot.grown);
+}
+
+void ExitDot(PrefWinClass& window, const char* name) { PlaceDot(window, name, DotNamed(name).rest); }
+
+}  // namespace
+
+#define QUICK_VALUE_DOT(Dot)                                                     \
+  void PrefWinClass::Dot##_Action() { PressDot(*this, #Dot); }                   \
+  void PrefWinClass::Dot##_MouseEnter() { EnterDot(*this, #Dot); }               \
+  void PrefWinClass::Dot##_MouseExit() { ExitDot(*this, #Dot); }
+
+QUICK_VALUE_DOT(Proc25Button)
+QUICK_VALUE_DOT(Proc31Button)
+QUICK_VALUE_DOT(Proc50Button)
+QUICK_VALUE_DOT(Proc60Button)
+QUICK_VALUE_DOT(Proc75Button)
+QUICK_VALUE_DOT(Proc80Button)
+QUICK_VALUE_DOT(Crop25Button)
+QUICK_VALUE_DOT(Crop50Button)
+QUICK_VALUE_DOT(Crop75Button)
+QUICK_VALUE_DOT(WMtxtSizeButton)
+QUICK_VALUE_DOT(WMtxtOpaButton)
+QUICK_VALUE_DOT(WMtxtXButton)
+QUICK_VALUE_DOT(WMtxtYButton)
+QUICK_VALUE_DOT(WMimgSizeButton)
+QUICK_VALUE_DOT(WMimgOpaButton)
+QUICK_VALUE_DOT(WMimgXButton)
+QUICK_VALUE_DOT(WMimgYButton)
+
+#undef QUICK_VALUE_DOT

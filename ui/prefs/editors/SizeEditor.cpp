@@ -1,59 +1,97 @@
-// The size-mode editors of the "Image Size" page: the mode switch, the size fields of each mode and
-// their couplings, the common-size menus and the crop preview. Not built yet: the handlers are bound
-// and do nothing.
+// The size-mode switch of the "Image Size" page: each mode has a description box in the band and a
+// box of fields below it; the switch shows the chosen mode's pair and fills its fields with the
+// width and height carried over from the mode edited before. Also the focus flags that tell the
+// user's typing from a text set by code, and the percentage label.
+#include "platform/Text.h"
+#include "ui/main/MainWin.h"
 #include "ui/prefs/PrefWin.h"
 
-void PrefWinClass::ResizerMenu_Change() {}
-void PrefWinClass::LongFotoBreiteFeld_LostFocus() {}
-void PrefWinClass::LongFotoBreiteFeld_GotFocus() {}
-void PrefWinClass::LongFotoBreiteFeld_TextChange() {}
-void PrefWinClass::LongFotoHoeheFeld_LostFocus() {}
-void PrefWinClass::LongFotoHoeheFeld_GotFocus() {}
-void PrefWinClass::LongFotoHoeheFeld_TextChange() {}
-void PrefWinClass::FixFotoBreiteFeld_LostFocus() {}
-void PrefWinClass::FixFotoBreiteFeld_GotFocus() {}
-void PrefWinClass::FixFotoBreiteFeld_TextChange() {}
-void PrefWinClass::FixFotoHoeheFeld_LostFocus() {}
-void PrefWinClass::FixFotoHoeheFeld_GotFocus() {}
-void PrefWinClass::FixFotoHoeheFeld_TextChange() {}
-void PrefWinClass::FixHCheckBox_Action() {}
-void PrefWinClass::FixWCheckBox_Action() {}
-void PrefWinClass::FreeFotoBreiteFeld_TextChange() {}
-void PrefWinClass::FreeFotoHoeheFeld_TextChange() {}
-void PrefWinClass::FotoBreiteFeld_LostFocus() {}
-void PrefWinClass::FotoBreiteFeld_GotFocus() {}
-void PrefWinClass::FotoBreiteFeld_TextChange() {}
-void PrefWinClass::FotoHoeheFeld_LostFocus() {}
-void PrefWinClass::FotoHoeheFeld_GotFocus() {}
-void PrefWinClass::FotoHoeheFeld_TextChange() {}
-void PrefWinClass::ResMenu_Open() {}
-void PrefWinClass::ResMenu_Change() {}
-void PrefWinClass::LPPwFeld_LostFocus() {}
-void PrefWinClass::LPPwFeld_GotFocus() {}
-void PrefWinClass::LPPwFeld_TextChange() {}
-void PrefWinClass::LPPhFeld_LostFocus() {}
-void PrefWinClass::LPPhFeld_GotFocus() {}
-void PrefWinClass::LPPhFeld_TextChange() {}
-void PrefWinClass::LPPwBox_Action() {}
-void PrefWinClass::LPPhBox_Action() {}
-void PrefWinClass::LPLhFeld_LostFocus() {}
-void PrefWinClass::LPLhFeld_GotFocus() {}
-void PrefWinClass::LPLhFeld_TextChange() {}
-void PrefWinClass::LPLwFeld_LostFocus() {}
-void PrefWinClass::LPLwFeld_GotFocus() {}
-void PrefWinClass::LPLwFeld_TextChange() {}
-void PrefWinClass::LPLwBox_Action() {}
-void PrefWinClass::LPLhBox_Action() {}
-void PrefWinClass::PhotoSizeSlider_ValueChanged() {}
-void PrefWinClass::CropFotoBreiteFeld_LostFocus() {}
-void PrefWinClass::CropFotoBreiteFeld_GotFocus() {}
-void PrefWinClass::CropFotoBreiteFeld_TextChange() {}
-void PrefWinClass::CropFotoHoeheFeld_LostFocus() {}
-void PrefWinClass::CropFotoHoeheFeld_GotFocus() {}
-void PrefWinClass::CropFotoHoeheFeld_TextChange() {}
-void PrefWinClass::CropMonitor_Open() {}
-void PrefWinClass::CropFactorSlider_ValueChanged() {}
-void PrefWinClass::CropResMenu_Open() {}
-void PrefWinClass::CropResMenu_Change() {}
+namespace {
 
-void PrefWinClass::CropMonitorEngine() {}
+// Turns on the box of the side a stored "W" or "H" names (compared as the job compares them);
+// any other text turns on neither.
+void TurnOnNamedSide(const QString& side, CheckBox& widthBox, CheckBox& heightBox) {
+  if (TextEquals(side, QStringLiteral("W")))
+    widthBox.SetValue(true);
+  else if (TextEquals(side, QStringLiteral("H")))
+    heightBox.SetValue(true);
+}
+
+}  // namespace
+
+void PrefWinClass::ResizerMenu_Change() {
+  // Menu row r shows descriptions[r] and groups[r].
+  RectControl* const descriptions[] = {DisBoxPercentage, DisBoxRatio4x3, DisBoxFixedWH, DisBoxFree,
+                                       DisBoxLong,       DisBoxCrop,     DisBoxLandPort};
+  RectControl* const groups[] = {GroupBoxPercentage, GroupBoxRatio4x3, GroupBoxFixedWH, GroupBoxFreeSize,
+                                 GroupBoxLongSide,   GroupBoxCrop,     GroupBoxLandPort};
+  for (int mode = 0; mode < 7; ++mode) {
+    groups[mode]->SetVisible(false);
+    descriptions[mode]->SetVisible(false);
+  }
+
+  const int row = ResizerMenu->ListIndex();
+  const CurrentSetting& settings = MainWin().Settings();
+  // Each write runs the field's or box's own handler, which sees the row already chosen. The carried
+  // height is read after the width is written: a width field that holds the focus couples it.
+  const auto carry = [this](TextField* width, TextField* height) {
+    width->SetText(TempFotoBreite);
+    height->SetText(TempFotoHoehe);
+  };
+  switch (row) {
+    case 1: carry(FotoBreiteFeld, FotoHoeheFeld); break;
+    case 2:
+      carry(FixFotoBreiteFeld, FixFotoHoeheFeld);
+      TurnOnNamedSide(settings.WHFix, *FixWCheckBox, *FixHCheckBox);
+      break;
+    case 3: carry(FreeFotoBreiteFeld, FreeFotoHoeheFeld); break;
+    case 4:
+      LongFotoBreiteFeld->SetText(Str(settings.LSide));
+      LongFotoHoeheFeld->SetText(Str(settings.LSide));
+      break;
+    case 5: carry(CropFotoBreiteFeld, CropFotoHoeheFeld); break;
+    case 6:
+      TurnOnNamedSide(settings.LPL, *LPLwBox, *LPLhBox);
+      TurnOnNamedSide(settings.LPP, *LPPwBox, *LPPhBox);
+      break;
+    default: break;
+  }
+  if (row >= 0 && row < 7) {
+    descriptions[row]->SetVisible(true);
+    groups[row]->SetVisible(true);
+  }
+  Refresh(true);
+}
+
+void PrefWinClass::PhotoSizeSlider_ValueChanged() {
+  PercentSizeFeld->SetText(Str(PhotoSizeSlider->Value()));
+  Refresh(true);
+}
+
+// The focus flags. Width fields raise TempStatusW, height fields TempStatusH, while they hold the
+// focus. The landscape and portrait fields raise nothing and lower the height flag on leaving; the
+// free-size fields have no focus handlers.
+void PrefWinClass::FotoBreiteFeld_GotFocus() { TempStatusW = true; }
+void PrefWinClass::FotoBreiteFeld_LostFocus() { TempStatusW = false; }
+void PrefWinClass::FotoHoeheFeld_GotFocus() { TempStatusH = true; }
+void PrefWinClass::FotoHoeheFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::FixFotoBreiteFeld_GotFocus() { TempStatusW = true; }
+void PrefWinClass::FixFotoBreiteFeld_LostFocus() { TempStatusW = false; }
+void PrefWinClass::FixFotoHoeheFeld_GotFocus() { TempStatusH = true; }
+void PrefWinClass::FixFotoHoeheFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::LongFotoBreiteFeld_GotFocus() { TempStatusW = true; }
+void PrefWinClass::LongFotoBreiteFeld_LostFocus() { TempStatusW = false; }
+void PrefWinClass::LongFotoHoeheFeld_GotFocus() { TempStatusH = true; }
+void PrefWinClass::LongFotoHoeheFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::CropFotoBreiteFeld_GotFocus() { TempStatusW = true; }
+void PrefWinClass::CropFotoBreiteFeld_LostFocus() { TempStatusW = false; }
+void PrefWinClass::CropFotoHoeheFeld_GotFocus() { TempStatusH = true; }
+void PrefWinClass::CropFotoHoeheFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::LPLwFeld_GotFocus() {}
+void PrefWinClass::LPLwFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::LPLhFeld_GotFocus() {}
+void PrefWinClass::LPLhFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::LPPwFeld_GotFocus() {}
+void PrefWinClass::LPPwFeld_LostFocus() { TempStatusH = false; }
+void PrefWinClass::LPPhFeld_GotFocus() {}
+void PrefWinClass::LPPhFeld_LostFocus() { TempStatusH = false; }
