@@ -69,12 +69,14 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
        }},
       {"mode 2, neither box: only the mode",
        [](PrefWinClass& w) {
+         MainWin().WHFix = QString();  // the switch then checks neither box
          w.ResizerMenu->SetListIndex(2);
          w.FixFotoBreiteFeld->SetText("500");
        },
-       [](PrefWinClass&, MainWinClass& m) {
+       [](PrefWinClass& w, MainWinClass& m) {
+         EXPECT_FALSE(w.FixWCheckBox->Value() || w.FixHCheckBox->Value());
          EXPECT_EQ(m.ResizeMenuIndex, "2");
-         EXPECT_EQ(m.WHFix, "W");
+         EXPECT_EQ(m.WHFix, "");
          EXPECT_EQ(m.ZielFotoBreite, 640);
        }},
       {"mode 4, the label as typed",
