@@ -15,6 +15,8 @@ class HeadlessJobHost : public JobHost {
 public:
   CurrentSetting settings;
   JobList jobs;
+  int workers = 0;  // 0: one per core, less one
+  int64_t memoryBudget = kDefaultMemoryBudget;
   bool stopRequested = false;
   bool quitRequested = false;
   // Where the last number is stored at the end of a job; nil: nowhere.
@@ -32,6 +34,8 @@ public:
   QString Label(Box box, BoxLabel label) const { return labels.value(LabelKey(box, label)); }
 
   CurrentSetting& Settings() override { return settings; }
+  int Workers() const override { return workers; }
+  int64_t MemoryBudget() const override { return memoryBudget; }
   JobList& Jobs() override { return jobs; }
   bool StopRequested() const override { return stopRequested; }
   void ClearStopRequest() override { stopRequested = false; }

@@ -10,8 +10,12 @@
 #include "settings/CurrentSetting.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace engine {
+
+// The memory the images prepared ahead may take together, unless the host says otherwise.
+inline constexpr int64_t kDefaultMemoryBudget = int64_t(512) << 20;
 
 // The Reading, Resizing and Writing indicators of the status panel.
 enum class Indicator { Reading, Resizing, Writing };
@@ -30,7 +34,13 @@ public:
   // The images of the job; the job orders it at its start and empties it at its end.
   virtual JobList& Jobs() = 0;
 
-  // The user's request to stop (Esc or "."), and its reset.
+  // How many worker threads prepare images ahead (0: one per core, less one for the window), and
+  // the memory their images may take together.
+  virtual int Workers() const { return 0; }
+  virtual int64_t MemoryBudget() const { return kDefaultMemoryBudget; }
+
+  // The user's request to stop (Esc or "."), and its reset. The host wakes the job (Thread::Wake)
+  // when a stop is requested while the job waits.
   virtual bool StopRequested() const = 0;
   virtual void ClearStopRequest() = 0;
 

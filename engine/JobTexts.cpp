@@ -26,10 +26,6 @@ QString WrittenSizeText(uint64_t bytes) {
   return text.endsWith(" KB") ? " " + text : text;
 }
 
-int32_t ExporterQuality(int32_t qualityPercent) {
-  return ToInt32(static_cast<double>(qualityPercent) * 10.24);
-}
-
 QString UnreadableImageMessage() {
   const QString eol = EndOfLine();
   return eol + "There is a problem with some images." + eol + eol +

@@ -28,8 +28,6 @@ QString SizeText(uint64_t bytes);
 // The same for a written file: the kilobyte form has one leading blank, " 123.456 KB".
 QString WrittenSizeText(uint64_t bytes);
 
-// The exporter's quality scale 0 .. 1024 for a JPEG quality in percent: 80 gives 819.
-int32_t ExporterQuality(int32_t qualityPercent);
 
 // Message boxes and dialogs of the job.
 QString UnreadableImageMessage();

@@ -1,7 +1,9 @@
 #include "engine/OutputFile.h"
 
-#include "engine/JobTexts.h"
-#include "platform/JpegExport.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+#include <QSaveFile>
 
 namespace engine {
 
@@ -11,9 +13,22 @@ FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& out
   return folder.Child(outputName);
 }
 
-uint64_t WriteOutputFile(const Picture& picture, const FolderItem& target, int32_t qualityPercent,
+int32_t ExporterQuality(int32_t qualityPercent) {
+  return ToInt32(static_cast<double>(qualityPercent) * 10.24);
+}
+
+uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates) {
-  SaveJpeg(picture, target.AbsolutePath(), ExporterQuality(qualityPercent));
+  const QString path = target.AbsolutePath();
+  QSaveFile file(path);
+  auto fail = [&] {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw IOException(path.toStdString(), reason.toStdString());
+  };
+  if (!file.open(QIODevice::WriteOnly)) fail();
+  if (file.write(jpeg) != jpeg.size()) fail();
+  if (!file.commit()) throw IOException(path.toStdString(), file.errorString().toStdString());
   if (dates) {
     target.SetCreationDate(dates->creation);
     target.SetModificationDate(dates->modification);

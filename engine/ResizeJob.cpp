@@ -17,14 +17,34 @@
 #include "platform/gui/Thread.h"
 
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
 enum class ImageEnd { Next, EndJob };
+
+// Runs `work` on a thread of its own while the job waits for it (the window goes on meanwhile);
+// returns its result or rethrows its exception.
+template <class F>
+auto AwaitOffThread(F work) -> std::invoke_result_t<F> {
+  std::packaged_task<std::invoke_result_t<F>()> task(std::move(work));
+  auto result = task.get_future();
+  std::thread worker([&task, wake = Thread::Waker()] {
+    task();
+    wake();
+  });
+  struct Joiner {  // a job that is killed unwinds through here: the worker ends first
+    std::thread& worker;
+    ~Joiner() { worker.join(); }
+  } joiner{worker};
+  Thread::Await([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  return result.get();
+}
 
 class ResizeJob {
 public:
@@ -36,6 +56,7 @@ public:
 private:
   bool SetUp();
   void Loop();
+  ImageEnd AwaitImage();
   ImageEnd ProcessImage();
 
   void ShowSourceLabels(const QString& name, const ImageInfo& info);
@@ -50,6 +71,11 @@ private:
 
   void Light(Indicator indicator, bool active) {
     host_.SetIndicator(indicator, active ? IndicatorActiveColor() : IndicatorIdleColor());
+  }
+  // Lights the one indicator of the image's stage; every other one is idle.
+  void LightOnly(std::optional<Indicator> lit) {
+    for (Indicator indicator : {Indicator::Reading, Indicator::Resizing, Indicator::Writing})
+      Light(indicator, lit == indicator);
   }
 
   JobHost& host_;
@@ -129,52 +155,70 @@ bool ResizeJob::SetUp() {
     return false;
   }
   // The settings that decide the pixel work are fixed from here to the end of the job.
+  ImageLookahead::Options options;
+  options.workers = host_.Workers() > 0 ? host_.Workers() : ImageLookahead::DefaultWorkerCount();
+  options.memoryBudget = host_.MemoryBudget();
+  options.wake = Thread::Waker();
   lookahead_ = std::make_unique<ImageLookahead>(
-      paths_, PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
-                                  settings_.RotationVar, settings_.ZielFotoRes,
-                                  std::make_shared<const WatermarkStamp>(std::move(*stamp))});
+      paths_,
+      PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
+                          settings_.RotationVar, settings_.ZielFotoRes, settings_.BildQualitaet,
+                          std::make_shared<const WatermarkStamp>(std::move(*stamp))},
+      options);
   return true;
 }
 
 void ResizeJob::Loop() {
   for (;;) {
     if (remaining_ <= 0) return EndJob();
-    // Between two images the job waits here for the next one's pixels, and a stop is asked
-    // about as soon as it is requested. (Before the first image no stop can have been asked.)
-    if (listIndex_ > 0)
-      lookahead_->WaitFor(listIndex_, [this] { return host_.StopRequested(); });
-    if (host_.StopRequested()) {
-      const int answer = MsgBox(StopQuestionMessage(), 36, QString());
-      if (answer == 6) {
-        host_.ClearStopRequest();
-        continue;
-      } else if (answer == 7) {
-        host_.ClearStopRequest();
-        return EndJob();
-      }
-      // Any other answer: this image goes ahead and the question comes again before the next.
-    }
+    if (AwaitImage() == ImageEnd::EndJob) return EndJob();
     if (ProcessImage() == ImageEnd::EndJob) return EndJob();
     host_.Yield();
   }
 }
 
+// Shows which image is next and waits until it is ready, its stage lit: Reading until its header
+// is judged, Resizing while its pixels are drawn. A stop requested meanwhile (or before) is asked
+// about at once, with every indicator idle and the workers holding still.
+ImageEnd ResizeJob::AwaitImage() {
+  host_.SetStatusText(ProgressText(imageNumber_, static_cast<int32_t>(names_.size())));
+  LightOnly(Indicator::Reading);
+  host_.Refresh();
+  bool asked = false;  // an answer other than Yes or No lets this image go ahead unasked
+  for (;;) {
+    if (host_.StopRequested() && !asked) {
+      lookahead_->SetPaused(true);
+      LightOnly(std::nullopt);
+      host_.Refresh();
+      const int answer = MsgBox(StopQuestionMessage(), 36, QString());
+      lookahead_->SetPaused(false);
+      if (answer == 7) {
+        host_.ClearStopRequest();
+        return ImageEnd::EndJob;
+      }
+      if (answer == 6) host_.ClearStopRequest();
+      asked = true;
+      LightOnly(Indicator::Reading);
+    }
+    const ImageLookahead::Stage stage = lookahead_->StageOf(listIndex_);
+    if (stage == ImageLookahead::Stage::Ready) return ImageEnd::Next;
+    if (stage == ImageLookahead::Stage::Drawing) {
+      LightOnly(Indicator::Resizing);
+      ShowSourceLabels(names_[listIndex_], lookahead_->InfoOf(listIndex_));
+    }
+    host_.Refresh();
+    Thread::Await([&] {
+      return lookahead_->StageOf(listIndex_) != stage || (host_.StopRequested() && !asked);
+    });
+  }
+}
+
 ImageEnd ResizeJob::ProcessImage() {
   const QString name = names_[listIndex_];
-
-  host_.SetStatusText(ProgressText(imageNumber_, static_cast<int32_t>(names_.size())));
-  Light(Indicator::Reading, true);
-  host_.Refresh();
-
-  // Prepared on a worker thread: the header, the limit filter's verdict and the finished output.
-  // A skipped image is judged by its header and never decoded.
   PreparedImage image = lookahead_->Take(listIndex_);
   if (image.unreadable) return Unreadable();
-  if (image.skip) {
-    ShowSourceLabels(name, image.info);
-    return SkipImage(*image.skip, name);
-  }
   ShowSourceLabels(name, image.info);
+  if (image.skip) return SkipImage(*image.skip, name);
   host_.Refresh();
 
   // Output name; the rename number advances for every image named.
@@ -188,8 +232,7 @@ ImageEnd ResizeJob::ProcessImage() {
   // The source's dates for the output, and its size.
   if (settings_.OFDateStatus) sourceDates_ = image.dates;
   host_.SetLabel(Box::Source, BoxLabel::FileSize, SizeText(static_cast<uint64_t>(image.fileLength)));
-  Light(Indicator::Reading, false);
-  Light(Indicator::Resizing, true);
+  LightOnly(Indicator::Resizing);
   host_.Refresh();
 
   if (image.size.modeKnown) {
@@ -200,7 +243,6 @@ ImageEnd ResizeJob::ProcessImage() {
     const QSize picture = image.size.PictureSize();
     throw RuntimeException(PictureTooLargeReason(picture.width(), picture.height()).toStdString());
   }
-  const PicturePtr output = std::move(image.output);
 
   Light(Indicator::Resizing, false);
   Light(Indicator::Writing, true);
@@ -209,7 +251,7 @@ ImageEnd ResizeJob::ProcessImage() {
   const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
   if (target.IsNil()) return TargetFolderMissing();
 
-  host_.SetPicture(output);
+  host_.SetPicture(image.output);
 
   const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
   if (overwrite_.Decide(target.Exists(), targetIsPendingSource, overwriteDialog_, outputName) ==
@@ -218,23 +260,24 @@ ImageEnd ResizeJob::ProcessImage() {
     return ImageEnd::EndJob;
   }
 
-  const int32_t quality = settings_.BildQualitaet;
   const std::optional<SourceDates> dates =
       settings_.OFDateStatus ? sourceDates_ : std::optional<SourceDates>();
   uint64_t written = 0;
   try {
-    written = Thread::RunOffThread([&] { return WriteOutputFile(*output, target, quality, dates); });
+    written = AwaitOffThread([&] { return WriteOutputFile(image.jpeg, target, dates); });
   } catch (const IOException& error) {
     return WriteFailed(error);
   }
+  image.jpeg.clear();
   const QString sizeText = WrittenSizeText(written);
   host_.SetLabel(Box::Destination, BoxLabel::FileSize, sizeText);
   host_.AddResultRow(outputName, sizeText);
   AdvanceCounters();
   Light(Indicator::Writing, false);
   host_.Refresh();
-  // An image still to come whose file was just replaced is read again.
-  if (targetIsPendingSource) lookahead_->Discard();
+  // An image still to come whose file was just replaced is read again, and everything after it.
+  if (targetIsPendingSource)
+    lookahead_->Discard(listIndex_, QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe));
   host_.UpdateFolder(target);
   return ImageEnd::Next;
 }
@@ -257,7 +300,7 @@ void ResizeJob::ShowTargetSize(const TargetSize& size) {
 }
 
 ImageEnd ResizeJob::Unreadable() {
-  Light(Indicator::Reading, false);
+  LightOnly(std::nullopt);
   host_.SetPicture(nullptr);
   MsgBox(UnreadableImageMessage());
   return ImageEnd::EndJob;
@@ -274,7 +317,7 @@ ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
   host_.AddResultRow(name, reason.rowText);
   host_.Refresh();
   AdvanceCounters();
-  Light(Indicator::Reading, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
   return ImageEnd::Next;
 }

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/JpegError.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,11 @@
 
 namespace {
 
-
-// Compressed bytes go to the save file in blocks; a failed write stops the compressor.
+// Compressed bytes go to the device (a save file, or memory) in blocks; a failed write stops the
+// compressor.
 struct DeviceDestination {
   jpeg_destination_mgr pub;
-  QSaveFile* file;
+  QIODevice* file;
   bool writeFailed;
   JOCTET buffer[64 * 1024];
 };
@@ -55,7 +56,7 @@ struct Settings {
 
 class Compressor {
 public:
-  explicit Compressor(QSaveFile& file) {
+  explicit Compressor(QIODevice& file) {
     cinfo_.err = jpegerror::Install(err_);
     jpeg_create_compress(&cinfo_);
     dest_.pub.init_destination = initDestination;
@@ -120,6 +121,23 @@ private:
 int JpegQualityFromExporterScale(int quality1024) {
   const int percent = int(std::lround(double(quality1024) * 100.0 / 1024.0));
   return std::clamp(percent, 1, 100);
+}
+
+QByteArray EncodeJpeg(const Picture& picture, int quality1024) {
+  const QImage& pixels = picture.Image();
+  const QImage image = pixels.format() == QImage::Format_RGB32
+                           ? pixels
+                           : pixels.convertToFormat(QImage::Format_RGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Compressor compressor(buffer);
+  const Settings settings{JpegQualityFromExporterScale(quality1024), picture.HorizontalResolution,
+                          picture.VerticalResolution};
+  if (!compressor.compress(image, settings))
+    throw RuntimeException(("JPEG: " + compressor.error()).toStdString());
+  buffer.close();
+  return bytes;
 }
 
 void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {

@@ -35,13 +35,6 @@ TEST(JobTexts, ProgressAndResolution) {
   EXPECT_EQ(engine::ResolutionText(2147483647, 2147483647), "2147483647");
 }
 
-TEST(JobTexts, ExporterQuality) {
-  struct {
-    int percent, scale;
-  } cases[] = {{100, 1024}, {80, 819}, {50, 512}, {0, 0}, {3, 30}, {99, 1013}};
-  for (const auto& c : cases) EXPECT_EQ(engine::ExporterQuality(c.percent), c.scale) << c.percent;
-}
-
 TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
   auto lines = [](const QString& text) { return text.split(EndOfLine()); };
   EXPECT_EQ(lines(engine::UnreadableImageMessage()),

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/ImageReader.h"
+#include "platform/JpegExport.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -21,6 +22,13 @@ PicturePtr Noise(int w, int h) {
 }
 
 }  // namespace
+
+TEST(OutputFile, ExporterQuality) {
+  struct {
+    int percent, scale;
+  } cases[] = {{100, 1024}, {80, 819}, {50, 512}, {0, 0}, {3, 30}, {99, 1013}};
+  for (const auto& c : cases) EXPECT_EQ(ExporterQuality(c.percent), c.scale) << c.percent;
+}
 
 TEST(OutputFile, ResolveTargetFile) {
   testsupport::TempDir dir;
@@ -42,7 +50,7 @@ TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg");
   const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
 
-  const uint64_t high = WriteOutputFile(*picture, target, 100, dates);
+  const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, ExporterQuality(100)), target, dates);
   EXPECT_EQ(high, uint64_t(QFileInfo(target.AbsolutePath()).size()));
   const ImageInfo info = ReadImageInfo(target.AbsolutePath());
   ASSERT_TRUE(info.ok()) << info.error.toStdString();
@@ -52,7 +60,7 @@ TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   EXPECT_EQ(target.ModificationDate(), dates.modification);
 
   // Replacing the file: a lower quality makes a smaller one; without dates it is new.
-  const uint64_t low = WriteOutputFile(*picture, target, 10, std::nullopt);
+  const uint64_t low = WriteOutputFile(EncodeJpeg(*picture, ExporterQuality(10)), target, std::nullopt);
   EXPECT_LT(low, high);
   EXPECT_GT(Date::Compare(target.ModificationDate(), dates.modification), 0);
 }
@@ -61,6 +69,6 @@ TEST(OutputFile, FailureIsReported) {
   testsupport::TempDir dir;
   auto picture = Noise(8, 8);
   const FolderItem inMissingFolder(dir.qpath() + "/gone/out.jpg");
-  EXPECT_THROW(WriteOutputFile(*picture, inMissingFolder, 80, std::nullopt), IOException);
-  EXPECT_THROW(WriteOutputFile(*picture, FolderItem(), 80, std::nullopt), NilObjectException);
+  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 819), inMissingFolder, std::nullopt), IOException);
+  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 819), FolderItem(), std::nullopt), NilObjectException);
 }

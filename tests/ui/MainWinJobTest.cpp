@@ -123,8 +123,8 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
   ScriptedDialogs dialogs;
   dialogs.Press("No", kStopQuestion);
   window.ResizeButton->Push();
-  // Let the job take its first image, then ask it to stop.
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  // Let the job write its first image, then ask it to stop.
+  ASSERT_TRUE(StepUntil([&] { return Written() >= 1; }));
   SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(dialogs.Messages().size(), 1);
