@@ -1,9 +1,11 @@
 #include "engine/ImageLookahead.h"
 
 #include "platform/Exceptions.h"
+#include "platform/gui/Thread.h"
 
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 
 namespace engine {
 
@@ -11,6 +13,8 @@ namespace {
 
 // Images judged ahead of the job per worker: enough that no worker waits for a judgement.
 constexpr int kAheadPerWorker = 4;
+// The niceness of the workers (Linux sets it per thread).
+constexpr int kWorkerNice = 10;
 
 // Pixel buffers are mapped straight from the system and given back when freed, so the memory the
 // budget counts is the memory the process holds, whatever thread freed it.
@@ -35,18 +39,30 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
   MapLargeBuffers();
   const int workers = std::max(1, options_.workers);
   workers_.reserve(size_t(workers));
-  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+  running_ = workers;
+  for (int i = 0; i < workers; ++i)
+    workers_.emplace_back([this] {
+      // Below the window's thread, which must answer the user at once even with every core busy.
+      setpriority(PRIO_PROCESS, 0, kWorkerNice);
+      Work();
+      --running_;
+      Notify();
+    });
 }
 
-ImageLookahead::~ImageLookahead() { Finish(); }
+ImageLookahead::~ImageLookahead() { Stop(false); }
 
-void ImageLookahead::Finish() {
+void ImageLookahead::Finish() { Stop(true); }
+
+void ImageLookahead::Stop(bool letTheWindowRun) {
   {
     std::lock_guard lock(mutex_);
     finishing_ = true;
     ++generation_;
   }
   workAvailable_.notify_all();
+  // Work in progress ends with its image; the window goes on meanwhile.
+  if (letTheWindowRun) Thread::Await([this] { return running_ == 0; });
   for (std::thread& worker : workers_)
     if (worker.joinable()) worker.join();
   workers_.clear();

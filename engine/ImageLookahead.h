@@ -55,7 +55,7 @@ public:
   // Drops everything prepared from index on and prepares it again: the job has written over one
   // of its sources. storedSize: the target size the job has stored by now.
   void Discard(int index, QSize storedSize);
-  // Stops all work and waits for the workers to end; nothing prepared is kept.
+  // Stops all work and waits (Thread::Await) for the workers to end; nothing prepared is kept.
   void Finish();
 
   // Bytes counted against the budget right now.
@@ -72,6 +72,8 @@ private:
   };
 
   void Work();
+  // Finish; letTheWindowRun: wait in Thread::Await, else block (a job being unwound).
+  void Stop(bool letTheWindowRun);
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
   bool MayJudge() const;  // lock held
@@ -96,6 +98,7 @@ private:
   bool paused_ = false;
   std::atomic<uint64_t> generation_ = 0;  // raised when prepared work is dropped
   std::atomic<bool> finishing_ = false;
+  std::atomic<int> running_ = 0;  // workers not yet ended
   std::mutex stamping_;  // one output stamped at a time: fonts are not shared
   std::vector<std::thread> workers_;
 };
