@@ -4,12 +4,15 @@
 // exactly the same size. Used by bench_engine for its output and vipsthumbnail's.
 #include "platform/ImageReader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -59,6 +62,67 @@ inline QImage LanczosReference(const QString& convert, const QString& source, QS
                          QStringLiteral("-resize"), geometry, QStringLiteral("PNG24:") + referencePath}))
     return QImage();
   return QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+}
+
+struct QualityResult {
+  int compared = 0;
+  bool holds = true;
+  double worstDifference = std::numeric_limits<double>::infinity();
+  QString worstImage;
+};
+
+// PSNR of our output and vipsthumbnail's for every image against the Lanczos reference; prints a
+// line per image. vipsOutput(source) names vipsthumbnail's output; where its size differs from
+// ours, vipsthumbnail is run again to give exactly ours.
+inline void CompareQuality(const QStringList& sources, const QStringList& outputs,
+                           const std::function<QString(const QString&)>& vipsOutput,
+                           const QString& vips, const QString& convert, const QString& work,
+                           double maxLossDb, QualityResult& result) {
+  const QString referenceFolder = work + QStringLiteral("/reference");
+  const QString exactFolder = work + QStringLiteral("/vips-exact");
+  QDir().mkpath(referenceFolder);
+  QDir().mkpath(exactFolder);
+  for (int i = 0; i < sources.size(); ++i) {
+    const QString source = sources[i];
+    const QString name = QFileInfo(source).fileName();
+    const QString stem = QFileInfo(source).completeBaseName();
+    const QImage ours = LoadRgb(outputs[i]);
+    if (ours.isNull()) {
+      std::printf("  %s: no output to compare\n", qPrintable(name));
+      result.holds = false;
+      continue;
+    }
+    const QSize size = ours.size();
+    const QImage reference =
+        LanczosReference(convert, source, size, referenceFolder + "/" + stem + ".png");
+    QImage theirs = LoadRgb(vipsOutput(source));
+    QString note;
+    if (theirs.size() != size) {
+      RunTool(vips, {source, QStringLiteral("--size"),
+                     QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
+                     QStringLiteral("-o"), exactFolder + QStringLiteral("/%s.jpg[Q=80]")});
+      theirs = LoadRgb(exactFolder + "/" + stem + ".jpg");
+      note = QStringLiteral(" (vipsthumbnail at exactly this size)");
+    }
+    if (reference.isNull() || theirs.size() != size) {
+      std::printf("  %s: no reference or vipsthumbnail output of %dx%d\n", qPrintable(name),
+                  size.width(), size.height());
+      result.holds = false;
+      continue;
+    }
+    const double psnrOurs = Psnr(ours, reference);
+    const double psnrVips = Psnr(theirs, reference);
+    const double difference = psnrOurs - psnrVips;
+    ++result.compared;
+    if (!(difference >= -maxLossDb)) result.holds = false;
+    if (difference < result.worstDifference) {
+      result.worstDifference = difference;
+      result.worstImage = name;
+    }
+    std::printf("  %s %dx%d: pelbrix %.2f dB, vipsthumbnail %.2f dB, difference %+.2f dB%s\n",
+                qPrintable(name), size.width(), size.height(), psnrOurs, psnrVips, difference,
+                qPrintable(note));
+  }
 }
 
 }  // namespace enginebench

@@ -62,8 +62,4 @@ NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourc
   return {AsOneComponent(name), AddSaturating(settings.number, settings.increment)};
 }
 
-double NameLabelTextSize(const QString& labelText) {
-  return Len(labelText) >= 31 ? 9 : 10;
-}
-
 }  // namespace engine

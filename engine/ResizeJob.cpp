@@ -1,19 +1,15 @@
 #include "engine/ResizeJob.h"
 
 #include "engine/ImageLookahead.h"
-#include "engine/JobTexts.h"
 #include "engine/LimitFilter.h"
 #include "engine/OutputFile.h"
 #include "engine/OutputNaming.h"
-#include "engine/OutputPicture.h"
 #include "engine/OverwriteQuestion.h"
 #include "engine/SettingsAdapters.h"
 #include "engine/TargetSize.h"
 #include "engine/WatermarkStamp.h"
 #include "intake/JobListOrder.h"
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
-#include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 
 #include <QStringList>
@@ -59,9 +55,7 @@ private:
   ImageEnd AwaitImage();
   ImageEnd ProcessImage();
 
-  void ShowSourceLabels(const QString& name, const ImageInfo& info);
-  void ShowTargetSize(const TargetSize& size);
-  ImageEnd Unreadable();
+  ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
   ImageEnd TargetFolderMissing();
   ImageEnd WriteFailed(const IOException& error);
@@ -69,13 +63,10 @@ private:
   void EndJob();
   void Failed(const std::exception& error);
 
-  void Light(Indicator indicator, bool active) {
-    host_.SetIndicator(indicator, active ? IndicatorActiveColor() : IndicatorIdleColor());
-  }
-  // Lights the one indicator of the image's stage; every other one is idle.
+  // Lights the one indicator given; every other one is idle.
   void LightOnly(std::optional<Indicator> lit) {
     for (Indicator indicator : {Indicator::Reading, Indicator::Resizing, Indicator::Writing})
-      Light(indicator, lit == indicator);
+      host_.SetIndicator(indicator, lit == indicator);
   }
 
   JobHost& host_;
@@ -91,7 +82,6 @@ private:
   int32_t startNumber_;
   std::optional<QSize> savedTargetSize_;  // size mode "4" gets its width and height back
 
-  MessageDialog overwriteDialog_;
   OverwriteQuestion overwrite_;
   std::optional<PendingSources> pendingSources_;
   std::unique_ptr<ImageLookahead> lookahead_;
@@ -126,12 +116,10 @@ bool ResizeJob::SetUp() {
   remaining_ = static_cast<int32_t>(std::min(names_.size(), paths_.size()));
 
   if (!settings_.UseTarget || settings_.DefaultTargetFolder.isEmpty()) {
-    const FolderItem folder = GetFolderItem(Dialogs::Current().SelectFolder(
-        FolderRequest{FolderQuestionTitle(), FolderQuestionPrompt(), FolderQuestionActionCaption()}));
+    const FolderItem folder = GetFolderItem(host_.AskTargetFolder());
     if (folder.IsNil()) {
       jobs.Clear();
-      host_.SetStatusTextColor(StatusTextColor());
-      host_.SetStatusText(DropImagesText());
+      host_.ShowStatus(JobStatus::DropImages);
       host_.SetPreferencesEnabled(true);
       host_.SetResizeEnabled(false);
       return false;
@@ -150,7 +138,7 @@ bool ResizeJob::SetUp() {
   std::optional<WatermarkStamp> stamp =
       PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
   if (!stamp) {
-    MsgBox(WatermarkPictureMissingMessage(), 48);
+    host_.Report(JobProblem{JobProblem::WatermarkPictureMissing, {}, {}, {}});
     host_.SetPreferencesEnabled(true);
     return false;
   }
@@ -181,7 +169,7 @@ void ResizeJob::Loop() {
 // is judged, Resizing while its pixels are drawn. A stop requested meanwhile (or before) is asked
 // about at once, with every indicator idle and the workers holding still.
 ImageEnd ResizeJob::AwaitImage() {
-  host_.SetStatusText(ProgressText(imageNumber_, static_cast<int32_t>(names_.size())));
+  host_.ShowProgress(imageNumber_, static_cast<int32_t>(names_.size()));
   LightOnly(Indicator::Reading);
   host_.Refresh();
   bool asked = false;  // an answer other than Yes or No lets this image go ahead unasked
@@ -190,13 +178,13 @@ ImageEnd ResizeJob::AwaitImage() {
       lookahead_->SetPaused(true);
       LightOnly(std::nullopt);
       host_.Refresh();
-      const int answer = MsgBox(StopQuestionMessage(), 36, QString());
+      const StopAnswer answer = host_.AskToContinue();
       lookahead_->SetPaused(false);
-      if (answer == 7) {
+      if (answer == StopAnswer::No) {
         host_.ClearStopRequest();
         return ImageEnd::EndJob;
       }
-      if (answer == 6) host_.ClearStopRequest();
+      if (answer == StopAnswer::Yes) host_.ClearStopRequest();
       asked = true;
       LightOnly(Indicator::Reading);
     }
@@ -204,7 +192,7 @@ ImageEnd ResizeJob::AwaitImage() {
     if (stage == ImageLookahead::Stage::Ready) return ImageEnd::Next;
     if (stage == ImageLookahead::Stage::Drawing) {
       LightOnly(Indicator::Resizing);
-      ShowSourceLabels(names_[listIndex_], lookahead_->InfoOf(listIndex_));
+      host_.ShowSource(names_[listIndex_], lookahead_->InfoOf(listIndex_));
     }
     host_.Refresh();
     Thread::Await([&] {
@@ -216,8 +204,8 @@ ImageEnd ResizeJob::AwaitImage() {
 ImageEnd ResizeJob::ProcessImage() {
   const QString name = names_[listIndex_];
   PreparedImage image = lookahead_->Take(listIndex_);
-  if (image.unreadable) return Unreadable();
-  ShowSourceLabels(name, image.info);
+  if (image.unreadable) return Unreadable(image, paths_[listIndex_]);
+  host_.ShowSource(name, image.info);
   if (image.skip) return SkipImage(*image.skip, name);
   host_.Refresh();
 
@@ -225,28 +213,23 @@ ImageEnd ResizeJob::ProcessImage() {
   const NamingResult naming = MakeOutputName(NamingSettingsOf(settings_), name);
   settings_.NameNummer = naming.nextNumber;
   const QString outputName = naming.outputName;
-  host_.SetLabel(Box::Destination, BoxLabel::Name, outputName);
-  host_.SetNameLabelTextSize(Box::Source, NameLabelTextSize(name));
-  host_.SetNameLabelTextSize(Box::Destination, NameLabelTextSize(outputName));
+  host_.ShowOutputName(name, outputName);
 
   // The source's dates for the output, and its size.
   if (settings_.OFDateStatus) sourceDates_ = image.dates;
-  host_.SetLabel(Box::Source, BoxLabel::FileSize, SizeText(static_cast<uint64_t>(image.fileLength)));
+  host_.ShowSourceFileSize(static_cast<uint64_t>(image.fileLength));
   LightOnly(Indicator::Resizing);
   host_.Refresh();
 
-  if (image.size.modeKnown) {
-    StoreTargetSize(settings_, image.size);
-    ShowTargetSize(image.size);
-  }
+  if (image.size.modeKnown) StoreTargetSize(settings_, image.size);
+  host_.ShowTargetSize(image.size, settings_.BildQualitaet, settings_.ZielFotoRes);
   if (image.tooLarge) {
-    const QSize picture = image.size.PictureSize();
-    throw RuntimeException(PictureTooLargeReason(picture.width(), picture.height()).toStdString());
+    host_.Report(JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize()});
+    LightOnly(std::nullopt);
+    return ImageEnd::EndJob;
   }
 
-  Light(Indicator::Resizing, false);
-  Light(Indicator::Writing, true);
-
+  LightOnly(Indicator::Writing);
   host_.Refresh();
   const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
   if (target.IsNil()) return TargetFolderMissing();
@@ -254,9 +237,9 @@ ImageEnd ResizeJob::ProcessImage() {
   host_.SetPicture(image.output);
 
   const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
-  if (overwrite_.Decide(target.Exists(), targetIsPendingSource, overwriteDialog_, outputName) ==
+  if (overwrite_.Decide(target.Exists(), targetIsPendingSource, host_, outputName) ==
       OverwriteQuestion::Outcome::EndJob) {
-    Light(Indicator::Writing, false);
+    LightOnly(std::nullopt);
     return ImageEnd::EndJob;
   }
 
@@ -269,11 +252,9 @@ ImageEnd ResizeJob::ProcessImage() {
     return WriteFailed(error);
   }
   image.jpeg.clear();
-  const QString sizeText = WrittenSizeText(written);
-  host_.SetLabel(Box::Destination, BoxLabel::FileSize, sizeText);
-  host_.AddResultRow(outputName, sizeText);
+  host_.ShowWritten(outputName, written);
   AdvanceCounters();
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
   // An image still to come whose file was just replaced is read again, and everything after it.
   if (targetIsPendingSource)
@@ -282,39 +263,16 @@ ImageEnd ResizeJob::ProcessImage() {
   return ImageEnd::Next;
 }
 
-void ResizeJob::ShowSourceLabels(const QString& name, const ImageInfo& info) {
-  host_.SetLabel(Box::Source, BoxLabel::Name, name);
-  host_.SetLabel(Box::Source, BoxLabel::Width, Str(info.width));
-  host_.SetLabel(Box::Source, BoxLabel::Height, Str(info.height));
-  host_.SetLabel(Box::Source, BoxLabel::Quality, SourceQualityText());
-  host_.SetLabel(Box::Source, BoxLabel::Resolution,
-                 ResolutionText(info.horizontalResolution, info.verticalResolution));
-}
-
-void ResizeJob::ShowTargetSize(const TargetSize& size) {
-  if (size.widthLabel) host_.SetLabel(Box::Destination, BoxLabel::Width, *size.widthLabel);
-  if (size.heightLabel) host_.SetLabel(Box::Destination, BoxLabel::Height, *size.heightLabel);
-  if (size.qualityLabel) host_.SetLabel(Box::Destination, BoxLabel::Quality, *size.qualityLabel);
-  if (size.resolutionLabel)
-    host_.SetLabel(Box::Destination, BoxLabel::Resolution, *size.resolutionLabel);
-}
-
-ImageEnd ResizeJob::Unreadable() {
+ImageEnd ResizeJob::Unreadable(const PreparedImage& image, const QString& path) {
   LightOnly(std::nullopt);
   host_.SetPicture(nullptr);
-  MsgBox(UnreadableImageMessage());
+  host_.Report(JobProblem{JobProblem::UnreadableImage, path, image.error, {}});
   return ImageEnd::EndJob;
 }
 
 ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
-  host_.SetLabel(Box::Destination, BoxLabel::Name, NotResizedText());
-  host_.SetLabel(Box::Destination, BoxLabel::Height, reason.heightLabel);
-  host_.SetLabel(Box::Destination, BoxLabel::Width, reason.widthLabel);
-  host_.SetLabel(Box::Destination, BoxLabel::Quality, QString());
-  host_.SetLabel(Box::Destination, BoxLabel::Resolution, QString());
-  host_.SetLabel(Box::Destination, BoxLabel::FileSize, QString());
   host_.Refresh();
-  host_.AddResultRow(name, reason.rowText);
+  host_.ShowSkipped(name, reason);
   host_.Refresh();
   AdvanceCounters();
   LightOnly(std::nullopt);
@@ -323,19 +281,18 @@ ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
 }
 
 ImageEnd ResizeJob::TargetFolderMissing() {
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(TargetFolderMissingMessage(), 48, QString());
+  host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});
   host_.Refresh();
   return ImageEnd::EndJob;
 }
 
 ImageEnd ResizeJob::WriteFailed(const IOException& error) {
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(WriteFailedMessage(QString::fromStdString(error.path()),
-                            QString::fromStdString(error.reason())),
-         48, QString());
+  host_.Report(JobProblem{JobProblem::WriteFailed, QString::fromStdString(error.path()),
+                          QString::fromStdString(error.reason()), {}});
   host_.Refresh();
   return ImageEnd::EndJob;
 }
@@ -358,8 +315,7 @@ void ResizeJob::EndJob() {
   if (settings_.RenameMenuIndex == "0") host_.StoreLastIndexInCurrentPreset();
   settings_.NameNummer = startNumber_;
   host_.Jobs().Clear();
-  host_.SetStatusTextColor(StatusTextColor());
-  host_.SetStatusText(ReadyText());
+  host_.ShowStatus(JobStatus::Ready);
   host_.SetPreferencesEnabled(true);
   host_.SetResizeEnabled(false);
   host_.JobFinished();
@@ -367,11 +323,9 @@ void ResizeJob::EndJob() {
 }
 
 void ResizeJob::Failed(const std::exception& error) {
-  Light(Indicator::Reading, false);
-  Light(Indicator::Resizing, false);
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(JobFailedMessage(QString::fromStdString(error.what())), 16, QString());
+  host_.Report(JobProblem{JobProblem::Failed, {}, QString::fromStdString(error.what()), {}});
   EndJob();
 }
 

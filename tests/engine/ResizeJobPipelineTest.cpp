@@ -3,8 +3,8 @@
 // a full disk.
 #include "JobFixture.h"
 
-#include "engine/HeadlessJobHost.h"
-#include "engine/JobTexts.h"
+#include "support/HeadlessJobHost.h"
+#include "ui/main/JobTexts.h"
 #include "engine/ResizeJob.h"
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
@@ -139,7 +139,7 @@ TEST_F(ResizeJobPipelineTest, ASkippedImageShowsItsReasonInTheDestinationBox) {
   DropAndResize({a, SourceJpeg("b.jpg", 600, 450)});
 
   EXPECT_TRUE(dialogs.Log().empty());
-  const QString written = engine::WrittenSizeText(uint64_t(QFileInfo(TargetPath("01.jpg")).size()));
+  const QString written = jobtexts::WrittenSizeText(uint64_t(QFileInfo(TargetPath("01.jpg")).size()));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + written, "b.jpg | Not resized. (Under Limit)"}));
   EXPECT_EQ(w.ZielFotoNameFeld->Text(), "Not resized");
   EXPECT_EQ(w.ZielFotoBreiteFeld->Text(), "Under limit ( 700 )");
@@ -148,7 +148,7 @@ TEST_F(ResizeJobPipelineTest, ASkippedImageShowsItsReasonInTheDestinationBox) {
   EXPECT_EQ(w.ZielFotoResFeld->Text(), "");
   EXPECT_EQ(w.ZielFileSizeFeld->Text(), "");
   EXPECT_EQ(w.QuellFotoNameFeld->Text(), "b.jpg");
-  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(a).size())));
+  EXPECT_EQ(w.QuellFileSizeFeld->Text(), jobtexts::SizeText(uint64_t(QFileInfo(a).size())));
   ExpectEndedThroughEndJob();
 }
 

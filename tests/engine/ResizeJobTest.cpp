@@ -2,7 +2,7 @@
 // results rows, the end-of-job state, and every way a job ends early.
 #include "JobFixture.h"
 
-#include "engine/JobTexts.h"
+#include "ui/main/JobTexts.h"
 
 #include <QDateTime>
 #include <utime.h>
@@ -22,7 +22,7 @@ qint64 ModificationTime(const QString& path) {
 }
 
 QString WrittenSize(const QString& path) {
-  return engine::WrittenSizeText(static_cast<uint64_t>(QFileInfo(path).size()));
+  return jobtexts::WrittenSizeText(static_cast<uint64_t>(QFileInfo(path).size()));
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
   EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "500");
   EXPECT_EQ(w.QuellFotoQualityFeld->Text(), "Source Quality");
   EXPECT_EQ(w.QuellFotoResFeld->Text(), "72");
-  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(c).size())));
+  EXPECT_EQ(w.QuellFileSizeFeld->Text(), jobtexts::SizeText(uint64_t(QFileInfo(c).size())));
   EXPECT_EQ(w.ZielFotoNameFeld->Text(), "03.jpg");
   EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "70");
   EXPECT_EQ(w.ZielFotoResFeld->Text(), "150");

@@ -6,9 +6,9 @@
 #include "ui/main/MainWin.h"
 #include "ui/main/ResizeButtonClass.h"
 
-using engine::Box;
-using engine::BoxLabel;
 using engine::Indicator;
+using jobtexts::Box;
+using jobtexts::BoxLabel;
 
 MainWinJobHost::MainWinJobHost(MainWinClass& window, ResizeButtonClass& thread)
     : window_(window), thread_(thread) {}
@@ -28,7 +28,7 @@ void MainWinJobHost::SetResizeEnabled(bool enabled) { window_.ResizeButton->SetE
 void MainWinJobHost::SetStatusText(const QString& text) { window_.JobMonitorFeld->SetText(text); }
 void MainWinJobHost::SetStatusTextColor(Color colour) { window_.JobMonitorFeld->SetTextColor(colour); }
 
-void MainWinJobHost::SetIndicator(Indicator indicator, Color colour) {
+void MainWinJobHost::SetLamp(Indicator indicator, Color colour) {
   switch (indicator) {
     case Indicator::Reading:
       return window_.BGRead->SetFillColor(colour);

@@ -1,11 +1,11 @@
 // The main window's presets: the popup, loading a preset, the option summary and the rewriters.
 #include "ui/main/MainWin.h"
 
-#include "engine/OutputNaming.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 #include "settings/PresetRewrite.h"
 #include "settings/SettingsFiles.h"
+#include "ui/main/JobTexts.h"
 #include "ui/main/MainWinForm.h"
 #include "ui/main/OptionSummary.h"
 #include "ui/prefs/PrefWin.h"
@@ -106,7 +106,7 @@ void MainWinClass::ShowOptionSummary() {
   using namespace mainwinform;
   const OptionSummary summary = SummarizeOptions(Settings());
   if (summary.namePreview) ZielFotoNameFeld->SetText(*summary.namePreview);
-  ZielFotoNameFeld->SetTextSize(int(engine::NameLabelTextSize(ZielFotoNameFeld->Text())));
+  ZielFotoNameFeld->SetTextSize(int(jobtexts::NameLabelTextSize(ZielFotoNameFeld->Text())));
   QuellFotoNameFeld->SetText(QStringLiteral("Source Picture Name"));
   if (summary.widthText) ZielFotoBreiteFeld->SetText(*summary.widthText);
   if (summary.heightText) ZielFotoHoeheFeld->SetText(*summary.heightText);
