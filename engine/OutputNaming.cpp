@@ -1,6 +1,6 @@
 #include "engine/OutputNaming.h"
 
-#include "engine/Int32Math.h"
+#include "platform/Int32Math.h"
 #include "platform/Text.h"
 
 namespace engine {
