@@ -1,5 +1,5 @@
-// The resize job in the main window: written files (names, sizes, quality, density, dates), the
-// results rows, the end-of-job state, and every way a job ends early.
+// The resize job on the headless host with many workers: written files (names, sizes, quality,
+// density, dates), the results rows, the end-of-job state, and every way a job ends early.
 #include "JobFixture.h"
 
 #include "ui/main/JobTexts.h"
@@ -8,6 +8,8 @@
 #include <utime.h>
 
 using namespace jobtest;
+using jobtexts::Box;
+using jobtexts::BoxLabel;
 using mainwintest::ReadBytes;
 
 namespace {
@@ -32,17 +34,16 @@ protected:
   // The images are written into their own folder, and "a" in a name becomes "b": the output of
   // "a.jpg" is the file of the source "b.jpg".
   void WriteIntoTheSourcesRenamingAToB() {
-    Window().DefaultTargetFolder = SourcePath();
-    Window().RenameMenuIndex = "4";
-    Window().NameFind = "a";
-    Window().NameReplace = "b";
+    Open().DefaultTargetFolder = SourcePath();
+    Open().RenameMenuIndex = "4";
+    Open().NameFind = "a";
+    Open().NameReplace = "b";
   }
 };
 
 TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
-  DesktopWithAction desktop;
   w.ResizeMenuIndex = "4";
   w.LSide = 400;
   w.BildQualitaet = 70;
@@ -78,35 +79,35 @@ TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
   }
   EXPECT_EQ(Rows(), rows);
   EXPECT_TRUE(rows[0].contains(" |  ")) << "the kilobyte form has its leading blank";
-  EXPECT_EQ(desktop.Targets("update"),
+  EXPECT_EQ(Host().updatedFiles,
             QStringList({TargetPath("01.jpg"), TargetPath("02.jpg"), TargetPath("03.jpg")}));
 
   ExpectEndedThroughEndJob();
   EXPECT_EQ(w.NameNummer, startNumber);
   EXPECT_EQ(w.NameNrLast, startNumber + 3 * w.NameIncrement);
-  EXPECT_TRUE(ReadBytes(PresetPath("Default Set"))
+  EXPECT_TRUE(ReadBytes(PresetPath())
                   .contains("<key>NameLastIndexValue</key><string>" +
                             QByteArray::number(w.NameNrLast) + "</string>"));
   EXPECT_EQ(QSize(w.ZielFotoBreite, w.ZielFotoHoehe), storedSize) << "size mode 4 puts them back";
   // The boxes show the last image.
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "c.jpg");
-  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "1000");
-  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "500");
-  EXPECT_EQ(w.QuellFotoQualityFeld->Text(), "Source Quality");
-  EXPECT_EQ(w.QuellFotoResFeld->Text(), "72");
-  EXPECT_EQ(w.QuellFileSizeFeld->Text(), jobtexts::SizeText(uint64_t(QFileInfo(c).size())));
-  EXPECT_EQ(w.ZielFotoNameFeld->Text(), "03.jpg");
-  EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "70");
-  EXPECT_EQ(w.ZielFotoResFeld->Text(), "150");
-  EXPECT_EQ(w.ZielFileSizeFeld->Text(), WrittenSize(TargetPath("03.jpg")));
-  ASSERT_TRUE(w.ResizeButtonThread.DasFoto);
-  EXPECT_EQ(w.ResizeButtonThread.DasFoto->Width(), 400);
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "c.jpg");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Width), "1000");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Height), "500");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Quality), "Source Quality");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Resolution), "72");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::FileSize), jobtexts::SizeText(uint64_t(QFileInfo(c).size())));
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Name), "03.jpg");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Quality), "70");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Resolution), "150");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::FileSize), WrittenSize(TargetPath("03.jpg")));
+  ASSERT_TRUE(Host().picture);
+  EXPECT_EQ(Host().picture->Width(), 400);
   EXPECT_TRUE(dialogs.Log().empty());
-  EXPECT_FALSE(app_->IsQuitting());
+  EXPECT_FALSE(Host().quitRequested);
 }
 
 TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   w.NameNrLastStatus = true;
   w.NameNrLast = 41;
@@ -118,12 +119,11 @@ TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
   EXPECT_EQ(TargetFiles(), QStringList({"41.jpg", "42.jpg"}));
   EXPECT_EQ(w.NameNrLast, 43);
   EXPECT_EQ(w.NameNummer, startNumber);
-  EXPECT_TRUE(app_->IsQuitting());
+  EXPECT_TRUE(Host().quitRequested);
 }
 
 TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
   Open();
-  DesktopWithAction desktop;
   for (const QString name : {"01.jpg", "02.jpg", "03.jpg"}) mainwintest::WriteBytes(TargetPath(name), "old");
   const QStringList sources = {SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
                                SourceJpeg("c.jpg", 160, 120)};
@@ -151,7 +151,7 @@ TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
   EXPECT_EQ(ReadBytes(TargetPath("01.jpg")), "old again");
   EXPECT_TRUE(Rows().isEmpty());
   ExpectEndedThroughEndJob();
-  EXPECT_EQ(desktop.Targets("update").size(), 3);
+  EXPECT_EQ(Host().updatedFiles.size(), 3);
 }
 
 TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
@@ -173,7 +173,7 @@ TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
 }
 
 TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   WriteIntoTheSourcesRenamingAToB();
   w.ResizeMenuIndex = "4";
@@ -184,15 +184,15 @@ TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
   DropAndResize({SourceJpeg("a.jpg", 800, 400), SourceJpeg("b.jpg", 300, 600)});
 
   EXPECT_EQ(dialogs.Pending(), 0);
-  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "100");
-  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "50");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Width), "100");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Height), "50");
   const JpegHeader b = ReadJpegHeader(SourcePath("b.jpg"));
   EXPECT_EQ(QSize(b.width, b.height), QSize(100, 50));
   ExpectEndedThroughEndJob();
 }
 
 TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   mainwintest::WriteBytes(TargetPath("02.jpg"), "old");
   const QString moved = work_.qpath() + "/moved";
@@ -216,7 +216,7 @@ TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
 }
 
 TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   dialogs.Press("OK", "There is a problem with some images.");
   const QString a = SourceJpeg("a.jpg", 160, 120);
@@ -226,8 +226,8 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   EXPECT_EQ(dialogs.Pending(), 0);
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "a.jpg") << "the source box keeps the last image read";
-  EXPECT_FALSE(w.ResizeButtonThread.DasFoto);
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "a.jpg") << "the source box keeps the last image read";
+  EXPECT_FALSE(Host().picture);
   ExpectEndedThroughEndJob();
   EXPECT_EQ(w.NameNrLast, w.NameNummer + w.NameIncrement);
 }
@@ -235,13 +235,11 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
 TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
   for (const QString answer : {"No", "Yes"}) {
     SCOPED_TRACE(answer.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
-    DesktopWithAction desktop;
-    // Esc, pressed while the first image is being written.
-    desktop.onUpdate = [&](const QString&) {
-      if (desktop.Requests().size() == 1)
-        mainwintest::SendKey(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+      // Esc, pressed while the first image is being written.
+    Host().onUpdate = [&](const QString&) {
+      if (Host().updatedFiles.size() == 1) Host().stopRequested = true;
     };
     dialogs.Press(answer, "Do you want to continue with the Resizing process?");
 
@@ -250,7 +248,7 @@ TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
 
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(Rows().size(), answer == "No" ? 1 : 3);
-    EXPECT_FALSE(w.ResizeButtonThread.StopResizing);
+    EXPECT_FALSE(Host().stopRequested);
     ExpectEndedThroughEndJob();
     Restart();
     for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
@@ -258,7 +256,7 @@ TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
 }
 
 TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   w.UseTarget = false;
   w.DefaultTargetFolder = SourcePath();
   const QString a = SourceJpeg("a.jpg", 160, 120);
@@ -284,11 +282,10 @@ TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
     DropAndResize({a});
     EXPECT_EQ(dialogs.Pending(), 0);
   }
-  EXPECT_EQ(w.JobList.AnzahlDatei(), 0);
-  EXPECT_EQ(w.JobMonitorFeld->Text(), "Drop images here.");
-  EXPECT_TRUE(w.PrefButton->Enabled());
-  EXPECT_TRUE(w.PresetMenu->Enabled());
-  EXPECT_FALSE(w.ResizeButton->Enabled());
+  EXPECT_EQ(Host().jobs.AnzahlDatei(), 0);
+  EXPECT_EQ(Host().statusText, "Drop images here.");
+  EXPECT_TRUE(Host().preferencesEnabled);
+  EXPECT_FALSE(Host().resizeEnabled);
   EXPECT_EQ(Rows(), rowsBefore);
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
 }
@@ -297,7 +294,7 @@ TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
   // A folder that is gone, and a "folder" that is a file.
   for (const QString kind : {"gone", "file"}) {
     SCOPED_TRACE(kind.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
     const QString target = work_.qpath() + "/not-a-folder-" + kind;
     if (kind == "file") mainwintest::WriteBytes(target, "plain file");
@@ -316,7 +313,7 @@ TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
 TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstImage) {
   for (const QString kind : {"missing", "unreadable"}) {
     SCOPED_TRACE(kind.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
     w.WMimgStatus = true;
     w.WMimgPath = work_.qpath() + "/mark-" + kind + ".png";
@@ -327,16 +324,15 @@ TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstIma
 
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_TRUE(TargetFiles().isEmpty());
-    EXPECT_EQ(w.JobList.AnzahlDatei(), 1) << "the batch stays for another try";
-    EXPECT_TRUE(w.PrefButton->Enabled());
-    EXPECT_TRUE(w.PresetMenu->Enabled());
-    EXPECT_TRUE(w.ResizeButton->Enabled());
+    EXPECT_EQ(Host().jobs.AnzahlDatei(), 1) << "the batch stays for another try";
+    EXPECT_TRUE(Host().preferencesEnabled);
+    EXPECT_TRUE(Host().resizeEnabled) << "left as it was";
     Restart();
   }
 }
 
 TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   // Free size far beyond what memory holds.
   w.ResizeMenuIndex = "3";
@@ -357,16 +353,15 @@ TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
 TEST_F(ResizeJobTest, QuestionsFindTheWindowInTheStateOfTheirStage) {
   const Color active = RGB(220, 80, 0);
   const Color idle = RGB(214, 219, 191);
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   auto expectLit = [&](Color read, Color resize, Color write) {
-    EXPECT_EQ(w.BGRead->FillColor(), read);
-    EXPECT_EQ(w.BGResize->FillColor(), resize);
-    EXPECT_EQ(w.BGWrite->FillColor(), write);
+    EXPECT_EQ(Host().Lamp(engine::Indicator::Reading), read);
+    EXPECT_EQ(Host().Lamp(engine::Indicator::Resizing), resize);
+    EXPECT_EQ(Host().Lamp(engine::Indicator::Writing), write);
   };
   auto expectLocked = [&](const QString& progress) {
-    EXPECT_FALSE(w.PrefButton->Enabled());
-    EXPECT_FALSE(w.PresetMenu->Enabled());
-    EXPECT_EQ(w.JobMonitorFeld->Text(), progress);
+    EXPECT_FALSE(Host().preferencesEnabled);
+    EXPECT_EQ(Host().statusText, progress);
   };
   {
     // The overwrite question comes when the picture is done: only the Writing indicator is lit.
@@ -395,6 +390,19 @@ TEST_F(ResizeJobTest, QuestionsFindTheWindowInTheStateOfTheirStage) {
     dialogs.Then([&] { expectLocked("Image 1 of 1"); expectLit(idle, idle, idle); })
         .Press("OK", "The \"Destination Folder\" does not exist.");
     DropAndResize({SourceJpeg("d.jpg", 160, 120)});
+    EXPECT_EQ(dialogs.Pending(), 0);
+    ExpectEndedThroughEndJob();
+  }
+  {
+    // The stop question names the image it is asked before, every indicator idle.
+    ScriptedDialogs dialogs;
+    w.DefaultTargetFolder = work_.qpath() + "/stop";
+    QDir().mkpath(w.DefaultTargetFolder);
+    Host().onUpdate = [&](const QString&) { Host().stopRequested = true; };
+    dialogs.Then([&] { expectLocked("Image 2 of 3"); expectLit(idle, idle, idle); })
+        .Press("No", "Do you want to continue with the Resizing process?");
+    DropAndResize({SourceJpeg("e.jpg", 160, 120), SourceJpeg("f.jpg", 160, 120),
+                   SourceJpeg("g.jpg", 160, 120)});
     EXPECT_EQ(dialogs.Pending(), 0);
     ExpectEndedThroughEndJob();
   }
