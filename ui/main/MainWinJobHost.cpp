@@ -71,7 +71,10 @@ void MainWinJobHost::SetNameLabelTextSize(Box box, double points) {
 }
 
 void MainWinJobHost::SetPicture(const PicturePtr& picture) { thread_.DasFoto = picture; }
-void MainWinJobHost::Refresh() { window_.Refresh(true); }
+// The controls the job changes repaint themselves at the next turn of the event loop, which comes
+// at the job's next yield or wait; repainting the whole window each time would only cost the
+// window its turns.
+void MainWinJobHost::Refresh() {}
 void MainWinJobHost::ClearResults() { FileSizeWin().ClearResults(); }
 
 void MainWinJobHost::AddResultRow(const QString& name, const QString& text) {
