@@ -2,6 +2,8 @@
 // text, and which indicator is lit at each of the job's questions.
 #include "JobFixture.h"
 
+#include <QTimer>
+
 using namespace jobtest;
 
 class ResizeJobStatesTest : public JobTest {};
@@ -62,4 +64,35 @@ TEST_F(ResizeJobStatesTest, QuestionsFindTheWindowInTheStateOfTheirStage) {
     EXPECT_EQ(dialogs.Pending(), 0);
     ExpectEndedThroughEndJob();
   }
+}
+
+// While the job waits for an image, the window names that image and lights its stage: whenever a
+// lamp is lit, the progress text is the image after the last one listed, and all lamps are idle
+// only for the turn between two images.
+TEST_F(ResizeJobStatesTest, TheProgressTextNamesTheImageBeingWaitedFor) {
+  ScriptedDialogs dialogs;
+  QStringList sources;
+  for (int i = 0; i < 4; ++i) sources << SourceJpeg(QString("big%1.jpg").arg(i), 2400, 1800);
+  int samples = 0, lit = 0, idle = 0;
+  QStringList wrong;
+  QTimer sampler;
+  sampler.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    ++samples;
+    const bool anyLit = Host().Lamp(engine::Indicator::Reading) == RGB(220, 80, 0) ||
+                        Host().Lamp(engine::Indicator::Resizing) == RGB(220, 80, 0);
+    const bool writing = Host().Lamp(engine::Indicator::Writing) == RGB(220, 80, 0);
+    if (!anyLit && !writing && Host().rows.size() < 4 && Host().statusText.startsWith("Image")) ++idle;
+    if (!anyLit) return;
+    ++lit;
+    const QString expected = QString("Image %1 of 4").arg(Host().rows.size() + 1);
+    if (Host().statusText != expected) wrong << Host().statusText + " (expected " + expected + ")";
+  });
+  sampler.start(1);
+  DropAndResize(sources);
+  sampler.stop();
+  EXPECT_EQ(Rows().size(), 4);
+  EXPECT_GT(lit, 0) << "the job never waited with a lamp lit (" << samples << " samples)";
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join("; ").toStdString();
+  EXPECT_LE(idle, 4 + 2) << "the job waited with every lamp idle";
 }
