@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // How many decoded pixels each way an output pixel needs at least.
-constexpr double kMargin = 2.5;
+constexpr double kMargin = 2.0;
 
 // kMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kMargin x part / whole),
 // kept within 1 .. extent.

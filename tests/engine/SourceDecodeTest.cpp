@@ -49,12 +49,12 @@ TEST(SourceDecode, DecodeSizeIsTheOutputWithTheMarginWithinTheSource) {
     int sourceW, sourceH;
     QSize expected;
   } cases[] = {
-      {"reduction", Plain(1024, 768), 4000, 3000, QSize(2560, 1920)},
-      {"less than 1 / 2.5: the whole source", Plain(600, 450), 1000, 750, QSize(1000, 750)},
+      {"reduction", Plain(1024, 768), 4000, 3000, QSize(2048, 1536)},
+      {"less than half: the whole source", Plain(600, 450), 1000, 750, QSize(1000, 750)},
       {"enlargement needs the whole source", Plain(2000, 1500), 800, 600, QSize(800, 600)},
-      {"one side enlarged", Plain(900, 100), 800, 600, QSize(800, 250)},
-      // The crop window of 2000 x 1500 source pixels must give 2.5 x 500 x 375 pixels: 5/8.
-      {"crop window", Cropped(500, 375, 2000, 1500), 4000, 3000, QSize(2500, 1875)},
+      {"one side enlarged", Plain(900, 100), 800, 600, QSize(800, 200)},
+      // The crop window of 2000 x 1500 source pixels must give twice 500 x 375 pixels: half.
+      {"crop window", Cropped(500, 375, 2000, 1500), 4000, 3000, QSize(2000, 1500)},
       {"crop window at the output with its margin", Cropped(1000, 750, 2000, 1500), 4000, 3000,
        QSize(4000, 3000)},
       {"crop window beyond the source", Cropped(100, 100, 5000, 5000), 400, 400, QSize(400, 400)},
@@ -76,12 +76,12 @@ TEST(SourceDecode, JpegIsDecodedAtTheSmallestEighthWithTheMargin) {
     QSize decoded;
     double scale;
   } cases[] = {
-      {Plain(400, 300), QSize(1000, 750), 0.625},
-      {Plain(300, 225), QSize(800, 600), 0.5},
-      {Plain(401, 300), QSize(1200, 900), 0.75},
-      {Plain(100, 75), QSize(400, 300), 0.25},
+      {Plain(400, 300), QSize(800, 600), 0.5},
+      {Plain(300, 225), QSize(600, 450), 0.375},
+      {Plain(401, 300), QSize(1000, 750), 0.625},
+      {Plain(100, 75), QSize(200, 150), 0.125},
       {Plain(1600, 1200), QSize(1600, 1200), 1.0},
-      {Cropped(100, 75, 400, 300), QSize(1000, 750), 0.625},
+      {Cropped(100, 75, 400, 300), QSize(800, 600), 0.5},
       {Cropped(400, 300, 400, 300), QSize(1600, 1200), 1.0},
   };
   for (const Case& c : cases) {
