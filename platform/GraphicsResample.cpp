@@ -153,12 +153,10 @@ inline __m128i narrow(__m128i a, __m128i b) {
 }
 #endif
 
-// One destination row from one row of source pixels; `in` starts at source column firstColumn.
-void horizontalRow(const uint8_t* in, uint8_t* out, const Axis& ax, bool premultiplied,
-                   int firstColumn = 0) {
+void horizontalRow(const uint8_t* in, uint8_t* out, const Axis& ax, bool premultiplied) {
   for (int i = 0; i < ax.size(); ++i) {
     const int16_t* w = &ax.weights[size_t(i) * ax.taps];
-    const uint8_t* p = in + 4 * (ax.first[i] - firstColumn);
+    const uint8_t* p = in + 4 * ax.first[i];
     const int n = ax.count[i];
     uint8_t* o = out + 4 * i;
 #if defined(__SSE2__)
@@ -226,16 +224,6 @@ QImage allocate(int w, int h, QImage::Format format) {
   return image;
 }
 
-// Whether the vertical pass should come first: the pass that comes first works on more pixels
-// (all the source rows, or all the source columns it needs), and a step of the vertical pass does
-// four pixels where a step of the horizontal pass does one.
-bool VerticalFirst(const Axis& h, const Axis& v) {
-  const double rows = v.sourceEnd() - v.sourceFirst(), columns = h.sourceEnd() - h.sourceFirst();
-  const double horizontalFirst = rows * h.size() * h.taps * 4 + double(v.size()) * h.size() * v.taps;
-  const double verticalFirst = double(v.size()) * columns * v.taps + double(v.size()) * h.size() * h.taps * 4;
-  return verticalFirst < horizontalFirst;
-}
-
 // Both passes, streamed: the horizontal pass fills a small ring of rows just ahead of the
 // vertical pass, so the intermediate stays in cache and no large buffer is needed. outRow(j)
 // gives destination row j of the visible region (4 bytes a pixel).
@@ -248,23 +236,6 @@ void scaleRows(const QImage& source, const Axis& h, const Axis& v, bool premulti
     for (int j = 0; j < v.size(); ++j) {
       if (h.identity) std::memcpy(outRow(j), sourceRow(v.lo + v.shift + j), size_t(bytes));
       else horizontalRow(source.constScanLine(v.lo + v.shift + j), outRow(j), h, premultiplied);
-    }
-    return;
-  }
-  if (!h.identity && VerticalFirst(h, v)) {
-    // Each destination row: its source rows summed over the columns the horizontal pass reads,
-    // then filtered horizontally. The vertical pass handles four pixels per step, so it takes
-    // the wider rows.
-    const int firstColumn = h.sourceFirst();
-    const int bytesWide = 4 * (h.sourceEnd() - firstColumn);
-    std::vector<uint8_t> wide(static_cast<size_t>(bytesWide));
-    std::vector<const uint8_t*> rows(v.taps);
-    for (int j = 0; j < v.size(); ++j) {
-      for (int k = 0; k < v.count[j]; ++k)
-        rows[k] = source.constScanLine(v.first[j] + k) + 4 * firstColumn;
-      verticalRow(rows.data(), &v.weights[size_t(j) * v.taps], v.count[j], wide.data(), bytesWide,
-                  premultiplied);
-      horizontalRow(wide.data(), outRow(j), h, premultiplied, firstColumn);
     }
     return;
   }
