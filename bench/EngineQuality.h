@@ -1,15 +1,19 @@
 #pragma once
 // How close a resized image is to the best resize of its source: the peak signal-to-noise ratio
 // against a reference made by ImageMagick from the fully decoded source with a Lanczos filter to
-// exactly the same size. Used by bench_engine for its output and vipsthumbnail's.
+// exactly the same size, kept at 16 bits a sample. Used by bench_engine for its output and
+// vipsthumbnail's.
 #include "platform/ImageReader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -22,17 +26,21 @@ inline QImage LoadRgb(const QString& path) {
   return read.picture->ToImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// PSNR in dB over the red, green and blue samples of two pictures of the same size; infinity
+// PSNR in dB of an 8-bit picture against a reference over the red, green and blue samples; the
+// reference may hold 16-bit samples (Format_RGBA64), which count at their full precision. Infinity
 // for identical pictures, NaN when the sizes differ.
-inline double Psnr(const QImage& a, const QImage& b) {
-  if (a.isNull() || a.size() != b.size()) return std::numeric_limits<double>::quiet_NaN();
+inline double Psnr(const QImage& picture, const QImage& reference) {
+  if (picture.isNull() || picture.size() != reference.size())
+    return std::numeric_limits<double>::quiet_NaN();
+  const QImage a = picture.convertToFormat(QImage::Format_RGB32);
+  const QImage b = reference.convertToFormat(QImage::Format_RGBA64);
   double squares = 0;
   for (int y = 0; y < a.height(); ++y) {
     const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-    const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    const QRgba64* q = reinterpret_cast<const QRgba64*>(b.constScanLine(y));
     for (int x = 0; x < a.width(); ++x) {
-      const int dr = qRed(p[x]) - qRed(q[x]), dg = qGreen(p[x]) - qGreen(q[x]),
-                db = qBlue(p[x]) - qBlue(q[x]);
+      const double dr = qRed(p[x]) - q[x].red() / 257.0, dg = qGreen(p[x]) - q[x].green() / 257.0,
+                   db = qBlue(p[x]) - q[x].blue() / 257.0;
       squares += dr * dr + dg * dg + db * db;
     }
   }
@@ -51,14 +59,78 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
 }
 
 // The reference for an output of `size`: the whole source decoded and resized by ImageMagick's
-// Lanczos filter to exactly that size, stored losslessly as PNG at referencePath.
+// Lanczos filter to exactly that size, stored losslessly at 16 bits a sample (PNG48) at
+// referencePath: ImageMagick's 8-bit PNG writer cuts off the fraction, which would make the
+// reference half a level too dark.
 inline QImage LanczosReference(const QString& convert, const QString& source, QSize size,
                                const QString& referencePath) {
   const QString geometry = QStringLiteral("%1x%2!").arg(size.width()).arg(size.height());
   if (!RunTool(convert, {source, QStringLiteral("-filter"), QStringLiteral("Lanczos"),
-                         QStringLiteral("-resize"), geometry, QStringLiteral("PNG24:") + referencePath}))
+                         QStringLiteral("-resize"), geometry, QStringLiteral("-depth"),
+                         QStringLiteral("16"), QStringLiteral("PNG48:") + referencePath}))
     return QImage();
-  return QImage(referencePath).convertToFormat(QImage::Format_RGB32);
+  return QImage(referencePath).convertToFormat(QImage::Format_RGBA64);
+}
+
+struct QualityResult {
+  int compared = 0;
+  bool holds = true;
+  double worstDifference = std::numeric_limits<double>::infinity();
+  QString worstImage;
+};
+
+// PSNR of our output and vipsthumbnail's for every image against the Lanczos reference; prints a
+// line per image. vipsOutput(source) names vipsthumbnail's output; where its size differs from
+// ours, vipsthumbnail is run again to give exactly ours.
+inline void CompareQuality(const QStringList& sources, const QStringList& outputs,
+                           const std::function<QString(const QString&)>& vipsOutput,
+                           const QString& vips, const QString& convert, const QString& work,
+                           double maxLossDb, QualityResult& result) {
+  const QString referenceFolder = work + QStringLiteral("/reference");
+  const QString exactFolder = work + QStringLiteral("/vips-exact");
+  QDir().mkpath(referenceFolder);
+  QDir().mkpath(exactFolder);
+  for (int i = 0; i < sources.size(); ++i) {
+    const QString source = sources[i];
+    const QString name = QFileInfo(source).fileName();
+    const QString stem = QFileInfo(source).completeBaseName();
+    const QImage ours = LoadRgb(outputs[i]);
+    if (ours.isNull()) {
+      std::printf("  %s: no output to compare\n", qPrintable(name));
+      result.holds = false;
+      continue;
+    }
+    const QSize size = ours.size();
+    const QImage reference =
+        LanczosReference(convert, source, size, referenceFolder + "/" + stem + ".png");
+    QImage theirs = LoadRgb(vipsOutput(source));
+    QString note;
+    if (theirs.size() != size) {
+      RunTool(vips, {source, QStringLiteral("--size"),
+                     QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
+                     QStringLiteral("-o"), exactFolder + QStringLiteral("/%s.jpg[Q=80]")});
+      theirs = LoadRgb(exactFolder + "/" + stem + ".jpg");
+      note = QStringLiteral(" (vipsthumbnail at exactly this size)");
+    }
+    if (reference.isNull() || theirs.size() != size) {
+      std::printf("  %s: no reference or vipsthumbnail output of %dx%d\n", qPrintable(name),
+                  size.width(), size.height());
+      result.holds = false;
+      continue;
+    }
+    const double psnrOurs = Psnr(ours, reference);
+    const double psnrVips = Psnr(theirs, reference);
+    const double difference = psnrOurs - psnrVips;
+    ++result.compared;
+    if (!(difference >= -maxLossDb)) result.holds = false;
+    if (difference < result.worstDifference) {
+      result.worstDifference = difference;
+      result.worstImage = name;
+    }
+    std::printf("  %s %dx%d: pelbrix %.2f dB, vipsthumbnail %.2f dB, difference %+.2f dB%s\n",
+                qPrintable(name), size.width(), size.height(), psnrOurs, psnrVips, difference,
+                qPrintable(note));
+  }
 }
 
 }  // namespace enginebench

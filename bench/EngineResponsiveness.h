@@ -67,6 +67,11 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
   while (window.JobIntake().Busy() && setUp.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
+  // The window is on screen, painted, before Resize is pressed.
+  QElapsedTimer shown;
+  shown.start();
+  while (shown.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
   ScriptedDialogs dialogs;
   QElapsedTimer clock;
   qint64 escSentNs = -1;

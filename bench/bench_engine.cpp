@@ -1,202 +1,54 @@
-// Measures the real resize job on a folder of images against its three targets: the factory
-// settings with the size mode "Longest side" at 1024 pixels and quality 80.
-//  - Speed and memory: the job run on the job thread as the program runs it, headless, with the
-//    target folder given; its time against vipsthumbnail's (--size 1024x1024, Q=80) on the same
-//    images in the same run (and ImageMagick's convert for comparison), and its peak memory.
-//  - Quality: for every image, the PSNR of the job's output and of vipsthumbnail's against a
-//    reference made by ImageMagick from the full decode with a Lanczos filter to the output's
-//    exact size (vipsthumbnail made to give exactly that size where its own differs).
-//  - Responsiveness: the job in the real main window (offscreen) with a 1-millisecond timer that
-//    records the longest turn of the event loop; once more with Esc pressed after 5 images, timing
-//    how long the stop question takes to show.
+// Measures the real resize job against its targets: the factory settings with the size mode
+// "Longest side" at 1024 pixels and quality 80.
+//  - Speed: the whole job (headless, on the job thread as the program runs it, one worker per core
+//    less one) against vipsthumbnail (--size 1024x1024, Q=80) in one process, against
+//    vipsthumbnail run once per core on an equal share of the files with VIPS_CONCURRENCY=1, and
+//    against the ideal: the program's own per-image work done on one thread, divided by the cores.
+//  - Memory: the job's resident high-water mark against the memory budget of its workers.
+//  - Quality: for every image, and for a generated zone plate and page of small text, the PSNR of
+//    the job's output and of vipsthumbnail's against ImageMagick's Lanczos resize of the full
+//    decode to exactly the output's size.
+//  - Responsiveness: the job in the real main window (offscreen), with a 1-millisecond timer that
+//    records the longest turn of the event loop; once more with Esc pressed after 5 images,
+//    timing how long the stop question takes to show.
+//  - The same bytes whatever the number of workers (1, 2, 8).
 //
-//   bench_engine [FOLDER]
+//   bench_engine [FOLDER]     FOLDER's images, or 24 generated photos of 1.7 to 14.7 megapixels
+//   bench_engine --soak       a 200-image and a 2,000-image job: peak memory and time
 //
-// Without FOLDER it uses (and keeps between runs) 20 generated photo-like 12-megapixel JPEGs.
-// scripts/bench-deps installs vipsthumbnail and ImageMagick.
+// Generated images are kept between runs in the cache folder. scripts/bench-deps installs
+// vipsthumbnail and ImageMagick.
+#include "EngineJob.h"
+#include "EnginePeers.h"
 #include "EngineQuality.h"
 #include "EngineResponsiveness.h"
+#include "EngineSets.h"
 
-#include "engine/HeadlessJobHost.h"
-#include "engine/ResizeJob.h"
-#include "intake/ImageFilter.h"
-#include "intake/JobListOrder.h"
-#include "platform/ImageReader.h"
-#include "platform/JpegExport.h"
-#include "platform/Picture.h"
-#include "platform/gui/Thread.h"
-#include "settings/ApplyPreset.h"
-#include "settings/PresetKeys.h"
+#include "engine/ImageLookahead.h"
+#include "engine/SettingsAdapters.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sys/resource.h>
+#include <thread>
 
 namespace {
 
-constexpr int kGeneratedImages = 20;
-constexpr int kGeneratedWidth = 4000;
-constexpr int kGeneratedHeight = 3000;
 constexpr int kLongestSide = 1024;
 constexpr int kQuality = 80;
-constexpr double kMaxLongestTurnMs = 50;
-constexpr double kMaxPeakBytes = 300e6;
-constexpr double kMaxPsnrLossDb = 1.0;
+constexpr double kMaxRatioToPerCoreVips = 0.6;
+constexpr double kMaxRatioToIdeal = 1.5;
+constexpr double kMaxMemoryAboveBudget = 100e6;
+constexpr double kMaxPsnrLossDb = 0.1;
+constexpr double kMaxTurnMs = 16;
 constexpr int kEscAfterImages = 5;
-
-// A photo-like picture: a smooth sky-to-ground gradient, soft shapes, and sensor-like noise, so
-// the JPEG has the size and entropy of a real photo.
-QImage PhotoLikeImage(int width, int height, quint32 seed) {
-  QRandomGenerator random(seed);
-  QImage image(width, height, QImage::Format_RGB32);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, height);
-  sky.setColorAt(0.0, QColor::fromHsv(int(random.bounded(360)), 120, 230));
-  sky.setColorAt(0.55, QColor::fromHsv(int(random.bounded(360)), 60, 200));
-  sky.setColorAt(1.0, QColor::fromHsv(int(random.bounded(360)), 160, 90));
-  painter.fillRect(image.rect(), sky);
-  for (int i = 0; i < 40; ++i) {
-    const int r = 50 + int(random.bounded(600));
-    QRadialGradient blob(random.bounded(width), random.bounded(height), r);
-    const QColor c = QColor::fromHsv(int(random.bounded(360)), 40 + int(random.bounded(200)),
-                                     40 + int(random.bounded(215)));
-    blob.setColorAt(0, c);
-    blob.setColorAt(1, QColor(c.red(), c.green(), c.blue(), 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(blob);
-    painter.drawEllipse(blob.center(), r, r);
-  }
-  for (int i = 0; i < 25; ++i) {
-    painter.setBrush(QColor::fromHsv(int(random.bounded(360)), int(random.bounded(255)),
-                                     int(random.bounded(255))));
-    painter.drawRect(int(random.bounded(width)), int(random.bounded(height)),
-                     20 + int(random.bounded(400)), 20 + int(random.bounded(400)));
-  }
-  painter.end();
-  quint32 state = seed * 2654435761u + 1;
-  for (int y = 0; y < height; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const int n = int((state >> 24) % 17) - 8;
-      const QRgb p = line[x];
-      line[x] = qRgb(qBound(0, qRed(p) + n, 255), qBound(0, qGreen(p) + n, 255),
-                     qBound(0, qBlue(p) + n, 255));
-    }
-  }
-  return image;
-}
-
-QString GeneratedFolder() {
-  QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (cache.isEmpty()) cache = QDir::tempPath();
-  return cache + QStringLiteral("/pelbrix-bench-engine-v1");
-}
-
-QStringList GenerateSet(const QString& folder) {
-  QDir().mkpath(folder);
-  QStringList paths;
-  for (int i = 0; i < kGeneratedImages; ++i) {
-    const QString path = folder + QStringLiteral("/photo_%1.jpg").arg(i + 1, 2, 10, QChar('0'));
-    if (!QFileInfo::exists(path)) {
-      Picture picture(PhotoLikeImage(kGeneratedWidth, kGeneratedHeight, quint32(i + 1)));
-      picture.HorizontalResolution = picture.VerticalResolution = 300;
-      SaveJpeg(picture, path, 92 * 1024 / 100);
-      std::printf("generated %s\n", qPrintable(path));
-    }
-    paths << path;
-  }
-  return paths;
-}
-
-QStringList ImagesIn(const QString& folder) {
-  QStringList paths;
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-  for (const QFileInfo& entry : entries)
-    if (HasImageEnding(entry.fileName())) paths << entry.absoluteFilePath();
-  return paths;
-}
-
-long PeakMemoryKiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+constexpr double kSoakMaxMemoryGrowth = 50e6;
+constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
 
 const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
-
-// The job as the program runs it: on the cooperative job thread, the event loop going.
-class BenchJob : public Thread {
-public:
-  explicit BenchJob(engine::HeadlessJobHost& host) : host_(host) {}
-  bool done = false;
-
-protected:
-  void Event_Run() override {
-    engine::RunResizeJob(host_);
-    done = true;
-  }
-
-private:
-  engine::HeadlessJobHost& host_;
-};
-
-struct HeadlessRun {
-  double seconds = 0;
-  long peakKiB = 0;
-  QStringList sources;  // in the job's order
-  QStringList outputs;  // the file written for each source; empty where none was
-  QString statusText;
-};
-
-HeadlessRun RunHeadless(QApplication& app, const QStringList& images, const QString& target) {
-  engine::HeadlessJobHost host;
-  ApplyPresetSlots(FactorySlots(), host.settings);
-  host.settings.ResizeMenuIndex = QStringLiteral("4");
-  host.settings.LSide = kLongestSide;
-  host.settings.BildQualitaet = kQuality;
-  host.settings.UseTarget = true;
-  host.settings.DefaultTargetFolder = target;
-  QDir().mkpath(target);
-  for (const QString& path : images) host.jobs.Insert(IntakeItem::Of(GetFolderItem(path)));
-  OrderJobList(host.jobs, host.settings.FileArrangement, host.settings.DateSorterDesc);
-
-  HeadlessRun run;
-  run.sources = host.jobs.DateiPfadListeArray;
-  BenchJob job(host);
-  QElapsedTimer clock;
-  clock.start();
-  job.Run();
-  while (!job.done) app.processEvents(QEventLoop::WaitForMoreEvents);
-  run.seconds = clock.nsecsElapsed() / 1e9;
-  run.peakKiB = PeakMemoryKiB();
-  run.statusText = host.statusText;
-  // One row per image, in the job's order; a written image's row ends in its size ("... KB").
-  for (int i = 0; i < run.sources.size(); ++i) {
-    const bool written = i < host.rows.size() && host.rows[i].second.endsWith(QStringLiteral("B"));
-    run.outputs << (written ? target + "/" + host.rows[i].first : QString());
-  }
-  return run;
-}
-
-// Seconds the command took, or a negative value when it failed.
-double TimeCommand(const QString& program, const QStringList& arguments) {
-  QElapsedTimer clock;
-  clock.start();
-  if (!enginebench::RunTool(program, arguments)) return -1;
-  return clock.nsecsElapsed() / 1e9;
-}
 
 // ImageMagick's convert, not some other program of that name.
 QString ImageMagickConvert() {
@@ -211,73 +63,66 @@ QString ImageMagickConvert() {
   return QString();
 }
 
-QString VipsOutputPattern(const QString& folder) {
-  return folder + QStringLiteral("/%s.jpg[Q=%1]").arg(kQuality);
-}
-
-// vipsthumbnail's output for a source of the timed run.
-QString VipsOutput(const QString& folder, const QString& source) {
-  return folder + "/" + QFileInfo(source).completeBaseName() + ".jpg";
-}
-
-struct QualityResult {
-  bool measured = false;
-  bool holds = true;
-  double worstDifference = std::numeric_limits<double>::infinity();
-  QString worstImage;
-};
-
-// PSNR of our output and vipsthumbnail's for every image against the Lanczos reference.
-QualityResult CompareQuality(const HeadlessRun& run, const QString& vips, const QString& vipsFolder,
-                             const QString& convert, const QString& work) {
-  QualityResult result;
-  const QString referenceFolder = work + QStringLiteral("/reference");
-  const QString exactFolder = work + QStringLiteral("/vips-exact");
-  QDir().mkpath(referenceFolder);
-  QDir().mkpath(exactFolder);
-  std::printf("quality: PSNR against ImageMagick's full decode + Lanczos resize to the output's size\n");
-  for (int i = 0; i < run.sources.size(); ++i) {
-    const QString source = run.sources[i];
-    const QString name = QFileInfo(source).fileName();
-    const QImage ours = enginebench::LoadRgb(run.outputs[i]);
-    if (ours.isNull()) {
-      std::printf("  %s: no output to compare\n", qPrintable(name));
-      result.holds = false;
-      continue;
-    }
-    const QSize size = ours.size();
-    const QImage reference = enginebench::LanczosReference(
-        convert, source, size, referenceFolder + "/" + QFileInfo(source).completeBaseName() + ".png");
-    QImage theirs = enginebench::LoadRgb(VipsOutput(vipsFolder, source));
-    QString note;
-    if (theirs.size() != size) {
-      // Compared at the same size only: vipsthumbnail made to give exactly our size ("!").
-      enginebench::RunTool(vips, {source, QStringLiteral("--size"),
-                                  QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
-                                  QStringLiteral("-o"), VipsOutputPattern(exactFolder)});
-      theirs = enginebench::LoadRgb(VipsOutput(exactFolder, source));
-      note = QStringLiteral(" (vipsthumbnail at exactly this size)");
-    }
-    if (reference.isNull() || theirs.size() != size) {
-      std::printf("  %s: no reference or vipsthumbnail output of %dx%d\n", qPrintable(name),
-                  size.width(), size.height());
-      result.holds = false;
-      continue;
-    }
-    const double psnrOurs = enginebench::Psnr(ours, reference);
-    const double psnrVips = enginebench::Psnr(theirs, reference);
-    const double difference = psnrOurs - psnrVips;
-    result.measured = true;
-    if (!(difference >= -kMaxPsnrLossDb)) result.holds = false;
-    if (difference < result.worstDifference) {
-      result.worstDifference = difference;
-      result.worstImage = name;
-    }
-    std::printf("  %s %dx%d: pelbrix %.2f dB, vipsthumbnail %.2f dB, difference %+.2f dB%s\n",
-                qPrintable(name), size.width(), size.height(), psnrOurs, psnrVips, difference,
-                qPrintable(note));
+double Megapixels(const QStringList& images) {
+  double megapixels = 0;
+  for (const QString& path : images) {
+    const ImageInfo info = ReadImageInfo(path);
+    if (info.ok()) megapixels += double(info.width) * info.height / 1e6;
   }
-  return result;
+  return megapixels;
+}
+
+engine::PreparationSettings JobPreparation() {
+  CurrentSetting settings;
+  enginebench::BenchSettings(settings, kLongestSide, kQuality);
+  return {engine::LimitSettingsOf(settings), engine::SizeSettingsOf(settings), settings.RotationVar,
+          settings.ZielFotoRes, settings.BildQualitaet, nullptr};
+}
+
+// One job of the soak run, in a process of its own so that its peak memory is its own.
+int SoakJob(int count) {
+  const QStringList images = enginebench::SoakSet(count);
+  QTemporaryDir output;
+  const enginebench::HeadlessRun run =
+      enginebench::RunHeadless(images, output.path() + "/out", kLongestSide, kQuality);
+  std::printf("soak-result %d %d %.6f %.0f\n", count, run.written, run.seconds, run.peakBytes);
+  return run.written == count ? 0 : 1;
+}
+
+int Soak(const char* self) {
+  struct Result {
+    int count = 0, written = 0;
+    double seconds = 0, peak = 0;
+  };
+  std::vector<Result> results;
+  for (int count : {200, 2000}) {
+    enginebench::SoakSet(count);  // made before the timed run
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--soak-job"), QString::number(count)});
+    child.waitForFinished(-1);
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+      const QList<QByteArray> f = line.split(' ');
+      if (f.size() == 5 && f[0] == "soak-result")
+        results.push_back({f[1].toInt(), f[2].toInt(), f[3].toDouble(), f[4].toDouble()});
+    }
+  }
+  if (results.size() != 2) {
+    std::printf("soak: a job did not report\n");
+    return 1;
+  }
+  for (const Result& r : results)
+    std::printf("soak: %d images (%d written): %.2f s, %.2f ms an image, peak memory %.0f MB\n",
+                r.count, r.written, r.seconds, r.seconds * 1e3 / r.count, r.peak / 1e6);
+  const double growth = results[1].peak - results[0].peak;
+  const double perImage = (results[1].seconds / results[1].count) / (results[0].seconds / results[0].count);
+  std::printf("targets:\n");
+  std::printf("  memory: 2,000-image peak - 200-image peak = %+.0f MB (at most %.0f MB): %s\n",
+              growth / 1e6, kSoakMaxMemoryGrowth / 1e6, Verdict(growth <= kSoakMaxMemoryGrowth));
+  std::printf("  time: per-image time of the 2,000-image job / the 200-image job's = %.2f (at most "
+              "%.2f): %s\n",
+              perImage, kSoakMaxPerImageGrowth, Verdict(perImage <= kSoakMaxPerImageGrowth));
+  return 0;
 }
 
 }  // namespace
@@ -288,84 +133,88 @@ int main(int argc, char** argv) {
   QTemporaryDir preferences;
   qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
   QApplication app(argc, argv);
+  const QStringList arguments = app.arguments();
+  if (arguments.size() > 2 && arguments[1] == QLatin1String("--soak-job"))
+    return SoakJob(arguments[2].toInt());
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--soak")) return Soak(argv[0]);
 
   const QStringList images =
-      argc > 1 ? ImagesIn(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath())
-               : GenerateSet(GeneratedFolder());
+      arguments.size() > 1 ? enginebench::ImagesIn(QFileInfo(arguments[1]).absoluteFilePath())
+                           : enginebench::PhotoSet();
+  const QStringList detail = enginebench::DetailSet();
   if (images.isEmpty()) {
     std::fprintf(stderr, "no images found\n");
     return 1;
   }
-  double megapixels = 0;
-  for (const QString& path : images) {
-    const ImageInfo info = ReadImageInfo(path);
-    if (info.ok()) megapixels += double(info.width) * info.height / 1e6;
-  }
+  const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+  const double megapixels = Megapixels(images);
   QTemporaryDir output;
   const QString work = output.path();
 
-  // Speed and memory.
-  const HeadlessRun run = RunHeadless(app, images, work + QStringLiteral("/pelbrix"));
-  const int written = int(std::count_if(run.outputs.begin(), run.outputs.end(),
-                                        [](const QString& o) { return !o.isEmpty(); }));
-  const double peakBytes = run.peakKiB * 1024.0;
-  std::printf("pelbrix job: %d images (%.1f megapixels) -> %d written, longest side %d, quality %d\n",
-              int(images.size()), megapixels, written, kLongestSide, kQuality);
-  std::printf("  %.3f s, %.2f images/s, %.1f megapixels/s, peak memory %.0f MB (%ld MiB)\n",
-              run.seconds, images.size() / run.seconds, megapixels / run.seconds, peakBytes / 1e6,
-              run.peakKiB / 1024);
-  if (written != images.size()) std::printf("  (%s)\n", qPrintable(run.statusText));
+  // The job, and the same job with other numbers of workers.
+  const enginebench::HeadlessRun run =
+      enginebench::RunHeadless(images, work + "/pelbrix", kLongestSide, kQuality);
+  const int workers = engine::ImageLookahead::DefaultWorkerCount();
+  std::printf("pelbrix job: %d images (%.1f megapixels) -> %d written, longest side %d, quality "
+              "%d, %d workers\n",
+              int(images.size()), megapixels, run.written, kLongestSide, kQuality, workers);
+  std::printf("  %.3f s, %.2f images/s, %.1f megapixels/s, peak memory %.0f MB (budget %.0f MB)\n",
+              run.seconds, images.size() / run.seconds, megapixels / run.seconds,
+              run.peakBytes / 1e6, engine::kDefaultMemoryBudget / 1e6);
+  if (run.written != images.size()) std::printf("  (%s)\n", qPrintable(run.statusText));
+  bool identical = true;
+  for (int count : {1, 2, 8}) {
+    const enginebench::HeadlessRun other = enginebench::RunHeadless(
+        images, work + QStringLiteral("/pelbrix-%1").arg(count), kLongestSide, kQuality, count);
+    const bool same = enginebench::SameOutputs(run, other);
+    identical = identical && same;
+    std::printf("  with %d worker%s: %.3f s, %s outputs\n", count, count == 1 ? "" : "s",
+                other.seconds, same ? "the same" : "DIFFERENT");
+  }
 
+  // The peers and the ideal.
+  const double single = enginebench::SingleThreadSeconds(images, JobPreparation(), work + "/single");
+  const double ideal = single / cores;
+  std::printf("ideal: the program's own work on one thread %.3f s / %d cores = %.3f s; the job "
+              "takes %.2f x the ideal\n",
+              single, cores, ideal, run.seconds / ideal);
   const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-  const QString vipsFolder = work + QStringLiteral("/vips");
-  double vipsSeconds = -1;
+  double vipsSingle = -1, vipsPerCore = -1;
   if (!vips.isEmpty()) {
-    QDir().mkpath(vipsFolder);
-    QStringList arguments{QStringLiteral("--size"),
-                          QStringLiteral("%1x%1").arg(kLongestSide), QStringLiteral("-o"),
-                          VipsOutputPattern(vipsFolder)};
-    arguments << images;
-    vipsSeconds = TimeCommand(vips, arguments);
-    if (vipsSeconds > 0)
-      std::printf("vipsthumbnail: %.3f s, %.2f images/s; pelbrix takes %.2f x its time\n",
-                  vipsSeconds, images.size() / vipsSeconds, run.seconds / vipsSeconds);
-    else
-      std::printf("vipsthumbnail failed\n");
+    vipsSingle = enginebench::TimeVipsSingle(vips, images, work + "/vips", kLongestSide, kQuality);
+    vipsPerCore = enginebench::TimeVipsPerCore(vips, images, work + "/vips-per-core", kLongestSide,
+                                               kQuality, cores);
+    std::printf("vipsthumbnail, one process: %.3f s; the job takes %.2f x its time\n", vipsSingle,
+                run.seconds / vipsSingle);
+    std::printf("vipsthumbnail, %d single-threaded processes on a share each: %.3f s; the job "
+                "takes %.2f x its time\n",
+                cores, vipsPerCore, run.seconds / vipsPerCore);
   } else {
     std::printf("vipsthumbnail not installed (scripts/bench-deps)\n");
   }
 
+  // Quality, the detail pictures included.
   const QString convert = ImageMagickConvert();
-  if (!convert.isEmpty()) {
-    const QString folder = work + QStringLiteral("/convert");
-    QDir().mkpath(folder);
-    QElapsedTimer convertClock;
-    convertClock.start();
-    bool ok = true;
-    for (const QString& path : images) {
-      const QString target = folder + "/" + QFileInfo(path).completeBaseName() + ".jpg";
-      ok = ok && TimeCommand(convert, {path, QStringLiteral("-resize"),
-                                       QStringLiteral("%1x%1").arg(kLongestSide),
-                                       QStringLiteral("-quality"), QString::number(kQuality),
-                                       target}) > 0;
-    }
-    const double t = convertClock.nsecsElapsed() / 1e9;
-    if (ok)
-      std::printf("ImageMagick convert: %.3f s, %.2f images/s; pelbrix takes %.2f x its time\n", t,
-                  images.size() / t, run.seconds / t);
-    else
-      std::printf("ImageMagick convert failed\n");
-  } else {
-    std::printf("ImageMagick convert not installed (scripts/bench-deps)\n");
-  }
-
-  // Quality.
-  QualityResult quality;
-  if (vipsSeconds > 0 && !convert.isEmpty())
-    quality = CompareQuality(run, vips, vipsFolder, convert, work);
-  if (quality.measured)
+  enginebench::QualityResult quality;
+  if (vipsSingle > 0 && !convert.isEmpty()) {
+    std::printf("quality: PSNR against ImageMagick's full decode + Lanczos resize to the output's size\n");
+    auto vipsOutput = [](const QString& folder) {
+      return [folder](const QString& source) {
+        return folder + "/" + QFileInfo(source).completeBaseName() + ".jpg";
+      };
+    };
+    enginebench::CompareQuality(run.sources, run.outputs, vipsOutput(work + "/vips"), vips,
+                                convert, work, kMaxPsnrLossDb, quality);
+    const enginebench::HeadlessRun details =
+        enginebench::RunHeadless(detail, work + "/pelbrix-detail", kLongestSide, kQuality);
+    enginebench::TimeVipsSingle(vips, detail, work + "/vips-detail", kLongestSide, kQuality);
+    enginebench::CompareQuality(details.sources, details.outputs, vipsOutput(work + "/vips-detail"),
+                                vips, convert, work, kMaxPsnrLossDb, quality);
     std::printf("  worst difference %+.2f dB (%s)\n", quality.worstDifference,
                 qPrintable(quality.worstImage));
+  } else {
+    std::printf("quality not measured: vipsthumbnail or ImageMagick missing (scripts/bench-deps)\n");
+  }
 
   // Responsiveness.
   std::printf("responsiveness: the job in the main window (offscreen), 1 ms timer\n");
@@ -390,21 +239,32 @@ int main(int argc, char** argv) {
     std::printf("  Esc after %d images: no stop question (%d rows)\n", kEscAfterImages, esc.rows);
 
   // The targets.
-  const double ratio = vipsSeconds > 0 ? run.seconds / vipsSeconds : NAN;
-  const bool fastEnough = vipsSeconds > 0 && ratio <= 1.0 && written == images.size();
-  const bool smallEnough = peakBytes < kMaxPeakBytes;
+  const bool allWritten = run.written == images.size();
+  const double toPerCore = vipsPerCore > 0 ? run.seconds / vipsPerCore : NAN;
+  const double toIdeal = run.seconds / ideal;
+  const double memoryLimit = engine::kDefaultMemoryBudget + kMaxMemoryAboveBudget;
   const double longestTurn = std::max(full.longestTurnMs, esc.longestTurnMs);
-  const bool responsive = full.finished && esc.finished && longestTurn <= kMaxLongestTurnMs &&
-                          esc.escAnsweredMs && *esc.escAnsweredMs <= kMaxLongestTurnMs;
-  std::printf("targets:\n");
-  std::printf("  time: pelbrix / vipsthumbnail = %.3f s / %.3f s = %.2f (at most 1): %s\n",
-              run.seconds, vipsSeconds, ratio, Verdict(fastEnough));
-  std::printf("  peak memory: %.0f MB (under 300 MB): %s\n", peakBytes / 1e6, Verdict(smallEnough));
-  std::printf("  quality: pelbrix's PSNR at least vipsthumbnail's - 1 dB on every image (worst "
+  QFile loadAverage(QStringLiteral("/proc/loadavg"));
+  loadAverage.open(QIODevice::ReadOnly);
+  std::printf("targets (load average at the end: %s):\n",
+              loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData());
+  std::printf("  time: job / per-core vipsthumbnail = %.3f s / %.3f s = %.2f (at most %.1f): %s\n",
+              run.seconds, vipsPerCore, toPerCore, kMaxRatioToPerCoreVips,
+              Verdict(allWritten && toPerCore <= kMaxRatioToPerCoreVips));
+  std::printf("  time: job / ideal = %.3f s / %.3f s = %.2f (at most %.1f): %s\n", run.seconds,
+              ideal, toIdeal, kMaxRatioToIdeal, Verdict(allWritten && toIdeal <= kMaxRatioToIdeal));
+  std::printf("  peak memory: %.0f MB (at most the budget + 100 MB = %.0f MB): %s\n",
+              run.peakBytes / 1e6, memoryLimit / 1e6,
+              Verdict(run.peakBytes > 0 && run.peakBytes <= memoryLimit));
+  std::printf("  quality: PSNR at least vipsthumbnail's - %.1f dB on all %d pictures (worst "
               "%+.2f dB): %s\n",
-              quality.worstDifference, Verdict(quality.measured && quality.holds));
-  std::printf("  responsiveness: longest event-loop turn %.1f ms, Esc answered in %.1f ms (each at "
-              "most 50 ms): %s\n",
-              longestTurn, esc.escAnsweredMs.value_or(NAN), Verdict(responsive));
+              kMaxPsnrLossDb, quality.compared, quality.worstDifference,
+              Verdict(quality.compared > 0 && quality.holds));
+  std::printf("  responsiveness: longest event-loop turn %.1f ms (at most %.0f ms): %s\n",
+              longestTurn, kMaxTurnMs,
+              Verdict(full.finished && esc.finished && longestTurn <= kMaxTurnMs));
+  std::printf("  Esc answered in %.1f ms (at most %.0f ms): %s\n", esc.escAnsweredMs.value_or(NAN),
+              kMaxTurnMs, Verdict(esc.escAnsweredMs && *esc.escAnsweredMs <= kMaxTurnMs));
+  std::printf("  the same bytes with 1, 2 and 8 workers: %s\n", Verdict(identical));
   return 0;
 }

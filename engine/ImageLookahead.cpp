@@ -1,159 +1,250 @@
 #include "engine/ImageLookahead.h"
 
-#include "engine/OutputPicture.h"
-#include "engine/SourceDecode.h"
 #include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
 #include "platform/gui/Thread.h"
 
 #include <algorithm>
-#include <chrono>
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace engine {
 
 namespace {
 
-// Prepares one image, reading only its header when the limit filter skips it. Work that is
-// cancelled stops between its steps; its result is never used.
-PreparedImage Prepare(const QString& path, const PreparationSettings& settings,
-                      const std::atomic<bool>& cancelled, std::mutex& stamping) {
-  PreparedImage image;
-  const FolderItem source = GetFolderItem(path);
-  if (source.IsNil() || cancelled) {
-    image.unreadable = true;
-    image.unreadableReason = QStringLiteral("the file does not exist");
-    return image;
-  }
-  image.info = ReadImageInfo(source.AbsolutePath());
-  if (!image.info.ok() || image.info.width < 1 || image.info.height < 1) {
-    image.unreadable = true;
-    image.unreadableReason = image.info.ok() ? QStringLiteral("the image has no pixels") : image.info.reason;
-    return image;
-  }
-  image.fileLength = source.Length();
-  image.dates = SourceDates{source.CreationDate(), source.ModificationDate()};
-  const FileDates dates{[&image] { return image.dates.creation; },
-                        [&image] { return image.dates.modification; }};
-  image.skip = ApplyLimitFilter(settings.limits, image.info.width, image.info.height, dates);
-  if (image.skip || cancelled) return image;
+// Images judged ahead of the job per worker: enough that no worker waits for a judgement.
+constexpr int kAheadPerWorker = 4;
+// The niceness of the workers (Linux sets it per thread).
+constexpr int kWorkerNice = 10;
 
-  image.size = ComputeTargetSize(settings.size, image.info.width, image.info.height);
-  const ImageReadResult read = ReadSourceForOutput(source.AbsolutePath(), image.size, image.info);
-  if (!read.ok()) {
-    image.unreadable = true;
-    image.unreadableReason = read.reason;
-    return image;
-  }
-  if (cancelled) return image;
-  PicturePtr picture =
-      RenderOutputPicture(*read.picture, read.scale,
-                          QSize(image.info.width, image.info.height), image.size);
-  if (!picture) {
-    image.tooLarge = true;
-    return image;
-  }
-  if (NormalizedRotation(settings.rotation) != 0)
-    picture = RotateOutputPicture(picture, settings.rotation);
-  ApplyOutputResolution(*picture, settings.resolution);
-  if (settings.stamp && !cancelled) {
-    std::lock_guard lock(stamping);
-    settings.stamp->Apply(*picture);
-  }
-  image.output = picture;
-  return image;
+// Pixel buffers are mapped straight from the system and given back when freed, so the memory the
+// budget counts is the memory the process holds, whatever thread freed it.
+void MapLargeBuffers() {
+  static std::once_flag once;
+  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
 }
 
 }  // namespace
 
-ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings)
+int ImageLookahead::DefaultWorkerCount() {
+  return std::max(1, int(std::thread::hardware_concurrency()) - 1);
+}
+
+ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, Options options)
     : paths_(std::move(paths)),
       settings_(std::move(settings)),
-      stamping_(std::make_shared<std::mutex>()) {
-  FillFrom(0);
+      options_(std::move(options)),
+      window_(std::max(2, kAheadPerWorker * std::max(1, options_.workers))),
+      entries_(size_t(paths_.size())),
+      storedSize_(settings_.size.width, settings_.size.height) {
+  MapLargeBuffers();
+  const int workers = std::max(1, options_.workers);
+  workers_.reserve(size_t(workers));
+  running_ = workers;
+  for (int i = 0; i < workers; ++i)
+    workers_.emplace_back([this] {
+      // Below the window's thread, which must answer the user at once even with every core busy.
+      setpriority(PRIO_PROCESS, 0, kWorkerNice);
+      Work();
+      --running_;
+      Notify();
+    });
 }
 
-ImageLookahead::~ImageLookahead() {
-  for (Slot& slot : slots_) *slot.cancelled = true;
-  slots_.clear();  // each future waits for its work
+ImageLookahead::~ImageLookahead() { Stop(false); }
+
+void ImageLookahead::Finish() { Stop(true); }
+
+void ImageLookahead::Stop(bool letTheWindowRun) {
+  {
+    std::lock_guard lock(mutex_);
+    finishing_ = true;
+    ++generation_;
+  }
+  workAvailable_.notify_all();
+  // Work in progress ends with its image; the window goes on meanwhile.
+  if (letTheWindowRun) Thread::Await([this] { return running_ == 0; });
+  for (std::thread& worker : workers_)
+    if (worker.joinable()) worker.join();
+  workers_.clear();
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  entries_.shrink_to_fit();
+  counted_ = 0;
+  malloc_trim(0);
 }
 
-void ImageLookahead::FillFrom(int index) {
-  int next = slots_.empty() ? std::max(index, held_ + 1) : slots_.back().index + 1;
-  while (int(slots_.size()) + (held_ >= 0 ? 1 : 0) < kImagesAtOnce && next < paths_.size()) {
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    slots_.push_back({next, cancelled,
-                      std::async(std::launch::async,
-                                 [path = paths_[next], settings = settings_, cancelled,
-                                  stamping = stamping_] {
-                                   return Prepare(path, settings, *cancelled, *stamping);
-                                 })});
-    ++next;
+void ImageLookahead::Notify() {
+  if (options_.wake) options_.wake();
+}
+
+void ImageLookahead::Count(int64_t bytes) {
+  counted_ += bytes;
+  peakCounted_ = std::max(peakCounted_, counted_);
+}
+
+bool ImageLookahead::MayJudge() const {
+  return !judging_ && nextToJudge_ < int(entries_.size()) && nextToJudge_ < taken_ + window_;
+}
+
+int ImageLookahead::AdmitNext() {
+  while (nextToAdmit_ < nextToJudge_) {
+    Entry& entry = entries_[size_t(nextToAdmit_)];
+    if (entry.state == Entry::Done) {  // skipped or unreadable: nothing to draw
+      ++nextToAdmit_;
+      continue;
+    }
+    if (entry.state != Entry::Judged) return -1;
+    const int64_t need = DrawingBytes(entry.image.info, entry.image.size);
+    if (counted_ > 0 && counted_ + need > options_.memoryBudget) return -1;
+    entry.state = Entry::Drawing;
+    entry.counted = need;
+    Count(need);
+    return nextToAdmit_++;
+  }
+  return -1;
+}
+
+void ImageLookahead::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    int draw = -1;
+    workAvailable_.wait(lock, [&] {
+      if (finishing_) return true;
+      if (paused_) return false;
+      draw = AdmitNext();
+      return draw >= 0 || MayJudge();
+    });
+    if (finishing_) return;
+    const uint64_t generation = generation_;
+    auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
+
+    if (draw >= 0) {
+      PreparedImage image = entries_[size_t(draw)].image;
+      const int64_t need = entries_[size_t(draw)].counted;
+      lock.unlock();
+      try {
+        DrawImage(paths_[draw], image, settings_, dropped, stamping_);
+      } catch (const std::exception& error) {
+        image.unreadable = true;
+        image.error = QString::fromStdString(error.what());
+      }
+      const bool keep = !dropped();
+      if (!keep) image = PreparedImage();  // freed before the lock is taken
+      lock.lock();
+      counted_ -= need;
+      if (keep && !dropped()) {
+        Entry& entry = entries_[size_t(draw)];
+        entry.image = std::move(image);
+        entry.state = Entry::Done;
+        entry.counted = HeldBytes(entry.image);
+        Count(entry.counted);
+      }
+    } else {
+      const int index = nextToJudge_++;
+      judging_ = true;
+      entries_[size_t(index)].state = Entry::Judging;
+      SizeSettings size = settings_.size;
+      size.width = storedSize_.width();
+      size.height = storedSize_.height();
+      lock.unlock();
+      PreparedImage image;
+      try {
+        image = JudgeImage(paths_[index], settings_.limits, size);
+      } catch (const std::exception& error) {
+        image.unreadable = true;
+        image.error = QString::fromStdString(error.what());
+      }
+      lock.lock();
+      judging_ = false;
+      if (!dropped()) {
+        Entry& entry = entries_[size_t(index)];
+        // The size this image stores is the one the next image starts from.
+        if (NeedsDrawing(image) && image.size.modeKnown)
+          storedSize_ = QSize(image.size.width, image.size.height);
+        entry.state = NeedsDrawing(image) ? Entry::Judged : Entry::Done;
+        entry.image = std::move(image);
+      }
+    }
+    workAvailable_.notify_all();
+    lock.unlock();
+    Notify();
+    lock.lock();
   }
 }
 
-void ImageLookahead::Advance(int index) {
-  if (held_ < index) held_ = -1;
-  while (!slots_.empty() && slots_.front().index < index) {
-    Forget(slots_.front());
-    slots_.pop_front();
+ImageLookahead::Stage ImageLookahead::StageOf(int index) const {
+  std::lock_guard lock(mutex_);
+  if (index < 0 || index >= int(entries_.size())) throw OutOfBoundsException();
+  switch (entries_[size_t(index)].state) {
+    case Entry::Unjudged:
+    case Entry::Judging:
+      return Stage::Reading;
+    case Entry::Judged:
+    case Entry::Drawing:
+      return Stage::Drawing;
+    case Entry::Done:
+      break;
   }
-  FillFrom(index);
+  return Stage::Ready;
 }
 
-void ImageLookahead::Forget(Slot& slot) {
-  *slot.cancelled = true;
-  try {
-    Wait(slot.result);
-  } catch (const std::exception&) {
-    // A failure of work that is thrown away does not matter.
-  }
-}
-
-PreparedImage ImageLookahead::Wait(std::future<PreparedImage>& result) {
-  if (Thread::CanYield()) {
-    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-      Thread::Sleep(1);
-  }
-  return result.get();
-}
-
-bool ImageLookahead::WaitFor(int index, const std::function<bool()>& interrupt) {
-  Advance(index);
-  if (slots_.empty() || slots_.front().index != index) return false;
-  std::future<PreparedImage>& result = slots_.front().result;
-  auto ready = [&] {
-    return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
-  };
-  if (!Thread::CanYield()) return ready();
-  while (!ready() && !interrupt()) Thread::Sleep(1);
-  return ready();
+ImageInfo ImageLookahead::InfoOf(int index) const {
+  std::lock_guard lock(mutex_);
+  if (index < 0 || index >= int(entries_.size())) throw OutOfBoundsException();
+  return entries_[size_t(index)].image.info;
 }
 
 PreparedImage ImageLookahead::Take(int index) {
-  Advance(index);
-  if (slots_.empty() || slots_.front().index != index) throw OutOfBoundsException();
-  Slot slot = std::move(slots_.front());
-  slots_.pop_front();
-  PreparedImage image = Wait(slot.result);
-  // A skipped or unreadable image holds no pixels, and no place.
-  held_ = image.output ? index : -1;
-  FillFrom(index + 1);
+  PreparedImage image;
+  {
+    std::lock_guard lock(mutex_);
+    if (index < taken_ || index >= int(entries_.size()) ||
+        entries_[size_t(index)].state != Entry::Done)
+      throw OutOfBoundsException();
+    Entry& entry = entries_[size_t(index)];
+    image = std::move(entry.image);
+    entry.image = PreparedImage();
+    counted_ -= entry.counted;
+    entry.counted = 0;
+    taken_ = index + 1;
+  }
+  workAvailable_.notify_all();
   return image;
 }
 
-void ImageLookahead::DropSlots() {
-  for (Slot& slot : slots_) *slot.cancelled = true;  // all stop at once
-  while (!slots_.empty()) {
-    Forget(slots_.front());
-    slots_.pop_front();
+void ImageLookahead::SetPaused(bool paused) {
+  {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
   }
+  workAvailable_.notify_all();
 }
 
-void ImageLookahead::Discard() {
-  DropSlots();
-  FillFrom(held_ + 1);
+void ImageLookahead::Discard(int index, QSize storedSize) {
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    for (size_t i = size_t(std::max(index, 0)); i < entries_.size(); ++i) {
+      Entry& entry = entries_[i];
+      // An image being drawn is counted until its worker ends; its result is dropped then.
+      if (entry.state != Entry::Drawing) counted_ -= entry.counted;
+      entry = Entry();
+    }
+    nextToJudge_ = std::min(nextToJudge_, index);
+    nextToAdmit_ = std::min(nextToAdmit_, index);
+    storedSize_ = storedSize;
+  }
+  workAvailable_.notify_all();
 }
 
-void ImageLookahead::Finish() { DropSlots(); }
+int64_t ImageLookahead::MemoryInUse() const {
+  std::lock_guard lock(mutex_);
+  return counted_;
+}
+
+int64_t ImageLookahead::PeakMemoryInUse() const {
+  std::lock_guard lock(mutex_);
+  return peakCounted_;
+}
 
 }  // namespace engine

@@ -1,98 +1,106 @@
 #pragma once
-// The pixel work of a job's images, done on worker threads: while the job shows, asks about and
-// writes one image, the next is read, judged by the limit filter, drawn at its target size,
-// turned and stamped, each exactly once. The settings that decide this work cannot change while
-// a job runs, so the result is the same as doing it image by image. No more than two images are
-// in memory at once: the one the job works on and the next.
-#include "engine/LimitFilter.h"
-#include "engine/OutputFile.h"
-#include "engine/TargetSize.h"
-#include "engine/WatermarkStamp.h"
-#include "platform/ImageReader.h"
-#include "platform/Picture.h"
+// The pixel work of a job's images, done ahead on a pool of worker threads while the job shows,
+// asks about and writes the images in order. Each image is judged by its header (in job order,
+// one at a time, since a size may pass on from one image to the next), then drawn and encoded
+// by whichever worker is free. Images are drawn in job order as far as a memory budget allows:
+// the decoded pixels and output pictures of the images in work and the results waiting for the
+// job never exceed it together, except that one image larger than the budget is drawn alone.
+// Nothing here depends on how many workers there are or when they run, so the job's results are
+// the same with one worker or many.
+#include "engine/ImagePreparation.h"
 
-#include <QString>
+#include <QSize>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <future>
-#include <memory>
 #include <mutex>
-#include <optional>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
-// The settings that decide an image's preparation, taken when the job starts.
-struct PreparationSettings {
-  LimitSettings limits;
-  SizeSettings size;
-  int32_t rotation = 0;
-  int32_t resolution = 72;
-  // The watermarks of the job, drawn on every output picture; nullptr: none.
-  std::shared_ptr<const WatermarkStamp> stamp;
-};
-
-// One image as far as it can be made before the job reaches it: its header, the limit filter's
-// verdict, the file's size and dates and, for an image that passes, the output picture drawn,
-// turned, given its resolution and stamped.
-struct PreparedImage {
-  bool unreadable = false;  // no file, no picture header, or pixels that cannot be decoded
-  QString unreadableReason;  // why, as the reader tells it
-  ImageInfo info;
-  std::optional<SkipReason> skip;
-  TargetSize size;
-  PicturePtr output;
-  bool tooLarge = false;  // the output picture could not be made in memory
-  int64_t fileLength = 0;
-  SourceDates dates;
-};
-
 class ImageLookahead {
 public:
-  // The image the job works on and the one prepared meanwhile.
-  static constexpr int kImagesAtOnce = 2;
+  struct Options {
+    int workers = 1;
+    int64_t memoryBudget = int64_t(512) << 20;
+    // Called from any thread whenever an image moves on to its next stage.
+    std::function<void()> wake;
+  };
+  // Where an image stands: its header not yet judged, its pixels being drawn, or ready for the job
+  // (drawn, skipped by the limit filter, or unreadable).
+  enum class Stage { Reading, Drawing, Ready };
 
-  // Starts preparing the first image.
-  ImageLookahead(QStringList paths, PreparationSettings settings);
-  // Stops work not yet begun and waits for the work in flight.
+  // One worker per core, less one for the window.
+  static int DefaultWorkerCount();
+
+  // Starts the workers on the first images.
+  ImageLookahead(QStringList paths, PreparationSettings settings, Options options);
+  // Finish().
   ~ImageLookahead();
   ImageLookahead(const ImageLookahead&) = delete;
   ImageLookahead& operator=(const ImageLookahead&) = delete;
 
-  // The prepared image at index; indexes are taken in increasing order, and taking one tells
-  // that the job is done with every image before it. Waits for it, letting the event loop run
-  // while it waits on the job thread. Rethrows a failure of its preparation.
+  Stage StageOf(int index) const;
+  // The header of an image from its Drawing stage on.
+  ImageInfo InfoOf(int index) const;
+  // The ready image at index. Images are taken in increasing order; taking one tells that the
+  // job is done with every image before it, so the work moves on.
   PreparedImage Take(int index);
-  // Waits, letting the event loop run, until the image at index is prepared or `interrupt`
-  // answers true; tells, like Take, that the job is done with every image before index. Returns
-  // at once outside the job thread. Returns whether the image is prepared.
-  bool WaitFor(int index, const std::function<bool()>& interrupt);
-  // Drops what was prepared beyond the last image taken: its source file has been replaced.
-  void Discard();
-  // Stops work not yet begun and waits for the work in flight, letting the event loop run.
+
+  // While paused no worker begins an image; work in progress ends with its image.
+  void SetPaused(bool paused);
+  // Drops everything prepared from index on and prepares it again: the job has written over one
+  // of its sources. storedSize: the target size the job has stored by now.
+  void Discard(int index, QSize storedSize);
+  // Stops all work and waits (Thread::Await) for the workers to end; nothing prepared is kept.
   void Finish();
 
+  // Bytes counted against the budget right now.
+  int64_t MemoryInUse() const;
+  // The most that was counted at once.
+  int64_t PeakMemoryInUse() const;
+  int Workers() const { return int(workers_.size()); }
+
 private:
-  struct Slot {
-    int index;
-    std::shared_ptr<std::atomic<bool>> cancelled;
-    std::future<PreparedImage> result;
+  struct Entry {
+    enum State { Unjudged, Judging, Judged, Drawing, Done } state = Unjudged;
+    PreparedImage image;
+    int64_t counted = 0;  // bytes counted for it: while drawn, then while held
   };
 
-  void Advance(int index);
-  void FillFrom(int index);
-  void DropSlots();
-  // Stops the slot's work and waits for it, letting the event loop run; its result is not used.
-  static void Forget(Slot& slot);
-  static PreparedImage Wait(std::future<PreparedImage>& result);
+  void Work();
+  // Finish; letTheWindowRun: wait in Thread::Await, else block (a job being unwound).
+  void Stop(bool letTheWindowRun);
+  // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
+  int AdmitNext();
+  bool MayJudge() const;  // lock held
+  void Count(int64_t bytes);  // lock held
+  void Notify();
 
-  QStringList paths_;
-  PreparationSettings settings_;
-  std::shared_ptr<std::mutex> stamping_;  // one output stamped at a time: fonts are not shared
-  std::deque<Slot> slots_;                // in preparation or prepared, in index order
-  int held_ = -1;                         // the image the job works on; -1: none
+  const QStringList paths_;
+  const PreparationSettings settings_;
+  const Options options_;
+  const int window_;  // images judged ahead of the job at most
+
+  mutable std::mutex mutex_;
+  std::condition_variable workAvailable_;
+  std::vector<Entry> entries_;
+  int taken_ = 0;        // the job is done with every image before this one
+  int nextToJudge_ = 0;
+  int nextToAdmit_ = 0;
+  bool judging_ = false;  // one judgement at a time, in order
+  QSize storedSize_;      // the target size as stored before nextToJudge_
+  int64_t counted_ = 0;
+  int64_t peakCounted_ = 0;
+  bool paused_ = false;
+  std::atomic<uint64_t> generation_ = 0;  // raised when prepared work is dropped
+  std::atomic<bool> finishing_ = false;
+  std::atomic<int> running_ = 0;  // workers not yet ended
+  std::mutex stamping_;  // one output stamped at a time: fonts are not shared
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace engine

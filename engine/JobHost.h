@@ -1,24 +1,52 @@
 #pragma once
 // What the resize job needs of the window that runs it: the settings record and the job list it
-// works on, the controls it writes, the results list, and the few actions of the application
-// (store the last number, ask the desktop to update, quit). The job knows no window; the main
-// window gives it an adapter of this interface, the benchmark a headless one.
+// works on, what it shows (in states: which image, which stage lit, what was computed, why an
+// image was skipped), the questions it asks and the problems it reports, and the few actions of
+// the application (store the last number, ask the desktop to update, quit). The job knows no
+// window and no text or colour of one: the main window's host (and the test's headless one) owns
+// them.
+#include "engine/LimitFilter.h"
+#include "engine/TargetSize.h"
 #include "intake/JobList.h"
-#include "platform/Color.h"
 #include "platform/FolderItem.h"
+#include "platform/ImageReader.h"
 #include "platform/Picture.h"
 #include "settings/CurrentSetting.h"
 
+#include <QSize>
 #include <QString>
+#include <cstdint>
 
 namespace engine {
+
+// The memory the images prepared ahead may take together, unless the host says otherwise.
+inline constexpr int64_t kDefaultMemoryBudget = int64_t(512) << 20;
 
 // The Reading, Resizing and Writing indicators of the status panel.
 enum class Indicator { Reading, Resizing, Writing };
 
-// The value labels of the source and destination boxes.
-enum class BoxLabel { Name, Width, Height, Quality, Resolution, FileSize };
-enum class Box { Source, Destination };
+// What the status line says when the job is not at an image.
+enum class JobStatus { Ready, DropImages };
+
+// The answers to the stop question; Other: the box was dismissed some other way.
+enum class StopAnswer { Yes, No, Other };
+// The answers to the overwrite question; Esc or closing the box counts as Cancel.
+enum class OverwriteAnswer { Yes, ReplaceAll, Cancel };
+
+// A problem the job reports in a message before it ends (or before it starts).
+struct JobProblem {
+  enum Kind {
+    UnreadableImage,          // file: the image; reason: why
+    TargetFolderMissing,
+    WatermarkPictureMissing,
+    WriteFailed,              // file: the output; reason: why
+    PictureTooLarge,          // picture: the output size that could not be made
+    Failed,                   // reason: any other failure
+  } kind = Failed;
+  QString file;
+  QString reason;
+  QSize picture;
+};
 
 // How a job ended: every image done, or ended before (an image that could not be read or
 // written, a missing target folder, a stop, a cancelled question, an error).
@@ -34,27 +62,49 @@ public:
   // The images of the job; the job orders it at its start and empties it at its end.
   virtual JobList& Jobs() = 0;
 
-  // The user's request to stop (Esc or "."), and its reset.
+  // How many worker threads prepare images ahead (0: one per core, less one for the window), and
+  // the memory their images may take together.
+  virtual int Workers() const { return 0; }
+  virtual int64_t MemoryBudget() const { return kDefaultMemoryBudget; }
+
+  // The user's request to stop (Esc or "."), and its reset. The host wakes the job (Thread::Wake)
+  // when a stop is requested while the job waits.
   virtual bool StopRequested() const = 0;
   virtual void ClearStopRequest() = 0;
 
   // The Preferences button (with its menu item) and the preset popup, together.
   virtual void SetPreferencesEnabled(bool enabled) = 0;
   virtual void SetResizeEnabled(bool enabled) = 0;
-  // The status line.
-  virtual void SetStatusText(const QString& text) = 0;
-  virtual void SetStatusTextColor(Color colour) = 0;
-  virtual void SetIndicator(Indicator indicator, Color colour) = 0;
-  virtual void SetLabel(Box box, BoxLabel label, const QString& text) = 0;
-  virtual void SetNameLabelTextSize(Box box, double points) = 0;
-  // The picture the job works on (the source, then the finished output).
+
+  // The status line: the image the job is at (counting from 1), or the state it leaves.
+  virtual void ShowProgress(int32_t imageNumber, int32_t imageCount) = 0;
+  virtual void ShowStatus(JobStatus status) = 0;
+  virtual void SetIndicator(Indicator indicator, bool lit) = 0;
+  // The source box: the image's name and what its header says; then its file's size.
+  virtual void ShowSource(const QString& name, const ImageInfo& info) = 0;
+  virtual void ShowSourceFileSize(uint64_t bytes) = 0;
+  // The destination box: the output name (beside the source's name), the size computed with the
+  // quality and resolution it is written with, and the written file's size.
+  virtual void ShowOutputName(const QString& sourceName, const QString& outputName) = 0;
+  virtual void ShowTargetSize(const TargetSize& size, int32_t quality, int32_t resolution) = 0;
+  // The picture the job works on (the finished output).
   virtual void SetPicture(const PicturePtr& picture) = 0;
   // Redraws the main window.
   virtual void Refresh() = 0;
 
-  // The results list: emptied at the start of a job, one row per image.
+  // The results list: emptied at the start of a job, one row per image, and the destination box
+  // for the image just done.
   virtual void ClearResults() = 0;
-  virtual void AddResultRow(const QString& name, const QString& text) = 0;
+  virtual void ShowWritten(const QString& outputName, uint64_t bytes) = 0;
+  virtual void ShowSkipped(const QString& sourceName, const SkipReason& reason) = 0;
+
+  // The questions: the target folder (an empty path: cancelled), whether to go on after a stop
+  // request, whether to replace an existing file.
+  virtual QString AskTargetFolder() = 0;
+  virtual StopAnswer AskToContinue() = 0;
+  virtual OverwriteAnswer AskOverwrite(const QString& outputName) = 0;
+  // Tells the user of a problem; returns when the message is dismissed.
+  virtual void Report(const JobProblem& problem) = 0;
 
   // Asks the desktop to update its view of a written file; reports its own failure.
   virtual void UpdateFolder(const FolderItem& writtenFile) = 0;

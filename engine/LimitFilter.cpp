@@ -5,33 +5,34 @@
 namespace engine {
 namespace {
 
-const QString kUnderLimitRow = "Not resized. (Under Limit)";
+SkipReason Because(SkipCause cause) { return SkipReason{cause, std::nullopt, std::nullopt}; }
 
-SkipReason Named(const QString& reason) {
-  return {reason, reason, "Not resized. (" + reason + ")"};
+// A size rule missed: the limits that were missed.
+SkipReason Under(std::optional<int32_t> width, std::optional<int32_t> height) {
+  return SkipReason{SkipCause::UnderLimit, width, height};
 }
 
 std::optional<SkipReason> SizeRule(int32_t rule, int32_t w, int32_t h, int32_t limitW,
                                    int32_t limitH) {
   switch (rule) {
     case 2:
-      if (w < limitW) return SkipReason{"", UnderLimitText(limitW), kUnderLimitRow};
+      if (w < limitW) return Under(limitW, std::nullopt);
       return std::nullopt;
     case 3:
-      if (h < limitH) return SkipReason{UnderLimitText(limitH), "", kUnderLimitRow};
+      if (h < limitH) return Under(std::nullopt, limitH);
       return std::nullopt;
     case 4:
       if (h >= limitH && w >= limitW) return std::nullopt;
-      return SkipReason{h < limitH ? UnderLimitText(limitH) : "",
-                        w < limitW ? UnderLimitText(limitW) : "", kUnderLimitRow};
+      return Under(w < limitW ? std::optional(limitW) : std::nullopt,
+                   h < limitH ? std::optional(limitH) : std::nullopt);
     case 6:
-      if (w < h) return Named("Not Landscape");
+      if (w < h) return Because(SkipCause::NotLandscape);
       return std::nullopt;
     case 7:
-      if (h < w) return Named("Not Portrait");
+      if (h < w) return Because(SkipCause::NotPortrait);
       return std::nullopt;
     case 8:
-      if (w != h) return Named("Not Square");
+      if (w != h) return Because(SkipCause::NotSquare);
       return std::nullopt;
     default:
       return std::nullopt;
@@ -54,7 +55,7 @@ bool OutsideRange(const std::function<Date()>& readDate, const QString& range) {
 }
 
 std::optional<SkipReason> DateRule(const LimitSettings& s, const FileDates& dates) {
-  const SkipReason dateLimit = Named("Date limit");
+  const SkipReason dateLimit = Because(SkipCause::DateLimit);
   switch (s.rule) {
     case 10:
       if (FailsSingleLimit(dates.creation, s.creationLimit, s.creationMode)) return dateLimit;
@@ -69,10 +70,10 @@ std::optional<SkipReason> DateRule(const LimitSettings& s, const FileDates& date
         return dateLimit;
       return std::nullopt;
     case 13:
-      if (OutsideRange(dates.creation, s.creationRange)) return Named("Date c. Range");
+      if (OutsideRange(dates.creation, s.creationRange)) return Because(SkipCause::CreationDateRange);
       return std::nullopt;
     case 14:
-      if (OutsideRange(dates.modification, s.modificationRange)) return Named("Date m. Range");
+      if (OutsideRange(dates.modification, s.modificationRange)) return Because(SkipCause::ModificationRange);
       return std::nullopt;
     default:
       return std::nullopt;
@@ -80,8 +81,6 @@ std::optional<SkipReason> DateRule(const LimitSettings& s, const FileDates& date
 }
 
 }  // namespace
-
-QString UnderLimitText(int32_t limit) { return "Under limit ( " + Str(limit) + " )"; }
 
 std::optional<SkipReason> ApplyLimitFilter(const LimitSettings& settings, int32_t pictureWidth,
                                            int32_t pictureHeight, const FileDates& dates) {

@@ -22,12 +22,22 @@ struct LimitSettings {
   QString modificationRange;  // rule 14
 };
 
-// Why an image was not resized: the texts of the destination box's height and width labels and
-// the second column of its results row.
+// Which rule an image failed.
+enum class SkipCause {
+  UnderLimit,          // rules 2, 3, 4
+  NotLandscape,        // rule 6
+  NotPortrait,         // rule 7
+  NotSquare,           // rule 8
+  DateLimit,           // rules 10, 11, 12
+  CreationDateRange,   // rule 13
+  ModificationRange,   // rule 14
+};
+
+// Why an image was not resized; for a size rule, the limits it missed.
 struct SkipReason {
-  QString heightLabel;
-  QString widthLabel;
-  QString rowText;
+  SkipCause cause = SkipCause::UnderLimit;
+  std::optional<int32_t> missedWidth;
+  std::optional<int32_t> missedHeight;
   friend bool operator==(const SkipReason&, const SkipReason&) = default;
 };
 
@@ -41,9 +51,6 @@ struct FileDates {
 // The reason to skip an image of pictureWidth x pictureHeight pixels, or nullopt when it passes.
 std::optional<SkipReason> ApplyLimitFilter(const LimitSettings& settings, int32_t pictureWidth,
                                            int32_t pictureHeight, const FileDates& dates);
-
-// The label text of a missed size limit: "Under limit ( 800 )".
-QString UnderLimitText(int32_t limit);
 
 // A copy of fileDate on the day the three texts give (each read as a number, 0 when it holds
 // none), keeping the file date's time of day.

@@ -1,14 +1,7 @@
 #include "engine/OutputFile.h"
 
-#include "engine/JobTexts.h"
-#include "platform/Exceptions.h"
-#include "platform/JpegExport.h"
-
-#include <QFile>
-#include <QRandomGenerator>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "platform/AtomicFile.h"
+#include "platform/Text.h"
 
 namespace engine {
 
@@ -20,35 +13,18 @@ FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& out
 
 bool TargetTaken(const FolderItem& target) { return target.Exists() || target.Alias(); }
 
-namespace {
-
-// Writes beside the link under a hidden name no one can guess, then renames over the link itself:
-// the writer on its own would follow the link.
-void ReplaceLinkWithJpeg(const Picture& picture, const FolderItem& link, int32_t quality1024) {
-  const QString temporary = link.Parent().AbsolutePath() + QStringLiteral("/.") + link.Name() +
-                            QStringLiteral(".") + QString::number(QRandomGenerator::global()->generate64(), 36);
-  try {
-    SaveJpeg(picture, temporary, quality1024);
-  } catch (const IOException& error) {
-    QFile::remove(temporary);
-    throw IOException(link.AbsolutePath().toStdString(), error.reason());
-  }
-  const QByteArray from = QFile::encodeName(temporary), to = QFile::encodeName(link.AbsolutePath());
-  if (::rename(from.constData(), to.constData()) != 0) {
-    const int error = errno;
-    QFile::remove(temporary);
-    throw IOException(link.AbsolutePath().toStdString(), std::strerror(error));
-  }
+int32_t ExporterQuality(int32_t qualityPercent) {
+  return ToInt32(static_cast<double>(qualityPercent) * 10.24);
 }
 
-}  // namespace
-
-uint64_t WriteOutputFile(const Picture& picture, const FolderItem& target, int32_t qualityPercent,
+uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates) {
-  if (target.Alias())
-    ReplaceLinkWithJpeg(picture, target, ExporterQuality(qualityPercent));
-  else
-    SaveJpeg(picture, target.AbsolutePath(), ExporterQuality(qualityPercent));
+  // A link under the output name is replaced by the file itself: what it leads to, inside the
+  // target folder or outside it, is never written. The data is not forced to the disk before the
+  // rename: an output can be made again, and the job writes one image after another.
+  AtomicFile file(target.AbsolutePath(), AtomicFileOptions{.followLinks = false, .sync = false});
+  file.Write(jpeg.constData(), jpeg.size());
+  file.Commit();
   if (dates) {
     target.SetCreationDate(dates->creation);
     target.SetModificationDate(dates->modification);

@@ -2,8 +2,8 @@
 // Where an output picture is written and the writing itself.
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
-#include "platform/Picture.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 namespace engine {
 
 // The file named outputName in the target folder, existing or not; nil when the folder does not
-// exist (or is not a folder): the job then shows TargetFolderMissingMessage() and ends.
+// exist (or is not a folder): the job then says so and ends.
 FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& outputName);
 
 // Whether something stands under the target's name: a file, a folder or a symbolic link, a
@@ -23,13 +23,14 @@ struct SourceDates {
   Date modification;
 };
 
-// Writes the picture as a JPEG file of the given quality (percent) to target, replacing a file
-// that is there only once the new one is complete, and gives it the source's dates when asked. A
-// symbolic link at target is replaced by the file itself: whatever it leads to, inside the target
-// folder or outside it, is never written.
-// Returns the written file's length in bytes. Throws IOException, naming the file, when it cannot
-// be written.
-uint64_t WriteOutputFile(const Picture& picture, const FolderItem& target, int32_t qualityPercent,
+// The exporter's quality scale 0 .. 1024 for a JPEG quality in percent: 80 gives 819.
+int32_t ExporterQuality(int32_t qualityPercent);
+
+// Writes an encoded JPEG to target, replacing a file that is there only once the new one is
+// complete (a symbolic link there is replaced itself, never written through), and gives it the
+// source's dates when asked. Returns the written file's length in
+// bytes. Throws IOException, naming the file, when it cannot be written; no temporary file stays.
+uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates);
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/OutputNaming.h"
 
-#include "engine/Int32Math.h"
+#include "platform/Int32Math.h"
 #include "platform/Text.h"
 
 namespace engine {
@@ -60,10 +60,6 @@ NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourc
       break;
   }
   return {AsOneComponent(name), AddSaturating(settings.number, settings.increment)};
-}
-
-double NameLabelTextSize(const QString& labelText) {
-  return Len(labelText) >= 31 ? 9 : 10;
 }
 
 }  // namespace engine

@@ -27,7 +27,4 @@ struct NamingResult {
 // (as mode "3" with no suffix does), so there is never an empty name. "/", ":" and NUL become "-".
 NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourceName);
 
-// Font size of the source and destination name labels: long names get the smaller size.
-double NameLabelTextSize(const QString& labelText);
-
 }  // namespace engine

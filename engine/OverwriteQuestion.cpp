@@ -23,35 +23,10 @@ OverwriteQuestion::Outcome OverwriteQuestion::Answered(Answer answer) {
 }
 
 OverwriteQuestion::Outcome OverwriteQuestion::Decide(bool targetExists,
-                                                     bool targetIsPendingSource,
-                                                     MessageDialog& dialog,
+                                                     bool targetIsPendingSource, JobHost& host,
                                                      const QString& outputName) {
   if (!MustAsk(targetExists, targetIsPendingSource)) return Outcome::Write;
-  return Answered(Ask(dialog, outputName));
-}
-
-OverwriteQuestion::Answer OverwriteQuestion::Ask(MessageDialog& dialog, const QString& outputName) {
-  dialog.Icon = 1;
-  dialog.ActionButton()->Caption = YesCaption();
-  dialog.CancelButton()->Visible = true;
-  dialog.AlternateActionButton()->Visible = true;
-  dialog.AlternateActionButton()->Caption = ReplaceAllCaption();
-  dialog.Message = Message(outputName);
-  dialog.Explanation = Explanation();
-  const MessageDialogButton* pressed = dialog.ShowModal();
-  if (pressed == dialog.ActionButton()) return Answer::Yes;
-  if (pressed == dialog.AlternateActionButton()) return Answer::ReplaceAll;
-  return Answer::Cancel;
-}
-
-QString OverwriteQuestion::Message(const QString& outputName) {
-  return "The file ''" + outputName +
-         "'' still exists in the folder. Do you want to replace this file?";
-}
-
-QString OverwriteQuestion::Explanation() {
-  return "Click ''Yes'' to replace the file. If you want to replace the next files too, press the "
-         "button ''Replace all''.";
+  return Answered(host.AskOverwrite(outputName));
 }
 
 PendingSources::PendingSources(const QStringList& jobPaths) {

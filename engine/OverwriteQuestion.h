@@ -1,7 +1,7 @@
 #pragma once
 // Whether an output may replace an existing file: the job asks, and "Replace all" stops the asking
 // for the rest of the job, except where the file is a source image the job has still to read.
-#include "platform/gui/Dialogs.h"
+#include "engine/JobHost.h"
 
 #include <QHash>
 #include <QString>
@@ -11,8 +11,7 @@ namespace engine {
 
 class OverwriteQuestion {
 public:
-  // The dialog's buttons; Esc or closing the dialog counts as Cancel.
-  enum class Answer { Yes, ReplaceAll, Cancel };
+  using Answer = OverwriteAnswer;
   enum class Outcome { Write, EndJob };
 
   // Whether to ask before writing over the target. targetIsPendingSource: the target is the file
@@ -20,20 +19,11 @@ public:
   bool MustAsk(bool targetExists, bool targetIsPendingSource) const;
   // Records the user's answer and says what the job does next.
   Outcome Answered(Answer answer);
-  // The whole step: asks through the job's overwrite dialog when it must, and says what follows.
-  Outcome Decide(bool targetExists, bool targetIsPendingSource, MessageDialog& dialog,
+  // The whole step: asks the host when it must, and says what follows.
+  Outcome Decide(bool targetExists, bool targetIsPendingSource, JobHost& host,
                  const QString& outputName);
 
-  // Sets up the dialog for outputName and shows it. Esc or closing the dialog answers Cancel.
-  static Answer Ask(MessageDialog& dialog, const QString& outputName);
-
   bool ReplaceAllGiven() const { return replaceAll_; }
-
-  // The dialog's texts.
-  static QString Message(const QString& outputName);
-  static QString Explanation();
-  static QString YesCaption() { return "Yes"; }
-  static QString ReplaceAllCaption() { return "Replace all"; }
 
 private:
   bool replaceAll_ = false;  // one job's answer; a new job starts with a new question

@@ -1,30 +1,46 @@
 #include "engine/ResizeJob.h"
 
 #include "engine/ImageLookahead.h"
-#include "engine/JobTexts.h"
 #include "engine/LimitFilter.h"
 #include "engine/OutputFile.h"
 #include "engine/OutputNaming.h"
-#include "engine/OutputPicture.h"
 #include "engine/OverwriteQuestion.h"
 #include "engine/SettingsAdapters.h"
 #include "engine/TargetSize.h"
 #include "engine/WatermarkStamp.h"
 #include "intake/JobListOrder.h"
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
-#include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 
 #include <QStringList>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace engine {
 
 namespace {
 
 enum class ImageEnd { Next, EndJob };
+
+// Runs `work` on a thread of its own while the job waits for it (the window goes on meanwhile);
+// returns its result or rethrows its exception.
+template <class F>
+auto AwaitOffThread(F work) -> std::invoke_result_t<F> {
+  std::packaged_task<std::invoke_result_t<F>()> task(std::move(work));
+  auto result = task.get_future();
+  std::thread worker([&task, wake = Thread::Waker()] {
+    task();
+    wake();
+  });
+  struct Joiner {  // a job that is killed unwinds through here: the worker ends first
+    std::thread& worker;
+    ~Joiner() { worker.join(); }
+  } joiner{worker};
+  Thread::Await([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  return result.get();
+}
 
 class ResizeJob {
 public:
@@ -36,11 +52,10 @@ public:
 private:
   bool SetUp();
   void Loop();
+  ImageEnd AwaitImage();
   ImageEnd ProcessImage();
 
-  void ShowSourceLabels(const QString& name, const ImageInfo& info);
-  void ShowTargetSize(const TargetSize& size);
-  ImageEnd Unreadable(const QString& reason);
+  ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
   ImageEnd TargetFolderMissing();
   ImageEnd WriteFailed(const IOException& error);
@@ -48,8 +63,10 @@ private:
   void EndJob();
   void Failed(const std::exception& error);
 
-  void Light(Indicator indicator, bool active) {
-    host_.SetIndicator(indicator, active ? IndicatorActiveColor() : IndicatorIdleColor());
+  // Lights the one indicator given; every other one is idle.
+  void LightOnly(std::optional<Indicator> lit) {
+    for (Indicator indicator : {Indicator::Reading, Indicator::Resizing, Indicator::Writing})
+      host_.SetIndicator(indicator, lit == indicator);
   }
 
   JobHost& host_;
@@ -65,7 +82,6 @@ private:
   int32_t startNumber_;
   std::optional<QSize> savedTargetSize_;  // size mode "4" gets its width and height back
 
-  MessageDialog overwriteDialog_;
   OverwriteQuestion overwrite_;
   std::optional<PendingSources> pendingSources_;
   std::unique_ptr<ImageLookahead> lookahead_;
@@ -101,12 +117,10 @@ bool ResizeJob::SetUp() {
   remaining_ = static_cast<int32_t>(std::min(names_.size(), paths_.size()));
 
   if (!settings_.UseTarget || settings_.DefaultTargetFolder.isEmpty()) {
-    const FolderItem folder = GetFolderItem(Dialogs::Current().SelectFolder(
-        FolderRequest{FolderQuestionTitle(), FolderQuestionPrompt(), FolderQuestionActionCaption()}));
+    const FolderItem folder = GetFolderItem(host_.AskTargetFolder());
     if (folder.IsNil()) {
       jobs.Clear();
-      host_.SetStatusTextColor(StatusTextColor());
-      host_.SetStatusText(DropImagesText());
+      host_.ShowStatus(JobStatus::DropImages);
       host_.SetPreferencesEnabled(true);
       host_.SetResizeEnabled(false);
       return false;
@@ -125,179 +139,166 @@ bool ResizeJob::SetUp() {
   std::optional<WatermarkStamp> stamp =
       PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
   if (!stamp) {
-    MsgBox(WatermarkPictureMissingMessage(), 48);
+    host_.Report(JobProblem{JobProblem::WatermarkPictureMissing, {}, {}, {}});
     host_.SetPreferencesEnabled(true);
     return false;
   }
   // The settings that decide the pixel work are fixed from here to the end of the job.
+  ImageLookahead::Options options;
+  options.workers = host_.Workers() > 0 ? host_.Workers() : ImageLookahead::DefaultWorkerCount();
+  options.memoryBudget = host_.MemoryBudget();
+  options.wake = Thread::Waker();
   lookahead_ = std::make_unique<ImageLookahead>(
-      paths_, PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
-                                  settings_.RotationVar, settings_.ZielFotoRes,
-                                  std::make_shared<const WatermarkStamp>(std::move(*stamp))});
+      paths_,
+      PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
+                          settings_.RotationVar, settings_.ZielFotoRes, settings_.BildQualitaet,
+                          std::make_shared<const WatermarkStamp>(std::move(*stamp))},
+      options);
   return true;
 }
 
 void ResizeJob::Loop() {
   for (;;) {
     if (remaining_ <= 0) return EndJob();
-    // Between two images the job waits here for the next one's pixels, and a stop is asked
-    // about as soon as it is requested. (Before the first image no stop can have been asked.)
-    if (listIndex_ > 0)
-      lookahead_->WaitFor(listIndex_, [this] { return host_.StopRequested(); });
-    if (host_.StopRequested()) {
-      const int answer = MsgBox(StopQuestionMessage(), 36, QString());
-      if (answer == 6) {
-        host_.ClearStopRequest();
-        continue;
-      } else if (answer == 7) {
-        host_.ClearStopRequest();
-        endedEarly_ = true;
-        return EndJob();
-      }
-      // Any other answer: this image goes ahead and the question comes again before the next.
-    }
+    if (AwaitImage() == ImageEnd::EndJob) return EndJob();
     if (ProcessImage() == ImageEnd::EndJob) return EndJob();
     host_.Yield();
   }
 }
 
+// Shows which image is next and waits until it is ready, its stage lit: Reading until its header
+// is judged, Resizing while its pixels are drawn. A stop requested meanwhile (or before) is asked
+// about at once, with every indicator idle and the workers holding still.
+ImageEnd ResizeJob::AwaitImage() {
+  host_.ShowProgress(imageNumber_, static_cast<int32_t>(names_.size()));
+  LightOnly(Indicator::Reading);
+  host_.Refresh();
+  bool asked = false;  // an answer other than Yes or No lets this image go ahead unasked
+  for (;;) {
+    if (host_.StopRequested() && !asked) {
+      lookahead_->SetPaused(true);
+      LightOnly(std::nullopt);
+      host_.Refresh();
+      const StopAnswer answer = host_.AskToContinue();
+      lookahead_->SetPaused(false);
+      if (answer == StopAnswer::No) {
+        host_.ClearStopRequest();
+        endedEarly_ = true;
+        return ImageEnd::EndJob;
+      }
+      if (answer == StopAnswer::Yes) host_.ClearStopRequest();
+      asked = true;
+      LightOnly(Indicator::Reading);
+    }
+    const ImageLookahead::Stage stage = lookahead_->StageOf(listIndex_);
+    if (stage == ImageLookahead::Stage::Ready) return ImageEnd::Next;
+    if (stage == ImageLookahead::Stage::Drawing) {
+      LightOnly(Indicator::Resizing);
+      host_.ShowSource(names_[listIndex_], lookahead_->InfoOf(listIndex_));
+    }
+    host_.Refresh();
+    Thread::Await([&] {
+      return lookahead_->StageOf(listIndex_) != stage || (host_.StopRequested() && !asked);
+    });
+  }
+}
+
 ImageEnd ResizeJob::ProcessImage() {
   const QString name = names_[listIndex_];
-
-  host_.SetStatusText(ProgressText(imageNumber_, static_cast<int32_t>(names_.size())));
-  Light(Indicator::Reading, true);
-  host_.Refresh();
-
-  // Prepared on a worker thread: the header, the limit filter's verdict and the finished output.
-  // A skipped image is judged by its header and never decoded.
   PreparedImage image = lookahead_->Take(listIndex_);
-  if (image.unreadable) return Unreadable(image.unreadableReason);
-  if (image.skip) {
-    ShowSourceLabels(name, image.info);
-    return SkipImage(*image.skip, name);
-  }
-  ShowSourceLabels(name, image.info);
+  if (image.unreadable) return Unreadable(image, paths_[listIndex_]);
+  host_.ShowSource(name, image.info);
+  if (image.skip) return SkipImage(*image.skip, name);
   host_.Refresh();
 
   // Output name; the rename number advances for every image named.
   const NamingResult naming = MakeOutputName(NamingSettingsOf(settings_), name);
   settings_.NameNummer = naming.nextNumber;
   const QString outputName = naming.outputName;
-  host_.SetLabel(Box::Destination, BoxLabel::Name, outputName);
-  host_.SetNameLabelTextSize(Box::Source, NameLabelTextSize(name));
-  host_.SetNameLabelTextSize(Box::Destination, NameLabelTextSize(outputName));
+  host_.ShowOutputName(name, outputName);
 
   // The source's dates for the output, and its size.
   if (settings_.OFDateStatus) sourceDates_ = image.dates;
-  host_.SetLabel(Box::Source, BoxLabel::FileSize, SizeText(static_cast<uint64_t>(image.fileLength)));
-  Light(Indicator::Reading, false);
-  Light(Indicator::Resizing, true);
+  host_.ShowSourceFileSize(static_cast<uint64_t>(image.fileLength));
+  LightOnly(Indicator::Resizing);
   host_.Refresh();
 
-  if (image.size.modeKnown) {
-    StoreTargetSize(settings_, image.size);
-    ShowTargetSize(image.size);
-  }
+  if (image.size.modeKnown) StoreTargetSize(settings_, image.size);
+  host_.ShowTargetSize(image.size, settings_.BildQualitaet, settings_.ZielFotoRes);
   if (image.tooLarge) {
-    const QSize picture = image.size.PictureSize();
-    throw RuntimeException(PictureTooLargeReason(picture.width(), picture.height()).toStdString());
-  }
-  const PicturePtr output = std::move(image.output);
-
-  Light(Indicator::Resizing, false);
-  Light(Indicator::Writing, true);
-
-  host_.Refresh();
-  const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
-  if (target.IsNil()) return TargetFolderMissing();
-
-  host_.SetPicture(output);
-
-  const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
-  if (overwrite_.Decide(TargetTaken(target), targetIsPendingSource, overwriteDialog_, outputName) ==
-      OverwriteQuestion::Outcome::EndJob) {
-    Light(Indicator::Writing, false);
+    host_.Report(JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize()});
+    LightOnly(std::nullopt);
     endedEarly_ = true;
     return ImageEnd::EndJob;
   }
 
-  const int32_t quality = settings_.BildQualitaet;
+  LightOnly(Indicator::Writing);
+  host_.Refresh();
+  const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
+  if (target.IsNil()) return TargetFolderMissing();
+
+  host_.SetPicture(image.output);
+
+  const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
+  if (overwrite_.Decide(TargetTaken(target), targetIsPendingSource, host_, outputName) ==
+      OverwriteQuestion::Outcome::EndJob) {
+    LightOnly(std::nullopt);
+    endedEarly_ = true;
+    return ImageEnd::EndJob;
+  }
+
   const std::optional<SourceDates> dates =
       settings_.OFDateStatus ? sourceDates_ : std::optional<SourceDates>();
   uint64_t written = 0;
   try {
-    written = Thread::RunOffThread([&] { return WriteOutputFile(*output, target, quality, dates); });
+    written = AwaitOffThread([&] { return WriteOutputFile(image.jpeg, target, dates); });
   } catch (const IOException& error) {
     return WriteFailed(error);
   }
-  const QString sizeText = WrittenSizeText(written);
-  host_.SetLabel(Box::Destination, BoxLabel::FileSize, sizeText);
-  host_.AddResultRow(outputName, sizeText);
+  image.jpeg.clear();
+  host_.ShowWritten(outputName, written);
   AdvanceCounters();
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  // An image still to come whose file was just replaced is read again.
-  if (targetIsPendingSource) lookahead_->Discard();
+  // An image still to come whose file was just replaced is read again, and everything after it.
+  if (targetIsPendingSource)
+    lookahead_->Discard(listIndex_, QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe));
   host_.UpdateFolder(target);
   return ImageEnd::Next;
 }
 
-void ResizeJob::ShowSourceLabels(const QString& name, const ImageInfo& info) {
-  host_.SetLabel(Box::Source, BoxLabel::Name, name);
-  host_.SetLabel(Box::Source, BoxLabel::Width, Str(info.width));
-  host_.SetLabel(Box::Source, BoxLabel::Height, Str(info.height));
-  host_.SetLabel(Box::Source, BoxLabel::Quality, SourceQualityText());
-  host_.SetLabel(Box::Source, BoxLabel::Resolution,
-                 ResolutionText(info.horizontalResolution, info.verticalResolution));
-}
-
-void ResizeJob::ShowTargetSize(const TargetSize& size) {
-  if (size.widthLabel) host_.SetLabel(Box::Destination, BoxLabel::Width, *size.widthLabel);
-  if (size.heightLabel) host_.SetLabel(Box::Destination, BoxLabel::Height, *size.heightLabel);
-  if (size.qualityLabel) host_.SetLabel(Box::Destination, BoxLabel::Quality, *size.qualityLabel);
-  if (size.resolutionLabel)
-    host_.SetLabel(Box::Destination, BoxLabel::Resolution, *size.resolutionLabel);
-}
-
-ImageEnd ResizeJob::Unreadable(const QString& reason) {
-  Light(Indicator::Reading, false);
+ImageEnd ResizeJob::Unreadable(const PreparedImage& image, const QString& path) {
+  LightOnly(std::nullopt);
   host_.SetPicture(nullptr);
-  MsgBox(UnreadableImageMessage() + EndOfLine() + UnreadableImageLine(paths_[listIndex_], reason));
+  host_.Report(JobProblem{JobProblem::UnreadableImage, path, image.error, {}});
   endedEarly_ = true;
   return ImageEnd::EndJob;
 }
 
 ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
-  host_.SetLabel(Box::Destination, BoxLabel::Name, NotResizedText());
-  host_.SetLabel(Box::Destination, BoxLabel::Height, reason.heightLabel);
-  host_.SetLabel(Box::Destination, BoxLabel::Width, reason.widthLabel);
-  host_.SetLabel(Box::Destination, BoxLabel::Quality, QString());
-  host_.SetLabel(Box::Destination, BoxLabel::Resolution, QString());
-  host_.SetLabel(Box::Destination, BoxLabel::FileSize, QString());
   host_.Refresh();
-  host_.AddResultRow(name, reason.rowText);
+  host_.ShowSkipped(name, reason);
   host_.Refresh();
   AdvanceCounters();
-  Light(Indicator::Reading, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
   return ImageEnd::Next;
 }
 
 ImageEnd ResizeJob::TargetFolderMissing() {
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(TargetFolderMissingMessage(), 48, QString());
+  host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});
   host_.Refresh();
   endedEarly_ = true;
   return ImageEnd::EndJob;
 }
 
 ImageEnd ResizeJob::WriteFailed(const IOException& error) {
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(WriteFailedMessage(QString::fromStdString(error.path()),
-                            QString::fromStdString(error.reason())),
-         48, QString());
+  host_.Report(JobProblem{JobProblem::WriteFailed, QString::fromStdString(error.path()),
+                          QString::fromStdString(error.reason()), {}});
   host_.Refresh();
   endedEarly_ = true;
   return ImageEnd::EndJob;
@@ -321,8 +322,7 @@ void ResizeJob::EndJob() {
   if (settings_.RenameMenuIndex == "0") host_.StoreLastIndexInCurrentPreset();
   settings_.NameNummer = startNumber_;
   host_.Jobs().Clear();
-  host_.SetStatusTextColor(StatusTextColor());
-  host_.SetStatusText(ReadyText());
+  host_.ShowStatus(JobStatus::Ready);
   host_.SetPreferencesEnabled(true);
   host_.SetResizeEnabled(false);
   host_.JobFinished();
@@ -330,11 +330,9 @@ void ResizeJob::EndJob() {
 }
 
 void ResizeJob::Failed(const std::exception& error) {
-  Light(Indicator::Reading, false);
-  Light(Indicator::Resizing, false);
-  Light(Indicator::Writing, false);
+  LightOnly(std::nullopt);
   host_.Refresh();
-  MsgBox(JobFailedMessage(QString::fromStdString(error.what())), 16, QString());
+  host_.Report(JobProblem{JobProblem::Failed, {}, QString::fromStdString(error.what()), {}});
   endedEarly_ = true;
   EndJob();
 }

@@ -28,8 +28,6 @@ SizeSettings SizeSettingsOf(const CurrentSetting& s) {
   z.landscapeValue = s.LPLvalue;
   z.portraitSide = s.LPP;
   z.portraitValue = s.LPPvalue;
-  z.quality = s.BildQualitaet;
-  z.resolution = s.ZielFotoRes;
   return z;
 }
 

@@ -7,11 +7,14 @@ namespace engine {
 
 namespace {
 
-// Twice `part` of `whole`, as a share of `extent`: ceil(extent x 2 part / whole), kept within
-// 1 .. extent.
-int32_t TwiceTheShare(int32_t extent, int32_t part, int32_t whole) {
+// How many decoded pixels each way an output pixel needs at least.
+constexpr double kMargin = 2.0;
+
+// kMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kMargin x part / whole),
+// kept within 1 .. extent.
+int32_t MarginShare(int32_t extent, int32_t part, int32_t whole) {
   if (whole < 1) return extent;
-  const double share = std::ceil(static_cast<double>(extent) * 2.0 * part / whole);
+  const double share = std::ceil(static_cast<double>(extent) * kMargin * part / whole);
   return static_cast<int32_t>(std::clamp(share, 1.0, static_cast<double>(std::max(extent, 1))));
 }
 
@@ -20,13 +23,13 @@ int32_t TwiceTheShare(int32_t extent, int32_t part, int32_t whole) {
 QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sourceHeight) {
   const QSize out = size.PictureSize();
   if (!size.crop) {
-    return QSize(TwiceTheShare(sourceWidth, out.width(), sourceWidth),
-                 TwiceTheShare(sourceHeight, out.height(), sourceHeight));
+    return QSize(MarginShare(sourceWidth, out.width(), sourceWidth),
+                 MarginShare(sourceHeight, out.height(), sourceHeight));
   }
   if (size.crop->width > sourceWidth || size.crop->height > sourceHeight)
     return QSize(sourceWidth, sourceHeight);
-  return QSize(TwiceTheShare(sourceWidth, out.width(), size.crop->width),
-               TwiceTheShare(sourceHeight, out.height(), size.crop->height));
+  return QSize(MarginShare(sourceWidth, out.width(), size.crop->width),
+               MarginShare(sourceHeight, out.height(), size.crop->height));
 }
 
 ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,

@@ -1,9 +1,9 @@
 #pragma once
 // Reading a source image only as large as its output needs: a JPEG is decoded by the decoder's
 // DCT scaling at the smallest scale N/8 that still gives at least twice the output's pixels each
-// way, and the resampler's filter makes the exact output from that. Twice, so that every output
-// pixel still averages several source pixels, as from the full picture; a 12-megapixel photo
-// bound for 1024 pixels is never decoded whole.
+// way, and the resampler's Lanczos filter makes the exact output from that. The margin keeps what
+// the DCT scaling loses beyond the frequencies the output keeps, so the output is as from the full
+// picture; a 12-megapixel photo bound for 1024 pixels is never decoded whole.
 #include "engine/TargetSize.h"
 #include "platform/ImageReader.h"
 
@@ -12,8 +12,8 @@
 namespace engine {
 
 // The least decoded size of a sourceWidth x sourceHeight image for the output of `size`: twice
-// the output each way, at most the whole source. In the crop mode the crop window must reach
-// twice the output; a crop window reaching beyond the source takes the whole source, so that
+// the output each way, at most the whole source. In the crop mode the crop window
+// must reach that; a crop window reaching beyond the source takes the whole source, so that
 // the part of the output the source does not cover stays exactly as from the full picture.
 QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sourceHeight);
 

@@ -1,6 +1,6 @@
 #include "engine/TargetSize.h"
 
-#include "engine/Int32Math.h"
+#include "platform/Int32Math.h"
 #include "platform/Text.h"
 
 #include <cfloat>
@@ -23,30 +23,25 @@ double Single(double value) {
                                        static_cast<double>(FLT_MAX)));
 }
 
-struct Labels {
-  QString width;
-  QString height;
-};
-
-void SetLabels(TargetSize& result, const Labels& labels) {
-  result.widthLabel = labels.width;
-  result.heightLabel = labels.height;
+void SetLabels(TargetSize& result, SizeLabel width, SizeLabel height) {
+  result.widthLabel = width;
+  result.heightLabel = height;
 }
 
 // Mode "2" and both halves of mode "6": one side given, the other following the source's shape.
 // Returns false when side names neither "W" nor "H".
 bool SizeFromOneSide(TargetSize& result, const QString& side, int32_t value, int32_t sourceWidth,
-                     int32_t sourceHeight, const QString& givenNote, const QString& derivedNote) {
+                     int32_t sourceHeight, SizeNote givenNote, SizeNote derivedNote) {
   if (TextEquals(side, "W")) {
     result.width = AtLeastOne(value);
     result.height = ScaledSide(sourceHeight, value, sourceWidth);
-    SetLabels(result, {Str(result.width) + givenNote, Str(result.height) + derivedNote});
+    SetLabels(result, {result.width, givenNote}, {result.height, derivedNote});
     return true;
   }
   if (TextEquals(side, "H")) {
     result.height = AtLeastOne(value);
     result.width = ScaledSide(sourceWidth, value, sourceHeight);
-    SetLabels(result, {Str(result.width) + derivedNote, Str(result.height) + givenNote});
+    SetLabels(result, {result.width, derivedNote}, {result.height, givenNote});
     return true;
   }
   return false;
@@ -88,41 +83,40 @@ TargetSize ComputeTargetSize(const SizeSettings& s, int32_t sourceWidth, int32_t
   const QString& mode = s.sizeMode;
 
   if (mode == "0") {
-    const QString note = " (" + Str(s.percent) + "%)";
     result.width = ScaledSide(w, s.percent, 100);
     result.height = ScaledSide(h, s.percent, 100);
-    SetLabels(result, {Str(result.width) + note, Str(result.height) + note});
+    result.percent = s.percent;
+    SetLabels(result, {result.width, SizeNote::Percent}, {result.height, SizeNote::Percent});
   } else if (mode == "1" || mode == "3") {
-    SetLabels(result, {Str(s.width), Str(s.height)});
+    SetLabels(result, {s.width, SizeNote::None}, {s.height, SizeNote::None});
   } else if (mode == "2") {
     SizeFromOneSide(result, s.fixedSide, TextEquals(s.fixedSide, "W") ? s.width : s.height, w, h,
-                    " (Fixed)", " (calculated)");
+                    SizeNote::Fixed, SizeNote::Calculated);
   } else if (mode == "4") {
-    const QString note = " (longest side)";
     if (h <= w) {
       result.width = AtLeastOne(s.longestSide);
       result.height = ScaledSide(h, s.longestSide, w);
-      SetLabels(result, {Str(result.width) + note, Str(result.height)});
+      SetLabels(result, {result.width, SizeNote::LongestSide}, {result.height, SizeNote::None});
     } else {
       result.height = AtLeastOne(s.longestSide);
       result.width = ScaledSide(w, s.longestSide, h);
-      SetLabels(result, {Str(result.width), Str(result.height) + note});
+      SetLabels(result, {result.width, SizeNote::None}, {result.height, SizeNote::LongestSide});
     }
   } else if (mode == "5") {
     result.crop = ComputeCropWindow(result.PictureSize(), w, h, s.cropFactor);
-    SetLabels(result, {Str(s.width) + " cropped", Str(s.height) + " cropped"});
+    SetLabels(result, {s.width, SizeNote::Cropped}, {s.height, SizeNote::Cropped});
   } else if (mode == "6") {
     if (h <= w) {
-      SizeFromOneSide(result, s.landscapeSide, s.landscapeValue, w, h, " (Landscape)", "");
+      SizeFromOneSide(result, s.landscapeSide, s.landscapeValue, w, h, SizeNote::Landscape,
+                      SizeNote::None);
     } else {
-      SizeFromOneSide(result, s.portraitSide, s.portraitValue, w, h, " (Portrait)", "");
+      SizeFromOneSide(result, s.portraitSide, s.portraitValue, w, h, SizeNote::Portrait,
+                      SizeNote::None);
     }
   } else {
     return result;
   }
   result.modeKnown = true;
-  result.qualityLabel = Str(s.quality);
-  result.resolutionLabel = Str(s.resolution);
   return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The output size of one image by the size mode of the current preset, the crop window of the
-// crop mode, and the texts the destination box shows for them.
+// crop mode, and what the destination box shows for them.
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -23,8 +23,6 @@ struct SizeSettings {
   int32_t landscapeValue = 0;
   QString portraitSide;       // mode "6": "W" or "H" for sources higher than wide
   int32_t portraitValue = 0;
-  int32_t quality = 0;        // shown only
-  int32_t resolution = 0;     // shown only
 };
 
 // Source pixels cut out in the crop mode, centred on the source.
@@ -33,19 +31,27 @@ struct CropWindow {
   int32_t height = 1;
 };
 
+// The note a size mode puts beside a side's number in the destination box.
+enum class SizeNote { None, Percent, Fixed, Calculated, LongestSide, Cropped, Landscape, Portrait };
+
+struct SizeLabel {
+  int32_t value = 0;
+  SizeNote note = SizeNote::None;
+  friend bool operator==(const SizeLabel&, const SizeLabel&) = default;
+};
+
 struct TargetSize {
   // False when the size mode is none of "0".."6": nothing was computed and no label is written;
-  // the picture is made at the stored size.
+  // the picture is made at the stored size. True: the quality and resolution labels are written.
   bool modeKnown = false;
   // The new values of the settings' target width and height (unchanged where the mode does not
   // compute them). Computed sides are at least 1.
   int32_t width = 0;
   int32_t height = 0;
-  // Label texts; nullopt leaves that label as it is.
-  std::optional<QString> widthLabel;
-  std::optional<QString> heightLabel;
-  std::optional<QString> qualityLabel;
-  std::optional<QString> resolutionLabel;
+  // The width and height labels; nullopt leaves that label as it is.
+  std::optional<SizeLabel> widthLabel;
+  std::optional<SizeLabel> heightLabel;
+  int32_t percent = 0;  // mode "0": the percentage beside both sides
   // Set in the crop mode.
   std::optional<CropWindow> crop;
 

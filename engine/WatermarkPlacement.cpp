@@ -1,6 +1,6 @@
 #include "engine/WatermarkPlacement.h"
 
-#include "engine/Int32Math.h"
+#include "platform/Int32Math.h"
 #include "engine/TargetSize.h"
 #include "platform/Text.h"
 

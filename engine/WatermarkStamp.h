@@ -70,7 +70,7 @@ private:
 
 // The stamps of a job from the settings, opening the watermark picture when the image watermark is
 // on. nullopt when the image watermark is on and its picture is missing or cannot be read: the
-// job then shows WatermarkPictureMissingMessage() and does not start.
+// job then reports the missing watermark picture and does not start.
 std::optional<WatermarkStamp> PrepareWatermarkStamp(const ImageWatermarkSettings& image,
                                                     const TextWatermarkSettings& text);
 

@@ -11,17 +11,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-AtomicFile::AtomicFile(const QString& path) : path_(path) {
+AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(path), options_(options) {
   if (!path.startsWith(u'/')) throw IOException(path.toStdString(), "not an absolute path");
   target_ = QFile::encodeName(path);
 
-  // Write through a symbolic link to the file it leads to, so the link stays a link.
   struct stat st;
-  if (::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  const bool link = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (link && options_.followLinks) {
     char resolved[PATH_MAX];
     if (::realpath(target_.constData(), resolved) != nullptr) target_ = resolved;
   }
-  if (::stat(target_.constData(), &st) == 0) {
+  if (!(link && !options_.followLinks) && ::stat(target_.constData(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Fail(EISDIR);
     mode_ = st.st_mode & 07777;
   }
@@ -58,12 +58,13 @@ void AtomicFile::Fail(int error) const { throw IOException(path_.toStdString(), 
 void AtomicFile::Commit() {
   if (!writeError_.isEmpty()) throw IOException(path_.toStdString(), writeError_.toStdString());
   if (::fchmod(fd_, mode_) != 0) Fail(errno);
-  if (::fsync(fd_) != 0) Fail(errno);
+  if (options_.sync && ::fsync(fd_) != 0) Fail(errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) Fail(errno);
   if (::rename(temporary_.constData(), target_.constData()) != 0) Fail(errno);
   committed_ = true;
+  if (!options_.sync) return;
 
   // Make the rename itself durable; a failure here no longer loses anything.
   const qsizetype slash = target_.lastIndexOf('/');

@@ -7,11 +7,18 @@
 #include <QString>
 #include <sys/types.h>
 
+struct AtomicFileOptions {
+  // A symbolic link at the path: true writes the file it leads to, so the link stays a link;
+  // false replaces the link itself, and what it leads to is never written.
+  bool followLinks = true;
+  // Forces the data and the rename to the disk before Commit returns.
+  bool sync = true;
+};
+
 class AtomicFile {
 public:
-  // Opens the temporary file beside path (absolute; through a link, beside the file it leads
-  // to). Throws IOException naming path.
-  explicit AtomicFile(const QString& path);
+  // Opens the temporary file beside path (absolute). Throws IOException naming path.
+  explicit AtomicFile(const QString& path, AtomicFileOptions options = {});
   // Removes the temporary file unless it was committed.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -29,6 +36,7 @@ private:
   [[noreturn]] void Fail(int error) const;
 
   QString path_;
+  AtomicFileOptions options_;
   QByteArray target_;
   QByteArray temporary_;
   mode_t mode_ = 0644;

@@ -20,14 +20,24 @@ namespace {
 constexpr int kBits = 14;
 constexpr int32_t kHalf = 1 << (kBits - 1);
 
-constexpr double kSupport = 2.0;
-
+// Catmull-Rom, for enlargements.
+constexpr double kCubicSupport = 2.0;
 double cubic(double x) {
-  constexpr double a = -0.5;  // Catmull-Rom
+  constexpr double a = -0.5;
   x = std::fabs(x);
   if (x < 1.0) return ((a + 2.0) * x - (a + 3.0)) * x * x + 1.0;
   if (x < 2.0) return (((x - 5.0) * x + 8.0) * x - 4.0) * a;
   return 0.0;
+}
+
+// Lanczos-3, for reductions: a sinc windowed by a sinc three times as wide.
+constexpr double kLanczosSupport = 3.0;
+double lanczos3(double x) {
+  x = std::fabs(x);
+  if (x < 1e-9) return 1.0;
+  if (x >= kLanczosSupport) return 0.0;
+  const double px = M_PI * x;
+  return kLanczosSupport * std::sin(px) * std::sin(px / kLanczosSupport) / (px * px);
 }
 
 inline uint8_t clamp8(int32_t acc) {
@@ -84,8 +94,9 @@ Axis planAxis(int srcSize, double fromStart, double fromLen, int toStart, int to
     return a;
   }
 
+  const bool reduce = scale > 1.0;
   const double filterScale = std::max(scale, 1.0);
-  const double support = kSupport * filterScale;
+  const double support = (reduce ? kLanczosSupport : kCubicSupport) * filterScale;
   a.taps = int(std::ceil(support)) * 2 + 2;  // even, and always one more than a run needs
   a.first.resize(a.size());
   a.count.resize(a.size());
@@ -98,7 +109,8 @@ Axis planAxis(int srcSize, double fromStart, double fromLen, int toStart, int to
     const int n = std::min(xmax - xmin, a.taps);
     double sum = 0;
     for (int k = 0; k < n; ++k) {
-      w[k] = cubic((xmin + k + 0.5 - c) / filterScale);
+      const double t = (xmin + k + 0.5 - c) / filterScale;
+      w[k] = reduce ? lanczos3(t) : cubic(t);
       sum += w[k];
     }
     int16_t* out = &a.weights[size_t(i - a.lo) * a.taps];

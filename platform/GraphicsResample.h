@@ -1,7 +1,7 @@
 #pragma once
-// Scaled drawing of raster images: a separable convolution with a Catmull-Rom cubic that is
-// widened by the reduction factor when shrinking, so every source pixel under a destination pixel
-// counts (no aliasing on large reductions) and enlargements stay sharp.
+// Scaled drawing of raster images: a separable convolution. Reductions use a Lanczos-3 kernel
+// widened by the reduction factor, so every source pixel under a destination pixel counts and fine
+// detail does not alias; enlargements use a Catmull-Rom cubic, which stays sharp without ringing.
 #include <QImage>
 #include <QPoint>
 #include <QRect>

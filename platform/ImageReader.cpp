@@ -119,6 +119,7 @@ ImageInfo headerInfo(const QString& path, Kind kind) {
       info.error = h.error;
       info.format = "jpeg";
       info.orientation = h.orientation;
+      info.progressive = h.progressive;
       const bool swap = imagetags::OrientationSwapsSides(h.orientation);
       info.width = swap ? h.height : h.width;
       info.height = swap ? h.width : h.height;

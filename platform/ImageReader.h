@@ -29,6 +29,7 @@ struct ImageInfo {
   int horizontalResolution = 72; // dots per inch
   int verticalResolution = 72;
   int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
+  bool progressive = false;      // a progressive JPEG: decoding holds all its coefficients at once
 
   bool ok() const { return error.isEmpty(); }
 };

@@ -171,6 +171,7 @@ Header headerOf(JpegFile& jpeg) {
   const jpeg_decompress_struct& cinfo = jpeg.info();
   header.width = int(cinfo.image_width);
   header.height = int(cinfo.image_height);
+  header.progressive = cinfo.progressive_mode;
 
   imagetags::TiffTags exif;
   imagetags::Resolution photoshop;

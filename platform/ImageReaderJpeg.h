@@ -13,6 +13,7 @@ struct Header {
   int orientation = 1;  // EXIF orientation, 1..8
   int dpiX = 0;         // 0: the file gives no resolution
   int dpiY = 0;
+  bool progressive = false;  // the decoder then keeps every coefficient of the whole image
 };
 
 struct Decoded {

@@ -11,11 +11,17 @@
 
 namespace {
 
+// Where compressed bytes go: a file being written, or memory. Called from libjpeg's C code, so it
+// must not throw; false stops the compressor.
+struct Sink {
+  bool (*write)(void* context, const char* data, qint64 size) noexcept;
+  void* context;
+};
 
-// Compressed bytes go to the file in blocks; a failed write stops the compressor.
+// Compressed bytes go to the sink in blocks; a failed write stops the compressor.
 struct DeviceDestination {
   jpeg_destination_mgr pub;
-  AtomicFile* file;
+  Sink sink;
   bool writeFailed;
   JOCTET buffer[64 * 1024];
 };
@@ -28,7 +34,7 @@ void initDestination(j_compress_ptr cinfo) {
 
 void flush(j_compress_ptr cinfo, size_t count) {
   auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
-  if (count && !dest->file->Write(reinterpret_cast<const char*>(dest->buffer), qint64(count))) {
+  if (count && !dest->sink.write(dest->sink.context, reinterpret_cast<const char*>(dest->buffer), qint64(count))) {
     dest->writeFailed = true;
     ERREXIT(cinfo, JERR_FILE_WRITE);
   }
@@ -54,13 +60,13 @@ struct Settings {
 
 class Compressor {
 public:
-  explicit Compressor(AtomicFile& file) {
+  explicit Compressor(Sink sink) {
     cinfo_.err = jpegerror::Install(err_);
     jpeg_create_compress(&cinfo_);
     dest_.pub.init_destination = initDestination;
     dest_.pub.empty_output_buffer = emptyOutput;
     dest_.pub.term_destination = termDestination;
-    dest_.file = &file;
+    dest_.sink = sink;
     dest_.writeFailed = false;
     cinfo_.dest = &dest_.pub;
   }
@@ -110,6 +116,16 @@ private:
   DeviceDestination dest_{};
 };
 
+Settings SettingsOf(const Picture& picture, int quality1024) {
+  return Settings{JpegQualityFromExporterScale(quality1024), picture.HorizontalResolution,
+                  picture.VerticalResolution};
+}
+
+QImage Rgb32Pixels(const Picture& picture) {
+  const QImage& pixels = picture.Image();
+  return pixels.format() == QImage::Format_RGB32 ? pixels : pixels.convertToFormat(QImage::Format_RGB32);
+}
+
 [[noreturn]] void fail(const QString& path, const QString& reason) {
   throw IOException(path.toStdString(), reason.toStdString());
 }
@@ -121,14 +137,35 @@ int JpegQualityFromExporterScale(int quality1024) {
   return std::clamp(percent, 1, 100);
 }
 
+
+QByteArray EncodeJpeg(const Picture& picture, int quality1024) {
+  QByteArray bytes;
+  const Sink memory{[](void* context, const char* data, qint64 size) noexcept {
+                      try {
+                        static_cast<QByteArray*>(context)->append(data, size);
+                        return true;
+                      } catch (...) {
+                        return false;
+                      }
+                    },
+                    &bytes};
+  Compressor compressor(memory);
+  if (!compressor.compress(Rgb32Pixels(picture), SettingsOf(picture, quality1024)))
+    throw RuntimeException(("JPEG: " + (compressor.writeFailed() ? QStringLiteral("out of memory") : compressor.error()))
+                               .toStdString());
+  return bytes;
+}
+
 void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {
-  const QImage image = picture.Image().convertToFormat(QImage::Format_RGB32);
+  const QImage image = Rgb32Pixels(picture);
   AtomicFile file(path);
   {
-    Compressor compressor(file);
-    const Settings settings{JpegQualityFromExporterScale(quality1024),
-                            picture.HorizontalResolution, picture.VerticalResolution};
-    if (!compressor.compress(image, settings))
+    const Sink toFile{[](void* context, const char* data, qint64 size) noexcept {
+                        return static_cast<AtomicFile*>(context)->Write(data, size);
+                      },
+                      &file};
+    Compressor compressor(toFile);
+    if (!compressor.compress(image, SettingsOf(picture, quality1024)))
       fail(path, compressor.writeFailed() ? file.WriteError() : compressor.error());
   }
   file.Commit();

@@ -21,6 +21,9 @@
 int JpegQualityFromExporterScale(int quality1024);
 
 void SaveJpeg(const Picture& picture, const QString& path, int quality1024);
+// The same JPEG in memory, byte for byte what SaveJpeg writes. Throws RuntimeException when the
+// compressor fails (no memory).
+QByteArray EncodeJpeg(const Picture& picture, int quality1024);
 
 // The graphics exporter as the program's code uses it.
 class JpegExporter {

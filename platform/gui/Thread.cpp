@@ -4,9 +4,12 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/NestedLoop.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
+#include <condition_variable>
+#include <mutex>
 
 namespace ctx = boost::context;
 
@@ -22,6 +25,29 @@ Thread* current = nullptr;
 
 }  // namespace
 
+// What a waker reaches: a count of wake-ups for a waiter that blocks, and the thread whose fiber
+// is resumed (GUI thread only; cleared when the thread object goes).
+struct Thread::Signal {
+  std::mutex mutex;
+  std::condition_variable woken;
+  uint64_t wakeUps = 0;
+  Thread* thread = nullptr;
+
+  void Notify() {
+    {
+      std::lock_guard lock(mutex);
+      ++wakeUps;
+    }
+    woken.notify_all();
+  }
+};
+
+// Wakes waiters off any fiber (a job run on the main stack, as tools and tests run it).
+const std::shared_ptr<Thread::Signal>& Thread::OffFiberSignal() {
+  static const auto signal = std::make_shared<Signal>();
+  return signal;
+}
+
 struct Thread::Fiber {
   ctx::fiber self;    // the job's continuation while it is suspended
   ctx::fiber caller;  // whoever resumed it, while it executes
@@ -30,13 +56,15 @@ struct Thread::Fiber {
   std::exception_ptr error;
 };
 
-Thread::Thread() : wakeUp_(std::make_unique<QTimer>()) {
+Thread::Thread() : wakeUp_(std::make_unique<QTimer>()), signal_(std::make_shared<Signal>()) {
+  signal_->thread = this;
   wakeUp_->setSingleShot(true);
   wakeUp_->setTimerType(Qt::PreciseTimer);  // a coarse timer may wake a Sleep up to 5% early
   QObject::connect(wakeUp_.get(), &QTimer::timeout, [this] { Resume(); });
 }
 
 Thread::~Thread() {
+  signal_->thread = nullptr;
   Finished = nullptr;  // whoever listens may already be gone
   wakeUp_->stop();
   if (running_ && fiber_ && !fiber_->active) {
@@ -90,12 +118,58 @@ void Thread::Sleep(int milliseconds) {
   if (CanYield()) current->SuspendHere(milliseconds < 0 ? 0 : milliseconds);
 }
 
+void Thread::Await(const std::function<bool()>& ready) {
+  if (CanYield()) {
+    Thread* const thread = current;
+    while (!ready()) {
+      thread->awaiting_ = true;
+      try {
+        thread->SuspendHere(-1);
+      } catch (...) {
+        thread->awaiting_ = false;
+        throw;
+      }
+      thread->awaiting_ = false;
+    }
+    return;
+  }
+  Signal& signal = current ? *current->signal_ : *OffFiberSignal();
+  std::unique_lock lock(signal.mutex);
+  for (;;) {
+    const uint64_t seen = signal.wakeUps;
+    lock.unlock();
+    if (ready()) return;
+    lock.lock();
+    signal.woken.wait(lock, [&] { return signal.wakeUps != seen; });
+  }
+}
+
+std::function<void()> Thread::Waker() {
+  std::shared_ptr<Signal> signal = current ? current->signal_ : OffFiberSignal();
+  return [signal] {
+    signal->Notify();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+      // The fiber is resumed on the GUI thread, after it has suspended itself.
+      QMetaObject::invokeMethod(
+          app, [signal] {
+            if (signal->thread) signal->thread->Wake();
+          },
+          Qt::QueuedConnection);
+    }
+  };
+}
+
+void Thread::Wake() {
+  signal_->Notify();
+  if (awaiting_ && fiber_ && !fiber_->active) Schedule(0);
+}
+
 void Thread::Schedule(int delayMs) { wakeUp_->start(delayMs); }
 
 void Thread::SuspendHere(int delayMs) {
   if (killRequested_) throw KillUnwind();
   Fiber* fiber = fiber_.get();
-  Schedule(delayMs);
+  if (delayMs >= 0) Schedule(delayMs);
   fiber->caller = std::move(fiber->caller).resume();
   if (killRequested_) throw KillUnwind();
 }

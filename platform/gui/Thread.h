@@ -5,12 +5,8 @@
 // job and the windows share their data without locks. A modal dialog shown by the job runs its
 // event loop on the fiber's stack; yields are ignored while it is open, and the fiber is never
 // resumed while it runs.
-#include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
-#include <thread>
-#include <type_traits>
 
 class QTimer;
 
@@ -42,10 +38,17 @@ public:
   // The thread whose fiber is executing, or nullptr on the main stack.
   static Thread* Current();
 
-  // Runs `work` on a worker thread while the fiber keeps yielding, and returns its result (or
-  // rethrows its exception). Outside the fiber it simply calls `work`. `work` must not touch widgets.
-  template <class F>
-  static auto RunOffThread(F work) -> std::invoke_result_t<F>;
+  // The one way the job waits for work done elsewhere: returns once ready() holds. ready() is
+  // tested now and again each time the job is woken (by a waker, or by Wake); nothing polls. On
+  // the fiber the event loop runs meanwhile; elsewhere (the main stack, or inside a nested event
+  // loop of the fiber) the calling thread blocks until a waker is called.
+  static void Await(const std::function<bool()>& ready);
+  // A function any thread may call, any number of times, to make the waiter of Await test its
+  // condition again: the running job's when called on the fiber, else a waiter off the fiber.
+  // Calling it after the job or its thread object is gone does nothing.
+  static std::function<void()> Waker();
+  // Makes the job test its Await condition again (GUI thread; e.g. after a stop was requested).
+  void Wake();
 
   // Whether the fiber can be suspended here (it is executing and holds no nested event loop).
   static bool CanYield();
@@ -56,32 +59,19 @@ protected:
 
 private:
   struct Fiber;
+  struct Signal;
   friend struct Fiber;
   friend class NestedLoopScope;
   void Resume();
   void Schedule(int delayMs);
-  void SuspendHere(int delayMs);
+  void SuspendHere(int delayMs);  // delayMs < 0: until woken
   void Finish();
+  static const std::shared_ptr<Signal>& OffFiberSignal();
 
   std::unique_ptr<Fiber> fiber_;
   std::unique_ptr<QTimer> wakeUp_;
+  std::shared_ptr<Signal> signal_;
   bool running_ = false;
   bool killRequested_ = false;
+  bool awaiting_ = false;
 };
-
-template <class F>
-auto Thread::RunOffThread(F work) -> std::invoke_result_t<F> {
-  if (!CanYield()) return work();
-  std::packaged_task<std::invoke_result_t<F>()> task(std::move(work));
-  auto result = task.get_future();
-  std::thread worker(std::move(task));
-  struct Joiner {  // a kill unwinds through here: wait for the worker before its data goes
-    std::thread& worker;
-    ~Joiner() {
-      if (worker.joinable()) worker.join();
-    }
-  } joiner{worker};
-  while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) Sleep(2);
-  worker.join();
-  return result.get();
-}

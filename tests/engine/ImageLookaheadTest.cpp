@@ -1,5 +1,6 @@
 #include "engine/ImageLookahead.h"
 
+#include "platform/gui/Thread.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
@@ -20,6 +21,14 @@ PreparationSettings LongestSide(int side) {
   return settings;
 }
 
+ImageLookahead::Options Workers(int workers, int64_t budget = int64_t(512) << 20) {
+  ImageLookahead::Options options;
+  options.workers = workers;
+  options.memoryBudget = budget;
+  options.wake = Thread::Waker();
+  return options;
+}
+
 QStringList WriteJpegs(const testsupport::TempDir& dir, const std::vector<QSize>& sizes) {
   QStringList paths;
   for (size_t i = 0; i < sizes.size(); ++i) {
@@ -30,20 +39,36 @@ QStringList WriteJpegs(const testsupport::TempDir& dir, const std::vector<QSize>
   return paths;
 }
 
+PreparedImage TakeWhenReady(ImageLookahead& lookahead, int index) {
+  Thread::Await([&] { return lookahead.StageOf(index) == ImageLookahead::Stage::Ready; });
+  return lookahead.Take(index);
+}
+
 }  // namespace
 
-TEST(ImageLookahead, PreparesEveryImageInOrder) {
+TEST(ImageLookahead, PreparesEveryImageInOrderWithAnyNumberOfWorkers) {
   testsupport::TempDir dir;
   const QStringList paths =
       WriteJpegs(dir, {{400, 300}, {300, 400}, {200, 200}, {500, 100}, {120, 90}, {90, 120}});
-  ImageLookahead lookahead(paths, LongestSide(100));
   const QSize expected[] = {{100, 75}, {75, 100}, {100, 100}, {100, 20}, {100, 75}, {75, 100}};
-  for (int i = 0; i < paths.size(); ++i) {
-    const PreparedImage image = lookahead.Take(i);
-    ASSERT_FALSE(image.unreadable) << i;
-    ASSERT_TRUE(image.output) << i;
-    EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), expected[i]) << i;
-    EXPECT_EQ(image.output->HorizontalResolution, 96);
+  std::vector<QByteArray> first;
+  for (int workers : {1, 4}) {
+    SCOPED_TRACE(workers);
+    ImageLookahead lookahead(paths, LongestSide(100), Workers(workers));
+    EXPECT_EQ(lookahead.Workers(), workers);
+    for (int i = 0; i < paths.size(); ++i) {
+      const PreparedImage image = TakeWhenReady(lookahead, i);
+      ASSERT_FALSE(image.unreadable) << i;
+      ASSERT_TRUE(image.output) << i;
+      EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), expected[i]) << i;
+      EXPECT_EQ(image.output->HorizontalResolution, 96);
+      ASSERT_FALSE(image.jpeg.isEmpty());
+      if (workers == 1) first.push_back(image.jpeg);
+      else EXPECT_EQ(image.jpeg, first[size_t(i)]) << "the same bytes whatever the workers";
+    }
+    lookahead.Finish();
+    EXPECT_EQ(lookahead.Workers(), 0);
+    EXPECT_EQ(lookahead.MemoryInUse(), 0);
   }
 }
 
@@ -54,57 +79,97 @@ TEST(ImageLookahead, SkippedAndUnreadableImages) {
   PreparationSettings settings = LongestSide(50);
   settings.limits.rule = 2;  // at least 200 pixels wide
   settings.limits.limitWidth = 200;
-  ImageLookahead lookahead(paths, settings);
-  EXPECT_FALSE(lookahead.Take(0).skip);
-  const PreparedImage skipped = lookahead.Take(1);
+  ImageLookahead lookahead(paths, settings, Workers(3));
+  EXPECT_FALSE(TakeWhenReady(lookahead, 0).skip);
+  const PreparedImage skipped = TakeWhenReady(lookahead, 1);
   ASSERT_TRUE(skipped.skip);
-  EXPECT_EQ(skipped.skip->rowText, "Not resized. (Under Limit)");
   EXPECT_FALSE(skipped.output);
   EXPECT_EQ(skipped.info.width, 100);
-  EXPECT_TRUE(lookahead.Take(2).unreadable);
+  const PreparedImage missing = TakeWhenReady(lookahead, 2);
+  EXPECT_TRUE(missing.unreadable);
+  EXPECT_EQ(missing.error, "the file does not exist");  // the job names the file
 }
 
 TEST(ImageLookahead, DiscardReadsAReplacedSourceAgain) {
   testsupport::TempDir dir;
-  const QStringList paths = WriteJpegs(dir, {{400, 300}, {400, 300}});
-  ImageLookahead lookahead(paths, LongestSide(100));
-  ASSERT_TRUE(lookahead.Take(0).output);  // the second image is prepared meanwhile
+  const QStringList paths = WriteJpegs(dir, {{400, 300}, {400, 300}, {400, 300}});
+  ImageLookahead lookahead(paths, LongestSide(100), Workers(2));
+  ASSERT_TRUE(TakeWhenReady(lookahead, 0).output);
+  Thread::Await([&] { return lookahead.StageOf(2) == ImageLookahead::Stage::Ready; });
   testsupport::WriteJpeg(paths[1], testsupport::QuadrantImage(300, 600));
-  lookahead.Discard();
-  const PreparedImage second = lookahead.Take(1);
+  lookahead.Discard(1, QSize(100, 75));
+  const PreparedImage second = TakeWhenReady(lookahead, 1);
   ASSERT_TRUE(second.output);
   EXPECT_EQ(QSize(second.output->Width(), second.output->Height()), QSize(50, 100));
+  EXPECT_TRUE(TakeWhenReady(lookahead, 2).output);
 }
 
-// The image the job works on and the next are in memory; the one after is read only once the job
-// is done with the first.
-TEST(ImageLookahead, NoMoreThanTwoImagesAtOnce) {
+// Mode "6" with a side that is neither "W" nor "H" keeps the size the image before it stored: sizes
+// pass on in job order, skipped images passing on nothing.
+TEST(ImageLookahead, AStoredSizePassesOnInJobOrder) {
   testsupport::TempDir dir;
-  const QStringList paths = WriteJpegs(dir, {{400, 300}, {400, 300}, {400, 300}, {400, 300}});
-  ImageLookahead lookahead(paths, LongestSide(100));
-  ASSERT_TRUE(lookahead.Take(0).output);
-  // Time enough for any image started meanwhile to be finished.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  QFile::remove(paths[1]);
-  QFile::remove(paths[2]);
-  EXPECT_TRUE(lookahead.Take(1).output) << "prepared while the first was worked on";
-  EXPECT_TRUE(lookahead.Take(2).unreadable) << "not begun before the job was done with the first";
+  const QStringList paths = WriteJpegs(dir, {{400, 200}, {100, 50}, {200, 400}, {300, 600}});
+  PreparationSettings settings;
+  settings.size.sizeMode = "6";
+  settings.size.landscapeSide = "W";
+  settings.size.landscapeValue = 80;
+  settings.size.portraitSide = "X";
+  settings.size.width = 30;
+  settings.size.height = 20;
+  settings.limits.rule = 2;  // at least 150 pixels wide: the second image is skipped
+  settings.limits.limitWidth = 150;
+  for (int workers : {1, 6}) {
+    ImageLookahead lookahead(paths, settings, Workers(workers));
+    const QSize expected[] = {{80, 40}, {}, {80, 40}, {80, 40}};
+    for (int i = 0; i < paths.size(); ++i) {
+      const PreparedImage image = TakeWhenReady(lookahead, i);
+      if (i == 1) {
+        EXPECT_TRUE(image.skip);
+        continue;
+      }
+      ASSERT_TRUE(image.output) << i;
+      EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), expected[i]) << i;
+    }
+  }
 }
 
-// Skipped images hold no pixels and take no place: the next two images are prepared meanwhile.
-TEST(ImageLookahead, SkippedImagesTakeNoPlace) {
+// Images drawn together stay within the budget; one larger than the budget is drawn alone.
+TEST(ImageLookahead, TheMemoryBudgetBoundsTheImagesDrawnAtOnce) {
   testsupport::TempDir dir;
-  const QStringList paths = WriteJpegs(dir, {{100, 80}, {400, 300}, {400, 300}, {400, 300}});
-  PreparationSettings settings = LongestSide(50);
-  settings.limits.rule = 2;  // at least 200 pixels wide
-  settings.limits.limitWidth = 200;
-  ImageLookahead lookahead(paths, settings);
-  ASSERT_TRUE(lookahead.Take(0).skip);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  QFile::remove(paths[1]);
-  QFile::remove(paths[2]);
-  QFile::remove(paths[3]);
-  EXPECT_TRUE(lookahead.Take(1).output);
-  EXPECT_TRUE(lookahead.Take(2).output);
-  EXPECT_TRUE(lookahead.Take(3).unreadable);
+  std::vector<QSize> sizes(8, QSize(800, 600));
+  const QStringList paths = WriteJpegs(dir, sizes);
+  const PreparationSettings settings = LongestSide(400);
+  ImageInfo info;
+  info.format = "jpeg";
+  info.width = 800;
+  info.height = 600;
+  TargetSize size;
+  size.width = 400;
+  size.height = 300;
+  const int64_t one = DrawingBytes(info, size);
+  const struct {
+    int64_t budget;
+    int64_t mostAtOnce;
+  } cases[] = {{one / 2, one}, {one * 5 / 2, one * 5 / 2}, {one * 100, one * 100}};
+  for (const auto& c : cases) {
+    ImageLookahead lookahead(paths, settings, Workers(6, c.budget));
+    for (int i = 0; i < paths.size(); ++i) ASSERT_TRUE(TakeWhenReady(lookahead, i).output);
+    EXPECT_LE(lookahead.PeakMemoryInUse(), c.mostAtOnce) << c.budget;
+    EXPECT_EQ(lookahead.MemoryInUse(), 0);
+  }
+}
+
+// While paused no image is begun; the work goes on when the pause ends.
+TEST(ImageLookahead, PausedWorkersBeginNothing) {
+  testsupport::TempDir dir;
+  const QStringList paths = WriteJpegs(dir, {{400, 300}, {400, 300}, {400, 300}});
+  ImageLookahead lookahead(paths, LongestSide(100), Workers(2));
+  ASSERT_TRUE(TakeWhenReady(lookahead, 0).output);
+  lookahead.SetPaused(true);
+  lookahead.Discard(1, QSize());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(lookahead.StageOf(1), ImageLookahead::Stage::Reading);
+  EXPECT_EQ(lookahead.MemoryInUse(), 0);
+  lookahead.SetPaused(false);
+  EXPECT_TRUE(TakeWhenReady(lookahead, 1).output);
 }

@@ -1,12 +1,19 @@
 #pragma once
-// The resize job as the program runs it: the real main window (offscreen, in a preferences folder
-// of the test's own), images dropped on it, Resize pressed, the job thread run to its end. Source
-// images and the target folder live in a temporary folder; dialogs are scripted by each test.
-#include "ui/MainWinFixture.h"
-
-#include "doubles/DesktopRecorder.h"
+// The resize job as the program runs it, on the headless host: on the cooperative job thread with
+// the event loop going, with more workers than the job list has images at once. Source images,
+// the target folder and the preset that keeps the last number live in a temporary folder;
+// dialogs are scripted by each test.
+#include "engine/ResizeJob.h"
+#include "intake/JobList.h"
+#include "doubles/ScriptedDialogs.h"
+#include "platform/gui/Thread.h"
+#include "settings/ApplyPreset.h"
+#include "settings/PresetKeys.h"
+#include "settings/SettingsFiles.h"
+#include "doubles/HeadlessJobHost.h"
 #include "support/ImageFixtures.h"
-#include "ui/main/FileSizeWin.h"
+#include "support/TempDir.h"
+#include "ui/MainWinFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +21,14 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 namespace jobtest {
+
+// More workers than a core count of the test machine may give, so that images are prepared
+// far ahead of the job and out of order.
+constexpr int kManyWorkers = 6;
 
 // What a JPEG file's header says: size, JFIF density and the luminance quantisation table.
 struct JpegHeader {
@@ -68,34 +80,41 @@ inline std::array<int, 64> LuminanceTableFor(int quality) {
   return table;
 }
 
-// The desktop stand-in: records the update requests and runs an action on each, so a test can
-// act between two images of a running job (after the first is written, before the next starts).
-class DesktopWithAction : public RecordingDesktop {
+// The job on the cooperative job thread.
+class HeadlessJob : public Thread {
 public:
-  std::function<void(const QString&)> onUpdate;
-  bool UpdateItem(const QString& path) override {
-    const bool sent = RecordingDesktop::UpdateItem(path);
-    if (onUpdate) onUpdate(path);
-    return sent;
-  }
+  explicit HeadlessJob(engine::HeadlessJobHost& host) : host_(host) {}
+  ~HeadlessJob() override { Kill(); }
+
+protected:
+  void Event_Run() override { engine::RunResizeJob(host_); }
+
+private:
+  engine::HeadlessJobHost& host_;
 };
 
-class JobTest : public mainwintest::MainWinTest {
+class JobTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    MainWinTest::SetUp();
     QDir().mkpath(SourcePath());
     QDir().mkpath(TargetPath());
+    WriteFactoryPreset(FolderItem(PresetPath()));
+    Restart();
   }
 
-  // The main window with the Default Set loaded, set to write into the target folder unasked.
-  MainWinClass& Open() {
-    window_ = &OpenMain();
-    window_->UseTarget = true;
-    window_->DefaultTargetFolder = TargetPath();
-    return *window_;
+  // A new host with the factory settings, writing into the target folder unasked; returns its
+  // settings.
+  CurrentSetting& Restart() {
+    host_ = std::make_unique<engine::HeadlessJobHost>();
+    ApplyPresetSlots(FactorySlots(), host_->settings);
+    host_->settings.UseTarget = true;
+    host_->settings.DefaultTargetFolder = TargetPath();
+    host_->workers = kManyWorkers;
+    host_->presetFile = FolderItem(PresetPath());
+    return host_->settings;
   }
-  MainWinClass& Window() { return *window_; }
+  CurrentSetting& Open() { return host_->settings; }
+  engine::HeadlessJobHost& Host() { return *host_; }
 
   QString SourcePath(const QString& name = QString()) const {
     return name.isEmpty() ? work_.qpath() + "/sources" : work_.qpath() + "/sources/" + name;
@@ -103,6 +122,7 @@ protected:
   QString TargetPath(const QString& name = QString()) const {
     return name.isEmpty() ? work_.qpath() + "/target" : work_.qpath() + "/target/" + name;
   }
+  QString PresetPath() const { return work_.qpath() + "/Default Set.plist"; }
 
   // A JPEG of four coloured quadrants in the source folder; returns its path.
   QString SourceJpeg(const QString& name, int width, int height, int dpi = 72) {
@@ -115,51 +135,46 @@ protected:
     return SourcePath(name);
   }
 
-  // Drops the files on the main window, presses Resize and waits until the job is over.
+  // Puts the files in the job list and runs the job to its end.
   void DropAndResize(const QStringList& paths) {
-    window_->Event_DropObject(paths);
-    ASSERT_TRUE(mainwintest::SpinUntil([&] { return !window_->JobIntake().Busy(); }));
+    for (const QString& path : paths) host_->jobs.Insert(IntakeItem::Of(GetFolderItem(path)));
     Resize();
   }
   void Resize() {
-    const int started = window_->JobsStarted();
-    window_->ResizeButton_Action();
-    ASSERT_TRUE(mainwintest::SpinUntil([&] { return window_->JobsStarted() > started; }))
-        << "no job started";
-    ASSERT_TRUE(mainwintest::SpinUntil([&] { return !window_->JobRunning(); }, 60000))
+    HeadlessJob job(*host_);
+    job.Run();
+    ASSERT_TRUE(mainwintest::SpinUntil([&] { return job.State() == Thread::NotRunning; }, 60000))
         << "the job did not end";
   }
 
   // The results list, one "name | text" a row.
   QStringList Rows() const {
-    ListBox* list = FileSizeWin().ZielFileSizeListe;
     QStringList rows;
-    for (int row = 0; row < list->ListCount(); ++row)
-      rows << list->Cell(row, 0) + " | " + list->Cell(row, 1);
+    for (const auto& row : host_->rows) rows << row.first + " | " + row.second;
     return rows;
   }
   QStringList TargetFiles() const {
     return QDir(TargetPath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
+  QString Label(jobtexts::Box box, jobtexts::BoxLabel label) const { return host_->Label(box, label); }
 
   // The state every end of a job through the end-of-job step leaves.
   void ExpectEndedThroughEndJob() {
-    MainWinClass& w = *window_;
-    EXPECT_EQ(w.JobMonitorFeld->Text(), "R e a d y");
-    EXPECT_EQ(w.JobMonitorFeld->TextColor(), RGB(80, 80, 80));
-    EXPECT_TRUE(w.PrefButton->Enabled());
-    EXPECT_TRUE(w.PresetMenu->Enabled());
-    EXPECT_FALSE(w.ResizeButton->Enabled());
-    EXPECT_EQ(w.JobList.AnzahlDatei(), 0);
+    EXPECT_EQ(host_->statusText, "R e a d y");
+    EXPECT_EQ(host_->statusTextColor, RGB(80, 80, 80));
+    EXPECT_TRUE(host_->preferencesEnabled);
+    EXPECT_FALSE(host_->resizeEnabled);
+    EXPECT_EQ(host_->jobs.AnzahlDatei(), 0);
     ExpectIndicatorsIdle();
   }
   void ExpectIndicatorsIdle() {
-    for (Rectangle* indicator : {window_->BGRead, window_->BGResize, window_->BGWrite})
-      EXPECT_EQ(indicator->FillColor(), RGB(214, 219, 191)) << indicator->Name().toStdString();
+    for (engine::Indicator indicator :
+         {engine::Indicator::Reading, engine::Indicator::Resizing, engine::Indicator::Writing})
+      EXPECT_EQ(host_->Lamp(indicator), RGB(214, 219, 191)) << int(indicator);
   }
 
   testsupport::TempDir work_;
-  MainWinClass* window_ = nullptr;
+  std::unique_ptr<engine::HeadlessJobHost> host_;
 };
 
 }  // namespace jobtest

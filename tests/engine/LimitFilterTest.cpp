@@ -5,6 +5,7 @@
 using engine::ApplyLimitFilter;
 using engine::FileDates;
 using engine::LimitSettings;
+using engine::SkipCause;
 using engine::SkipReason;
 
 namespace {
@@ -22,34 +23,36 @@ std::optional<SkipReason> SizeFilter(int rule, int w, int h) {
   return ApplyLimitFilter(s, w, h, NoDates());
 }
 
-const SkipReason kPass{"<pass>", "", ""};
+// Stands for "no skip" in the tables (no rule reports a missed width of -1).
+const SkipReason kPass{SkipCause::UnderLimit, -1, std::nullopt};
+
+SkipReason Because(SkipCause cause) { return {cause, std::nullopt, std::nullopt}; }
 
 }  // namespace
 
 TEST(LimitFilter, SizeAndOrientationRules) {
-  const QString under800 = "Under limit ( 800 )";
-  const QString under600 = "Under limit ( 600 )";
-  const QString row = "Not resized. (Under Limit)";
+  const auto under = SkipCause::UnderLimit;
+  const std::nullopt_t none = std::nullopt;
   struct {
     int rule, w, h;
     SkipReason expected;
   } cases[] = {
       {2, 800, 1, kPass},
-      {2, 799, 5000, {"", under800, row}},
+      {2, 799, 5000, {under, 800, none}},
       {3, 1, 600, kPass},
-      {3, 5000, 599, {under600, "", row}},
+      {3, 5000, 599, {under, none, 600}},
       {4, 800, 600, kPass},
-      {4, 799, 599, {under600, under800, row}},
-      {4, 900, 599, {under600, "", row}},
-      {4, 799, 700, {"", under800, row}},
+      {4, 799, 599, {under, 800, 600}},
+      {4, 900, 599, {under, none, 600}},
+      {4, 799, 700, {under, 800, none}},
       {6, 500, 500, kPass},
       {6, 640, 480, kPass},
-      {6, 480, 640, {"Not Landscape", "Not Landscape", "Not resized. (Not Landscape)"}},
+      {6, 480, 640, Because(SkipCause::NotLandscape)},
       {7, 500, 500, kPass},
       {7, 480, 640, kPass},
-      {7, 640, 480, {"Not Portrait", "Not Portrait", "Not resized. (Not Portrait)"}},
+      {7, 640, 480, Because(SkipCause::NotPortrait)},
       {8, 500, 500, kPass},
-      {8, 640, 480, {"Not Square", "Not Square", "Not resized. (Not Square)"}},
+      {8, 640, 480, Because(SkipCause::NotSquare)},
       // Values without a rule let everything through.
       {0, 1, 1, kPass},
       {1, 1, 1, kPass},
@@ -91,7 +94,7 @@ TEST(DateLimits, SingleLimitModes) {
       EXPECT_EQ(r.has_value(), c.skipped[mode]) << c.file.SQLDateTime().toStdString() << " mode "
                                                 << mode;
       if (r) {
-        EXPECT_EQ(*r, (SkipReason{"Date limit", "Date limit", "Not resized. (Date limit)"}));
+        EXPECT_EQ(*r, Because(SkipCause::DateLimit));
       }
     }
   }
@@ -150,7 +153,7 @@ TEST(DateLimits, RangesIncludeBothEnds) {
     auto r = ApplyLimitFilter(s, 1, 1, {[&] { return c.file; }, NoDates().modification});
     EXPECT_EQ(r.has_value(), c.skipped) << c.file.SQLDateTime().toStdString();
     if (r) {
-      EXPECT_EQ(r->rowText, "Not resized. (Date c. Range)");
+      EXPECT_EQ(*r, Because(SkipCause::CreationDateRange));
     }
 
     s.rule = 14;
@@ -158,7 +161,7 @@ TEST(DateLimits, RangesIncludeBothEnds) {
     r = ApplyLimitFilter(s, 1, 1, {NoDates().creation, [&] { return c.file; }});
     EXPECT_EQ(r.has_value(), c.skipped) << c.file.SQLDateTime().toStdString();
     if (r) {
-      EXPECT_EQ(*r, (SkipReason{"Date m. Range", "Date m. Range", "Not resized. (Date m. Range)"}));
+      EXPECT_EQ(*r, Because(SkipCause::ModificationRange));
     }
   }
   LimitSettings reversed;

@@ -124,9 +124,3 @@ TEST(OutputNaming, NumberNeverOverflows) {
   s.increment = -100;
   EXPECT_EQ(MakeOutputName(s, "a.jpg").nextNumber, -2147483647 - 1);
 }
-
-TEST(OutputNaming, NameLabelTextSize) {
-  EXPECT_EQ(engine::NameLabelTextSize(QString(30, 'a')), 10);
-  EXPECT_EQ(engine::NameLabelTextSize(QString(31, 'a')), 9);
-  EXPECT_EQ(engine::NameLabelTextSize(""), 10);
-}

@@ -1,13 +1,8 @@
 #include "engine/OverwriteQuestion.h"
 
-#include "doubles/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QTimer>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using engine::OverwriteQuestion;
@@ -38,15 +33,6 @@ TEST(OverwriteQuestion, CancelEndsTheJob) {
   EXPECT_EQ(after.Answered(Answer::Cancel), Outcome::EndJob);
 }
 
-TEST(OverwriteQuestion, Texts) {
-  EXPECT_EQ(OverwriteQuestion::Message("it's a b.jpg"),
-            "The file ''it's a b.jpg'' still exists in the folder. Do you want to replace this "
-            "file?");
-  EXPECT_EQ(OverwriteQuestion::Explanation(),
-            "Click ''Yes'' to replace the file. If you want to replace the next files too, press "
-            "the button ''Replace all''.");
-}
-
 TEST(OverwriteQuestion, PendingSources) {
   testsupport::TempDir dir;
   const QString a = QString::fromStdString(dir.file("a.jpg"));
@@ -68,50 +54,4 @@ TEST(OverwriteQuestion, PendingSources) {
   const engine::PendingSources twice({a, b, a});
   EXPECT_TRUE(twice.IsPending(a, 1));
   EXPECT_FALSE(twice.IsPending(a, 2));
-}
-
-TEST(OverwriteQuestion, AsksThroughTheDialog) {
-  ScriptedDialogs dialogs;
-  dialogs.Press("Yes", "''a.jpg''")
-      .Press("Replace all", "''b.jpg''")
-      .Press("Yes", "''pending.jpg''")
-      .Press("Cancel", "''d.jpg''");
-  MessageDialog dialog;  // one dialog for the whole job
-  OverwriteQuestion q;
-  EXPECT_EQ(q.Decide(false, false, dialog, "new.jpg"), Outcome::Write);  // nothing asked
-  EXPECT_EQ(q.Decide(true, false, dialog, "a.jpg"), Outcome::Write);
-  EXPECT_EQ(q.Decide(true, false, dialog, "b.jpg"), Outcome::Write);
-  EXPECT_EQ(q.Decide(true, false, dialog, "c.jpg"), Outcome::Write);  // after "Replace all"
-  EXPECT_EQ(q.Decide(true, true, dialog, "pending.jpg"), Outcome::Write);
-  EXPECT_EQ(q.Decide(true, true, dialog, "d.jpg"), Outcome::EndJob);
-  EXPECT_TRUE(dialogs.Failures().isEmpty()) << dialogs.Failures().join("; ").toStdString();
-  EXPECT_EQ(dialogs.Pending(), 0);
-  ASSERT_EQ(dialogs.Log().size(), 4u);
-  EXPECT_EQ(dialogs.Log()[0].buttons, QStringList({"Yes", "Replace all", "Cancel"}));
-  EXPECT_TRUE(dialogs.Log()[0].text.contains(OverwriteQuestion::Explanation()));
-}
-
-// The real message box: Esc, and closing the box, answer like its Cancel button.
-TEST(OverwriteQuestion, EscOrClosingTheRealBoxCancels) {
-  Dialogs* previous = Dialogs::Install(nullptr);  // the Qt dialogs
-  for (const bool close : {false, true}) {
-    SCOPED_TRACE(close ? "closed" : "Esc");
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* box = QApplication::activeModalWidget();
-      ASSERT_TRUE(box);
-      shown = true;
-      if (close) {
-        box->close();
-      } else {
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(box, &esc);
-      }
-    });
-    MessageDialog dialog;
-    OverwriteQuestion q;
-    EXPECT_EQ(q.Decide(true, false, dialog, "a.jpg"), Outcome::EndJob);
-    EXPECT_TRUE(shown);
-  }
-  Dialogs::Install(previous);
 }

@@ -11,7 +11,7 @@ using namespace jobtest;
 class ResizeJobColourTest : public JobTest {};
 
 TEST_F(ResizeJobColourTest, AnAdobeRgbPhotoIsWrittenInSrgb) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   w.ResizeMenuIndex = "0";
   w.ZielFotoProzent = 50;

@@ -3,8 +3,8 @@
 // a full disk.
 #include "JobFixture.h"
 
-#include "engine/HeadlessJobHost.h"
-#include "engine/JobTexts.h"
+#include "doubles/HeadlessJobHost.h"
+#include "ui/main/JobTexts.h"
 #include "engine/ResizeJob.h"
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
@@ -41,7 +41,7 @@ QByteArray JpegWithBrokenScan(int width, int height) {
 class ResizeJobPipelineTest : public JobTest {};
 
 TEST_F(ResizeJobPipelineTest, LimitRotationAndBothWatermarks) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   w.ResizeMenuIndex = "4";
   w.LSide = 400;
@@ -105,12 +105,12 @@ TEST_F(ResizeJobPipelineTest, LimitRotationAndBothWatermarks) {
     EXPECT_GT(CountNear(image, QRect(60, 170, 180, 60), qRgb(0, 0, 0), 60), 200);
     EXPECT_EQ(CountNear(image, QRect(0, 0, 60, 60), qRgb(0, 0, 0), 60), 0);
   }
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "c.jpg");
+  EXPECT_EQ(Label(jobtexts::Box::Source, jobtexts::BoxLabel::Name), "c.jpg");
   ExpectEndedThroughEndJob();
 }
 
 TEST_F(ResizeJobPipelineTest, SkippedImagesByDateNeedNoPixels) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   // Modification date on or after 1 January 2030: nothing here qualifies.
   w.LimitMenu = 11;
@@ -129,7 +129,7 @@ TEST_F(ResizeJobPipelineTest, SkippedImagesByDateNeedNoPixels) {
 // A skipped image tells why in the destination box; the source box's size still shows the last
 // image that passed.
 TEST_F(ResizeJobPipelineTest, ASkippedImageShowsItsReasonInTheDestinationBox) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   w.LimitMenu = 4;  // at least 700 wide and 500 high
   w.LimitW = 700;
@@ -139,16 +139,18 @@ TEST_F(ResizeJobPipelineTest, ASkippedImageShowsItsReasonInTheDestinationBox) {
   DropAndResize({a, SourceJpeg("b.jpg", 600, 450)});
 
   EXPECT_TRUE(dialogs.Log().empty());
-  const QString written = engine::WrittenSizeText(uint64_t(QFileInfo(TargetPath("01.jpg")).size()));
+  const QString written = jobtexts::WrittenSizeText(uint64_t(QFileInfo(TargetPath("01.jpg")).size()));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + written, "b.jpg | Not resized. (Under Limit)"}));
-  EXPECT_EQ(w.ZielFotoNameFeld->Text(), "Not resized");
-  EXPECT_EQ(w.ZielFotoBreiteFeld->Text(), "Under limit ( 700 )");
-  EXPECT_EQ(w.ZielFotoHoeheFeld->Text(), "Under limit ( 500 )");
-  EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "");
-  EXPECT_EQ(w.ZielFotoResFeld->Text(), "");
-  EXPECT_EQ(w.ZielFileSizeFeld->Text(), "");
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "b.jpg");
-  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(a).size())));
+  using jobtexts::Box;
+  using jobtexts::BoxLabel;
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Name), "Not resized");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Width), "Under limit ( 700 )");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Height), "Under limit ( 500 )");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Quality), "");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Resolution), "");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::FileSize), "");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "b.jpg");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::FileSize), jobtexts::SizeText(uint64_t(QFileInfo(a).size())));
   ExpectEndedThroughEndJob();
 }
 

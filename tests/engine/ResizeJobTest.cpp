@@ -1,14 +1,16 @@
-// The resize job in the main window: written files (names, sizes, quality, density, dates), the
-// results rows, the end-of-job state, and every way a job ends early.
+// The resize job on the headless host with many workers: written files (names, sizes, quality,
+// density, dates), the results rows, the end-of-job state, and every way a job ends early.
 #include "JobFixture.h"
 
-#include "engine/JobTexts.h"
 #include "platform/Text.h"
+#include "ui/main/JobTexts.h"
 
 #include <QDateTime>
 #include <utime.h>
 
 using namespace jobtest;
+using jobtexts::Box;
+using jobtexts::BoxLabel;
 using mainwintest::ReadBytes;
 
 namespace {
@@ -23,7 +25,7 @@ qint64 ModificationTime(const QString& path) {
 }
 
 QString WrittenSize(const QString& path) {
-  return engine::WrittenSizeText(static_cast<uint64_t>(QFileInfo(path).size()));
+  return jobtexts::WrittenSizeText(static_cast<uint64_t>(QFileInfo(path).size()));
 }
 
 }  // namespace
@@ -33,17 +35,16 @@ protected:
   // The images are written into their own folder, and "a" in a name becomes "b": the output of
   // "a.jpg" is the file of the source "b.jpg".
   void WriteIntoTheSourcesRenamingAToB() {
-    Window().DefaultTargetFolder = SourcePath();
-    Window().RenameMenuIndex = "4";
-    Window().NameFind = "a";
-    Window().NameReplace = "b";
+    Open().DefaultTargetFolder = SourcePath();
+    Open().RenameMenuIndex = "4";
+    Open().NameFind = "a";
+    Open().NameReplace = "b";
   }
 };
 
 TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
-  DesktopWithAction desktop;
   w.ResizeMenuIndex = "4";
   w.LSide = 400;
   w.BildQualitaet = 70;
@@ -79,35 +80,35 @@ TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
   }
   EXPECT_EQ(Rows(), rows);
   EXPECT_TRUE(rows[0].contains(" |  ")) << "the kilobyte form has its leading blank";
-  EXPECT_EQ(desktop.Targets("update"),
+  EXPECT_EQ(Host().updatedFiles,
             QStringList({TargetPath("01.jpg"), TargetPath("02.jpg"), TargetPath("03.jpg")}));
 
   ExpectEndedThroughEndJob();
   EXPECT_EQ(w.NameNummer, startNumber);
   EXPECT_EQ(w.NameNrLast, startNumber + 3 * w.NameIncrement);
-  EXPECT_TRUE(ReadBytes(PresetPath("Default Set"))
+  EXPECT_TRUE(ReadBytes(PresetPath())
                   .contains("<key>NameLastIndexValue</key><string>" +
                             QByteArray::number(w.NameNrLast) + "</string>"));
   EXPECT_EQ(QSize(w.ZielFotoBreite, w.ZielFotoHoehe), storedSize) << "size mode 4 puts them back";
   // The boxes show the last image.
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "c.jpg");
-  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "1000");
-  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "500");
-  EXPECT_EQ(w.QuellFotoQualityFeld->Text(), "Source Quality");
-  EXPECT_EQ(w.QuellFotoResFeld->Text(), "72");
-  EXPECT_EQ(w.QuellFileSizeFeld->Text(), engine::SizeText(uint64_t(QFileInfo(c).size())));
-  EXPECT_EQ(w.ZielFotoNameFeld->Text(), "03.jpg");
-  EXPECT_EQ(w.ZielFotoQualityFeld->Text(), "70");
-  EXPECT_EQ(w.ZielFotoResFeld->Text(), "150");
-  EXPECT_EQ(w.ZielFileSizeFeld->Text(), WrittenSize(TargetPath("03.jpg")));
-  ASSERT_TRUE(w.ResizeButtonThread.DasFoto);
-  EXPECT_EQ(w.ResizeButtonThread.DasFoto->Width(), 400);
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "c.jpg");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Width), "1000");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Height), "500");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Quality), "Source Quality");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Resolution), "72");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::FileSize), jobtexts::SizeText(uint64_t(QFileInfo(c).size())));
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Name), "03.jpg");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Quality), "70");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::Resolution), "150");
+  EXPECT_EQ(Label(Box::Destination, BoxLabel::FileSize), WrittenSize(TargetPath("03.jpg")));
+  ASSERT_TRUE(Host().picture);
+  EXPECT_EQ(Host().picture->Width(), 400);
   EXPECT_TRUE(dialogs.Log().empty());
-  EXPECT_FALSE(app_->IsQuitting());
+  EXPECT_FALSE(Host().quitRequested);
 }
 
 TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   w.NameNrLastStatus = true;
   w.NameNrLast = 41;
@@ -119,68 +120,11 @@ TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {
   EXPECT_EQ(TargetFiles(), QStringList({"41.jpg", "42.jpg"}));
   EXPECT_EQ(w.NameNrLast, 43);
   EXPECT_EQ(w.NameNummer, startNumber);
-  EXPECT_TRUE(app_->IsQuitting());
-  EXPECT_EQ(app_->ExitCode(), 0);
-}
-
-// The number the job stores at its end cannot be written (here the preset's file has become a
-// folder; a full disk fails alike): the user is told once, not again when the window closes and
-// stores the same number.
-TEST_F(ResizeJobTest, AFailedStoreOfTheLastNumberIsReportedOnce) {
-  MainWinClass& w = Open();
-  ScriptedDialogs dialogs;
-  const QString defaultSet = PresetPath("Default Set");
-  ASSERT_TRUE(QFile::remove(defaultSet));
-  ASSERT_TRUE(QDir().mkpath(defaultSet));
-  dialogs.Press("OK", "The Preset could not be updated:");
-
-  DropAndResize({SourceJpeg("a.jpg", 160, 120)});
-  w.Close();
-
-  EXPECT_EQ(dialogs.Pending(), 0);
-  EXPECT_EQ(dialogs.Messages().filter("could not be updated").size(), 1) << dialogs.Messages().join("\n").toStdString();
-}
-
-// For unattended runs: a job that did not do every image quits with a status that says so.
-TEST_F(ResizeJobTest, QuitAfterAJobThatEndedEarlyExitsWithStatusOne) {
-  struct Case {
-    const char* label;
-    const char* press;
-    const char* message;
-  };
-  for (const Case c : {Case{"unreadable image", "OK", "There is a problem with some images."},
-                       Case{"missing target folder", "OK", "does not exist"},
-                       Case{"overwrite cancelled", "Cancel", "''01.jpg''"},
-                       Case{"failed write", "OK", "could not be written"}}) {
-    SCOPED_TRACE(c.label);
-    MainWinClass& w = Open();
-    ScriptedDialogs dialogs;
-    w.QuitAfterJob = true;
-    QString source = SourceJpeg("a.jpg", 160, 120);
-    const QString label = c.label;
-    if (label == "unreadable image") source = SourceFile("a.jpg", "not an image");
-    if (label == "missing target folder") w.DefaultTargetFolder = work_.qpath() + "/gone";
-    if (label == "overwrite cancelled") mainwintest::WriteBytes(TargetPath("01.jpg"), "old");
-    if (label == "failed write") {
-      QDir().mkpath(TargetPath("01.jpg"));  // a folder where the file goes
-      dialogs.Press("Yes", "''01.jpg''");
-    }
-    dialogs.Press(c.press, c.message);
-
-    DropAndResize({source});
-
-    EXPECT_EQ(dialogs.Pending(), 0);
-    EXPECT_TRUE(app_->IsQuitting());
-    EXPECT_EQ(app_->ExitCode(), 1);
-    QDir(TargetPath()).removeRecursively();
-    QDir().mkpath(TargetPath());
-    Restart();
-  }
+  EXPECT_TRUE(Host().quitRequested);
 }
 
 TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
   Open();
-  DesktopWithAction desktop;
   for (const QString name : {"01.jpg", "02.jpg", "03.jpg"}) mainwintest::WriteBytes(TargetPath(name), "old");
   const QStringList sources = {SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
                                SourceJpeg("c.jpg", 160, 120)};
@@ -208,7 +152,7 @@ TEST_F(ResizeJobTest, OverwriteQuestionYesReplaceAllAndCancel) {
   EXPECT_EQ(ReadBytes(TargetPath("01.jpg")), "old again");
   EXPECT_TRUE(Rows().isEmpty());
   ExpectEndedThroughEndJob();
-  EXPECT_EQ(desktop.Targets("update").size(), 3);
+  EXPECT_EQ(Host().updatedFiles.size(), 3);
 }
 
 TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
@@ -230,7 +174,7 @@ TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
 }
 
 TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   WriteIntoTheSourcesRenamingAToB();
   w.ResizeMenuIndex = "4";
@@ -241,15 +185,15 @@ TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {
   DropAndResize({SourceJpeg("a.jpg", 800, 400), SourceJpeg("b.jpg", 300, 600)});
 
   EXPECT_EQ(dialogs.Pending(), 0);
-  EXPECT_EQ(w.QuellFotoBreiteFeld->Text(), "100");
-  EXPECT_EQ(w.QuellFotoHoeheFeld->Text(), "50");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Width), "100");
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Height), "50");
   const JpegHeader b = ReadJpegHeader(SourcePath("b.jpg"));
   EXPECT_EQ(QSize(b.width, b.height), QSize(100, 50));
   ExpectEndedThroughEndJob();
 }
 
 TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   mainwintest::WriteBytes(TargetPath("02.jpg"), "old");
   const QString moved = work_.qpath() + "/moved";
@@ -273,7 +217,7 @@ TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
 }
 
 TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   dialogs.Press("OK", "There is a problem with some images.");
   const QString a = SourceJpeg("a.jpg", 160, 120);
@@ -283,12 +227,12 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   EXPECT_EQ(dialogs.Pending(), 0);
   // The message, then the file and the reason on a line of their own.
   ASSERT_EQ(dialogs.Messages().size(), 1);
-  EXPECT_EQ(dialogs.Messages().first(), engine::UnreadableImageMessage() + EndOfLine() + SourcePath("b.jpg") +
+  EXPECT_EQ(dialogs.Messages().first(), jobtexts::UnreadableImageMessage() + EndOfLine() + SourcePath("b.jpg") +
                                             ": it is not an image file");
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
-  EXPECT_EQ(w.QuellFotoNameFeld->Text(), "a.jpg") << "the source box keeps the last image read";
-  EXPECT_FALSE(w.ResizeButtonThread.DasFoto);
+  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "a.jpg") << "the source box keeps the last image read";
+  EXPECT_FALSE(Host().picture);
   ExpectEndedThroughEndJob();
   EXPECT_EQ(w.NameNrLast, w.NameNummer + w.NameIncrement);
 }
@@ -296,13 +240,11 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
 TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
   for (const QString answer : {"No", "Yes"}) {
     SCOPED_TRACE(answer.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
-    DesktopWithAction desktop;
-    // Esc, pressed while the first image is being written.
-    desktop.onUpdate = [&](const QString&) {
-      if (desktop.Requests().size() == 1)
-        mainwintest::SendKey(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+      // Esc, pressed while the first image is being written.
+    Host().onUpdate = [&](const QString&) {
+      if (Host().updatedFiles.size() == 1) Host().stopRequested = true;
     };
     dialogs.Press(answer, "Do you want to continue with the Resizing process?");
 
@@ -311,7 +253,7 @@ TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
 
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_EQ(Rows().size(), answer == "No" ? 1 : 3);
-    EXPECT_FALSE(w.ResizeButtonThread.StopResizing);
+    EXPECT_FALSE(Host().stopRequested);
     ExpectEndedThroughEndJob();
     Restart();
     for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
@@ -319,7 +261,7 @@ TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
 }
 
 TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   w.UseTarget = false;
   w.DefaultTargetFolder = SourcePath();
   const QString a = SourceJpeg("a.jpg", 160, 120);
@@ -345,11 +287,10 @@ TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
     DropAndResize({a});
     EXPECT_EQ(dialogs.Pending(), 0);
   }
-  EXPECT_EQ(w.JobList.AnzahlDatei(), 0);
-  EXPECT_EQ(w.JobMonitorFeld->Text(), "Drop images here.");
-  EXPECT_TRUE(w.PrefButton->Enabled());
-  EXPECT_TRUE(w.PresetMenu->Enabled());
-  EXPECT_FALSE(w.ResizeButton->Enabled());
+  EXPECT_EQ(Host().jobs.AnzahlDatei(), 0);
+  EXPECT_EQ(Host().statusText, "Drop images here.");
+  EXPECT_TRUE(Host().preferencesEnabled);
+  EXPECT_FALSE(Host().resizeEnabled);
   EXPECT_EQ(Rows(), rowsBefore);
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
 }
@@ -358,7 +299,7 @@ TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
   // A folder that is gone, and a "folder" that is a file.
   for (const QString kind : {"gone", "file"}) {
     SCOPED_TRACE(kind.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
     const QString target = work_.qpath() + "/not-a-folder-" + kind;
     if (kind == "file") mainwintest::WriteBytes(target, "plain file");
@@ -377,7 +318,7 @@ TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
 TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstImage) {
   for (const QString kind : {"missing", "unreadable"}) {
     SCOPED_TRACE(kind.toStdString());
-    MainWinClass& w = Open();
+    CurrentSetting& w = Open();
     ScriptedDialogs dialogs;
     w.WMimgStatus = true;
     w.WMimgPath = work_.qpath() + "/mark-" + kind + ".png";
@@ -388,16 +329,15 @@ TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstIma
 
     EXPECT_EQ(dialogs.Pending(), 0);
     EXPECT_TRUE(TargetFiles().isEmpty());
-    EXPECT_EQ(w.JobList.AnzahlDatei(), 1) << "the batch stays for another try";
-    EXPECT_TRUE(w.PrefButton->Enabled());
-    EXPECT_TRUE(w.PresetMenu->Enabled());
-    EXPECT_TRUE(w.ResizeButton->Enabled());
+    EXPECT_EQ(Host().jobs.AnzahlDatei(), 1) << "the batch stays for another try";
+    EXPECT_TRUE(Host().preferencesEnabled);
+    EXPECT_TRUE(Host().resizeEnabled) << "left as it was";
     Restart();
   }
 }
 
 TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
-  MainWinClass& w = Open();
+  CurrentSetting& w = Open();
   ScriptedDialogs dialogs;
   // Free size far beyond what memory holds.
   w.ResizeMenuIndex = "3";
@@ -411,52 +351,4 @@ TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
   EXPECT_TRUE(TargetFiles().isEmpty());
   EXPECT_TRUE(Rows().isEmpty());
   ExpectEndedThroughEndJob();
-}
-
-// What the main window shows while a question holds the job: the controls a job locks, the
-// progress text, and which indicator is lit at each of the job's questions.
-TEST_F(ResizeJobTest, QuestionsFindTheWindowInTheStateOfTheirStage) {
-  const Color active = RGB(220, 80, 0);
-  const Color idle = RGB(214, 219, 191);
-  MainWinClass& w = Open();
-  auto expectLit = [&](Color read, Color resize, Color write) {
-    EXPECT_EQ(w.BGRead->FillColor(), read);
-    EXPECT_EQ(w.BGResize->FillColor(), resize);
-    EXPECT_EQ(w.BGWrite->FillColor(), write);
-  };
-  auto expectLocked = [&](const QString& progress) {
-    EXPECT_FALSE(w.PrefButton->Enabled());
-    EXPECT_FALSE(w.PresetMenu->Enabled());
-    EXPECT_EQ(w.JobMonitorFeld->Text(), progress);
-  };
-  {
-    // The overwrite question comes when the picture is done: only the Writing indicator is lit.
-    ScriptedDialogs dialogs;
-    mainwintest::WriteBytes(TargetPath("02.jpg"), "old");
-    dialogs.Then([&] { expectLocked("Image 2 of 3"); expectLit(idle, idle, active); })
-        .Press("Cancel", "''02.jpg''");
-    DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120),
-                   SourceJpeg("c.jpg", 160, 120)});
-    EXPECT_EQ(dialogs.Pending(), 0);
-    ExpectEndedThroughEndJob();
-  }
-  {
-    // An unreadable image is reported with the Reading indicator already idle.
-    ScriptedDialogs dialogs;
-    dialogs.Then([&] { expectLocked("Image 1 of 1"); expectLit(idle, idle, idle); })
-        .Press("OK", "There is a problem with some images.");
-    DropAndResize({SourceFile("bad.jpg", "not an image at all")});
-    EXPECT_EQ(dialogs.Pending(), 0);
-    ExpectEndedThroughEndJob();
-  }
-  {
-    // A missing target folder is reported with the Writing indicator already idle.
-    ScriptedDialogs dialogs;
-    w.DefaultTargetFolder = work_.qpath() + "/gone";
-    dialogs.Then([&] { expectLocked("Image 1 of 1"); expectLit(idle, idle, idle); })
-        .Press("OK", "The \"Destination Folder\" does not exist.");
-    DropAndResize({SourceJpeg("d.jpg", 160, 120)});
-    EXPECT_EQ(dialogs.Pending(), 0);
-    ExpectEndedThroughEndJob();
-  }
 }

@@ -32,8 +32,8 @@ TEST(SettingsAdapters, FieldsReachTheirInputs) {
 
   auto limit = ApplyLimitFilter(LimitSettingsOf(s), 999, 11, {});
   ASSERT_TRUE(limit);
-  EXPECT_EQ(limit->widthLabel, "Under limit ( 1000 )");
-  EXPECT_EQ(limit->heightLabel, "");
+  EXPECT_EQ(limit->missedWidth, 1000);
+  EXPECT_FALSE(limit->missedHeight);
   EXPECT_EQ(LimitSettingsOf(s).modificationLimit, "02022002");
 
   EXPECT_EQ(ImageWatermarkOf(s).x, 2);

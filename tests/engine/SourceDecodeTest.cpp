@@ -42,7 +42,7 @@ QPointF BarCentre(const QImage& image) {
 
 }  // namespace
 
-TEST(SourceDecode, DecodeSizeIsTwiceTheOutputWithinTheSource) {
+TEST(SourceDecode, DecodeSizeIsTheOutputWithTheMarginWithinTheSource) {
   struct Case {
     const char* what;
     TargetSize size;
@@ -55,7 +55,7 @@ TEST(SourceDecode, DecodeSizeIsTwiceTheOutputWithinTheSource) {
       {"one side enlarged", Plain(900, 100), 800, 600, QSize(800, 200)},
       // The crop window of 2000 x 1500 source pixels must give twice 500 x 375 pixels: half.
       {"crop window", Cropped(500, 375, 2000, 1500), 4000, 3000, QSize(2000, 1500)},
-      {"crop window at twice the output", Cropped(1000, 750, 2000, 1500), 4000, 3000,
+      {"crop window at the output with its margin", Cropped(1000, 750, 2000, 1500), 4000, 3000,
        QSize(4000, 3000)},
       {"crop window beyond the source", Cropped(100, 100, 5000, 5000), 400, 400, QSize(400, 400)},
       {"crop window beyond on one side", Cropped(100, 100, 300, 500), 400, 400, QSize(400, 400)},
@@ -65,7 +65,7 @@ TEST(SourceDecode, DecodeSizeIsTwiceTheOutputWithinTheSource) {
     EXPECT_EQ(SourceDecodeSize(c.size, c.sourceW, c.sourceH), c.expected) << c.what;
 }
 
-TEST(SourceDecode, JpegIsDecodedAtTheSmallestEighthAtTwiceTheOutput) {
+TEST(SourceDecode, JpegIsDecodedAtTheSmallestEighthWithTheMargin) {
   testsupport::TempDir dir;
   const QString path = dir.qpath() + "/big.jpg";
   testsupport::WriteJpeg(path, testsupport::QuadrantImage(1600, 1200), {.quality = 90, .dpi = 240});

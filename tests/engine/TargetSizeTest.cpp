@@ -1,4 +1,5 @@
 #include "engine/TargetSize.h"
+#include "ui/main/JobTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,9 @@ struct SizeCase {
   const char* heightLabel;
 };
 
-QString LabelOrKeep(const std::optional<QString>& label) {
-  return label ? *label : QString(kKeep);
+// The label as the destination box shows it.
+QString LabelOrKeep(const std::optional<engine::SizeLabel>& label, int percent) {
+  return label ? jobtexts::SizeLabelText(*label, percent) : QString(kKeep);
 }
 
 SizeSettings Mode(const char* mode) {
@@ -28,8 +30,6 @@ SizeSettings Mode(const char* mode) {
   s.sizeMode = mode;
   s.width = 640;
   s.height = 480;
-  s.quality = 80;
-  s.resolution = 72;
   return s;
 }
 
@@ -114,10 +114,8 @@ TEST(TargetSize, SizeModes) {
     EXPECT_TRUE(r.modeKnown);
     EXPECT_EQ(r.width, c.width);
     EXPECT_EQ(r.height, c.height);
-    EXPECT_EQ(LabelOrKeep(r.widthLabel), QString(c.widthLabel));
-    EXPECT_EQ(LabelOrKeep(r.heightLabel), QString(c.heightLabel));
-    EXPECT_EQ(r.qualityLabel, QString("80"));
-    EXPECT_EQ(r.resolutionLabel, QString("72"));
+    EXPECT_EQ(LabelOrKeep(r.widthLabel, r.percent), QString(c.widthLabel));
+    EXPECT_EQ(LabelOrKeep(r.heightLabel, r.percent), QString(c.heightLabel));
     EXPECT_EQ(r.crop.has_value(), c.settings.sizeMode == "5");
   }
 }
@@ -129,7 +127,7 @@ TEST(TargetSize, UnknownModeComputesAndShowsNothing) {
     EXPECT_FALSE(r.modeKnown);
     EXPECT_EQ(r.width, 640);
     EXPECT_EQ(r.height, 480);
-    EXPECT_FALSE(r.widthLabel || r.heightLabel || r.qualityLabel || r.resolutionLabel);
+    EXPECT_FALSE(r.widthLabel || r.heightLabel);
     EXPECT_EQ(r.PictureSize(), QSize(640, 480));
   }
 }

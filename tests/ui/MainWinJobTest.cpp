@@ -1,9 +1,8 @@
 // Starting and stopping the job from the main window: the Resize button and its guards, the
 // start timer, the stop keys, Command-Backspace, and drops that arrive while a job runs.
-#include "MainWinFixture.h"
+#include "MainWinJobFixture.h"
 #include "app/FileTypes.h"
 #include "support/DragAndDrop.h"
-#include "support/ImageFixtures.h"
 #include "ui/main/AboutPelbrix.h"
 #include "ui/prefs/PrefWin.h"
 
@@ -11,48 +10,7 @@
 
 using namespace mainwintest;
 
-namespace {
-const QString kStopQuestion = "Do you want to continue with the Resizing process?";
-}
-
-class MainWinJobTest : public MainWinTest {
-protected:
-  void SetUp() override {
-    MainWinTest::SetUp();
-    QDir().mkpath(Source());
-    QDir().mkpath(Target());
-  }
-
-  QString Source(const QString& name = QString()) const { return prefs_.qpath() + "/in/" + name; }
-  QString Target() const { return prefs_.qpath() + "/out/"; }
-  int Written() const { return QDir(Target()).entryList(QDir::Files).size(); }
-
-  // n small JPEG files in the source folder; their paths.
-  QStringList MakeImages(int n, const QString& stem = "img") {
-    QStringList paths;
-    for (int i = 0; i < n; ++i) {
-      const QString path = Source(QString("%1%2.jpg").arg(stem).arg(i, 2, 10, QChar('0')));
-      testsupport::WriteJpeg(path, testsupport::QuadrantImage(64, 48));
-      paths << path;
-    }
-    return paths;
-  }
-
-  // The main window with a preset "Job" chosen that writes into the target folder unasked.
-  MainWinClass& OpenWithJobPreset(const Pairs& more = {}) {
-    MakeFirstRunFiles();
-    Pairs values{{"UseTarget", "True"}, {"DefaultTargetFolder", Target()}, {"RenameMenuIDX", "1"},
-                 {"NameSuffix", "_s"}};
-    values.insert(values.end(), more.begin(), more.end());
-    WritePreset("Job", PresetPairs(values));
-    MainWinClass& window = OpenMain();
-    window.PresetMenu->SetListIndex(1);
-    EXPECT_EQ(window.PresetMenu->Text(), "Job");
-    return window;
-  }
-
-  bool JobOver(MainWinClass& window) { return SpinUntil([&] { return !window.JobRunning(); }); }
-};
+class MainWinJobTest : public MainWinJobFixture {};
 
 // A drag of anything but folders and images is refused, so it cannot throw a batch away.
 TEST_F(MainWinJobTest, OnlyDragsOfImagesOrFoldersAreTakenIn) {
@@ -155,8 +113,8 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
   ScriptedDialogs dialogs;
   dialogs.Press("No", kStopQuestion);
   window.ResizeButton->Push();
-  // Let the job take its first image, then ask it to stop.
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  // Let the job write its first image, then ask it to stop.
+  ASSERT_TRUE(StepUntil([&] { return Written() >= 1; }));
   SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(dialogs.Messages().size(), 1);

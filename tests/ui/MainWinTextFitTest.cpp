@@ -1,10 +1,10 @@
 // Every text the program puts into a label of the main window fits that label in the font the
 // label's font name resolves to: a clipped status line reads "older contains no Image".
 #include "MainWinFixture.h"
-#include "engine/JobTexts.h"
 #include "engine/LimitFilter.h"
 #include "engine/TargetSize.h"
 #include "intake/IntakeDisplay.h"
+#include "ui/main/JobTexts.h"
 #include "ui/main/OptionSummary.h"
 
 #include <QFontMetrics>
@@ -41,7 +41,7 @@ std::vector<LabelText> SummaryTexts() {
 // The texts of the job's and the intake's status line and the job's box labels, with numbers as
 // large as a big batch and a large picture give them.
 std::vector<LabelText> JobTexts() {
-  using namespace engine;
+  using namespace jobtexts;
   std::vector<LabelText> texts = {
       {"JobMonitorFeld", DropImagesText()},
       {"JobMonitorFeld", IntakeTexts::kNoImage},
@@ -55,30 +55,34 @@ std::vector<LabelText> JobTexts() {
       {"QuellFileSizeFeld", SizeText(999'999'999'999)},
       {"ZielFileSizeFeld", WrittenSizeText(999'999)},
       {"ZielFotoNameFeld", NotResizedText()},
-      {"ZielFotoBreiteFeld", UnderLimitText(10000)},
-      {"ZielFotoBreiteFeld", "Not Landscape"},
-      {"ZielFotoHoeheFeld", "Not Portrait"},
   };
+  // Why an image was left alone, for every rule, with large limits.
+  for (const engine::SkipCause cause :
+       {engine::SkipCause::UnderLimit, engine::SkipCause::NotLandscape, engine::SkipCause::NotPortrait,
+        engine::SkipCause::NotSquare, engine::SkipCause::DateLimit, engine::SkipCause::CreationDateRange,
+        engine::SkipCause::ModificationRange}) {
+    const SkipTexts skip = SkipTextsOf(engine::SkipReason{cause, 10000, 10000});
+    texts.push_back({"ZielFotoBreiteFeld", skip.widthLabel});
+    texts.push_back({"ZielFotoHoeheFeld", skip.heightLabel});
+  }
   // Size labels of every mode, for a large picture.
-  SizeSettings s;
+  engine::SizeSettings s;
   s.width = s.height = s.longestSide = s.landscapeValue = s.portraitValue = 10000;
   s.percent = 100;
   s.cropFactor = 50;
-  s.quality = 100;
-  s.resolution = 7200;
   for (const char* mode : {"0", "1", "2", "3", "4", "5", "6"}) {
     for (const char* side : {"W", "H"}) {
       s.sizeMode = mode;
       s.fixedSide = s.landscapeSide = s.portraitSide = side;
       for (const auto& [w, h] : {std::pair{12000, 9000}, std::pair{9000, 12000}}) {
-        const TargetSize size = ComputeTargetSize(s, w, h);
-        if (size.widthLabel) texts.push_back({"ZielFotoBreiteFeld", *size.widthLabel});
-        if (size.heightLabel) texts.push_back({"ZielFotoHoeheFeld", *size.heightLabel});
-        if (size.qualityLabel) texts.push_back({"ZielFotoQualityFeld", *size.qualityLabel});
-        if (size.resolutionLabel) texts.push_back({"ZielFotoResFeld", *size.resolutionLabel});
+        const engine::TargetSize size = engine::ComputeTargetSize(s, w, h);
+        if (size.widthLabel) texts.push_back({"ZielFotoBreiteFeld", SizeLabelText(*size.widthLabel, s.percent)});
+        if (size.heightLabel) texts.push_back({"ZielFotoHoeheFeld", SizeLabelText(*size.heightLabel, s.percent)});
       }
     }
   }
+  texts.push_back({"ZielFotoQualityFeld", "100"});
+  texts.push_back({"ZielFotoResFeld", "7200"});
   return texts;
 }
 

@@ -59,7 +59,10 @@ bool MainWinClass::JobKeyCommand(const QString& key) {
         !JobRunning())
       EmptyBatch();
   }
-  if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) ResizeButtonThread.StopResizing = true;
+  if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) {
+    ResizeButtonThread.StopResizing = true;
+    ResizeButtonThread.Wake();  // a job waiting for its next image asks at once
+  }
   return false;
 }
 

@@ -7,9 +7,9 @@
 #include "ui/main/MainWin.h"
 #include "ui/main/ResizeButtonClass.h"
 
-using engine::Box;
-using engine::BoxLabel;
 using engine::Indicator;
+using jobtexts::Box;
+using jobtexts::BoxLabel;
 
 MainWinJobHost::MainWinJobHost(MainWinClass& window, ResizeButtonClass& thread)
     : window_(window), thread_(thread) {}
@@ -29,7 +29,7 @@ void MainWinJobHost::SetResizeEnabled(bool enabled) { window_.ResizeButton->SetE
 void MainWinJobHost::SetStatusText(const QString& text) { window_.JobMonitorFeld->SetText(text); }
 void MainWinJobHost::SetStatusTextColor(Color colour) { window_.JobMonitorFeld->SetTextColor(colour); }
 
-void MainWinJobHost::SetIndicator(Indicator indicator, Color colour) {
+void MainWinJobHost::SetLamp(Indicator indicator, Color colour) {
   switch (indicator) {
     case Indicator::Reading:
       return window_.BGRead->SetFillColor(colour);
@@ -72,7 +72,10 @@ void MainWinJobHost::SetNameLabelTextSize(Box box, double points) {
 }
 
 void MainWinJobHost::SetPicture(const PicturePtr& picture) { thread_.DasFoto = picture; }
-void MainWinJobHost::Refresh() { window_.Refresh(true); }
+// The controls the job changes repaint themselves at the next turn of the event loop, which comes
+// at the job's next yield or wait; repainting the whole window each time would only cost the
+// window its turns.
+void MainWinJobHost::Refresh() {}
 void MainWinJobHost::ClearResults() { FileSizeWin().ClearResults(); }
 
 void MainWinJobHost::AddResultRow(const QString& name, const QString& text) {

@@ -7,6 +7,7 @@
 #include "platform/gui/Thread.h"
 #include "settings/PresetRewrite.h"
 #include "settings/SettingsFiles.h"
+#include "ui/main/JobTexts.h"
 #include "ui/main/MainWinForm.h"
 #include "ui/main/OptionSummary.h"
 #include "ui/prefs/PrefWin.h"
@@ -123,7 +124,7 @@ void MainWinClass::ShowOptionSummary() {
   using namespace mainwinform;
   const OptionSummary summary = SummarizeOptions(Settings());
   if (summary.namePreview) ZielFotoNameFeld->SetText(*summary.namePreview);
-  ZielFotoNameFeld->SetTextSize(int(engine::NameLabelTextSize(ZielFotoNameFeld->Text())));
+  ZielFotoNameFeld->SetTextSize(int(jobtexts::NameLabelTextSize(ZielFotoNameFeld->Text())));
   QuellFotoNameFeld->SetText(QStringLiteral("Source Picture Name"));
   if (summary.widthText) ZielFotoBreiteFeld->SetText(*summary.widthText);
   if (summary.heightText) ZielFotoHoeheFeld->SetText(*summary.heightText);

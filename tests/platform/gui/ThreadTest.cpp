@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -150,24 +152,47 @@ TEST(Thread, AnEscapingExceptionGoesToTheBoundary) {
   EXPECT_TRUE(dialogs.Failures().isEmpty());
 }
 
-TEST(Thread, RunOffThreadWaitsForTheWorkerWhileTheLoopGoesOn) {
+// A worker wakes the waiting job through its waker; the event loop runs meanwhile and the job is
+// not resumed before it is woken. A stop asked for on the GUI thread wakes it too.
+TEST(Thread, AwaitReturnsWhenAWorkerOrTheWindowWakesIt) {
   Job job;
-  int result = 0;
+  std::atomic<int> result = 0;
+  std::atomic<bool> stop = false;
   int loopTurns = 0;
+  int tests = 0;
+  std::thread worker;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++loopTurns; });
   ticker.start(1);
   job.body = [&] {
-    result = Thread::RunOffThread([] {
+    const std::function<void()> wake = Thread::Waker();
+    worker = std::thread([&result, wake] {
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      return 42;
+      result = 42;
+      wake();
     });
+    Thread::Await([&] { ++tests; return result == 42; });
+    QTimer::singleShot(20, [&] { stop = true; job.Wake(); });
+    Thread::Await([&] { ++tests; return stop.load(); });
   };
   job.Run();
   ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  worker.join();
   EXPECT_EQ(result, 42);
   EXPECT_GT(loopTurns, 3);
-  EXPECT_EQ(Thread::RunOffThread([] { return 7; }), 7);  // outside the fiber: just a call
+  EXPECT_LE(tests, 6) << "woken, not polling";
+
+  // Off the fiber the calling thread blocks until woken.
+  std::atomic<bool> done = false;
+  const std::function<void()> wake = Thread::Waker();
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    done = true;
+    wake();
+  });
+  Thread::Await([&] { return done.load(); });
+  other.join();
+  EXPECT_TRUE(done);
 }
 
 #include "GuiTestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/JobTexts.h"
+#include "ui/main/JobTexts.h"
 
 #include "platform/Text.h"
 
@@ -22,37 +22,30 @@ TEST(JobTexts, SizeText) {
       {1999999999, "1999.99 MB", "1999.99 MB"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine::SizeText(c.bytes), QString(c.text)) << c.bytes;
-    EXPECT_EQ(engine::WrittenSizeText(c.bytes), QString(c.written)) << c.bytes;
+    EXPECT_EQ(jobtexts::SizeText(c.bytes), QString(c.text)) << c.bytes;
+    EXPECT_EQ(jobtexts::WrittenSizeText(c.bytes), QString(c.written)) << c.bytes;
   }
 }
 
 TEST(JobTexts, ProgressAndResolution) {
-  EXPECT_EQ(engine::ProgressText(1, 12), "Image 1 of 12");
-  EXPECT_EQ(engine::ResolutionText(72, 72), "72");
-  EXPECT_EQ(engine::ResolutionText(72, 73), "72.5");
-  EXPECT_EQ(engine::ResolutionText(300, 72), "186");
-  EXPECT_EQ(engine::ResolutionText(2147483647, 2147483647), "2147483647");
-}
-
-TEST(JobTexts, ExporterQuality) {
-  struct {
-    int percent, scale;
-  } cases[] = {{100, 1024}, {80, 819}, {50, 512}, {0, 0}, {3, 30}, {99, 1013}};
-  for (const auto& c : cases) EXPECT_EQ(engine::ExporterQuality(c.percent), c.scale) << c.percent;
+  EXPECT_EQ(jobtexts::ProgressText(1, 12), "Image 1 of 12");
+  EXPECT_EQ(jobtexts::ResolutionText(72, 72), "72");
+  EXPECT_EQ(jobtexts::ResolutionText(72, 73), "72.5");
+  EXPECT_EQ(jobtexts::ResolutionText(300, 72), "186");
+  EXPECT_EQ(jobtexts::ResolutionText(2147483647, 2147483647), "2147483647");
 }
 
 TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
   auto lines = [](const QString& text) { return text.split(EndOfLine()); };
-  EXPECT_EQ(lines(engine::UnreadableImageMessage()),
+  EXPECT_EQ(lines(jobtexts::UnreadableImageMessage()),
             QStringList({"", "There is a problem with some images.", "",
                          "Please check the images or try other images!"}));
-  EXPECT_EQ(lines(engine::TargetFolderMissingMessage()),
+  EXPECT_EQ(lines(jobtexts::TargetFolderMissingMessage()),
             QStringList({"The \"Destination Folder\" does not exist.", "", "",
                          "Please choose in Preferences Window a \"Default Folder\" and try it "
                          "again!"}));
-  EXPECT_EQ(engine::UnreadableImageLine("/photos/b.jpg", "the file is empty"), "/photos/b.jpg: the file is empty");
-  EXPECT_EQ(engine::UnreadableImageLine("/photos/b.jpg", ""), "/photos/b.jpg: unknown error");
-  EXPECT_EQ(lines(engine::StopQuestionMessage()).size(), 3);
-  EXPECT_EQ(lines(engine::WatermarkPictureMissingMessage()).size(), 3);
+  EXPECT_EQ(jobtexts::UnreadableImageLine("/photos/b.jpg", "the file is empty"), "/photos/b.jpg: the file is empty");
+  EXPECT_EQ(jobtexts::UnreadableImageLine("/photos/b.jpg", ""), "/photos/b.jpg: unknown error");
+  EXPECT_EQ(lines(jobtexts::StopQuestionMessage()).size(), 3);
+  EXPECT_EQ(lines(jobtexts::WatermarkPictureMissingMessage()).size(), 3);
 }

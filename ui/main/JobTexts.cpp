@@ -1,8 +1,8 @@
-#include "engine/JobTexts.h"
+#include "ui/main/JobTexts.h"
 
 #include "platform/Text.h"
 
-namespace engine {
+namespace jobtexts {
 
 QString ProgressText(int32_t imageNumber, int32_t imageCount) {
   return "Image " + Str(imageNumber) + " of " + Str(imageCount);
@@ -26,8 +26,40 @@ QString WrittenSizeText(uint64_t bytes) {
   return text.endsWith(" KB") ? " " + text : text;
 }
 
-int32_t ExporterQuality(int32_t qualityPercent) {
-  return ToInt32(static_cast<double>(qualityPercent) * 10.24);
+double NameLabelTextSize(const QString& labelText) { return Len(labelText) >= 31 ? 9 : 10; }
+
+QString SizeLabelText(const engine::SizeLabel& label, int32_t percent) {
+  const QString value = Str(label.value);
+  switch (label.note) {
+    case engine::SizeNote::None: return value;
+    case engine::SizeNote::Percent: return value + " (" + Str(percent) + "%)";
+    case engine::SizeNote::Fixed: return value + " (Fixed)";
+    case engine::SizeNote::Calculated: return value + " (calculated)";
+    case engine::SizeNote::LongestSide: return value + " (longest side)";
+    case engine::SizeNote::Cropped: return value + " cropped";
+    case engine::SizeNote::Landscape: return value + " (Landscape)";
+    case engine::SizeNote::Portrait: return value + " (Portrait)";
+  }
+  return value;
+}
+
+QString UnderLimitText(int32_t limit) { return "Under limit ( " + Str(limit) + " )"; }
+
+SkipTexts SkipTextsOf(const engine::SkipReason& reason) {
+  auto named = [](const QString& why) { return SkipTexts{why, why, "Not resized. (" + why + ")"}; };
+  switch (reason.cause) {
+    case engine::SkipCause::UnderLimit:
+      return {reason.missedHeight ? UnderLimitText(*reason.missedHeight) : QString(),
+              reason.missedWidth ? UnderLimitText(*reason.missedWidth) : QString(),
+              "Not resized. (Under Limit)"};
+    case engine::SkipCause::NotLandscape: return named("Not Landscape");
+    case engine::SkipCause::NotPortrait: return named("Not Portrait");
+    case engine::SkipCause::NotSquare: return named("Not Square");
+    case engine::SkipCause::DateLimit: return named("Date limit");
+    case engine::SkipCause::CreationDateRange: return named("Date c. Range");
+    case engine::SkipCause::ModificationRange: return named("Date m. Range");
+  }
+  return named(QString());
 }
 
 QString UnreadableImageMessage() {
@@ -74,4 +106,14 @@ QString PictureTooLargeReason(int32_t width, int32_t height) {
          " pixels.";
 }
 
-}  // namespace engine
+QString OverwriteMessage(const QString& outputName) {
+  return "The file ''" + outputName +
+         "'' still exists in the folder. Do you want to replace this file?";
+}
+
+QString OverwriteExplanation() {
+  return "Click ''Yes'' to replace the file. If you want to replace the next files too, press the "
+         "button ''Replace all''.";
+}
+
+}  // namespace jobtexts

@@ -1,11 +1,15 @@
 #pragma once
-// The texts and colours the job shows in the main window, its message boxes and its results list.
+// The texts and colours the main window shows for the resize job: in its status line, its
+// indicators, its source and destination boxes, its results list and the job's message boxes.
+// The job speaks in states (engine/JobHost.h); these functions turn them into what a person reads.
+#include "engine/LimitFilter.h"
+#include "engine/TargetSize.h"
 #include "platform/Color.h"
 
 #include <QString>
 #include <cstdint>
 
-namespace engine {
+namespace jobtexts {
 
 // Indicator rectangles (Reading, Resizing, Writing) and the status label.
 inline constexpr Color IndicatorActiveColor() { return RGB(220, 80, 0); }
@@ -28,8 +32,22 @@ QString SizeText(uint64_t bytes);
 // The same for a written file: the kilobyte form has one leading blank, " 123.456 KB".
 QString WrittenSizeText(uint64_t bytes);
 
-// The exporter's quality scale 0 .. 1024 for a JPEG quality in percent: 80 gives 819.
-int32_t ExporterQuality(int32_t qualityPercent);
+// Font size of the source and destination name labels: long names get the smaller size.
+double NameLabelTextSize(const QString& labelText);
+
+// A width or height label of the destination box: "310 (31%)", "640 (Fixed)", "480 cropped".
+QString SizeLabelText(const engine::SizeLabel& label, int32_t percent);
+
+// What the destination box and the results row say of a skipped image.
+struct SkipTexts {
+  QString heightLabel;
+  QString widthLabel;
+  QString rowText;
+  friend bool operator==(const SkipTexts&, const SkipTexts&) = default;
+};
+SkipTexts SkipTextsOf(const engine::SkipReason& reason);
+// The label text of a missed size limit: "Under limit ( 800 )".
+QString UnderLimitText(int32_t limit);
 
 // Message boxes and dialogs of the job.
 QString UnreadableImageMessage();
@@ -48,5 +66,10 @@ QString PictureTooLargeReason(int32_t width, int32_t height);
 inline QString FolderQuestionActionCaption() { return "Select"; }
 inline QString FolderQuestionTitle() { return "Folder Selection"; }
 inline QString FolderQuestionPrompt() { return "Please select a folder, to put the new images into."; }
+// The overwrite question.
+QString OverwriteMessage(const QString& outputName);
+QString OverwriteExplanation();
+inline QString OverwriteYesCaption() { return "Yes"; }
+inline QString OverwriteReplaceAllCaption() { return "Replace all"; }
 
-}  // namespace engine
+}  // namespace jobtexts

@@ -1,0 +1,110 @@
+#pragma once
+// The real resize job run headless, as the program runs it: on the cooperative job thread with the
+// event loop going, the factory settings but for the size mode "Longest side", the side and the
+// quality, and a default target folder. Peak memory is the process's resident high-water mark
+// over the job alone.
+#include "doubles/HeadlessJobHost.h"
+#include "engine/ResizeJob.h"
+#include "intake/JobListOrder.h"
+#include "platform/gui/Thread.h"
+#include "settings/ApplyPreset.h"
+#include "settings/PresetKeys.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace enginebench {
+
+// Resets the resident high-water mark; false where the system cannot.
+inline bool ResetPeakMemory() {
+  QFile file(QStringLiteral("/proc/self/clear_refs"));
+  return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// The resident high-water mark in bytes (since the last reset).
+inline double PeakMemoryBytes() {
+  QFile file(QStringLiteral("/proc/self/status"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+  return 0;
+}
+
+class BenchJob : public Thread {
+public:
+  explicit BenchJob(engine::HeadlessJobHost& host) : host_(host) {}
+  bool done = false;
+
+protected:
+  void Event_Run() override {
+    engine::RunResizeJob(host_);
+    done = true;
+  }
+
+private:
+  engine::HeadlessJobHost& host_;
+};
+
+struct HeadlessRun {
+  double seconds = 0;
+  double peakBytes = 0;
+  QStringList sources;  // in the job's order
+  QStringList outputs;  // the file written for each source; empty where none was
+  QString statusText;
+  int written = 0;
+};
+
+// The settings of a benchmark job.
+inline void BenchSettings(CurrentSetting& settings, int side, int quality) {
+  ApplyPresetSlots(FactorySlots(), settings);
+  settings.ResizeMenuIndex = QStringLiteral("4");
+  settings.LSide = side;
+  settings.BildQualitaet = quality;
+  settings.UseTarget = true;
+}
+
+// workers 0: the program's own choice.
+inline HeadlessRun RunHeadless(const QStringList& images, const QString& target, int side,
+                               int quality, int workers = 0) {
+  engine::HeadlessJobHost host;
+  BenchSettings(host.settings, side, quality);
+  host.settings.DefaultTargetFolder = target;
+  host.workers = workers;
+  QDir().mkpath(target);
+  for (const QString& path : images) host.jobs.Insert(IntakeItem::Of(GetFolderItem(path)));
+  OrderJobList(host.jobs, host.settings.FileArrangement, host.settings.DateSorterDesc);
+
+  HeadlessRun run;
+  run.sources = host.jobs.DateiPfadListeArray;
+  BenchJob job(host);
+  const bool measured = ResetPeakMemory();
+  QElapsedTimer clock;
+  clock.start();
+  job.Run();
+  while (!job.done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  run.seconds = clock.nsecsElapsed() / 1e9;
+  run.peakBytes = measured ? PeakMemoryBytes() : 0;
+  run.statusText = host.statusText;
+  // One row per image, in the job's order; a written image's row ends in its size ("... KB").
+  for (int i = 0; i < run.sources.size(); ++i) {
+    const bool written = i < host.rows.size() && host.rows[i].second.endsWith(QStringLiteral("B"));
+    run.outputs << (written ? target + "/" + host.rows[i].first : QString());
+    run.written += written ? 1 : 0;
+  }
+  return run;
+}
+
+// Whether two runs wrote the same bytes for every image.
+inline bool SameOutputs(const HeadlessRun& a, const HeadlessRun& b) {
+  if (a.outputs.size() != b.outputs.size()) return false;
+  for (int i = 0; i < a.outputs.size(); ++i) {
+    QFile x(a.outputs[i]), y(b.outputs[i]);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.readAll() != y.readAll())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace enginebench

@@ -1,0 +1,71 @@
+#pragma once
+// One image's work before the job reaches it, in two steps. Judging reads only the file's header
+// and dates: the limit filter's verdict, the target size and the memory the drawing will take.
+// Drawing decodes the source only as large as needed, draws it at the target size, turns it,
+// gives it its resolution, stamps it and encodes the JPEG in memory. Both are pure functions of
+// the file and the settings, so the result does not depend on when or on which thread they run.
+#include "engine/LimitFilter.h"
+#include "engine/OutputFile.h"
+#include "engine/TargetSize.h"
+#include "engine/WatermarkStamp.h"
+#include "platform/ImageReader.h"
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace engine {
+
+// The settings that decide an image's preparation, taken when the job starts.
+struct PreparationSettings {
+  LimitSettings limits;
+  // The target width and height here are those stored when the job starts; each image's size
+  // passes on to the next as the job stores it (see ImageLookahead).
+  SizeSettings size;
+  int32_t rotation = 0;
+  int32_t resolution = 72;
+  int32_t quality = 80;  // percent
+  // The watermarks of the job, drawn on every output picture; nullptr: none.
+  std::shared_ptr<const WatermarkStamp> stamp;
+};
+
+// One image as far as it can be made before the job reaches it.
+struct PreparedImage {
+  bool unreadable = false;  // no file, no picture header, or pixels that cannot be decoded
+  QString error;            // why it is unreadable, without the file's name
+  ImageInfo info;
+  std::optional<SkipReason> skip;
+  TargetSize size;
+  int64_t fileLength = 0;
+  SourceDates dates;
+  // Drawn: the output picture, turned, with its resolution and stamps, and its JPEG.
+  PicturePtr output;
+  QByteArray jpeg;
+  bool tooLarge = false;  // the output picture could not be made in memory
+};
+
+// The header, the dates and the verdict; for an image that passes, its target size from `size`.
+PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
+                         const SizeSettings& size);
+
+// Whether the image, once judged, still has to be drawn.
+inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
+
+// An upper bound of the memory drawing a judged image takes at once: the decoded source (with the
+// copies its format needs, and a progressive JPEG's coefficients), the output picture and its
+// turned copy, and the JPEG.
+int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size);
+// The memory a drawn image holds until the job takes it: its output picture and its JPEG.
+int64_t HeldBytes(const PreparedImage& image);
+
+// Draws a judged image that passed. `cancelled` is asked between the steps: work that is no longer
+// wanted stops early, its result never used. `stamping` lets one output be stamped at a time.
+void DrawImage(const QString& path, PreparedImage& image, const PreparationSettings& settings,
+               const std::function<bool()>& cancelled, std::mutex& stamping);
+
+}  // namespace engine

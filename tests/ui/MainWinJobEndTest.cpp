@@ -1,0 +1,70 @@
+// How a job run from the main window ends for the program: the exit status after "quit after
+// job", and a failed store of the last number told once.
+#include "MainWinJobFixture.h"
+
+#include <QFile>
+
+using namespace mainwintest;
+
+class MainWinJobEndTest : public MainWinJobFixture {};
+
+// For unattended runs: a job that did every image quits with 0, one that did not with 1.
+TEST_F(MainWinJobEndTest, QuitAfterJobExitsWithAStatusThatSaysWhetherEveryImageWasDone) {
+  struct Case {
+    const char* label;
+    const char* press;  // the message's button, or nullptr
+    const char* message;
+    int status;
+  };
+  for (const Case c : {Case{"every image done", nullptr, "", 0},
+                       Case{"unreadable image", "OK", "There is a problem with some images.", 1},
+                       Case{"missing target folder", "OK", "does not exist", 1},
+                       Case{"overwrite cancelled", "Cancel", "''a_s.jpg''", 1},
+                       Case{"failed write", "OK", "could not be written", 1}}) {
+    SCOPED_TRACE(c.label);
+    const QString label = c.label;
+    MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", "True"}});
+    ScriptedDialogs dialogs;
+    QString source = Source("a.jpg");
+    testsupport::WriteJpeg(source, testsupport::QuadrantImage(64, 48));
+    if (label == "unreadable image") WriteBytes(source, "not an image");
+    if (label == "missing target folder") window.DefaultTargetFolder = Prefs("gone");
+    if (label == "overwrite cancelled") WriteBytes(Target() + "a_s.jpg", "old");
+    if (label == "failed write") {
+      QDir().mkpath(Target() + "a_s.jpg");  // a folder where the file goes
+      dialogs.Press("Yes", "''a_s.jpg''");
+    }
+    if (c.press) dialogs.Press(c.press, c.message);
+
+    window.Event_DropObject({source});
+    window.ResizeButton->Push();
+    ASSERT_TRUE(JobOver(window));
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_TRUE(app_->IsQuitting());
+    EXPECT_EQ(app_->ExitCode(), c.status);
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+    Restart();
+  }
+}
+
+// The number the job stores at its end cannot be written (here the preset's file has become a
+// folder; a full disk fails alike): the user is told once, not again when the window closes and
+// stores the same number.
+TEST_F(MainWinJobEndTest, AFailedStoreOfTheLastNumberIsReportedOnce) {
+  MainWinClass& window = OpenWithJobPreset({{"RenameMenuIDX", "0"}});
+  ScriptedDialogs dialogs;
+  const QString preset = PresetPath("Job");
+  ASSERT_TRUE(QFile::remove(preset));
+  ASSERT_TRUE(QDir().mkpath(preset));
+  dialogs.Press("OK", "The Preset could not be updated:");
+
+  window.Event_DropObject(MakeImages(1));
+  window.ResizeButton->Push();
+  ASSERT_TRUE(JobOver(window));
+  window.Close();
+
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(dialogs.Messages().filter("could not be updated").size(), 1) << dialogs.Messages().join("\n").toStdString();
+}

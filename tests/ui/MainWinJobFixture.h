@@ -1,0 +1,52 @@
+#pragma once
+// The main window with a preset that writes into a target folder of the test's own, and small
+// images to drop on it: for the tests that start jobs from the window.
+#include "MainWinFixture.h"
+#include "support/ImageFixtures.h"
+
+#include <QDir>
+
+namespace mainwintest {
+
+inline const QString kStopQuestion = "Do you want to continue with the Resizing process?";
+
+class MainWinJobFixture : public MainWinTest {
+protected:
+  void SetUp() override {
+    MainWinTest::SetUp();
+    QDir().mkpath(Source());
+    QDir().mkpath(Target());
+  }
+
+  QString Source(const QString& name = QString()) const { return prefs_.qpath() + "/in/" + name; }
+  QString Target() const { return prefs_.qpath() + "/out/"; }
+  int Written() const { return QDir(Target()).entryList(QDir::Files).size(); }
+
+  // n small JPEG files in the source folder; their paths.
+  QStringList MakeImages(int n, const QString& stem = "img") {
+    QStringList paths;
+    for (int i = 0; i < n; ++i) {
+      const QString path = Source(QString("%1%2.jpg").arg(stem).arg(i, 2, 10, QChar('0')));
+      testsupport::WriteJpeg(path, testsupport::QuadrantImage(64, 48));
+      paths << path;
+    }
+    return paths;
+  }
+
+  // The main window with a preset "Job" chosen that writes into the target folder unasked.
+  MainWinClass& OpenWithJobPreset(const Pairs& more = {}) {
+    MakeFirstRunFiles();
+    Pairs values{{"UseTarget", "True"}, {"DefaultTargetFolder", Target()}, {"RenameMenuIDX", "1"},
+                 {"NameSuffix", "_s"}};
+    values.insert(values.end(), more.begin(), more.end());
+    WritePreset("Job", PresetPairs(values));
+    MainWinClass& window = OpenMain();
+    window.PresetMenu->SetListIndex(1);
+    EXPECT_EQ(window.PresetMenu->Text(), "Job");
+    return window;
+  }
+
+  bool JobOver(MainWinClass& window) { return SpinUntil([&] { return !window.JobRunning(); }); }
+};
+
+}  // namespace mainwintest
