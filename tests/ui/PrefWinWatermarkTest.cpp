@@ -169,12 +169,15 @@ TEST_F(PrefWinWatermarkTest, TheColourBySwatchAndByButton) {
   QApplication::sendEvent(w.WMColorMuster->Widget(), &press);
   ASSERT_EQ(dialogs.Log().size(), 1u);
   EXPECT_EQ(dialogs.Log()[0].text, "Select a Color");
+  EXPECT_EQ(dialogs.Log()[0].initial, stored.ToQColor().name());
   EXPECT_EQ(w.WMColorMuster->FillColor(), RGB(10, 20, 30));
   EXPECT_EQ(w.WMSizeMuster->TextColor(), RGB(10, 20, 30));
   EXPECT_EQ(Main().WMtxtColor, stored);
 
+  // Again: the picker opens on the stored colour, not on the swatch's; Cancel changes nothing.
   dialogs.ChooseColour(std::nullopt);
   w.WMColorButton->Push();
+  EXPECT_EQ(dialogs.Log()[1].initial, stored.ToQColor().name());
   EXPECT_EQ(w.WMColorMuster->FillColor(), RGB(10, 20, 30));
   EXPECT_EQ(w.WMSizeMuster->TextColor(), RGB(10, 20, 30));
   EXPECT_EQ(Main().WMtxtColor, stored);
