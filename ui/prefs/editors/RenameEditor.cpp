@@ -22,12 +22,17 @@ prefedit::NameFields FieldsOf(const PrefWinClass& w) {
           .replace = w.ReplaceFeld->Text()};
 }
 
+// The stored digit pattern. Never builds the main window that holds the settings (the menu's Open
+// runs as the window is built): without one (the program quitting) no pattern is stored.
+QString StoredPattern() {
+  const MainWinClass* main = WindowInstance<MainWinClass>::Existing();
+  return main ? main->Settings().NameNummerFormat : QString();
+}
+
 // Writes the example a handler shows in the mode the menu shows, and redraws as that handler does.
 void ShowExample(PrefWinClass& w, ExampleTrigger trigger) {
   if (const auto choice = prefedit::ExampleFor(trigger, w.RenameMenu->ListIndex())) {
-    const QString& pattern = choice->pattern == prefedit::ExamplePattern::Stored
-                                 ? MainWin().Settings().NameNummerFormat
-                                 : w.TempValueFormat;
+    const QString pattern = choice->pattern == prefedit::ExamplePattern::Stored ? StoredPattern() : w.TempValueFormat;
     w.NameMonitorFeld->SetText(prefedit::NameExampleText(*choice, FieldsOf(w), pattern));
   }
   if (prefedit::ExampleRedraws(trigger)) w.Refresh(true);
