@@ -133,10 +133,11 @@ void RectControl::ApplyStyle() {
 
 void RectControl::ApplyFont(const QFont& font) { widget_->setFont(font); }
 
+// The colour of an enabled control; a disabled one keeps the style's grey, so it looks disabled.
 void RectControl::ApplyTextColor(const QColor& colour) {
   QPalette palette = widget_->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::Text, colour);
-  palette.setColor(QPalette::ButtonText, colour);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      palette.setColor(group, role, colour);
   widget_->setPalette(palette);
 }

@@ -53,11 +53,12 @@ const std::array<FormKind, 18> kKinds = {{
      Make<PushButton>, ApplyButton},
     {ControlKind::BevelButton, "BevelButton", kCommon | kText | Attrs(A::Caption, A::TabStop), Make<BevelButton>,
      ApplyButton},
-    {ControlKind::TextField, "TextField", kCommon | kText | Attrs(A::Caption, A::Align, A::Mask, A::TabStop),
+    {ControlKind::TextField, "TextField", kCommon | kText | Attrs(A::Caption, A::Align, A::Mask, A::Refuse, A::TabStop),
      Make<TextField>,
      [](Window&, RectControl& control, const FormRow& row) {
        auto& field = static_cast<TextField&>(control);
        field.SetMask(row.mask);
+       field.SetRefusedCharacters(row.refused);
        field.SetAlignment(row.align);
        field.SetText(row.caption);
      }},
@@ -145,7 +146,7 @@ const char* FormAttrName(FormAttr attr) {
       "In", "At", "From", "Caption", "Font", "Bold", "Italic", "Underline", "TextColor", "Align", "Enabled",
       "Visible", "HelpTag", "Value", "Range", "Vertical", "Steps", "Rows", "Columns", "Headings", "Fill",
       "Border", "Bevel", "Oval", "Multiline", "Default", "Cancel", "Mask", "AcceptFileDrop", "TabStop",
-      "Picture", "LineColor", "LineWidth"};
+      "Picture", "LineColor", "LineWidth", "Refuse"};
   static_assert(std::size(kNames) == size_t(FormAttr::Count));
   return kNames[size_t(attr)];
 }

@@ -26,7 +26,7 @@ enum class ControlKind {
 enum class FormAttr {
   Parent, Bounds, Points, Caption, Font, Bold, Italic, Underline, TextColor, Align, Enabled,
   Visible, HelpTag, Value, Range, Vertical, Steps, Rows, Columns, Headings, Fill, Border, Bevel,
-  Oval, Multiline, Default, Cancel, Mask, AcceptFileDrop, TabStop, Picture, LineColor, LineWidth,
+  Oval, Multiline, Default, Cancel, Mask, AcceptFileDrop, TabStop, Picture, LineColor, LineWidth, Refuse,
   Count
 };
 using FormAttrs = std::bitset<size_t(FormAttr::Count)>;
@@ -74,6 +74,7 @@ struct FormRow {
   bool multiline = false;
   bool isDefault = false, isCancel = false;
   QString mask;  // "#" digit places: typing and pasting take at most that many digits
+  QString refused;  // characters typing and pasting leave out (control characters with them)
   bool acceptFileDrop = false;
   bool tabStop = false;
   std::function<PicturePtr()> picture;  // an image well's first picture; may give none
@@ -110,6 +111,7 @@ struct FormRow {
   FormRow& Default(bool on = true) { isDefault = on; return Give(FormAttr::Default); }
   FormRow& Cancel(bool on = true) { isCancel = on; return Give(FormAttr::Cancel); }
   FormRow& Mask(QString m) { mask = std::move(m); return Give(FormAttr::Mask); }
+  FormRow& Refuse(QString characters) { refused = std::move(characters); return Give(FormAttr::Refuse); }
   FormRow& AcceptFileDrop(bool on = true) { acceptFileDrop = on; return Give(FormAttr::AcceptFileDrop); }
   FormRow& TabStop(bool on = true) { tabStop = on; return Give(FormAttr::TabStop); }
   FormRow& Picture(std::function<PicturePtr()> source) { picture = std::move(source); return Give(FormAttr::Picture); }

@@ -6,6 +6,47 @@
 
 namespace {
 
+// The characters that no one-line field takes from the user.
+bool IsControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// Takes the user's typing and pasting without the refused characters, then holds it to the mask
+// (when there is one). Text set by code passes as it is.
+class RefusingValidator : public QValidator {
+public:
+  RefusingValidator(QString refused, const QString& maskPattern, std::function<bool()> byCode, QObject* parent)
+      : QValidator(parent), refused_(std::move(refused)), byCode_(std::move(byCode)) {
+    if (!maskPattern.isEmpty()) mask_ = new QRegularExpressionValidator(QRegularExpression(maskPattern), this);
+  }
+
+  State validate(QString& input, int& position) const override {
+    if (byCode_()) return Acceptable;
+    QString kept;
+    int keptPosition = position;
+    for (int i = 0; i < input.size(); ++i) {
+      if (IsControlCharacter(input[i]) || refused_.contains(input[i])) {
+        if (i < position) --keptPosition;
+      } else {
+        kept += input[i];
+      }
+    }
+    input = kept;
+    position = keptPosition;
+    return mask_ ? mask_->validate(input, position) : Acceptable;
+  }
+
+private:
+  QString refused_;
+  std::function<bool()> byCode_;
+  QRegularExpressionValidator* mask_ = nullptr;
+};
+
+// The pattern of a "#" mask: each "#" one optional digit, any other character itself.
+QString MaskPattern(const QString& mask) {
+  QString pattern;
+  for (QChar c : mask) pattern += c == '#' ? QStringLiteral("\\d?") : QRegularExpression::escape(QString(c)) + "?";
+  return pattern;
+}
+
 Qt::Alignment ToQt(TextAlign align) {
   switch (align) {
     case TextAlign::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -70,13 +111,25 @@ int TextField::LimitText() const { return edit_->maxLength() == 32767 ? 0 : edit
 void TextField::SetLimitText(int characters) { edit_->setMaxLength(characters > 0 ? characters : 32767); }
 
 void TextField::SetMask(const QString& mask) {
-  if (mask.isEmpty()) {
+  mask_ = mask;
+  InstallValidator();
+}
+
+void TextField::SetRefusedCharacters(const QString& characters) {
+  refused_ = characters;
+  InstallValidator();
+}
+
+void TextField::InstallValidator() {
+  const QValidator* old = edit_->validator();
+  const QString pattern = mask_.isEmpty() ? QString() : MaskPattern(mask_);
+  if (!refused_.isEmpty())
+    edit_->setValidator(new RefusingValidator(refused_, pattern, [this] { return IsProgrammatic(); }, edit_));
+  else if (!pattern.isEmpty())
+    edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit_));
+  else
     edit_->setValidator(nullptr);
-    return;
-  }
-  QString pattern;
-  for (QChar c : mask) pattern += c == '#' ? QStringLiteral("\\d?") : QRegularExpression::escape(QString(c)) + "?";
-  edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit_));
+  delete old;
 }
 
 int TextField::SelStart() const {

@@ -20,7 +20,8 @@ private:
 };
 
 // Setting Text from code runs TextChange before it returns, also when the text stays the same,
-// and SelChange when the insertion point moved. The key filter is KeyDown (true drops the key).
+// and SelChange when the insertion point moved. The key filter is KeyDown (true drops the key);
+// refused characters and the mask hold for typed and pasted text alike, while code may set any text.
 class TextField : public RectControl {
 public:
   TextField(Window& window, QString name);
@@ -32,6 +33,10 @@ public:
   // An edit mask of "#" digit places ("########": up to eight digits) becomes a validator; an
   // empty mask accepts anything.
   void SetMask(const QString& mask);
+  // Characters the user cannot type or paste into the field: these and every control character
+  // (they are dropped from pasted text, the rest goes in). A text set by code keeps them until the
+  // user edits it. Empty: none refused.
+  void SetRefusedCharacters(const QString& characters);
   int SelStart() const;
   void SetSelStart(int position);
   int SelLength() const;
@@ -47,5 +52,9 @@ protected:
   Qt::FocusPolicy UntabbedFocus() const override { return Qt::ClickFocus; }
 
 private:
+  void InstallValidator();
+
   QLineEdit* edit_;
+  QString mask_;
+  QString refused_;
 };

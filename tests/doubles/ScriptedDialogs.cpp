@@ -134,6 +134,6 @@ QString ScriptedDialogs::GetOpenFile(const QString& prompt, const QStringList& n
 std::optional<QColor> ScriptedDialogs::SelectColor(const QColor& initial, const QString& prompt) {
   const std::optional<Step> step = Next(Kind::Colour, prompt);
   const std::optional<QColor> colour = step ? step->colour : std::nullopt;
-  log_.push_back({Kind::Colour, prompt, {}, colour ? colour->name() : QString(), {}});
+  log_.push_back({Kind::Colour, prompt, {}, colour ? colour->name() : QString(), {}, initial.name()});
   return colour;
 }

@@ -20,6 +20,7 @@ public:
     QStringList buttons;  // message boxes; a folder chooser's accept caption
     QString answer;       // caption pressed, path chosen, colour name, or "" for cancel
     QString title = {};   // folder choosers only
+    QString initial = {};  // colour pickers only: the colour it opened on (#rrggbb)
   };
 
   // Installs itself as the current dialogs; the destructor puts the previous ones back and reports

@@ -7,8 +7,12 @@
 #include "settings/PresetLoader.h"
 #include "ui/prefs/PrefWin.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <iostream>
 
@@ -74,20 +78,47 @@ inline int BoundEvents(RectControl* c) {
   return n;
 }
 
+// Replaces the field's text by typing, as the user does; no keys: the text is deleted.
+inline void Retype(TextField& field, const QString& keys) {
+  auto* edit = qobject_cast<QLineEdit*>(field.Widget());
+  edit->selectAll();
+  if (keys.isEmpty()) {
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
+    QApplication::sendEvent(edit, &backspace);
+  }
+  for (QChar c : keys) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+}
+
+// Replaces the field's text by pasting, as the user does.
+inline void PasteOver(TextField& field, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(field.Widget());
+  edit->selectAll();
+  QApplication::clipboard()->setText(text);
+  edit->paste();
+}
+
+// Saves a picture of the window as it shows now into the test output folder and prints its path.
+inline void SaveWindowPicture(PrefWinClass& window, const QString& name) {
+  QDir().mkpath("test-output");
+  mainwintest::Spin(20);
+  const QPixmap shot = window.TopLevel()->grab();
+  ASSERT_FALSE(shot.isNull());
+  const QString path = QDir("test-output").absoluteFilePath(name + ".png");
+  ASSERT_TRUE(shot.save(path));
+  std::cout << "preferences page picture: " << path.toStdString() << "\n";
+}
+
 // Saves a picture of each page of the window (and of the inner "Image Watermark" page) into the
 // test output folder, as <prefix>-<n>-<page>.png, and prints the paths.
 inline void SavePagePictures(PrefWinClass& window, const QString& prefix) {
-  QDir().mkpath("test-output");
   const char* pages[] = {"image-size", "file-name", "saving", "rotation", "text-watermark", "image-watermark"};
   for (int i = 0; i < 6; ++i) {
     window.PrefMenuTab->SetValue(std::min(i, 4));
     if (i >= 4) window.WMMenuTab->SetValue(i - 4);
-    mainwintest::Spin(20);
-    const QPixmap shot = window.TopLevel()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = QDir("test-output").absoluteFilePath(QStringLiteral("%1-%2-%3.png").arg(prefix).arg(i + 1).arg(pages[i]));
-    ASSERT_TRUE(shot.save(path));
-    std::cout << "preferences page picture: " << path.toStdString() << "\n";
+    SaveWindowPicture(window, QStringLiteral("%1-%2-%3").arg(prefix).arg(i + 1).arg(pages[i]));
   }
 }
 

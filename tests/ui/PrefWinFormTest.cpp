@@ -57,7 +57,8 @@ const Expected kSample[] = {
     // File Name.
     {"RenameMenu", "PopupMenu", "PrefMenuTab", 1, 60, 44, 270, 20, "New name with Prefix, Suffix and Index", 12, true, true},
     {"LastIndexBox", "CheckBox", "GroupBoxIDX", -1, 410, 82, 96, 20, " Use last index", 10, true, true},
-    {"NameMonitorFeld", "Label", "BGbeispiel", -1, 117, 207, 366, 36, "", 10, true, true},
+    // The example that the rename menu's Open event writes from the empty fields, in the stored pattern.
+    {"NameMonitorFeld", "Label", "BGbeispiel", -1, 117, 207, 366, 36, "00.jpg\n00.jpg\n00.jpg", 10, true, true},
     {"FindText", "Label", "GroupBoxFind", -1, 90, 109, 80, 20, "Find:", 12, true, true},
     // Options/ Saving.
     {"TargetFolderMonitorFeld", "Label", "BGpath", -1, 48, 82, 504, 14, "No folder selected.", 10, true, true},
@@ -137,7 +138,7 @@ TEST_F(PrefWinFormTest, TheButtonAndTheMenuShowOneModalWindowThatReturnAndEscape
   EXPECT_TRUE(dialogs.Log().empty());
 }
 
-TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredSeventyFiveEvents) {
+TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredEightyOneEvents) {
   BuiltPrefWin& window = Build();
   std::map<QString, int> kinds;
   int events = 0;
@@ -151,7 +152,7 @@ TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredSeventy
       {"Slider", 12}, {"PopupMenu", 8}, {"PushButton", 7}, {"Line", 6}, {"TabPanel", 2}, {"Separator", 2},
       {"Placard", 2}, {"ImageWell", 2}, {"Rectangle", 1}, {"DisclosureTriangle", 1}};
   EXPECT_EQ(kinds, expected);
-  EXPECT_EQ(events, 175);
+  EXPECT_EQ(events, 181);
   // Controls that carry values but have no handler.
   for (const char* name : {"AddFilesBox", "CheckBoxDesc", "StaticText9", "WMtxtFeld", "GroupBoxRatio4x3", "NameMonitorFeld"})
     EXPECT_EQ(BoundEvents(window.Control(name)), 0) << name;
@@ -263,7 +264,8 @@ TEST_F(PrefWinFormTest, MasksTakeDigitsUpToTheirPlacesTypedOrPasted) {
   for (const Case& c : {Case{window.FotoBreiteFeld, 8}, Case{window.LPPhFeld, 8}, Case{window.NummerFeld, 20},
                         Case{window.IncrementFeld, 20}, Case{window.JPEGQualityFeld, 3}, Case{window.ResolutionFeld, 3}}) {
     SCOPED_TRACE(c.field->Name().toStdString());
-    c.field->TextChange = nullptr;  // the mask alone: no mirroring of a quality or resolution
+    c.field->TextChange = nullptr;  // the mask alone: no mirroring, no example, no increment
+    c.field->SelChange = nullptr;
     Type(c.field, "a1-b2 x");
     EXPECT_EQ(c.field->Text(), "12");
     c.field->SetText("");

@@ -21,16 +21,6 @@ const Color kBlack = RGB(0, 0, 0);
 
 class PrefWinOptionsTest : public PrefWinTest {};
 
-// Replaces the field's text by typing, as the user does.
-void Retype(TextField& field, const QString& keys) {
-  auto* edit = qobject_cast<QLineEdit*>(field.Widget());
-  edit->selectAll();
-  for (QChar c : keys) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(edit, &press);
-  }
-}
-
 void Drop(QWidget* target, const QStringList& paths) {
   QMimeData data;
   QList<QUrl> urls;

@@ -1,18 +1,25 @@
-// The rename fields from the settings record. All of them, whatever the rename mode shows: Save
-// reads them all back, so a field left empty here would wipe its stored value.
+// The "File Name" page from the settings record, one way for the opening and a preset load. Every
+// rename field is written, whatever the rename mode shows: Save reads them all back, so a field
+// left empty here would wipe its stored value.
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/Text.h"
 #include "ui/main/MainWin.h"
+#include "ui/prefs/OptionRows.h"
 
 void PrefWinClass::FillRenameFields() {
   const CurrentSetting& s = MainWin().Settings();
-  NummerFeld->SetText(Format(double(s.NameNummer), s.NameNummerFormat));
   IncrementFeld->SetText(Str(s.NameIncrement));
   PrefixFeld->SetText(s.NamePrefix);
   SuffixFeld->SetText(s.NameSuffix);
   FindFeld->SetText(s.NameFind);
   ReplaceFeld->SetText(s.NameReplace);
-  // Last: its handler decides what the number field shows.
-  LastIndexBox->SetValue(s.NameNrLastStatus);
+  // The box's handler writes the number, first or last, so it runs also when the box keeps its state.
+  if (LastIndexBox->Value() != s.NameNrLastStatus)
+    LastIndexBox->SetValue(s.NameNrLastStatus);
+  else
+    LastIndexBox_Action();
+  // The mode's handler lays the page out and writes the example; a mode that names no row shows none.
+  RenameMenu->SetListIndex(RowIn(ValInt(s.RenameMenuIndex), RenameMenu->ListCount()).value_or(-1));
+  TempValueFormat = s.NameNummerFormat;
 }

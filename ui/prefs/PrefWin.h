@@ -30,6 +30,7 @@ public:
   bool TempStatusResSlider = false;    // mouse flag of ResolutionSlider
   bool TempStatusJPEGQSlider = false;  // mouse flag of JPEGQualitySlider
   QString TempValueFormat;         // the leading-zero pattern of the first index number
+  bool TempStatusNummerByCode = false;  // code is writing NummerFeld, so the pattern stays
   QString TempFotoBreite;          // the width carried from one size mode to the next
   QString TempFotoHoehe;           // the height carried from one size mode to the next
   bool TempStatusCRM = false;      // CropResMenu is writing the crop fields
@@ -49,12 +50,17 @@ public:
   // --- Methods ---
   // Copies the controls into the settings record and brings the main window's summary up to date.
   void SetPref();
-  // Writes every rename field and LastIndexBox from the settings record, whatever the rename mode.
+  // The "File Name" page from the settings record: every rename field and LastIndexBox whatever
+  // the rename mode, then the stored mode, whose handler lays the page out and writes the example,
+  // and last the digit pattern. The opening and a preset load fill the page through it.
   void FillRenameFields();
+  // Sets TempValueFormat to one "0" per character of a number text; an empty text changes nothing.
+  void FormatMe(const QString& numberText);
   // Draws the crop preview of the chosen image detail into CropMonitor.
   void CropMonitorEngine();
-  // Shows a thumbnail of the picture in f in WMimageMonitor.
-  void WMimgMonitorEngine(const FolderItem& f);
+  // Shows a thumbnail of the picture in f in WMimageMonitor and answers true; a file that is no
+  // readable picture shows the placeholder, answers false and puts the reason into whyNot.
+  bool WMimgMonitorEngine(const FolderItem& f, QString* whyNot = nullptr);
   // The date DDMMYYYY of a day, a month and a year given as decimal texts; today's day, month or
   // year stands in for a part that is empty or out of range (day 1..31, month 1..12, year from 1500).
   static QString DateMerger(const QString& day, const QString& month, const QString& year);

@@ -4,7 +4,6 @@
 #include "ui/prefs/PrefWin.h"
 
 #include "app/BundlePictures.h"
-#include "platform/ImageReader.h"
 #include "platform/Text.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/Thread.h"
@@ -52,22 +51,19 @@ void ShowTargetFolder(PrefWinClass& w, const QString& folder) {
 }
 
 // The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
-// is gone or does not read as one. No picture chosen: an empty label and the form's placeholder.
+// is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
+// label and the form's placeholder.
 void ShowWatermarkPicture(PrefWinClass& w, const QString& path) {
   if (path.isEmpty()) {
     w.WMimgPathFeld->SetText(path);
     return;
   }
-  const FolderItem item = GetFolderItem(path);
+  const FolderItem item = GetFolderItem(path);  // nil for a path that is not absolute
   const bool exists = !item.IsNil() && item.Exists();
   w.WMimgPathFeld->SetText(exists ? path : ImageMissingMessage());
-  if (exists && ReadImageInfo(path).ok()) {
-    w.WMimgPathFeld->SetTextColor(kBlack);
-    w.WMimgMonitorEngine(item);
-    return;
-  }
-  w.WMimgPathFeld->SetTextColor(kWarningRed);
-  w.WMimageMonitor->SetImage(WMNoImageLoaded());
+  const bool shown = exists && !item.Directory() && w.WMimgMonitorEngine(item);
+  w.WMimgPathFeld->SetTextColor(shown ? kBlack : kWarningRed);
+  if (!shown) w.WMimageMonitor->SetImage(WMNoImageLoaded());
 }
 
 void FillFontMenu(PopupMenu& menu, const CurrentSetting& s) {
@@ -85,7 +81,6 @@ void FillFontMenu(PopupMenu& menu, const CurrentSetting& s) {
 void PrefWinClass::Event_Open() {
   MainWinClass& main = MainWin();
   const CurrentSetting& s = main.Settings();  // read at each step: some handlers write the record
-  TempValueFormat = s.NameNummerFormat;
 
   if (const auto page = RowIn(s.PrefTabIndex, PrefMenuTab->PanelCount())) PrefMenuTab->SetValue(*page);
   MWCurrentPreset->SetText(main.SelectedPresetName());
@@ -123,7 +118,6 @@ void PrefWinClass::Event_Open() {
   LPPhFeld->SetText(Str(s.LPPvalue));
 
   // "File Name", then the size mode, whose handler lays out the mode's box with the carried size.
-  SelectRow(*RenameMenu, RowIn(ValInt(s.RenameMenuIndex), RenameMenu->ListCount()));
   FillRenameFields();
   SelectRow(*ResizerMenu, ExactRowIn(s.ResizeMenuIndex, ResizerMenu->ListCount()));
   // The crop slider passes through 0, so its handler draws the preview whatever the stored value.

@@ -184,6 +184,44 @@ TEST(FormBuilder, DigitMasksTakeDigitsUpToTheirLength) {
   EXPECT_EQ(field->Text(), "Text 1234");
 }
 
+// Refused characters and control characters stay out of typed and pasted text (the rest goes in,
+// the insertion point after it); code may set any text. With a mask, the digits are held to it too.
+TEST(FormBuilder, RefusedCharactersStayOutOfTypedAndPastedText) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::TextField, "Name").At(10, 10, 80, 22).Refuse(":/"),
+                                          FormRow(ControlKind::TextField, "Digits").At(10, 40, 80, 22).Mask("###").Refuse("-")});
+  auto* field = window->Get<TextField>("Name");
+  auto* edit = qobject_cast<QLineEdit*>(field->Widget());
+  Type(field->Widget(), "a:b/c");
+  EXPECT_EQ(field->Text(), "abc");
+  struct Case {
+    const char* pasted;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"x/y:z", "xyz"}, Case{"one\ttwo\r\nthree", "onetwothree"}, Case{"::", ""},
+                        Case{"del\x7f!", "del!"}}) {
+    SCOPED_TRACE(c.pasted);
+    field->SetText("");
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    edit->paste();
+    EXPECT_EQ(field->Text(), c.expected);
+  }
+  field->SetText("ab");
+  edit->setCursorPosition(1);
+  QApplication::clipboard()->setText("/1:2");
+  edit->paste();
+  EXPECT_EQ(field->Text(), "a12b");
+  EXPECT_EQ(edit->cursorPosition(), 3);
+  field->SetText("set: by/code");
+  EXPECT_EQ(field->Text(), "set: by/code");
+
+  auto* digits = window->Get<TextField>("Digits");
+  QApplication::clipboard()->setText("1-2-3");
+  qobject_cast<QLineEdit*>(digits->Widget())->paste();
+  EXPECT_EQ(digits->Text(), "123");
+  Type(digits->Widget(), "4");  // one digit too many
+  EXPECT_EQ(digits->Text(), "123");
+}
+
 TEST(FormBuilder, SlidersStepsPicturesAndLineColours) {
   PicturePtr sample = NewPicture(4, 4, 32);
   auto window = Open(std::vector<FormRow>{

@@ -1,6 +1,7 @@
 // The "File Name" page: the rename-mode menu, the number box, the prefix and suffix box and the
 // find and replace box sharing one area (one shows at a time), and the example of the new names.
 #include "ui/prefs/form/PrefWinForm.h"
+#include "ui/prefs/editors/NameExample.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
 namespace prefform {
@@ -21,6 +22,11 @@ FormRow NameField(const char* name, const char* box, int left, int top, int widt
       .Font(kLucida, 12)
       .TextColor(kBlack)
       .TabStop();
+}
+
+// A field of a name's text: it refuses what a file name cannot hold, typed or pasted.
+FormRow NameTextField(const char* name, const char* box, int left, int top, int width) {
+  return NameField(name, box, left, top, width).Refuse(prefedit::RefusedNameCharacters());
 }
 
 }  // namespace
@@ -48,8 +54,8 @@ Rows NameExampleBox() {
 Rows PrefixSuffixBox() {
   return {
       NameBox("GroupBoxPreSuf", 138, 60),
-      NameField("PrefixFeld", "GroupBoxPreSuf", 283, 145, 120),
-      NameField("SuffixFeld", "GroupBoxPreSuf", 283, 171, 120),
+      NameTextField("PrefixFeld", "GroupBoxPreSuf", 283, 145, 120),
+      NameTextField("SuffixFeld", "GroupBoxPreSuf", 283, 171, 120),
       FieldCaption("SuffixText", "GroupBoxPreSuf", 91, 172, 140, 20, "Suffix:"),
       FieldCaption("PrefixText", "GroupBoxPreSuf", 91, 146, 140, 20, "Prefix:"),
   };
@@ -70,8 +76,8 @@ Rows FindReplaceBox() {
   return {
       NameBox("GroupBoxFind", 89, 90),
       Text("NoteCS", "GroupBoxFind", 431, 123, 80, 20, "Case Sensitive", 10, TextAlign::Center),
-      NameField("FindFeld", "GroupBoxFind", 211, 109, 200),
-      NameField("ReplaceFeld", "GroupBoxFind", 211, 139, 200),
+      NameTextField("FindFeld", "GroupBoxFind", 211, 109, 200),
+      NameTextField("ReplaceFeld", "GroupBoxFind", 211, 139, 200),
       FieldCaption("ReplaceText", "GroupBoxFind", 91, 139, 80, 20, "Replace with:"),
       FieldCaption("FindText", "GroupBoxFind", 90, 109, 80, 20, "Find:"),
   };

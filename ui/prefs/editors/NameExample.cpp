@@ -1,0 +1,110 @@
+#include "ui/prefs/editors/NameExample.h"
+
+#include "engine/OutputNaming.h"
+#include "platform/Text.h"
+
+#include <QStringList>
+
+namespace prefedit {
+namespace {
+
+using Form = ExampleForm;
+using Trigger = ExampleTrigger;
+
+constexpr ExampleChoice Edited(Form form) { return {form, ExamplePattern::Edited, true}; }
+
+// The names the job gives the first three images of a numbered job.
+QString NumberedLines(const NameFields& fields, const QString& pattern) {
+  engine::NamingSettings naming;
+  naming.renameMode = QStringLiteral("0");
+  naming.number = ValInt(fields.number);
+  naming.numberFormat = pattern;
+  naming.increment = ValInt(fields.increment);
+  naming.prefix = fields.prefix;
+  naming.suffix = fields.suffix;
+  QStringList lines;
+  for (int i = 0; i < 3; ++i) {
+    const engine::NamingResult named = engine::MakeOutputName(naming, OriginalNamePlaceholder());
+    lines << named.outputName;
+    naming.number = named.nextNumber;
+  }
+  return lines.join(EndOfLine());
+}
+
+// The name the job gives a source in one of the single-name modes.
+QString SingleName(const char* mode, const NameFields& fields) {
+  engine::NamingSettings naming;
+  naming.renameMode = QString::fromLatin1(mode);
+  naming.prefix = fields.prefix;
+  naming.suffix = fields.suffix;
+  return engine::MakeOutputName(naming, OriginalNamePlaceholder()).outputName;
+}
+
+}  // namespace
+
+std::optional<ExampleChoice> ExampleFor(ExampleTrigger trigger, int row) {
+  if (trigger == Trigger::FindEdited) return Edited(Form::FieldFind);  // whatever the mode
+  if (row < 0 || row > 4) return std::nullopt;
+  switch (trigger) {
+    case Trigger::ModeChosen:
+    case Trigger::MenuBuilt: {
+      // Choosing a mode shows the stored pattern; building the menu shows no find form and
+      // starts the single names on the first line.
+      const bool built = trigger == Trigger::MenuBuilt;
+      static constexpr Form kByRow[] = {Form::Numbered, Form::PrefixSuffix, Form::Prefix, Form::Suffix, Form::MenuFind};
+      if (built && row == 4) return std::nullopt;
+      return ExampleChoice{kByRow[row], ExamplePattern::Stored, !built};
+    }
+    case Trigger::PrefixEdited: {
+      static constexpr std::optional<Form> kByRow[] = {Form::Numbered, Form::PrefixSuffix, Form::Prefix, std::nullopt,
+                                                       std::nullopt};
+      if (!kByRow[row]) return std::nullopt;
+      return Edited(*kByRow[row]);
+    }
+    case Trigger::SuffixEdited: {
+      static constexpr std::optional<Form> kByRow[] = {Form::Numbered, Form::PrefixSuffix, std::nullopt, Form::Suffix,
+                                                       std::nullopt};
+      if (!kByRow[row]) return std::nullopt;
+      return Edited(*kByRow[row]);
+    }
+    case Trigger::NumberEdited:
+    case Trigger::IncrementEdited:
+      // The other modes show one name with the prefix, whichever they are.
+      return Edited(row == 0 ? Form::Numbered : Form::Prefix);
+    case Trigger::FindEdited:
+      break;
+  }
+  return std::nullopt;
+}
+
+bool ExampleRedraws(ExampleTrigger trigger) { return trigger != Trigger::FindEdited; }
+
+QString OriginalNamePlaceholder() { return QStringLiteral("''Original File Name''"); }
+
+QString NameExampleText(const ExampleChoice& choice, const NameFields& fields, const QString& pattern) {
+  const QString eol = EndOfLine();
+  const QString lead = choice.leadingLineEnd ? eol : QString();
+  const QString in = QStringLiteral(" in ") + OriginalNamePlaceholder() + QStringLiteral(".jpg");
+  switch (choice.form) {
+    case Form::Numbered: return NumberedLines(fields, pattern);
+    case Form::PrefixSuffix: return lead + SingleName("1", fields);
+    case Form::Prefix: return lead + SingleName("2", fields);
+    case Form::Suffix: return lead + SingleName("3", fields);
+    case Form::MenuFind:
+      return QStringLiteral("Replace: ") + fields.find + eol + QStringLiteral(" with: ") + fields.replace + eol + in;
+    case Form::FieldFind:
+      return QStringLiteral("Replace:  ") + fields.find + eol + QStringLiteral("with:  ") + fields.replace + eol + in;
+  }
+  return QString();
+}
+
+QString DigitPatternOf(const QString& numberText, const QString& current) {
+  if (numberText.isEmpty()) return current;
+  return QString(Len(numberText), QChar(u'0'));
+}
+
+QString RefusedNameCharacters() { return QStringLiteral(":/"); }
+
+bool IsRefusedNameKey(const QString& key) { return key.size() == 1 && RefusedNameCharacters().contains(key); }
+
+}  // namespace prefedit
