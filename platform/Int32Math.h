@@ -17,3 +17,10 @@ inline int32_t AddSaturating(int32_t a, int32_t b) {
                                                   std::numeric_limits<int32_t>::min(),
                                                   std::numeric_limits<int32_t>::max()));
 }
+
+// The difference, held within the 32-bit range.
+inline int32_t SubtractSaturating(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) - b,
+                                                  std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
