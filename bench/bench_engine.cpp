@@ -15,6 +15,8 @@
 //
 //   bench_engine [FOLDER]     FOLDER's images, or 24 generated photos of 1.7 to 14.7 megapixels
 //   bench_engine --soak       a 200-image and a 2,000-image job: peak memory and time
+//   bench_engine --repeat [N] [WORKERS]  the job N times (5) in one process: time, peak memory,
+//                             page faults and processor time of each run, the first one cold
 //
 // Generated images are kept between runs in the cache folder. scripts/bench-deps installs
 // vipsthumbnail and ImageMagick.
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -125,6 +128,29 @@ int Soak(const char* self) {
   return 0;
 }
 
+double CpuSeconds(const rusage& usage) {
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+         usage.ru_stime.tv_usec / 1e6;
+}
+
+// The same job again and again in one process: how much the first run pays for what later runs
+// find ready (heaps, caches).
+int Repeat(int runs, int workers) {
+  const QStringList images = enginebench::PhotoSet();
+  QTemporaryDir output;
+  for (int i = 0; i < runs; ++i) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const enginebench::HeadlessRun run = enginebench::RunHeadless(
+        images, output.path() + QStringLiteral("/run-%1").arg(i), kLongestSide, kQuality, workers);
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("run %d: %.3f s, peak memory %.0f MB, %ld page faults, processor time %.3f s\n", i + 1,
+                run.seconds, run.peakBytes / 1e6, after.ru_minflt - before.ru_minflt,
+                CpuSeconds(after) - CpuSeconds(before));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +163,8 @@ int main(int argc, char** argv) {
   if (arguments.size() > 2 && arguments[1] == QLatin1String("--soak-job"))
     return SoakJob(arguments[2].toInt());
   if (arguments.size() > 1 && arguments[1] == QLatin1String("--soak")) return Soak(argv[0]);
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--repeat"))
+    return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5, arguments.size() > 3 ? arguments[3].toInt() : 0);
 
   const QStringList images =
       arguments.size() > 1 ? enginebench::ImagesIn(QFileInfo(arguments[1]).absoluteFilePath())

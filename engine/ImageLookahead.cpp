@@ -16,11 +16,17 @@ constexpr int kAheadPerWorker = 4;
 // The niceness of the workers (Linux sets it per thread).
 constexpr int kWorkerNice = 10;
 
-// Pixel buffers are mapped straight from the system and given back when freed, so the memory the
-// budget counts is the memory the process holds, whatever thread freed it.
-void MapLargeBuffers() {
+// Pixel buffers come from the workers' heaps and stay there for the next image, rather than being
+// mapped from the system for each picture and given back when freed: every page of a fresh
+// mapping costs a fault when it is first written, which made the workers spend half their time in
+// the kernel. The heaps are given back to the system when the job ends (malloc_trim in Stop); in
+// between they hold about what the images drawn at once need, which the budget bounds.
+void KeepPixelBuffersInTheHeaps() {
   static std::once_flag once;
-  std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  });
 }
 
 }  // namespace
@@ -36,7 +42,7 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
       window_(std::max(2, kAheadPerWorker * std::max(1, options_.workers))),
       entries_(size_t(paths_.size())),
       storedSize_(settings_.size.width, settings_.size.height) {
-  MapLargeBuffers();
+  KeepPixelBuffersInTheHeaps();
   const int workers = std::max(1, options_.workers);
   workers_.reserve(size_t(workers));
   running_ = workers;
