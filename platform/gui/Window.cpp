@@ -13,6 +13,7 @@
 #include "platform/gui/NestedLoop.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -259,6 +260,15 @@ void Window::PlaceAsDrawer() {
     default: break;
   }
   SetPlace(left, top);
+}
+
+void Window::CentreOver(const Window* over) {
+  const int screenWidth = Application::ScreenWidth(), screenHeight = Application::ScreenHeight();
+  const QRect area = over ? QRect(over->Left(), over->Top(), over->Width(), over->Height())
+                          : QRect(0, 0, screenWidth, screenHeight);
+  const int left = area.left() + (area.width() - width_) / 2;
+  const int top = area.top() + (area.height() - height_) / 2;
+  SetPlace(std::clamp(left, 0, std::max(0, screenWidth - width_)), std::clamp(top, 0, std::max(0, screenHeight - height_)));
 }
 
 void Window::CentreOnMainScreen() {
