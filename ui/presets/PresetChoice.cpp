@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Keyboard.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"
 
@@ -22,6 +23,13 @@ QString DeleteQuestion(const QString& name) {
 QString DeleteAllQuestion() {
   return QStringLiteral("Do yau want to delete all Presets ?") + EndOfLine() + EndOfLine() +
          QStringLiteral("Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' to delete all Presets.");
+}
+
+// Keys with which the list itself would select a row: a printable character typed (it selects the
+// row it begins), Home, End, Page Up and Page Down.
+bool IsSelectingKey(const QString& key) {
+  if (key.size() != 1 || Keyboard::CommandKey()) return false;
+  return key[0].isPrint() || key == Chr(1) || key == Chr(4) || key == Chr(11) || key == Chr(12);
 }
 
 QString StayedMessage(const QStringList& stayed) {
@@ -48,13 +56,16 @@ bool PresetWinClass::PresetList_CellClick(int row, int column, int x, int y) {
 }
 
 bool PresetWinClass::PresetList_KeyDown(const QString& key) {
-  // The preset loads before the list moves the selection onto its row.
+  // The preset loads before the list moves the selection onto its row. The selected row is always
+  // the preset loaded last: keys that would select a row without loading it (a letter, Home, End,
+  // Page Up and Down, Up with no row selected) are dropped.
   const int selected = PresetList->ListIndex();
-  int row = -1;
-  if (key == Chr(30)) row = selected - 1;
-  if (key == Chr(31)) row = selected + 1;
-  if (row < 0 || row >= PresetList->ListCount()) return false;
-  return !LoadSequence(row);
+  if (key == Chr(30) || key == Chr(31)) {
+    const int row = key == Chr(30) ? selected - 1 : selected + 1;
+    if (row < 0 || row >= PresetList->ListCount()) return selected < 0;  // at an end the list stays
+    return !LoadSequence(row);
+  }
+  return IsSelectingKey(key);
 }
 
 void PresetWinClass::PresetList_DoubleClick() {}  // its first click has loaded the row
