@@ -131,7 +131,7 @@ TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryCo
     EXPECT_TRUE(dialogs.Messages().value(0).contains("could not be loaded"));
   }
   EXPECT_EQ(Main().Settings(), before);
-  EXPECT_EQ(Differences(controls, ControlStates(*OpenPrefs())), QStringList());
+  EXPECT_EQ(Differences(controls, ControlStates(*OpenPrefs())).join("\n").toStdString(), "");
   EXPECT_EQ(ReadBytes(PresetPath("Default Set")), defaultSet);
   EXPECT_EQ(ReadBytes(PresetPath("Unreadable")), "this is no preset");
   EXPECT_FALSE(Drawer()->LoadPresetLabel->Visible());

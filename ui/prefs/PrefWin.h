@@ -61,6 +61,10 @@ public:
   // is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
   // label and the placeholder.
   void ShowWatermarkPicture(const QString& path);
+  // Shows no size mode, and the side boxes of the fixed-side and the landscape and portrait modes as
+  // the form builds them (all off, every field shown); the size fields' handlers then act for no
+  // mode while code writes them. A preset load starts its sizes so, as the opening does.
+  void ShowNoSizeMode();
   // The carried size from the settings (TempFotoBreite, TempFotoHoehe), and the same width and
   // height in the ratio 4:3, fixed, free and crop fields. Their handlers act for the mode shown.
   void ShowCarriedSize();

@@ -43,10 +43,13 @@ void ShowOutput(PrefWinClass& w, const CurrentSetting& s) {
   w.CheckBoxDesc->SetValue(s.DateSorterDesc);
 }
 
-// "Image Size" but the mode and the crop detail, and the default folder with its box.
+// "Image Size" but the mode and the crop detail, and the default folder with its box. As in the
+// opening, no mode is shown while the size fields and the common sizes are written, so no field
+// carries its text or moves a common-size menu meanwhile.
 void ShowSizesAndFolder(PrefWinClass& w, const CurrentSetting& s) {
-  // The landscape and portrait fields first: while their mode shows they carry their text, which
-  // the carried size then replaces.
+  w.ShowNoSizeMode();
+  w.ResMenu_Open();
+  w.CropResMenu_Open();
   w.ShowSideValues();
   w.ShowCarriedSize();
   w.ShowTargetFolder(s.DefaultTargetFolder);  // before UseTargetBox, whose handler colours it
@@ -60,9 +63,9 @@ void ShowSizesAndFolder(PrefWinClass& w, const CurrentSetting& s) {
 }
 
 // The size mode, whose handler lays out the mode's box with the carried size; a mode that names no
-// row keeps the row shown. Then the crop detail, its label and preview.
-void ShowSizeMode(PrefWinClass& w, const CurrentSetting& s) {
-  if (const auto row = ExactRowIn(s.ResizeMenuIndex, w.ResizerMenu->ListCount())) w.ResizerMenu->SetListIndex(*row);
+// row shows the mode shown before the load. Then the crop detail, its label and preview.
+void ShowSizeMode(PrefWinClass& w, const CurrentSetting& s, int shownMode) {
+  w.ResizerMenu->SetListIndex(ExactRowIn(s.ResizeMenuIndex, w.ResizerMenu->ListCount()).value_or(shownMode));
   SetSlider(*w.CropFactorSlider, s.CropFactor);
 }
 
@@ -107,10 +110,11 @@ bool PresetWinClass::LoadPreset(int row) {
   if (!main.GetPrefFile(file)) return true;
   if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) {
     const CurrentSetting& s = main.Settings();  // read at each step: some handlers write the record
+    const int shownMode = prefs->ResizerMenu->ListIndex();
     ShowOutput(*prefs, s);
     ShowSizesAndFolder(*prefs, s);
     prefs->FillRenameFields();
-    ShowSizeMode(*prefs, s);
+    ShowSizeMode(*prefs, s, shownMode);
     ShowWatermarks(*prefs, s);
     prefs->Refresh(true);
   }
