@@ -126,7 +126,8 @@ TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryCo
   const QByteArray defaultSet = ReadBytes(PresetPath("Default Set"));
   {
     ScriptedDialogs dialogs;
-    dialogs.Press("OK", "Unreadable.plist");
+    dialogs.Then([this] { EXPECT_TRUE(Drawer()->LoadPresetLabel->Visible()); })  // while it loads
+        .Press("OK", "Unreadable.plist");
     ClickRow(RowOfPreset("Unreadable"));
     EXPECT_TRUE(dialogs.Messages().value(0).contains("could not be loaded"));
   }
@@ -176,6 +177,19 @@ TEST_F(PresetWinTest, DeletePresetAsksByNameAndDeletesOnlyOnOk) {
   EXPECT_EQ(List().ListIndex(), 0);  // selected, not loaded
   EXPECT_EQ(Main().BildQualitaet, 22);
   EXPECT_EQ(Buttons(), (std::array<bool, 3>{true, true, true}));
+
+  // A row that is a folder is not deleted: the message names it, and it stays listed.
+  ASSERT_TRUE(QDir().mkpath(PresetFolderPath() + "/Sub.plist"));
+  drawer.RefillPresetList();
+  List().SetListIndex(RowOfPreset("Sub"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "''Sub''").Press("OK", "Sub.plist");
+    drawer.ButtDelete->Push();
+    EXPECT_TRUE(dialogs.Messages().value(1).startsWith("The Preset could not be deleted:"));
+  }
+  EXPECT_EQ(Rows(), (QStringList{"A", "C", "Sub"}));
+  QDir(PresetFolderPath() + "/Sub.plist").removeRecursively();
 
   for (const char* name : {"A", "C"}) {
     ScriptedDialogs dialogs;
