@@ -54,8 +54,9 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
 
 bool IsUsablePresetName(const QString& name) {
   if (name.isEmpty() || name.size() > kPresetNameMaxLength || name.startsWith(u'.')) return false;
-  return std::none_of(name.begin(), name.end(),
-                      [](QChar c) { return c.category() == QChar::Other_Control || kPresetNameRefusedCharacters.contains(c); });
+  return std::none_of(name.begin(), name.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control || kPresetNameRefusedCharacters.contains(c);
+  });
 }
 
 void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePropertyListFile(file, PairsOf(record)); }

@@ -13,7 +13,6 @@
 #include "platform/gui/NestedLoop.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -23,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 std::vector<Window*> openWindows;
@@ -268,7 +268,8 @@ void Window::CentreOver(const Window* over) {
                           : QRect(0, 0, screenWidth, screenHeight);
   const int left = area.left() + (area.width() - width_) / 2;
   const int top = area.top() + (area.height() - height_) / 2;
-  SetPlace(std::clamp(left, 0, std::max(0, screenWidth - width_)), std::clamp(top, 0, std::max(0, screenHeight - height_)));
+  SetPlace(std::clamp(left, 0, std::max(0, screenWidth - width_)),
+           std::clamp(top, 0, std::max(0, screenHeight - height_)));
 }
 
 void Window::CentreOnMainScreen() {

@@ -270,7 +270,8 @@ TEST_F(PresetDialogsTest, RenameGivesTheFileTheNewNameAndNeverReplacesAnother) {
       ScriptedDialogs dialogs;
       dialogs.Press("OK");
       rename.PushButton1->Push();
-      EXPECT_EQ(dialogs.Messages(), QStringList{"There is already a Preset with the name: ''" + QString(taken) + "''."});
+      const QString message = "There is already a Preset with the name: ''" + QString(taken) + "''.";
+      EXPECT_EQ(dialogs.Messages(), QStringList{message});
     }
     EXPECT_EQ(WindowInstance<RenameWinClass>::Existing(), &rename);
     EXPECT_EQ(ReadBytes(PresetPath("Holiday")), holiday);

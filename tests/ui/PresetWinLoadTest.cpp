@@ -38,31 +38,29 @@ protected:
 // size mode 6 and rename mode 2, size mode 2 and rename mode 0 with the last number, both
 // watermarks on and off, folders and pictures present and gone.
 Pairs Varied(const QString& folder, const QString& picture) {
-  return {{"PrefTabIDX", "1"},        {"ResizeMenuIDX", "6"},      {"SizePercent", "55"},       {"Width", "1000"},
-          {"Height", "750"},          {"FixedWH", "H"},            {"LongSide", "1200"},        {"CFactor", "40"},
-          {"RenameMenuIDX", "2"},     {"NameNummer", "7"},         {"NameNummerFormat", "000"}, {"NameIncrement", "3"},
-          {"NamePrefix", "pre_"},     {"NameSuffix", "_suf"},      {"NameFind", "IMG"},         {"NameReplace", "Photo"},
-          {"NameLastIndex", "False"}, {"NameLastIndexValue", "9"}, {"DefaultTargetFolder", folder},
-          {"UseTarget", "True"},      {"Quality", "65"},           {"FileArrangement_", "1"},
-          {"FileArrangementStatus", "True"}, {"AddFiles", "True"}, {"SubFolder", "True"},  {"OFDate", "True"},
-          {"QuitAfterJob", "True"},   {"Resolution", "150"},       {"Rotation", "6"},           {"WMTabIDX", "1"},
-          {"WMtStatus", "True"},      {"WMtText", "Hello"},        {"WMtFontStyle", "2"},       {"WMtSize", "40"},
-          {"WMtColor", "&h102030"},   {"WMtOpacity", "True"},      {"WMtOpacityValue", "30"},   {"WMtX", "20"},
-          {"WMtY", "70"},             {"WMiStatus", "True"},       {"WMiPath", picture},        {"WMiSize", "50"},
-          {"WMiOpacity", "True"},     {"WMiOpacityValue", "40"},   {"WMiX", "30"},              {"WMiY", "60"},
-          {"LPL_", "H"},              {"LPP_", "W"},               {"LPLvalue_", "900"},        {"LPPvalue_", "700"}};
+  return {{"PrefTabIDX", "1"}, {"ResizeMenuIDX", "6"}, {"SizePercent", "55"}, {"Width", "1000"}, {"Height", "750"},
+          {"FixedWH", "H"}, {"LongSide", "1200"}, {"CFactor", "40"}, {"RenameMenuIDX", "2"}, {"NameNummer", "7"},
+          {"NameNummerFormat", "000"}, {"NameIncrement", "3"}, {"NamePrefix", "pre_"}, {"NameSuffix", "_suf"},
+          {"NameFind", "IMG"}, {"NameReplace", "Photo"}, {"NameLastIndex", "False"}, {"NameLastIndexValue", "9"},
+          {"DefaultTargetFolder", folder}, {"UseTarget", "True"}, {"Quality", "65"}, {"FileArrangement_", "1"},
+          {"FileArrangementStatus", "True"}, {"AddFiles", "True"}, {"SubFolder", "True"}, {"OFDate", "True"},
+          {"QuitAfterJob", "True"}, {"Resolution", "150"}, {"Rotation", "6"}, {"WMTabIDX", "1"},
+          {"WMtStatus", "True"}, {"WMtText", "Hello"}, {"WMtFontStyle", "2"}, {"WMtSize", "40"},
+          {"WMtColor", "&h102030"}, {"WMtOpacity", "True"}, {"WMtOpacityValue", "30"}, {"WMtX", "20"}, {"WMtY", "70"},
+          {"WMiStatus", "True"}, {"WMiPath", picture}, {"WMiSize", "50"}, {"WMiOpacity", "True"},
+          {"WMiOpacityValue", "40"}, {"WMiX", "30"}, {"WMiY", "60"}, {"LPL_", "H"}, {"LPP_", "W"},
+          {"LPLvalue_", "900"}, {"LPPvalue_", "700"}};
 }
 
 Pairs VariedOtherwise() {
-  return {{"ResizeMenuIDX", "2"},     {"SizePercent", "20"},     {"Width", "500"},          {"Height", "400"},
-          {"FixedWH", "W"},           {"LongSide", "640"},       {"CFactor", "0"},          {"RenameMenuIDX", "0"},
-          {"NameNummer", "5"},        {"NameNummerFormat", "0000"}, {"NameIncrement", "2"}, {"NamePrefix", "a"},
-          {"NameSuffix", "b"},        {"NameLastIndex", "True"}, {"NameLastIndexValue", "12"},
-          {"DefaultTargetFolder", "/gone/folder"}, {"UseTarget", "False"}, {"Quality", "95"},
-          {"Resolution", "300"},      {"Rotation", "4"},         {"WMtStatus", "False"},    {"WMtFontStyle", "3"},
-          {"WMtSize", "12"},          {"WMtX", "100"},           {"WMtY", "100"},           {"WMiStatus", "False"},
-          {"WMiPath", "/gone.png"},   {"WMiX", "100"},           {"WMiY", "1"},             {"LPL_", "W"},
-          {"LPP_", "H"},              {"LPLvalue_", "1024"},     {"LPPvalue_", "768"}};
+  return {{"ResizeMenuIDX", "2"}, {"SizePercent", "20"}, {"Width", "500"}, {"Height", "400"}, {"FixedWH", "W"},
+          {"LongSide", "640"}, {"CFactor", "0"}, {"RenameMenuIDX", "0"}, {"NameNummer", "5"},
+          {"NameNummerFormat", "0000"}, {"NameIncrement", "2"}, {"NamePrefix", "a"}, {"NameSuffix", "b"},
+          {"NameLastIndex", "True"}, {"NameLastIndexValue", "12"}, {"DefaultTargetFolder", "/gone/folder"},
+          {"UseTarget", "False"}, {"Quality", "95"}, {"Resolution", "300"}, {"Rotation", "4"}, {"WMtStatus", "False"},
+          {"WMtFontStyle", "3"}, {"WMtSize", "12"}, {"WMtX", "100"}, {"WMtY", "100"}, {"WMiStatus", "False"},
+          {"WMiPath", "/gone.png"}, {"WMiX", "100"}, {"WMiY", "1"}, {"LPL_", "W"}, {"LPP_", "H"},
+          {"LPLvalue_", "1024"}, {"LPPvalue_", "768"}};
 }
 
 }  // namespace
@@ -155,7 +153,8 @@ TEST_F(PresetWinLoadTest, TheCropDetailLabelAndPreviewFollowTheLoadedValueAlsoWh
                {"from 75", "40", "75", "40 %"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    PrefWinClass& w = Load({{"CFactor", c.loaded}, {"ResizeMenuIDX", "5"}}, {{"CFactor", c.shown}, {"ResizeMenuIDX", "5"}});
+    PrefWinClass& w =
+        Load({{"CFactor", c.loaded}, {"ResizeMenuIDX", "5"}}, {{"CFactor", c.shown}, {"ResizeMenuIDX", "5"}});
     EXPECT_EQ(w.CropFactorSlider->Value(), Val(c.loaded));
     EXPECT_EQ(w.CropFactorFeld->Text(), c.text);
     const PicturePtr preview = w.CropMonitor->Image();

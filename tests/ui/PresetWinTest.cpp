@@ -19,7 +19,8 @@ const std::vector<Preset> kThree = {{"A", {{"Quality", "11"}}}, {"B", {{"Quality
 
 TEST_F(PresetWinTest, TheListShowsTheFoldersPresetsButTheDefaultSetInItsOrderWithNoneSelected) {
   MakeFirstRunFiles();
-  for (const char* other : {".DS_Store", "._Holiday.plist", "notes.txt"}) WriteBytes(Prefs("com.Pelbrix.Presets/") + other, "x");
+  for (const char* other : {".DS_Store", "._Holiday.plist", "notes.txt"})
+    WriteBytes(Prefs("com.Pelbrix.Presets/") + other, "x");
   PresetWinClass& drawer = OpenDrawer({{"Default Set 2", {}}, {"default set", {}}, {"Web.plist", {}}});
   EXPECT_EQ(Rows(), (QStringList{"Default Set 2", "default set", "Web.plist"}));
   EXPECT_EQ(List().ListIndex(), -1);
@@ -107,7 +108,9 @@ TEST_F(PresetWinTest, AClickOrAnArrowKeyLoadsTheRowItLeadsTo) {
     c.act();
     const QString loaded = c.loaded;
     EXPECT_EQ(Main().BildQualitaet, loaded.isEmpty() ? 0 : quality.at(loaded));
-    if (!loaded.isEmpty()) EXPECT_EQ(OpenPrefs()->JPEGQualityFeld->Text(), Str(quality.at(loaded)));
+    if (!loaded.isEmpty()) {
+      EXPECT_EQ(OpenPrefs()->JPEGQualityFeld->Text(), Str(quality.at(loaded)));
+    }
     EXPECT_EQ(List().ListIndex(), c.selectedAfter);
     EXPECT_EQ(drawer.ButtRename->Enabled(), c.selectedAfter >= 0);
     EXPECT_EQ(drawer.ButtDelete->Enabled(), c.selectedAfter >= 0);
@@ -152,7 +155,8 @@ TEST_F(PresetWinTest, DeletePresetAsksByNameAndDeletesOnlyOnOk) {
   drawer.Event_Activate();
   List().SetListIndex(1);
   const QString question = "Do yau want to delete the Preset ''B'' ?" + kEol + kEol +
-                           "Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' to delete the Preset.";
+                           "Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' to delete the "
+                           "Preset.";
   {
     ScriptedDialogs dialogs;
     dialogs.Press("Cancel");
@@ -219,7 +223,8 @@ TEST_F(PresetWinTest, DeleteAllRemovesWhatTheListShowsAndNeverAFolderOrWhatALink
   EXPECT_EQ(Rows(), (QStringList{"A", "B", "L", "Sub"}));
 
   const QString question = "Do yau want to delete all Presets ?" + kEol + kEol +
-                           "Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' to delete all Presets.";
+                           "Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' to delete all "
+                           "Presets.";
   {
     ScriptedDialogs dialogs;
     dialogs.Press("Cancel");

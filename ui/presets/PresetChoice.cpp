@@ -16,13 +16,14 @@ constexpr int kQuestion = int(msgbox::OKCancel) | msgbox::CautionIcon;
 
 QString DeleteQuestion(const QString& name) {
   return QStringLiteral("Do yau want to delete the Preset ''") + name + QStringLiteral("'' ?") + EndOfLine() +
-         EndOfLine() +
-         QStringLiteral("Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' to delete the Preset.");
+         EndOfLine() + QStringLiteral("Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' ") +
+         QStringLiteral("to delete the Preset.");
 }
 
 QString DeleteAllQuestion() {
   return QStringLiteral("Do yau want to delete all Presets ?") + EndOfLine() + EndOfLine() +
-         QStringLiteral("Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' to delete all Presets.");
+         QStringLiteral("Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' ") +
+         QStringLiteral("to delete all Presets.");
 }
 
 // Keys with which the list itself would select a row: a printable character typed (it selects the

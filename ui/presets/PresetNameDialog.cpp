@@ -13,7 +13,10 @@ namespace {
 PresetWinClass* OpenPresetWindow() { return WindowInstance<PresetWinClass>::Existing(); }
 
 FormRow DialogButton(const char* name, int left, const QString& caption) {
-  return FormRow(ControlKind::PushButton, name).At(left, 67, 90, 20).Caption(caption).Font(QStringLiteral("System"), 12);
+  return FormRow(ControlKind::PushButton, name)
+      .At(left, 67, 90, 20)
+      .Caption(caption)
+      .Font(QStringLiteral("System"), 12);
 }
 
 }  // namespace
