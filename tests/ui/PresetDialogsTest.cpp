@@ -121,8 +121,19 @@ TEST_F(PresetDialogsTest, BothDialogsOfferTheSelectedNameAndTakeOnlyAUsableOne) 
   prefwintest::Retype(*add.AddEditFeld, "W");
   EXPECT_TRUE(add.PushButton1->Enabled());
   // Rename needs a selected row.
+  add.PushButton2->Push();
   Drawer()->ButtRename->Push();
   EXPECT_EQ(WindowInstance<RenameWinClass>::Existing(), nullptr);
+
+  // A name longer than a typed one may be (a file named by hand) is not offered cut short.
+  const QString longName = QString(30, 'L');
+  WritePreset(longName, PresetPairs());
+  Drawer()->RefillPresetList();
+  RenameWinClass& rename = OpenRename(longName);
+  EXPECT_EQ(rename.RenameEditFeld->Text(), "");
+  EXPECT_FALSE(rename.PushButton1->Enabled());
+  rename.PushButton1->Push();
+  EXPECT_TRUE(QFileInfo::exists(PresetPath(longName)));
 }
 
 TEST_F(PresetDialogsTest, ASaveWritesTheOptionsShownListsThemAndCloses) {

@@ -47,7 +47,9 @@ void Lay(Window& dialog, const QString& title) {
 
 void OfferSelectedName(TextField& field, PushButton& action) {
   field.SetLimitText(kPresetNameMaxLength);
-  field.SetText(SelectedPresetName());
+  // A name the dialogs do not take (a file named by hand) is not offered cut short.
+  const QString selected = SelectedPresetName();
+  field.SetText(IsUsablePresetName(selected) ? selected : QString());
   field.SetSelStart(0);
   field.SetSelLength(int(field.Text().size()));
   field.SetFocus();

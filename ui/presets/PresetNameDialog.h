@@ -20,8 +20,9 @@ namespace presetdialog {
 std::vector<FormRow> Form(const char* fieldName, const QString& actionCaption);
 // The dialog's look and place: over the preset window (over the screen when there is none).
 void Lay(Window& dialog, const QString& title);
-// Opening: the field offers the preset selected in the preset window ("" when none), all of it
-// selected so that typing replaces it, and holds the focus; the action follows the name.
+// Opening: the field offers the preset selected in the preset window ("" when none is, or when its
+// name is not a usable one), all of it selected so that typing replaces it, and holds the focus;
+// the action follows the name.
 void OfferSelectedName(TextField& field, PushButton& action);
 // The action enabled exactly while the field holds a usable name.
 void FollowName(const TextField& field, PushButton& action);
