@@ -1,9 +1,11 @@
 #include "settings/SettingsFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextFile.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -15,6 +17,13 @@ FolderItem RequireItem(const FolderItem& item, const char* what) {
 
 constexpr QStringView kStatusKeys[] = {u"PresetStatus", u"WinPosLeft", u"WinPosTop"};
 constexpr QStringView kPresetNameKey[] = {u"PresetName"};
+
+// The record as the pairs of a preset file, keys in writing order.
+std::vector<PlistPair> PairsOf(const CurrentSetting& record) {
+  std::vector<PlistPair> pairs;
+  for (const PresetKey* key : PresetKeysInWritingOrder()) pairs.push_back({key->key, SettingText(record, *key)});
+  return pairs;
+}
 
 }  // namespace
 
@@ -43,11 +52,21 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
   return fileName.left(fileName.size() - kPresetFileExtension.size());
 }
 
-void SavePref(const CurrentSetting& record, const FolderItem& file) {
-  std::vector<PlistPair> pairs;
-  for (const PresetKey* key : PresetKeysInWritingOrder())
-    pairs.push_back({key->key, SettingText(record, *key)});
-  WritePropertyListFile(file, pairs);
+bool IsUsablePresetName(const QString& name) {
+  if (name.isEmpty() || name.size() > kPresetNameMaxLength || name.startsWith(u'.')) return false;
+  return std::none_of(name.begin(), name.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control || kPresetNameRefusedCharacters.contains(c);
+  });
+}
+
+void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePropertyListFile(file, PairsOf(record)); }
+
+void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
+  if (!IsUsablePresetName(name)) throw NilObjectException("not a usable preset name");
+  const QByteArray bytes = PropertyListText(PairsOf(record)).toUtf8();
+  AtomicFile file(PresetFile(name).AbsolutePath(), AtomicFileOptions{.followLinks = false});
+  file.Write(bytes.constData(), bytes.size());
+  file.Commit();
 }
 
 void WriteFactoryPreset(const FolderItem& file) {

@@ -27,8 +27,23 @@ FolderItem StatusFile();
 // names that begin with "." or do not end in ".plist".
 std::optional<QString> PresetNameOfFile(const QString& fileName);
 
+// The longest name the user may give a preset, and the characters a name never holds (control
+// characters are refused as well).
+inline constexpr int kPresetNameMaxLength = 24;
+inline const QString kPresetNameRefusedCharacters = QStringLiteral(":/");
+// Whether a name the user typed may name a preset that is saved or renamed: 1 to 24 characters,
+// no ":", "/" or control character, and no leading "." (a hidden file that no list shows, and
+// never "." or "..").
+bool IsUsablePresetName(const QString& name);
+
 // Saves the whole record into file as a preset, keys in writing order. Nil file: nothing.
 void SavePref(const CurrentSetting& record, const FolderItem& file);
+
+// Saves the whole record as the preset `name` (a usable name) in the preset folder: the file of
+// that name is replaced whole or not at all, and a link of that name is replaced by the file, so
+// what the link led to is never written. Throws IOException naming the file; NilObjectException
+// for a name that is not usable (see IsUsablePresetName).
+void SavePresetInFolder(const CurrentSetting& record, const QString& name);
 
 // The factory preset into file (any file; FirstSet uses the Default Set).
 void WriteFactoryPreset(const FolderItem& file);

@@ -90,6 +90,10 @@ void RectControl::Refresh() {
   if (widget_) widget_->update();
 }
 
+void RectControl::RefreshNow() {
+  if (widget_ && widget_->isVisible()) widget_->repaint();
+}
+
 void RectControl::AcceptFileDrop(const QString& type) {
   if (widget_) widget_->setAcceptDrops(true);
 }

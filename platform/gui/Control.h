@@ -62,7 +62,10 @@ public:
   // when it takes typing (fields, lists), else never.
   void SetTabStop(bool on);
   bool TabStop() const;
+  // Asks for a redraw at the next turn of the event loop.
   void Refresh();
+  // Redraws the control now, before returning, without running the event loop.
+  void RefreshNow();
   // Accepts file drops of the given type (any local file or folder); drops arrive in DropObject.
   void AcceptFileDrop(const QString& type);
 

@@ -35,6 +35,8 @@
 #include <string>
 #include <typeinfo>
 
+class Graphics;
+
 class FormBinding {
 public:
   explicit FormBinding(Window& window) : window_(window) {}
@@ -96,3 +98,6 @@ private:
 #define PELBRIX_FORM_HANDLER_MouseUp(Name) void Name(int x, int y);
 #define PELBRIX_FORM_HANDLER_KeyDown(Name) bool Name(const QString& key);
 #define PELBRIX_FORM_HANDLER_DropObject(Name) void Name(const QStringList& paths);
+#define PELBRIX_FORM_HANDLER_CellClick(Name) bool Name(int row, int column, int x, int y);
+#define PELBRIX_FORM_HANDLER_CellBackgroundPaint(Name) bool Name(Graphics& g, int row, int column);
+#define PELBRIX_FORM_HANDLER_DoubleClick(Name) void Name();

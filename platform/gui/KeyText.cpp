@@ -14,6 +14,10 @@ QString KeyText(const QKeyEvent& event) {
     case Qt::Key_Backspace: return QString(QChar(8));
     case Qt::Key_Tab: return QString(QChar(9));
     case Qt::Key_Delete: return QString(QChar(127));
+    case Qt::Key_Home: return QString(QChar(1));
+    case Qt::Key_End: return QString(QChar(4));
+    case Qt::Key_PageUp: return QString(QChar(11));
+    case Qt::Key_PageDown: return QString(QChar(12));
     default: break;
   }
   const QString text = event.text();

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 std::vector<Window*> openWindows;
@@ -259,6 +260,16 @@ void Window::PlaceAsDrawer() {
     default: break;
   }
   SetPlace(left, top);
+}
+
+void Window::CentreOver(const Window* over) {
+  const int screenWidth = Application::ScreenWidth(), screenHeight = Application::ScreenHeight();
+  const QRect area = over ? QRect(over->Left(), over->Top(), over->Width(), over->Height())
+                          : QRect(0, 0, screenWidth, screenHeight);
+  const int left = area.left() + (area.width() - width_) / 2;
+  const int top = area.top() + (area.height() - height_) / 2;
+  SetPlace(std::clamp(left, 0, std::max(0, screenWidth - width_)),
+           std::clamp(top, 0, std::max(0, screenHeight - height_)));
 }
 
 void Window::CentreOnMainScreen() {

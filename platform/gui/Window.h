@@ -103,6 +103,9 @@ public:
   void SetHeight(int height) { SetSize(width_, height); }
   void SetPlace(int left, int top);
   void SetSize(int width, int height);
+  // Places the window centred over another window (over the main screen when there is none), kept
+  // on the screen.
+  void CentreOver(const Window* over);
 
   // --- Showing ---
   bool Visible() const;

@@ -6,7 +6,9 @@
 #include "ui/main/AboutPelbrix.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/prefs/PrefWin.h"
+#include "ui/presets/AddWin.h"
 #include "ui/presets/PresetWin.h"
+#include "ui/presets/RenameWin.h"
 
 #include <set>
 
@@ -80,6 +82,20 @@ TEST_F(FormInvariantsTest, PreferencesWindow) {
 TEST_F(FormInvariantsTest, PresetWindow) {
   PresetWinClass& window = PresetWin();
 #define PELBRIX_CONTROLS "ui/presets/PresetWinControls.def"
+#include "ExpectBound.inc"
+  ExpectFormInvariants(window, {});
+}
+
+TEST_F(FormInvariantsTest, AddPresetDialog) {
+  AddWinClass& window = AddWin();
+#define PELBRIX_CONTROLS "ui/presets/AddWinControls.def"
+#include "ExpectBound.inc"
+  ExpectFormInvariants(window, {});
+}
+
+TEST_F(FormInvariantsTest, RenamePresetDialog) {
+  RenameWinClass& window = RenameWin();
+#define PELBRIX_CONTROLS "ui/presets/RenameWinControls.def"
 #include "ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }

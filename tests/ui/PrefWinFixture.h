@@ -100,15 +100,19 @@ inline void PasteOver(TextField& field, const QString& text) {
   edit->paste();
 }
 
-// Saves a picture of the window as it shows now into the test output folder and prints its path.
-inline void SaveWindowPicture(PrefWinClass& window, const QString& name) {
+// Saves a picture into the test output folder and prints its path.
+inline void SavePicture(const QImage& picture, const QString& name) {
   QDir().mkpath("test-output");
-  mainwintest::Spin(20);
-  const QPixmap shot = window.TopLevel()->grab();
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_FALSE(picture.isNull());
   const QString path = QDir("test-output").absoluteFilePath(name + ".png");
-  ASSERT_TRUE(shot.save(path));
-  std::cout << "preferences page picture: " << path.toStdString() << "\n";
+  ASSERT_TRUE(picture.save(path));
+  std::cout << "window picture: " << path.toStdString() << "\n";
+}
+
+// Saves a picture of the window as it shows now into the test output folder and prints its path.
+inline void SaveWindowPicture(Window& window, const QString& name) {
+  mainwintest::Spin(20);
+  SavePicture(window.TopLevel()->grab().toImage(), name);
 }
 
 // Saves a picture of each page of the window (and of the inner "Image Watermark" page) into the

@@ -54,6 +54,31 @@ public:
   // the rename mode, then the stored mode, whose handler lays the page out and writes the example,
   // and last the digit pattern. The opening and a preset load fill the page through it.
   void FillRenameFields();
+  // The default target folder as stored; a folder that is gone shows the notice in red (the record
+  // keeps its path, so Save keeps it too). UseTargetBox's handler colours a folder that is there.
+  void ShowTargetFolder(const QString& folder);
+  // The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
+  // is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
+  // label and the placeholder.
+  void ShowWatermarkPicture(const QString& path);
+  // Shows no size mode, and the side boxes of the fixed-side and the landscape and portrait modes as
+  // the form builds them (all off, every field shown); the size fields' handlers then act for no
+  // mode while code writes them. A preset load starts its sizes so, as the opening does.
+  void ShowNoSizeMode();
+  // The carried size from the settings (TempFotoBreite, TempFotoHoehe), and the same width and
+  // height in the ratio 4:3, fixed, free and crop fields. Their handlers act for the mode shown.
+  void ShowCarriedSize();
+  // The landscape and portrait values of the settings in their four fields. While their mode shows,
+  // each field carries its text as the carried size.
+  void ShowSideValues();
+  // Selects the font of the settings in WMtxtFontMenu: the row of the stored name, else the stored
+  // row when the menu has it, else the prompt row 0. So a changed font list never swaps the font.
+  void SelectStoredFont();
+  // Before the settings are saved (Save, the add dialog's Save): a width or height of 0 in the ratio
+  // 4:3 fields, whatever mode is chosen, shows the size message, turns to the "Image Size" page and
+  // answers false; otherwise a resolution below 16 becomes 16 (its handler stores it) and the answer
+  // is true.
+  bool ReadyToSave();
   // Sets TempValueFormat to one "0" per character of a number text; an empty text changes nothing.
   void FormatMe(const QString& numberText);
   // Draws the crop preview of the chosen image detail into CropMonitor.

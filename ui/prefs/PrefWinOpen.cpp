@@ -9,6 +9,7 @@
 #include "platform/gui/Thread.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
+#include "ui/prefs/ControlWrites.h"
 #include "ui/prefs/OptionRows.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
@@ -19,14 +20,6 @@ using prefform::kWarningRed;
 
 // A popup shows the row, or none for a stored value that names no row.
 void SelectRow(PopupMenu& menu, std::optional<int> row) { menu.SetListIndex(row.value_or(-1)); }
-
-// A page switch whose state stays as the form built it still lays out its page.
-void SetSwitch(CheckBox& box, bool on) {
-  if (box.Value() != on)
-    box.SetValue(on);
-  else if (box.Action)
-    box.Action();
-}
 
 // A position preview: the sliders, their value labels, and the line placed for a stored 100,
 // where the slider stays where the form put it and its handler does not run.
@@ -39,44 +32,65 @@ void ShowPosition(Slider& x, Label& xValue, Slider& y, Label& yValue, Line& line
   if (storedY == 100) line.SetPoints(line.X1(), 213, line.X2(), 213);
 }
 
-// The target folder as stored; a folder that is gone shows the notice in red (the record keeps
-// its path, so Save keeps it too).
-void ShowTargetFolder(PrefWinClass& w, const QString& folder) {
-  if (!NamesMissingItem(folder)) {
-    w.TargetFolderMonitorFeld->SetText(folder);
-    return;
-  }
-  w.TargetFolderMonitorFeld->SetText(FolderMissingMessage());
-  w.TargetFolderMonitorFeld->SetTextColor(kWarningRed);
-}
-
-// The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
-// is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
-// label and the form's placeholder.
-void ShowWatermarkPicture(PrefWinClass& w, const QString& path) {
-  if (path.isEmpty()) {
-    w.WMimgPathFeld->SetText(path);
-    return;
-  }
-  const FolderItem item = GetFolderItem(path);  // nil for a path that is not absolute
-  const bool exists = !item.IsNil() && item.Exists();
-  w.WMimgPathFeld->SetText(exists ? path : ImageMissingMessage());
-  const bool shown = exists && !item.Directory() && w.WMimgMonitorEngine(item);
-  w.WMimgPathFeld->SetTextColor(shown ? kBlack : kWarningRed);
-  if (!shown) w.WMimageMonitor->SetImage(WMNoImageLoaded());
-}
-
-void FillFontMenu(PopupMenu& menu, const CurrentSetting& s) {
+void FillFontMenu(PopupMenu& menu) {
   for (const QString& family : FontFamilies().mid(1)) {
     menu.AddRow(family);
     Thread::Yield();
   }
-  QStringList rows;
-  for (int i = 0; i < menu.ListCount(); ++i) rows << menu.List(i);
-  menu.SetListIndex(FontRowOf(rows, s.WMtxtFont, s.WMtxtFontIndex));
 }
 
 }  // namespace
+
+void PrefWinClass::ShowTargetFolder(const QString& folder) {
+  if (!NamesMissingItem(folder)) {
+    TargetFolderMonitorFeld->SetText(folder);
+    return;
+  }
+  TargetFolderMonitorFeld->SetText(FolderMissingMessage());
+  TargetFolderMonitorFeld->SetTextColor(kWarningRed);
+}
+
+void PrefWinClass::ShowWatermarkPicture(const QString& path) {
+  if (path.isEmpty()) {
+    WMimgPathFeld->SetText(path);
+    WMimgPathFeld->SetTextColor(kBlack);
+    WMimageMonitor->SetImage(WMNoImageLoaded());
+    return;
+  }
+  const FolderItem item = GetFolderItem(path);  // nil for a path that is not absolute
+  const bool exists = !item.IsNil() && item.Exists();
+  WMimgPathFeld->SetText(exists ? path : ImageMissingMessage());
+  const bool shown = exists && !item.Directory() && WMimgMonitorEngine(item);
+  WMimgPathFeld->SetTextColor(shown ? kBlack : kWarningRed);
+  if (!shown) WMimageMonitor->SetImage(WMNoImageLoaded());
+}
+
+void PrefWinClass::ShowCarriedSize() {
+  const CurrentSetting& s = MainWin().Settings();
+  TempFotoBreite = Str(s.ZielFotoBreite);
+  TempFotoHoehe = Str(s.ZielFotoHoehe);
+  for (auto [width, height] : {std::pair{FotoBreiteFeld, FotoHoeheFeld}, std::pair{FixFotoBreiteFeld, FixFotoHoeheFeld},
+                               std::pair{FreeFotoBreiteFeld, FreeFotoHoeheFeld},
+                               std::pair{CropFotoBreiteFeld, CropFotoHoeheFeld}}) {
+    width->SetText(TempFotoBreite);
+    height->SetText(TempFotoHoehe);
+  }
+}
+
+void PrefWinClass::ShowSideValues() {
+  const CurrentSetting& s = MainWin().Settings();
+  LPLwFeld->SetText(Str(s.LPLvalue));
+  LPLhFeld->SetText(Str(s.LPLvalue));
+  LPPwFeld->SetText(Str(s.LPPvalue));
+  LPPhFeld->SetText(Str(s.LPPvalue));
+}
+
+void PrefWinClass::SelectStoredFont() {
+  const CurrentSetting& s = MainWin().Settings();
+  QStringList rows;
+  for (int i = 0; i < WMtxtFontMenu->ListCount(); ++i) rows << WMtxtFontMenu->List(i);
+  WMtxtFontMenu->SetListIndex(FontRowOf(rows, s.WMtxtFont, s.WMtxtFontIndex));
+}
 
 void PrefWinClass::Event_Open() {
   MainWinClass& main = MainWin();
@@ -96,15 +110,8 @@ void PrefWinClass::Event_Open() {
   CheckBoxDesc->SetValue(s.DateSorterDesc);
 
   // The size fields, while ResizerMenu still shows the form's row, so their handlers change nothing.
-  TempFotoBreite = Str(s.ZielFotoBreite);
-  TempFotoHoehe = Str(s.ZielFotoHoehe);
-  for (auto [width, height] : {std::pair{FotoBreiteFeld, FotoHoeheFeld}, std::pair{FixFotoBreiteFeld, FixFotoHoeheFeld},
-                               std::pair{FreeFotoBreiteFeld, FreeFotoHoeheFeld},
-                               std::pair{CropFotoBreiteFeld, CropFotoHoeheFeld}}) {
-    width->SetText(TempFotoBreite);
-    height->SetText(TempFotoHoehe);
-  }
-  ShowTargetFolder(*this, s.DefaultTargetFolder);  // before UseTargetBox, whose handler tests it
+  ShowCarriedSize();
+  ShowTargetFolder(s.DefaultTargetFolder);  // before UseTargetBox, whose handler tests it
   PercentSizeFeld->SetText(Str(s.ZielFotoProzent));
   PhotoSizeSlider->SetValue(s.ZielFotoProzent);
   AddFilesBox->SetValue(s.AddFilesStatus);
@@ -112,10 +119,7 @@ void PrefWinClass::Event_Open() {
   OFDateBox->SetValue(s.OFDateStatus);
   UseTargetBox->SetValue(s.UseTarget);
   QuitAfterJobBox->SetValue(s.QuitAfterJob);
-  LPLwFeld->SetText(Str(s.LPLvalue));
-  LPLhFeld->SetText(Str(s.LPLvalue));
-  LPPwFeld->SetText(Str(s.LPPvalue));
-  LPPhFeld->SetText(Str(s.LPPvalue));
+  ShowSideValues();
 
   // "File Name", then the size mode, whose handler lays out the mode's box with the carried size.
   FillRenameFields();
@@ -146,9 +150,10 @@ void PrefWinClass::Event_Open() {
   WMimgOpaFeld->SetText(Str(s.WMimgOpacity));
   WMimgSizeSlider->SetValue(s.WMimgSize);
   WMimgSizeFeld->SetText(Str(s.WMimgSize));
-  ShowWatermarkPicture(*this, s.WMimgPath);
+  ShowWatermarkPicture(s.WMimgPath);
   ShowPosition(*WMimgXSlider, *WMimgXFeld, *WMimgYSlider, *WMimgYFeld, *WMimgMusterLine, s.WMimgX, s.WMimgY);
-  FillFontMenu(*WMtxtFontMenu, s);
+  FillFontMenu(*WMtxtFontMenu);
+  SelectStoredFont();
   WMtxtFontStyleMenu->SetListIndex(RowIn(ValInt(s.WMtxtFontStyle), WMtxtFontStyleMenu->ListCount()).value_or(0));
   Refresh(true);
 }

@@ -34,15 +34,19 @@ bool WriteDefaultSet(const QString& failureHeadline, const std::function<void(co
 
 }  // namespace
 
-void PrefWinClass::SaveButton_Action() {
-  // The ratio 4:3 fields are checked whatever mode is chosen.
+bool PrefWinClass::ReadyToSave() {
   if (ValInt(FotoBreiteFeld->Text()) == 0 || ValInt(FotoHoeheFeld->Text()) == 0) {
     MsgBox(SizeRefusal());
     PrefMenuTab->SetValue(0);
     Refresh(true);
-    return;
+    return false;
   }
   if (ValInt(ResolutionFeld->Text()) < 16) ResolutionFeld->SetText(QStringLiteral("16"));
+  return true;
+}
+
+void PrefWinClass::SaveButton_Action() {
+  if (!ReadyToSave()) return;
   SetPref();
   MainWinClass& main = MainWin();
   if (!WriteDefaultSet(QStringLiteral("The Default Set could not be saved:"),

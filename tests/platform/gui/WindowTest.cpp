@@ -159,8 +159,12 @@ TEST(Window, KeysReachKeyDownWithTheCommandStateAndPressDefaultAndCancelButtons)
   SendKey(window, Qt::Key_Period, Qt::NoModifier, ".");
   EXPECT_EQ(key, ".");
   EXPECT_FALSE(command);
-  SendKey(window, Qt::Key_Up, Qt::NoModifier, QString());
-  EXPECT_EQ(key, QString(QChar(30)));
+  // The keys that type nothing arrive as the framework's codes.
+  for (auto [qtKey, code] : {std::pair{Qt::Key_Up, 30}, std::pair{Qt::Key_Down, 31}, std::pair{Qt::Key_Home, 1},
+                             std::pair{Qt::Key_End, 4}, std::pair{Qt::Key_PageUp, 11}, std::pair{Qt::Key_PageDown, 12}}) {
+    SendKey(window, qtKey, Qt::NoModifier, QString());
+    EXPECT_EQ(key, QString(QChar(code))) << code;
+  }
   SendKey(window, Qt::Key_Return, Qt::NoModifier, "\r");
   SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   EXPECT_EQ(CountingWindow::log, (std::vector<QString>{"ok", "cancel"}));

@@ -63,6 +63,17 @@ void PrefWinClass::ResizerMenu_Change() {
   Refresh(true);
 }
 
+void PrefWinClass::ShowNoSizeMode() {
+  ResizerMenu->SetListIndex(-1);
+  // With no mode shown the side boxes' handlers do nothing: the boxes and fields go back as they are.
+  for (auto [box, field] : {std::pair{FixWCheckBox, FixFotoBreiteFeld}, std::pair{FixHCheckBox, FixFotoHoeheFeld},
+                            std::pair{LPLwBox, LPLwFeld}, std::pair{LPLhBox, LPLhFeld}, std::pair{LPPwBox, LPPwFeld},
+                            std::pair{LPPhBox, LPPhFeld}}) {
+    box->SetValue(false);
+    field->SetVisible(true);
+  }
+}
+
 void PrefWinClass::PhotoSizeSlider_ValueChanged() {
   PercentSizeFeld->SetText(Str(PhotoSizeSlider->Value()));
   Refresh(true);

@@ -1,0 +1,256 @@
+// The preset window below the preferences window: its list of the preset folder, the row tints,
+// its buttons, choosing a preset with a click or an arrow key, and deleting presets.
+#include "PresetWinFixture.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace mainwintest;
+using namespace presetwintest;
+
+namespace {
+
+const QString kEol = EndOfLine();
+
+const std::vector<Preset> kThree = {{"A", {{"Quality", "11"}}}, {"B", {{"Quality", "22"}}}, {"C", {{"Quality", "33"}}}};
+
+}  // namespace
+
+TEST_F(PresetWinTest, TheListShowsTheFoldersPresetsButTheDefaultSetInItsOrderWithNoneSelected) {
+  MakeFirstRunFiles();
+  for (const char* other : {".DS_Store", "._Holiday.plist", "notes.txt"})
+    WriteBytes(Prefs("com.Pelbrix.Presets/") + other, "x");
+  PresetWinClass& drawer = OpenDrawer({{"Default Set 2", {}}, {"default set", {}}, {"Web.plist", {}}});
+  EXPECT_EQ(Rows(), (QStringList{"Default Set 2", "default set", "Web.plist"}));
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(Tree().headerItem()->text(0), "Preset List");
+  EXPECT_FALSE(drawer.LoadPresetLabel->Visible());
+  EXPECT_EQ(drawer.LoadPresetLabel->Text(), "Loading Preset ...");
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
+  EXPECT_TRUE(drawer.ButtSave->Enabled());
+
+  // Rows 0 and 2 white, row 1 light green.
+  List().SetBounds(128, 19, 240, 94);
+  const QImage shot = Tree().viewport()->grab().toImage();
+  for (int row = 0; row < 3; ++row) {
+    const QRect cell = Tree().visualItemRect(Tree().topLevelItem(row));
+    EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.center().y()),
+              row % 2 == 0 ? QColor(255, 255, 255) : QColor(210, 240, 210))
+        << "row " << row;
+  }
+
+  // Activation sets the buttons by the list.
+  drawer.Event_Activate();
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, true}));
+  List().SetListIndex(2);
+  drawer.Event_Activate();
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{true, true, true}));
+
+  // A refill after the folder has changed shows exactly the new set, with no row selected.
+  QFile::remove(PresetPath("default set"));
+  WritePreset("Archive", PresetPairs());
+  drawer.RefillPresetList();
+  EXPECT_EQ(Rows(), (QStringList{"Archive", "Default Set 2", "Web.plist"}));
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, true}));
+}
+
+TEST_F(PresetWinTest, AFolderWithOnlyTheDefaultSetListsNothingAndAMissingOneIsNotMade) {
+  PresetWinClass& drawer = OpenDrawer();
+  EXPECT_TRUE(Rows().isEmpty());
+  drawer.Event_Activate();
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
+
+  QDir(PresetFolderPath()).removeRecursively();
+  drawer.RefillPresetList();
+  EXPECT_TRUE(Rows().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(PresetFolderPath()));
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "No preset could be found");  // the preferences window's close step says so
+  CloseAll();
+}
+
+TEST_F(PresetWinTest, AClickOrAnArrowKeyLoadsTheRowItLeadsTo) {
+  struct Case {
+    const char* label;
+    int selected;             // before; -1: none, as after a refill
+    std::function<void()> act;
+    const char* loaded;       // "" : nothing
+    int selectedAfter;
+  };
+  const auto click = [this](int row) { return [this, row] { ClickRow(row); }; };
+  const auto up = [this] { PressKey(Qt::Key_Up); };
+  const auto down = [this] { PressKey(Qt::Key_Down); };
+  const Case cases[] = {
+      {"click with none selected", -1, click(1), "B", 1},
+      {"click on the selected row", 1, click(1), "B", 1},
+      {"click on another row", 0, click(2), "C", 2},
+      {"up from B", 1, up, "A", 0},
+      {"up on the first row", 0, up, "", 0},
+      {"down from B", 1, down, "C", 2},
+      {"down on the last row", 2, down, "", 2},
+      {"down with none selected", -1, down, "A", 0},
+      {"up with none selected", -1, up, "", -1},
+      {"a letter, which would select the row it begins", 1, [this] { PressKey(Qt::Key_C, "c"); }, "", 1},
+      {"End", 0, [this] { PressKey(Qt::Key_End); }, "", 0},
+      {"Page Down", 0, [this] { PressKey(Qt::Key_PageDown); }, "", 0},
+  };
+  PresetWinClass& drawer = OpenDrawer(kThree);
+  const std::map<QString, int> quality = {{"A", 11}, {"B", 22}, {"C", 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.selected < 0)
+      drawer.RefillPresetList();
+    else
+      List().SetListIndex(c.selected);
+    Main().BildQualitaet = 0;  // a load shows here which preset it read
+    c.act();
+    const QString loaded = c.loaded;
+    EXPECT_EQ(Main().BildQualitaet, loaded.isEmpty() ? 0 : quality.at(loaded));
+    if (!loaded.isEmpty()) {
+      EXPECT_EQ(OpenPrefs()->JPEGQualityFeld->Text(), Str(quality.at(loaded)));
+    }
+    EXPECT_EQ(List().ListIndex(), c.selectedAfter);
+    EXPECT_EQ(drawer.ButtRename->Enabled(), c.selectedAfter >= 0);
+    EXPECT_EQ(drawer.ButtDelete->Enabled(), c.selectedAfter >= 0);
+    EXPECT_FALSE(drawer.LoadPresetLabel->Visible());
+  }
+}
+
+TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryControlAsTheyWere) {
+  prefwintest::BuildResources resources;
+  MakeFirstRunFiles();
+  WriteBytes(PresetPath("Unreadable"), "this is no preset");
+  OpenDrawer({{"Good", {{"Quality", "44"}, {"ResizeMenuIDX", "5"}, {"WMtStatus", "True"}}}});
+  ClickRow(RowOfPreset("Good"));
+  const CurrentSetting before = Main().Settings();
+  const auto controls = ControlStates(*OpenPrefs());
+  const QByteArray defaultSet = ReadBytes(PresetPath("Default Set"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Then([this] { EXPECT_TRUE(Drawer()->LoadPresetLabel->Visible()); })  // while it loads
+        .Press("OK", "Unreadable.plist");
+    ClickRow(RowOfPreset("Unreadable"));
+    EXPECT_TRUE(dialogs.Messages().value(0).contains("could not be loaded"));
+  }
+  EXPECT_EQ(Main().Settings(), before);
+  EXPECT_EQ(Differences(controls, ControlStates(*OpenPrefs())).join("\n").toStdString(), "");
+  EXPECT_EQ(ReadBytes(PresetPath("Default Set")), defaultSet);
+  EXPECT_EQ(ReadBytes(PresetPath("Unreadable")), "this is no preset");
+  EXPECT_FALSE(Drawer()->LoadPresetLabel->Visible());
+
+  // A row whose file has gone since the list was made: the list is made anew, nothing is loaded.
+  QFile::remove(PresetPath("Good"));
+  ClickRow(RowOfPreset("Good"));
+  EXPECT_EQ(Rows(), QStringList{"Unreadable"});
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(Main().Settings(), before);
+  EXPECT_FALSE(Drawer()->ButtRename->Enabled());
+  EXPECT_FALSE(Drawer()->ButtDelete->Enabled());
+}
+
+TEST_F(PresetWinTest, DeletePresetAsksByNameAndDeletesOnlyOnOk) {
+  PresetWinClass& drawer = OpenDrawer(kThree);
+  drawer.Event_Activate();
+  List().SetListIndex(1);
+  const QString question = "Do yau want to delete the Preset ''B'' ?" + kEol + kEol +
+                           "Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' to delete the "
+                           "Preset.";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("Cancel");
+    drawer.ButtDelete->Push();
+    ASSERT_EQ(dialogs.Log().size(), 1u);
+    EXPECT_EQ(dialogs.Log()[0].text, question);
+    EXPECT_EQ(dialogs.Log()[0].buttons, (QStringList{"OK", "Cancel"}));
+  }
+  EXPECT_TRUE(QFileInfo::exists(PresetPath("B")));
+  EXPECT_EQ(Rows(), (QStringList{"A", "B", "C"}));
+  EXPECT_EQ(List().ListIndex(), 1);
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{true, true, true}));
+
+  Main().BildQualitaet = 22;  // B's settings in effect stay so
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "''B''");
+    drawer.ButtDelete->Push();
+  }
+  EXPECT_FALSE(QFileInfo::exists(PresetPath("B")));
+  EXPECT_EQ(Rows(), (QStringList{"A", "C"}));
+  EXPECT_EQ(List().ListIndex(), 0);  // selected, not loaded
+  EXPECT_EQ(Main().BildQualitaet, 22);
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{true, true, true}));
+
+  // A row that is a folder is not deleted: the message names it, and it stays listed.
+  ASSERT_TRUE(QDir().mkpath(PresetFolderPath() + "/Sub.plist"));
+  drawer.RefillPresetList();
+  List().SetListIndex(RowOfPreset("Sub"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "''Sub''").Press("OK", "Sub.plist");
+    drawer.ButtDelete->Push();
+    EXPECT_TRUE(dialogs.Messages().value(1).startsWith("The Preset could not be deleted:"));
+  }
+  EXPECT_EQ(Rows(), (QStringList{"A", "C", "Sub"}));
+  QDir(PresetFolderPath() + "/Sub.plist").removeRecursively();
+
+  for (const char* name : {"A", "C"}) {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", QString("''%1''").arg(name));
+    drawer.ButtDelete->Push();
+  }
+  EXPECT_TRUE(Rows().isEmpty());
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
+  EXPECT_TRUE(QFileInfo::exists(PresetPath("Default Set")));
+}
+
+TEST_F(PresetWinTest, DeleteAllRemovesWhatTheListShowsAndNeverAFolderOrWhatALinkLeadsTo) {
+  testsupport::TempDir outside;
+  const QString target = outside.qpath() + "/target.plist";
+  const QByteArray targetBytes = PlistBytes(PresetPairs({{"Quality", "77"}}));
+  WriteBytes(target, targetBytes);
+  MakeFirstRunFiles();
+  const QString folder = PresetFolderPath();
+  ASSERT_TRUE(QFile::link(target, folder + "/L.plist"));
+  WriteBytes(folder + "/notes.txt", "notes");
+  WriteBytes(folder + "/.hidden.plist", "hidden");
+  ASSERT_TRUE(QDir().mkpath(folder + "/Sub.plist"));
+  WriteBytes(folder + "/Sub.plist/inside.txt", "inside");
+  PresetWinClass& drawer = OpenDrawer({{"A", {}}, {"B", {}}});
+  const QByteArray defaultSet = ReadBytes(PresetPath("Default Set"));
+  drawer.Event_Activate();
+  EXPECT_EQ(Rows(), (QStringList{"A", "B", "L", "Sub"}));
+
+  const QString question = "Do yau want to delete all Presets ?" + kEol + kEol +
+                           "Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' to delete all "
+                           "Presets.";
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("Cancel");
+    drawer.ButtDeleteAll->Push();
+    EXPECT_EQ(dialogs.Messages(), QStringList{question});
+  }
+  EXPECT_EQ(Rows(), (QStringList{"A", "B", "L", "Sub"}));
+  EXPECT_TRUE(drawer.ButtDeleteAll->Enabled());
+
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "delete all Presets").Press("OK", "Sub.plist");
+    drawer.ButtDeleteAll->Push();
+    ASSERT_EQ(dialogs.Messages().size(), 2);
+    for (const char* deleted : {"A.plist", "B.plist", "L.plist"}) EXPECT_FALSE(dialogs.Messages()[1].contains(deleted));
+  }
+  for (const char* gone : {"A.plist", "B.plist", "L.plist"}) {
+    const QFileInfo info(folder + "/" + gone);
+    EXPECT_FALSE(info.exists() || info.isSymLink()) << gone;
+  }
+  EXPECT_EQ(ReadBytes(target), targetBytes);
+  EXPECT_EQ(ReadBytes(folder + "/notes.txt"), "notes");
+  EXPECT_EQ(ReadBytes(folder + "/.hidden.plist"), "hidden");
+  EXPECT_EQ(ReadBytes(folder + "/Sub.plist/inside.txt"), "inside");
+  EXPECT_EQ(ReadBytes(PresetPath("Default Set")), defaultSet);
+  EXPECT_EQ(Rows(), QStringList{"Sub"});
+  EXPECT_EQ(List().ListIndex(), -1);
+  EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
+}

@@ -1,0 +1,105 @@
+// Choosing and deleting presets in the preset window: a click on a row or an up or down arrow key
+// loads that preset; "Delete Preset" and "Delete all Presets" ask first, then delete files and list
+// the folder anew. Deleting changes neither the settings nor the preferences window.
+#include "ui/presets/PresetWin.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Keyboard.h"
+#include "settings/PresetFolderEdits.h"
+#include "settings/SettingsFiles.h"
+
+namespace {
+
+constexpr int kQuestion = int(msgbox::OKCancel) | msgbox::CautionIcon;
+
+QString DeleteQuestion(const QString& name) {
+  return QStringLiteral("Do yau want to delete the Preset ''") + name + QStringLiteral("'' ?") + EndOfLine() +
+         EndOfLine() + QStringLiteral("Click on button ''Cancel'' to hold this Preset or click on button ''Ok'' ") +
+         QStringLiteral("to delete the Preset.");
+}
+
+QString DeleteAllQuestion() {
+  return QStringLiteral("Do yau want to delete all Presets ?") + EndOfLine() + EndOfLine() +
+         QStringLiteral("Click on button ''Cancel'' to hold the Presets or click on button ''Ok'' ") +
+         QStringLiteral("to delete all Presets.");
+}
+
+// Keys with which the list itself would select a row: a printable character typed (it selects the
+// row it begins), Home, End, Page Up and Page Down.
+bool IsSelectingKey(const QString& key) {
+  if (key.size() != 1 || Keyboard::CommandKey()) return false;
+  return key[0].isPrint() || key == Chr(1) || key == Chr(4) || key == Chr(11) || key == Chr(12);
+}
+
+QString StayedMessage(const QStringList& stayed) {
+  return QStringLiteral("These Presets could not be deleted:") + EndOfLine() + EndOfLine() + stayed.join(EndOfLine());
+}
+
+}  // namespace
+
+bool PresetWinClass::LoadSequence(int row) {
+  // Painted at once: the load runs no event loop of its own, so no click or key comes in between.
+  LoadPresetLabel->SetVisible(true);
+  LoadPresetLabel->RefreshNow();
+  const bool loaded = LoadPreset(row);
+  LoadPresetLabel->SetVisible(false);
+  PresetList->SetFocus();
+  Refresh(true);
+  return loaded;
+}
+
+bool PresetWinClass::PresetList_CellClick(int row, int column, int x, int y) {
+  // Also a row that is selected and loaded already loads again. A list refilled meanwhile has other
+  // rows under the pointer: it selects none of them.
+  return !LoadSequence(row);
+}
+
+bool PresetWinClass::PresetList_KeyDown(const QString& key) {
+  // The preset loads before the list moves the selection onto its row. The selected row is always
+  // the preset loaded last: keys that would select a row without loading it (a letter, Home, End,
+  // Page Up and Down, Up with no row selected) are dropped.
+  const int selected = PresetList->ListIndex();
+  if (key == Chr(30) || key == Chr(31)) {
+    const int row = key == Chr(30) ? selected - 1 : selected + 1;
+    if (row < 0 || row >= PresetList->ListCount()) return selected < 0;  // at an end the list stays
+    return !LoadSequence(row);
+  }
+  return IsSelectingKey(key);
+}
+
+void PresetWinClass::PresetList_DoubleClick() {}  // its first click has loaded the row
+
+void PresetWinClass::ButtDelete_Action() {
+  if (PresetList->ListIndex() < 0) return;
+  const QString name = PresetList->Text();
+  if (MsgBox(DeleteQuestion(name), kQuestion) == msgbox::OK) {
+    try {
+      DeletePresetFile(name);
+    } catch (const std::exception& e) {
+      MsgBox(DescribeFileFailure(QStringLiteral("The Preset could not be deleted:"), PresetFile(name), e));
+    }
+    RefillPresetList();
+    if (PresetList->ListCount() > 0) {
+      ButtDeleteAll->SetEnabled(true);
+      PresetList->SetListIndex(0);  // selected, not loaded
+    } else {
+      ButtDeleteAll->SetEnabled(false);
+    }
+  }
+  Refresh(true);
+}
+
+void PresetWinClass::ButtDeleteAll_Action() {
+  if (MsgBox(DeleteAllQuestion(), kQuestion) == msgbox::OK) {
+    // What the list shows, and nothing else: a file added since, or one that is no preset, stays.
+    QStringList names;
+    for (int row = 0; row < PresetList->ListCount(); ++row) names << PresetList->List(row);
+    const QStringList stayed = DeletePresetFiles(names);
+    RefillPresetList();
+    ButtDeleteAll->SetEnabled(false);
+    if (!stayed.isEmpty()) MsgBox(StayedMessage(stayed));
+  }
+  Refresh(true);
+}
