@@ -47,11 +47,12 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
       imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0), QSizeF(upright));
   QImage drawn(swap ? output.transposed() : output, QImage::Format_RGB32);
   if (drawn.isNull()) return result;
-  drawn.fill(Qt::white);
   // Turned a quarter, the upright picture's first pass runs down the stored one.
   resample::RowScaler scaler(stored, storedFrom, drawn.rect(), drawn.rect(), false,
                              swap ? resample::RowScaler::Passes::DownFirst
                                   : resample::RowScaler::Passes::AcrossFirst);
+  // White where the picture does not reach; mostly it covers the whole output.
+  if (scaler.Visible() != drawn.rect()) drawn.fill(Qt::white);
   scaler.SetTarget(drawn, scaler.Visible().topLeft());
   result.streamed = true;
   if (!decodeRows(jpeg, scaler)) {
