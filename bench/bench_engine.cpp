@@ -4,6 +4,7 @@
 //    less one) against vipsthumbnail (--size 1024x1024, Q=80) in one process, against
 //    vipsthumbnail run once per core on an equal share of the files with VIPS_CONCURRENCY=1, and
 //    against the ideal: the program's own per-image work done on one thread, divided by the cores.
+//    The job and the ideal are timed in turns, three times each; the targets take the medians.
 //  - Memory: the job's resident high-water mark against the memory budget of its workers.
 //  - Quality: for every image, and for a generated zone plate and page of small text, the PSNR of
 //    the job's output and of vipsthumbnail's against ImageMagick's Lanczos resize of the full
@@ -33,10 +34,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,8 +51,14 @@ constexpr double kMaxMemoryAboveBudget = 100e6;
 constexpr double kMaxPsnrLossDb = 0.1;
 constexpr double kMaxTurnMs = 16;
 constexpr int kEscAfterImages = 5;
+constexpr int kTimedRuns = 3;  // of the job and of the ideal, for their medians
 constexpr double kSoakMaxMemoryGrowth = 50e6;
 constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
 
@@ -190,6 +199,20 @@ int main(int argc, char** argv) {
               run.seconds, images.size() / run.seconds, megapixels / run.seconds,
               run.peakBytes / 1e6, engine::kDefaultMemoryBudget / 1e6);
   if (run.written != images.size()) std::printf("  (%s)\n", qPrintable(run.statusText));
+  // One run is at the mercy of whatever else the machine does: the job and the ideal are timed in
+  // turns, three times each, and the targets take the medians. The first job is the process's
+  // first (its heaps still to be grown).
+  std::vector<double> jobTimes = {run.seconds}, singleTimes;
+  for (int again = 0; again < kTimedRuns; ++again) {
+    singleTimes.push_back(enginebench::SingleThreadSeconds(
+        images, JobPreparation(), work + QStringLiteral("/single-%1").arg(again)));
+    if (again + 1 == kTimedRuns) break;
+    jobTimes.push_back(enginebench::RunHeadless(images, work + QStringLiteral("/again-%1").arg(again),
+                                                kLongestSide, kQuality)
+                           .seconds);
+  }
+  const double jobSeconds = Median(jobTimes);
+  std::printf("  median of %d runs: %.3f s\n", kTimedRuns, jobSeconds);
   bool identical = true;
   for (int count : {1, 2, 8}) {
     const enginebench::HeadlessRun other = enginebench::RunHeadless(
@@ -201,11 +224,11 @@ int main(int argc, char** argv) {
   }
 
   // The peers and the ideal.
-  const double single = enginebench::SingleThreadSeconds(images, JobPreparation(), work + "/single");
+  const double single = Median(singleTimes);
   const double ideal = single / cores;
-  std::printf("ideal: the program's own work on one thread %.3f s / %d cores = %.3f s; the job "
-              "takes %.2f x the ideal\n",
-              single, cores, ideal, run.seconds / ideal);
+  std::printf("ideal: the program's own work on one thread %.3f s (median of %d) / %d cores = "
+              "%.3f s; the job takes %.2f x the ideal\n",
+              single, kTimedRuns, cores, ideal, jobSeconds / ideal);
   const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
   double vipsSingle = -1, vipsPerCore = -1;
   if (!vips.isEmpty()) {
@@ -213,10 +236,10 @@ int main(int argc, char** argv) {
     vipsPerCore = enginebench::TimeVipsPerCore(vips, images, work + "/vips-per-core", kLongestSide,
                                                kQuality, cores);
     std::printf("vipsthumbnail, one process: %.3f s; the job takes %.2f x its time\n", vipsSingle,
-                run.seconds / vipsSingle);
+                jobSeconds / vipsSingle);
     std::printf("vipsthumbnail, %d single-threaded processes on a share each: %.3f s; the job "
                 "takes %.2f x its time\n",
-                cores, vipsPerCore, run.seconds / vipsPerCore);
+                cores, vipsPerCore, jobSeconds / vipsPerCore);
   } else {
     std::printf("vipsthumbnail not installed (scripts/bench-deps)\n");
   }
@@ -268,8 +291,8 @@ int main(int argc, char** argv) {
 
   // The targets.
   const bool allWritten = run.written == images.size();
-  const double toPerCore = vipsPerCore > 0 ? run.seconds / vipsPerCore : NAN;
-  const double toIdeal = run.seconds / ideal;
+  const double toPerCore = vipsPerCore > 0 ? jobSeconds / vipsPerCore : NAN;
+  const double toIdeal = jobSeconds / ideal;
   const double memoryLimit = engine::kDefaultMemoryBudget + kMaxMemoryAboveBudget;
   const double longestTurn = std::max(full.longestTurnMs, esc.longestTurnMs);
   QFile loadAverage(QStringLiteral("/proc/loadavg"));
@@ -277,9 +300,9 @@ int main(int argc, char** argv) {
   std::printf("targets (load average at the end: %s):\n",
               loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData());
   std::printf("  time: job / per-core vipsthumbnail = %.3f s / %.3f s = %.2f (at most %.1f): %s\n",
-              run.seconds, vipsPerCore, toPerCore, kMaxRatioToPerCoreVips,
+              jobSeconds, vipsPerCore, toPerCore, kMaxRatioToPerCoreVips,
               Verdict(allWritten && toPerCore <= kMaxRatioToPerCoreVips));
-  std::printf("  time: job / ideal = %.3f s / %.3f s = %.2f (at most %.1f): %s\n", run.seconds,
+  std::printf("  time: job / ideal = %.3f s / %.3f s = %.2f (at most %.1f): %s\n", jobSeconds,
               ideal, toIdeal, kMaxRatioToIdeal, Verdict(allWritten && toIdeal <= kMaxRatioToIdeal));
   std::printf("  peak memory: %.0f MB (at most the budget + 100 MB = %.0f MB): %s\n",
               run.peakBytes / 1e6, memoryLimit / 1e6,

@@ -93,21 +93,37 @@ bool ImageLookahead::MayJudge() const {
 }
 
 int ImageLookahead::AdmitNext() {
-  while (nextToAdmit_ < nextToJudge_) {
-    Entry& entry = entries_[size_t(nextToAdmit_)];
-    if (entry.state == Entry::Done) {  // skipped or unreadable: nothing to draw
-      ++nextToAdmit_;
-      continue;
-    }
-    if (entry.state != Entry::Judged) return -1;
+  // Everything before the first image still to be drawn is drawn, being drawn or needs nothing.
+  while (nextToAdmit_ < nextToJudge_ && (entries_[size_t(nextToAdmit_)].state == Entry::Done ||
+                                         entries_[size_t(nextToAdmit_)].state == Entry::Drawing))
+    ++nextToAdmit_;
+  if (nextToAdmit_ >= nextToJudge_) return -1;
+  const Entry& first = entries_[size_t(nextToAdmit_)];
+  if (first.state != Entry::Judged) return -1;
+  // Among the next few images the largest goes first, so that the job does not end waiting for a
+  // large image begun last. Memory is counted in job order all the same: an image drawn ahead of
+  // the first one leaves room for that one, so the image the job waits for always fits.
+  const int64_t firstNeed = DrawingBytes(first.image.info, first.image.size);
+  const int end = std::min(nextToJudge_, nextToAdmit_ + std::max(1, options_.workers));
+  int best = -1;
+  int64_t bestNeed = -1;
+  for (int i = nextToAdmit_; i < end; ++i) {
+    const Entry& entry = entries_[size_t(i)];
+    if (entry.state != Entry::Judged) continue;
     const int64_t need = DrawingBytes(entry.image.info, entry.image.size);
-    if (counted_ > 0 && counted_ + need > options_.memoryBudget) return -1;
-    entry.state = Entry::Drawing;
-    entry.counted = need;
-    Count(need);
-    return nextToAdmit_++;
+    const int64_t room = i == nextToAdmit_ ? need : need + firstNeed;
+    if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
+    if (need > bestNeed) {
+      best = i;
+      bestNeed = need;
+    }
   }
-  return -1;
+  if (best < 0) return -1;
+  Entry& chosen = entries_[size_t(best)];
+  chosen.state = Entry::Drawing;
+  chosen.counted = bestNeed;
+  Count(bestNeed);
+  return best;
 }
 
 void ImageLookahead::Work() {

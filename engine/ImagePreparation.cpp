@@ -65,18 +65,14 @@ int64_t HeldBytes(const PreparedImage& image) {
 
 void DrawImage(const QString& path, PreparedImage& image, const PreparationSettings& settings,
                const std::function<bool()>& cancelled, std::mutex& stamping) {
-  PicturePtr picture;
-  {
-    const ImageReadResult read = ReadSourceForOutput(path, image.size, image.info);
-    if (!read.ok()) {
-      image.unreadable = true;
-      image.error = read.reason;
-      return;
-    }
-    if (cancelled()) return;
-    picture = RenderOutputPicture(*read.picture, read.scale,
-                                  QSize(image.info.width, image.info.height), image.size);
-  }  // the decoded source goes here
+  SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info);
+  if (drawn.unreadable) {
+    image.unreadable = true;
+    image.error = drawn.reason;
+    return;
+  }
+  if (cancelled()) return;
+  PicturePtr picture = std::move(drawn.picture);
   if (!picture) {
     image.tooLarge = true;
     return;

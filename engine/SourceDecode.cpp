@@ -1,5 +1,7 @@
 #include "engine/SourceDecode.h"
 
+#include "engine/OutputPicture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,22 @@ ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
                                     const ImageInfo& info) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
   return ReadImageScaled(path, least.width(), least.height(), JpegScales::Eighths);
+}
+
+SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
+                                  const ImageInfo& info) {
+  const QSize least = SourceDecodeSize(size, info.width, info.height);
+  const QSize full(info.width, info.height);
+  const std::optional<ImageReadResult> streamed =
+      ReadImageResampled(path, least.width(), least.height(), JpegScales::Eighths,
+                         SourceRectForOutput(size, full, 1.0), size.PictureSize());
+  if (streamed) {
+    if (!streamed->ok()) return SourceOutput{nullptr, true, streamed->reason};
+    return SourceOutput{streamed->picture, false, QString()};
+  }
+  const ImageReadResult read = ReadSourceForOutput(path, size, info);
+  if (!read.ok()) return SourceOutput{nullptr, true, read.reason};
+  return SourceOutput{RenderOutputPicture(*read.picture, read.scale, full, size), false, QString()};
 }
 
 }  // namespace engine

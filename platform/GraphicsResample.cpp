@@ -1,222 +1,122 @@
 #include "platform/GraphicsResample.h"
 
 #include "platform/Exceptions.h"
+#include "platform/ResampleKernels.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace resample {
-namespace {
 
-// Weights are 16-bit fixed point with this many fraction bits, so that two taps multiply and add
-// in one SSE2 instruction (pmaddwd). A weight of up to 1.99 fits; sums stay far inside an int32.
-constexpr int kBits = 14;
-constexpr int32_t kHalf = 1 << (kBits - 1);
+// The first pass fills a small ring of rows just ahead of the second, so the intermediate stays
+// in cache and no large buffer is needed. Across first, the ring holds rows already scaled across;
+// down first, it holds source rows, and each row the vertical pass makes is then scaled across.
+struct RowScaler::State {
+  Axis h, v;
+  bool premultiplied = false;
+  bool downFirst = false;
+  QPoint origin;  // of the destination rectangle
+  int firstColumn = 0, firstRow = 0;  // the source pixels needed
+  int columns = 0, rows = 0;
+  int bytes = 0;      // of one destination row
+  int ringBytes = 0;  // of one row of the ring
+  std::vector<uint8_t> ring;  // v.taps rows, by source row modulo v.taps
+  std::vector<uint8_t> down;  // down first: the row the vertical pass made
+  std::vector<const uint8_t*> taps;
+  int fed = 0;   // source rows fed, counted from the first needed
+  int made = 0;  // destination rows written
+  QImage* target = nullptr;
+  QPoint at;
 
-// Catmull-Rom, for enlargements.
-constexpr double kCubicSupport = 2.0;
-double cubic(double x) {
-  constexpr double a = -0.5;
-  x = std::fabs(x);
-  if (x < 1.0) return ((a + 2.0) * x - (a + 3.0)) * x * x + 1.0;
-  if (x < 2.0) return (((x - 5.0) * x + 8.0) * x - 4.0) * a;
-  return 0.0;
-}
-
-// Lanczos-3, for reductions: a sinc windowed by a sinc three times as wide.
-constexpr double kLanczosSupport = 3.0;
-double lanczos3(double x) {
-  x = std::fabs(x);
-  if (x < 1e-9) return 1.0;
-  if (x >= kLanczosSupport) return 0.0;
-  const double px = M_PI * x;
-  return kLanczosSupport * std::sin(px) * std::sin(px / kLanczosSupport) / (px * px);
-}
-
-inline uint8_t clamp8(int32_t acc) {
-  const int32_t v = acc >> kBits;
-  return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
-
-// One axis of the mapping: which destination pixels are made, and for each the run of source
-// pixels and their weights.
-struct Axis {
-  int lo = 0, hi = 0;       // visible destination pixels, relative to the destination start
-  bool identity = false;    // one source pixel per destination pixel, no filtering
-  int shift = 0;            // with identity: source index = destination index + shift
-  int taps = 0;             // weights per destination pixel (stride of `weights`)
-  std::vector<int> first;   // per visible destination pixel: first source index
-  std::vector<int> count;   // per visible destination pixel: number of source pixels
-  std::vector<int16_t> weights;  // zero after each run, so pairs of taps can be read
-
-  int size() const { return hi - lo; }
-  int sourceFirst() const { return identity ? lo + shift : first.front(); }
-  int sourceEnd() const {
-    if (identity) return hi + shift;
-    int end = 0;
-    for (int i = 0; i < size(); ++i) end = std::max(end, first[i] + count[i]);
-    return end;
+  bool empty() const { return h.size() <= 0 || v.size() <= 0; }
+  uint8_t* destination(int j) const { return target->scanLine(at.y() + j) + 4 * at.x(); }
+  uint8_t* ringRow(int y) { return ring.data() + size_t(y % v.taps) * ringBytes; }
+  void scaleAcross(const uchar* row, uint8_t* out) const {
+    if (h.identity) std::memcpy(out, row + 4 * h.shift, size_t(bytes));
+    else HorizontalRow(row, out, h, premultiplied);
+  }
+  // Destination row `made` from the rows of the ring.
+  void scaleDown() {
+    const int first = v.first[size_t(made)], count = v.count[size_t(made)];
+    for (int k = 0; k < count; ++k) taps[size_t(k)] = ringRow(first + k);
+    const int16_t* weights = &v.weights[size_t(made) * v.taps];
+    if (!downFirst) {
+      VerticalRow(taps.data(), weights, count, destination(made), bytes, premultiplied);
+      return;
+    }
+    VerticalRow(taps.data(), weights, count, down.data(), ringBytes, premultiplied);
+    scaleAcross(down.data(), destination(made));
   }
 };
 
-Axis planAxis(int srcSize, double fromStart, double fromLen, int toStart, int toLen, int clipStart,
-              int clipEnd) {
-  Axis a;
-  const double scale = fromLen / toLen;  // source pixels per destination pixel
-  auto centre = [&](int i) { return fromStart + (i + 0.5) * scale; };
+RowScaler::RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, const QRect& clip,
+                     bool premultiplied, Passes passes)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.premultiplied = premultiplied;
+  s.origin = to.topLeft();
+  if (sourceSize.isEmpty() || to.width() <= 0 || to.height() <= 0 || from.width() <= 0 ||
+      from.height() <= 0)
+    return;
+  s.h = PlanAxis(sourceSize.width(), from.x(), from.width(), to.x(), to.width(), clip.left(),
+                 clip.left() + clip.width());
+  s.v = PlanAxis(sourceSize.height(), from.y(), from.height(), to.y(), to.height(), clip.top(),
+                 clip.top() + clip.height());
+  if (s.empty()) return;
+  s.firstColumn = s.h.sourceFirst();
+  s.firstRow = s.v.sourceFirst();
+  s.columns = s.h.sourceEnd() - s.firstColumn;
+  s.rows = s.v.sourceEnd() - s.firstRow;
+  s.bytes = 4 * s.h.size();
+  if (s.v.identity) return;
+  s.downFirst = passes == Passes::DownFirst;
+  s.ringBytes = s.downFirst ? 4 * s.columns : s.bytes;
+  s.ring.resize(size_t(s.v.taps) * s.ringBytes);
+  s.taps.resize(size_t(s.v.taps));
+  if (s.downFirst) s.down.resize(size_t(s.ringBytes));
+}
 
-  // Destination pixels whose centre falls inside the source.
-  int lo = int(std::ceil(-fromStart / scale - 0.5));
-  int hi = int(std::ceil((srcSize - fromStart) / scale - 0.5));
-  lo = std::clamp(lo, 0, toLen);
-  hi = std::clamp(hi, lo, toLen);
-  while (lo < hi && centre(lo) < 0) ++lo;
-  while (lo > 0 && centre(lo - 1) >= 0) --lo;
-  while (hi > lo && centre(hi - 1) >= srcSize) --hi;
-  while (hi < toLen && centre(hi) < srcSize) ++hi;
-  a.lo = std::max(lo, clipStart - toStart);
-  a.hi = std::min(hi, clipEnd - toStart);
-  if (a.hi <= a.lo) {
-    a.hi = a.lo;
-    return a;
+RowScaler::~RowScaler() = default;
+
+QRect RowScaler::Visible() const {
+  if (state_->empty()) return QRect();
+  const State& s = *state_;
+  return QRect(s.origin.x() + s.h.lo, s.origin.y() + s.v.lo, s.h.size(), s.v.size());
+}
+
+int RowScaler::FirstRow() const { return state_->firstRow; }
+int RowScaler::EndRow() const { return state_->firstRow + state_->rows; }
+int RowScaler::FirstColumn() const { return state_->firstColumn; }
+int RowScaler::EndColumn() const { return state_->firstColumn + state_->columns; }
+
+void RowScaler::SetTarget(QImage& target, QPoint at) {
+  State& s = *state_;
+  if (s.empty() || s.target) return;
+  s.target = &target;
+  s.at = at;
+  // Rows are fed from the first column needed; the vertical pass counts rows from 0 likewise.
+  s.h.rebase(FirstColumn());
+  s.v.rebase(FirstRow());
+}
+
+void RowScaler::Feed(const uchar* row) {
+  State& s = *state_;
+  if (!s.target || s.fed >= s.rows) return;
+  const int y = s.fed++;
+  if (s.v.identity) {
+    s.scaleAcross(row, s.destination(s.made++));
+    return;
   }
-
-  if (scale == 1.0 && fromStart == std::floor(fromStart)) {
-    a.identity = true;
-    a.shift = int(fromStart);
-    return a;
-  }
-
-  const bool reduce = scale > 1.0;
-  const double filterScale = std::max(scale, 1.0);
-  const double support = (reduce ? kLanczosSupport : kCubicSupport) * filterScale;
-  a.taps = int(std::ceil(support)) * 2 + 2;  // even, and always one more than a run needs
-  a.first.resize(a.size());
-  a.count.resize(a.size());
-  a.weights.assign(size_t(a.size()) * a.taps, 0);
-  std::vector<double> w(a.taps);
-  for (int i = a.lo; i < a.hi; ++i) {
-    const double c = centre(i);
-    const int xmin = std::max(0, int(std::floor(c - support + 0.5)));
-    const int xmax = std::min(srcSize, int(std::floor(c + support + 0.5)));
-    const int n = std::min(xmax - xmin, a.taps);
-    double sum = 0;
-    for (int k = 0; k < n; ++k) {
-      const double t = (xmin + k + 0.5 - c) / filterScale;
-      w[k] = reduce ? lanczos3(t) : cubic(t);
-      sum += w[k];
-    }
-    int16_t* out = &a.weights[size_t(i - a.lo) * a.taps];
-    int total = 0, largest = 0;
-    for (int k = 0; k < n; ++k) {
-      out[k] = int16_t(std::lround(w[k] / sum * (1 << kBits)));
-      total += out[k];
-      if (out[k] > out[largest]) largest = k;
-    }
-    // Exactly one in fixed point, so flat areas and opaque alpha come out unchanged.
-    out[largest] = int16_t(out[largest] + ((1 << kBits) - total));
-    a.first[i - a.lo] = xmin;
-    a.count[i - a.lo] = n;
-  }
-  return a;
+  if (s.downFirst) std::memcpy(s.ringRow(y), row, size_t(s.ringBytes));
+  else s.scaleAcross(row, s.ringRow(y));
+  // Every destination row whose source rows are all in.
+  for (; s.made < s.v.size() && s.v.first[size_t(s.made)] + s.v.count[size_t(s.made)] <= s.fed;
+       ++s.made)
+    s.scaleDown();
 }
 
-// Keeps premultiplied colour channels at or below alpha after a filter overshoot.
-inline void limitToAlpha(uint8_t* px) {
-  px[0] = std::min(px[0], px[3]);
-  px[1] = std::min(px[1], px[3]);
-  px[2] = std::min(px[2], px[3]);
-}
-
-inline int32_t load32(const void* p) {
-  int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-#if defined(__SSE2__)
-// One BGRA pixel as four 16-bit lanes.
-inline __m128i widenPixel(const uint8_t* p) {
-  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(load32(p)), _mm_setzero_si128());
-}
-// Two consecutive 16-bit weights, repeated for the four channels.
-inline __m128i weightPair(const int16_t* w) { return _mm_set1_epi32(load32(w)); }
-inline __m128i narrow(__m128i a, __m128i b) {
-  return _mm_packs_epi32(_mm_srai_epi32(a, kBits), _mm_srai_epi32(b, kBits));
-}
-#endif
-
-void horizontalRow(const uint8_t* in, uint8_t* out, const Axis& ax, bool premultiplied) {
-  for (int i = 0; i < ax.size(); ++i) {
-    const int16_t* w = &ax.weights[size_t(i) * ax.taps];
-    const uint8_t* p = in + 4 * ax.first[i];
-    const int n = ax.count[i];
-    uint8_t* o = out + 4 * i;
-#if defined(__SSE2__)
-    // Pixels k and k + 1 interleaved channel by channel, times their two weights, summed.
-    __m128i acc = _mm_set1_epi32(kHalf);
-    int k = 0;
-    for (; k + 1 < n; k += 2) {
-      const __m128i pair = _mm_unpacklo_epi16(widenPixel(p + 4 * k), widenPixel(p + 4 * k + 4));
-      acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, weightPair(w + k)));
-    }
-    if (k < n) {  // the weight after the last is 0
-      const __m128i single = _mm_unpacklo_epi16(widenPixel(p + 4 * k), _mm_setzero_si128());
-      acc = _mm_add_epi32(acc, _mm_madd_epi16(single, weightPair(w + k)));
-    }
-    const __m128i bytes = _mm_packus_epi16(narrow(acc, acc), _mm_setzero_si128());
-    const int32_t v = _mm_cvtsi128_si32(bytes);
-    std::memcpy(o, &v, 4);
-#else
-    int32_t acc[4] = {kHalf, kHalf, kHalf, kHalf};
-    for (int k = 0; k < n; ++k)
-      for (int c = 0; c < 4; ++c) acc[c] += p[4 * k + c] * w[k];
-    for (int c = 0; c < 4; ++c) o[c] = clamp8(acc[c]);
-#endif
-    if (premultiplied) limitToAlpha(o);
-  }
-}
-
-// One destination row from the rows of `rows` (source rows first .. first + count - 1).
-void verticalRow(const uint8_t* const* rows, const int16_t* w, int n, uint8_t* out, int bytes,
-                 bool premultiplied) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (; x + 16 <= bytes; x += 16) {
-    __m128i a0 = _mm_set1_epi32(kHalf), a1 = a0, a2 = a0, a3 = a0;
-    for (int k = 0; k < n; k += 2) {
-      // Rows k and k + 1 interleaved byte by byte, times their two weights, summed.
-      const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
-      const __m128i r1 =
-          k + 1 < n ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + x)) : zero;
-      const __m128i wk = weightPair(w + k);
-      const __m128i lo0 = _mm_unpacklo_epi8(r0, zero), hi0 = _mm_unpackhi_epi8(r0, zero);
-      const __m128i lo1 = _mm_unpacklo_epi8(r1, zero), hi1 = _mm_unpackhi_epi8(r1, zero);
-      a0 = _mm_add_epi32(a0, _mm_madd_epi16(_mm_unpacklo_epi16(lo0, lo1), wk));
-      a1 = _mm_add_epi32(a1, _mm_madd_epi16(_mm_unpackhi_epi16(lo0, lo1), wk));
-      a2 = _mm_add_epi32(a2, _mm_madd_epi16(_mm_unpacklo_epi16(hi0, hi1), wk));
-      a3 = _mm_add_epi32(a3, _mm_madd_epi16(_mm_unpackhi_epi16(hi0, hi1), wk));
-    }
-    const __m128i result = _mm_packus_epi16(narrow(a0, a1), narrow(a2, a3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), result);
-  }
-#endif
-  for (; x < bytes; ++x) {
-    int32_t acc = kHalf;
-    for (int k = 0; k < n; ++k) acc += rows[k][x] * w[k];
-    out[x] = clamp8(acc);
-  }
-  if (premultiplied)
-    for (int i = 0; i < bytes; i += 4) limitToAlpha(out + i);
-}
+namespace {
 
 QImage allocate(int w, int h, QImage::Format format) {
   QImage image(w, h, format);
@@ -224,86 +124,57 @@ QImage allocate(int w, int h, QImage::Format format) {
   return image;
 }
 
-// Both passes, streamed: the horizontal pass fills a small ring of rows just ahead of the
-// vertical pass, so the intermediate stays in cache and no large buffer is needed. outRow(j)
-// gives destination row j of the visible region (4 bytes a pixel).
-template <typename OutRow>
-void scaleRows(const QImage& source, const Axis& h, const Axis& v, bool premultiplied,
-               OutRow&& outRow) {
-  const int bytes = 4 * h.size();
-  auto sourceRow = [&](int y) { return source.constScanLine(y) + 4 * (h.lo + h.shift); };
-  if (v.identity) {
-    for (int j = 0; j < v.size(); ++j) {
-      if (h.identity) std::memcpy(outRow(j), sourceRow(v.lo + v.shift + j), size_t(bytes));
-      else horizontalRow(source.constScanLine(v.lo + v.shift + j), outRow(j), h, premultiplied);
-    }
-    return;
-  }
-  const int capacity = v.taps;
-  std::vector<uint8_t> ring(h.identity ? 0 : size_t(capacity) * bytes);
-  auto ringRow = [&](int y) { return ring.data() + size_t(y % capacity) * bytes; };
-  int nextRow = 0;  // the first source row not yet in the ring
-  std::vector<const uint8_t*> rows(v.taps);
-  for (int j = 0; j < v.size(); ++j) {
-    const int first = v.first[j], count = v.count[j];
-    if (!h.identity) {
-      for (int y = std::max(nextRow, first); y < first + count; ++y)
-        horizontalRow(source.constScanLine(y), ringRow(y), h, premultiplied);
-      nextRow = std::max(nextRow, first + count);
-    }
-    for (int k = 0; k < count; ++k) rows[k] = h.identity ? sourceRow(first + k) : ringRow(first + k);
-    verticalRow(rows.data(), &v.weights[size_t(j) * v.taps], count, outRow(j), bytes,
-                premultiplied);
-  }
+// src in the format the passes work in: premultiplied as it is, anything else as opaque RGB32.
+QImage workingSource(const QImage& src, bool& premultiplied) {
+  premultiplied = src.format() == QImage::Format_ARGB32_Premultiplied;
+  const QImage::Format format = premultiplied ? src.format() : QImage::Format_RGB32;
+  return src.format() == format ? src : src.convertToFormat(format);
 }
 
-struct Plan {
-  QImage source;  // src in the format the passes work in
-  bool premultiplied = false;
-  Axis h, v;
-  bool empty() const { return h.size() <= 0 || v.size() <= 0; }
-};
+void feedWhole(const QImage& source, RowScaler& scaler) {
+  for (int y = scaler.FirstRow(); y < scaler.EndRow(); ++y)
+    scaler.Feed(source.constScanLine(y) + 4 * scaler.FirstColumn());
+}
 
-Plan plan(const QImage& src, const QRectF& from, const QRect& to, const QRect& clip) {
-  Plan p;
-  if (src.isNull() || to.width() <= 0 || to.height() <= 0 || from.width() <= 0 ||
-      from.height() <= 0)
-    return p;
-  p.premultiplied = src.format() == QImage::Format_ARGB32_Premultiplied;
-  const QImage::Format format = p.premultiplied ? src.format() : QImage::Format_RGB32;
-  p.source = src.format() == format ? src : src.convertToFormat(format);
-  p.h = planAxis(p.source.width(), from.x(), from.width(), to.x(), to.width(), clip.left(),
-                 clip.left() + clip.width());
-  p.v = planAxis(p.source.height(), from.y(), from.height(), to.y(), to.height(), clip.top(),
-                 clip.top() + clip.height());
-  return p;
+bool degenerate(const QImage& src, const QRectF& from, const QRect& to) {
+  return src.isNull() || to.width() <= 0 || to.height() <= 0 || from.width() <= 0 ||
+         from.height() <= 0;
 }
 
 }  // namespace
 
 Region Scale(const QImage& src, const QRectF& from, const QRect& to, const QRect& clip) {
   Region region;
-  const Plan p = plan(src, from, to, clip);
-  if (p.empty()) return region;
-  QImage out = allocate(p.h.size(), p.v.size(), p.source.format());
-  scaleRows(p.source, p.h, p.v, p.premultiplied, [&](int j) { return out.scanLine(j); });
-  if (!p.premultiplied) {
+  if (degenerate(src, from, to)) return region;
+  bool premultiplied = false;
+  const QImage source = workingSource(src, premultiplied);
+  RowScaler scaler(source.size(), from, to, clip, premultiplied);
+  const QRect visible = scaler.Visible();
+  if (visible.isEmpty()) return region;
+  QImage out = allocate(visible.width(), visible.height(), source.format());
+  scaler.SetTarget(out, QPoint(0, 0));
+  feedWhole(source, scaler);
+  if (!premultiplied) {
     for (int y = 0; y < out.height(); ++y) {
       QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
       for (int x = 0; x < out.width(); ++x) row[x] |= 0xff000000u;
     }
   }
   region.pixels = out;
-  region.origin = QPoint(to.x() + p.h.lo, to.y() + p.v.lo);
+  region.origin = visible.topLeft();
   return region;
 }
 
 bool ScaleOpaqueInto(const QImage& src, const QRectF& from, const QRect& to, QImage& target) {
   if (src.hasAlphaChannel() || target.format() != QImage::Format_RGB32) return false;
-  const Plan p = plan(src, from, to, target.rect());
-  if (p.empty()) return true;
-  const int x0 = to.x() + p.h.lo, y0 = to.y() + p.v.lo;
-  scaleRows(p.source, p.h, p.v, false, [&](int j) { return target.scanLine(y0 + j) + 4 * x0; });
+  if (degenerate(src, from, to)) return true;
+  bool premultiplied = false;
+  const QImage source = workingSource(src, premultiplied);
+  RowScaler scaler(source.size(), from, to, target.rect(), false);
+  const QRect visible = scaler.Visible();
+  if (visible.isEmpty()) return true;
+  scaler.SetTarget(target, visible.topLeft());
+  feedWhole(source, scaler);
   return true;
 }
 

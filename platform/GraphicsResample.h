@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
+#include <memory>
 
 namespace resample {
 
@@ -23,5 +25,41 @@ Region Scale(const QImage& src, const QRectF& from, const QRect& to, const QRect
 // The same drawn straight into a Format_RGB32 target (clipped to it), for an opaque src (without
 // an alpha channel). Returns false, doing nothing, when either condition does not hold.
 bool ScaleOpaqueInto(const QImage& src, const QRectF& from, const QRect& to, QImage& target);
+
+// The same scaling fed with the source one row at a time, top to bottom, for a source made row by
+// row (a decoder) that is never whole in memory: only the few rows the filter spans are kept.
+// Fed the same rows, it makes the same pixels as Scale.
+class RowScaler {
+public:
+  // The order of the two passes: Scale's, or down first, which gives the pixels Scale gives for
+  // the source turned a quarter (each pass rounds to whole levels and clips what overshoots).
+  enum class Passes { AcrossFirst, DownFirst };
+  // A source of sourceSize pixels, 4 bytes each (Format_RGB32, or premultiplied ARGB).
+  RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, const QRect& clip,
+            bool premultiplied, Passes passes = Passes::AcrossFirst);
+  ~RowScaler();
+  RowScaler(const RowScaler&) = delete;
+  RowScaler& operator=(const RowScaler&) = delete;
+
+  // The destination pixels made, in destination coordinates; empty when none is.
+  QRect Visible() const;
+  // The source pixels the result depends on: rows FirstRow() .. EndRow() - 1 and columns
+  // FirstColumn() .. EndColumn() - 1. Nothing is needed when Visible() is empty.
+  int FirstRow() const;
+  int EndRow() const;
+  int FirstColumn() const;
+  int EndColumn() const;
+
+  // Where the visible pixels go: Visible().topLeft() lands at `at` in `target`, whose format
+  // matches the source's and which must hold the whole visible rectangle there.
+  void SetTarget(QImage& target, QPoint at);
+  // The next source row, FirstRow() first: its pixels from column FirstColumn() on. Destination
+  // rows are written as soon as the rows they depend on are in.
+  void Feed(const uchar* row);
+
+private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace resample

@@ -2,11 +2,25 @@
 
 #include <QColorSpace>
 
-void AttachIccProfile(QImage& image, const QByteArray& profile) {
+namespace {
+
+// The colour space of a profile for RGB data; invalid for any other profile.
+QColorSpace rgbSpaceOf(const QByteArray& profile) {
   // Bytes 16..19 of an ICC header name the colour space of the data it describes.
-  if (profile.size() < 128 || profile.mid(16, 4) != "RGB ") return;
-  const QColorSpace space = QColorSpace::fromIccProfile(profile);
+  if (profile.size() < 128 || profile.mid(16, 4) != "RGB ") return QColorSpace();
+  return QColorSpace::fromIccProfile(profile);
+}
+
+}  // namespace
+
+void AttachIccProfile(QImage& image, const QByteArray& profile) {
+  const QColorSpace space = rgbSpaceOf(profile);
   if (space.isValid()) image.setColorSpace(space);
+}
+
+bool ProfileNeedsConversion(const QByteArray& profile) {
+  const QColorSpace space = rgbSpaceOf(profile);
+  return space.isValid() && space != QColorSpace(QColorSpace::SRgb);
 }
 
 void ConvertToSrgb(QImage& image) {

@@ -8,6 +8,9 @@
 // Gives the image the colour space of an embedded ICC profile, when the profile describes RGB
 // data that Qt can apply; other profiles (grey, CMYK, unreadable) are passed over.
 void AttachIccProfile(QImage& image, const QByteArray& profile);
+// Whether an image given this embedded profile would be converted by ConvertToSrgb: the profile
+// describes RGB data in a colour space other than sRGB.
+bool ProfileNeedsConversion(const QByteArray& profile);
 
 // Converts the image's pixels to sRGB when it carries another valid colour space. Grey images are
 // left as they are.

@@ -178,6 +178,10 @@ QImage readWithQt(const QString& path, QString& error) {
   return image;
 }
 
+jpegread::Steps jpegSteps(JpegScales scales) {
+  return scales == JpegScales::Eighths ? jpegread::Steps::Eighths : jpegread::Steps::PowersOfTwo;
+}
+
 ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales) {
   ImageReadResult result;
   auto fail = [&](const QString& reason) {
@@ -196,10 +200,8 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   QString error;
   double scale = 1.0;
   if (sniffed.kind == Kind::Jpeg) {
-    const jpegread::Steps steps = scales == JpegScales::Eighths ? jpegread::Steps::Eighths
-                                                                : jpegread::Steps::PowersOfTwo;
     jpegread::Decoded decoded =
-        jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, steps);
+        jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales));
     image = decoded.image;
     error = decoded.error;
     scale = decoded.eighths / 8.0;
@@ -237,6 +239,30 @@ ImageReadResult ReadImage(const QString& path) { return read(path, 0, 0, JpegSca
 ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
                                 JpegScales scales) {
   return read(path, minWidth, minHeight, scales);
+}
+
+std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
+                                                  JpegScales scales, const QRectF& from,
+                                                  QSize output) {
+  const Sniffed sniffed = sniff(path);
+  if (!sniffed.error.isEmpty() || sniffed.kind != Kind::Jpeg) return std::nullopt;
+  const ImageInfo info = headerInfo(path, sniffed.kind);
+  if (!info.ok() || qint64(info.width) * info.height * 4 > Picture::kMaxBytes) return std::nullopt;
+  const jpegread::Resampled drawn = jpegread::DecodeResampled(
+      path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales), from, output);
+  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
+  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
+  ImageReadResult result;
+  if (!drawn.error.isEmpty()) {
+    result.reason = drawn.error;
+    result.error = failure(path, drawn.error);
+    return result;
+  }
+  result.picture = std::make_shared<Picture>(drawn.image);
+  result.picture->HorizontalResolution = info.horizontalResolution;
+  result.picture->VerticalResolution = info.verticalResolution;
+  result.scale = drawn.eighths / 8.0;
+  return result;
 }
 
 ImageInfo ReadImageInfo(const QString& path) {

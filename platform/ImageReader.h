@@ -8,7 +8,10 @@
 // Picture::kMaxBytes is refused with an error.
 #include "platform/Picture.h"
 
+#include <QRectF>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 struct ImageReadResult {
   PicturePtr picture;  // nullptr on failure
@@ -50,5 +53,14 @@ enum class JpegScales { PowersOfTwo, Eighths };
 // file's, whatever the scale.
 ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
                                 JpegScales scales = JpegScales::PowersOfTwo);
+// The picture of `output` pixels that drawing the rectangle `from` (in pixels of the file's upright
+// full-size picture) of ReadImageScaled's picture onto a new white picture gives, scale for scale;
+// but a JPEG's rows flow from the decoder straight into the resampler, so its decoded picture is
+// never whole in memory. nullopt, having read nothing, where that does not apply (other formats,
+// CMYK, a colour profile to convert, a file ReadImageScaled refuses, an output beyond the picture
+// limit): read the picture whole and draw it instead.
+std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
+                                                  JpegScales scales, const QRectF& from,
+                                                  QSize output);
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);

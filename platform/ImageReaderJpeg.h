@@ -1,7 +1,10 @@
 #pragma once
 // JPEG files read with libjpeg: the header alone, or the pixels at full size or reduced by the
-// decoder's DCT scaling (N/8, N = 1..7), turned upright by the EXIF orientation.
+// decoder's DCT scaling (N/8, N = 1..7), turned upright by the EXIF orientation; or decoded row by
+// row straight into the resampler, for an output picture without the whole decoded picture.
 #include <QImage>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 
 namespace jpegread {
@@ -42,5 +45,25 @@ int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps ste
 // passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans is refused.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                Steps steps = Steps::PowersOfTwo);
+
+// A decode drawn straight into an output picture (DecodeResampled).
+struct Resampled {
+  // False: the file is not one for a streamed decode (it is CMYK, carries a colour profile to
+  // convert, or is one Decode fails or refuses before decoding) and nothing was drawn: decode it
+  // whole instead, which gives the same picture or the error.
+  bool streamed = false;
+  QString error;   // with streamed: empty on success, else why the decode failed
+  Header header;
+  QImage image;    // Format_RGB32, upright, of the output's size
+  int eighths = 8;
+};
+
+// The output picture that Decode (with the same bounds) followed by drawing the rectangle `from`
+// of the upright full-size picture onto a white picture of `output` pixels would give: the
+// file is decoded at the same scale, but row by row into the resampler, so only the rows its
+// filter spans are ever held. Rows above and below the rectangle's reach are skipped. A turned
+// file is resampled as stored and the small output turned upright.
+Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
+                          Steps steps, const QRectF& from, QSize output);
 
 }  // namespace jpegread

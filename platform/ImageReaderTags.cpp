@@ -193,4 +193,33 @@ QImage ApplyOrientation(const QImage& image, int orientation) {
   }
 }
 
+namespace {
+
+// Where the point p of a stored picture of w x h pixels lands once it is turned.
+QPointF turnedPoint(int orientation, QPointF p, double w, double h) {
+  switch (orientation) {
+    case 2: return {w - p.x(), p.y()};
+    case 3: return {w - p.x(), h - p.y()};
+    case 4: return {p.x(), h - p.y()};
+    case 5: return {p.y(), p.x()};
+    case 6: return {h - p.y(), p.x()};
+    case 7: return {h - p.y(), w - p.x()};
+    case 8: return {p.y(), w - p.x()};
+    default: return p;
+  }
+}
+
+}  // namespace
+
+QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize) {
+  // Turning back is the same map by the reverse turn, on the upright picture: a quarter turn
+  // one way undoes one the other way, and every other orientation undoes itself.
+  const int back = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+  const double w = uprightSize.width(), h = uprightSize.height();
+  const QPointF a = turnedPoint(back, upright.topLeft(), w, h);
+  const QPointF b = turnedPoint(back, upright.bottomRight(), w, h);
+  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 }  // namespace imagetags

@@ -3,6 +3,7 @@
 // and the EXIF block of JPEG files), PNG chunks, and the EXIF orientation applied to pixels.
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <functional>
 
@@ -57,5 +58,9 @@ PngHeader ReadPngHeader(const QString& path);
 // leave them as they are. Orientations 5..8 exchange width and height.
 QImage ApplyOrientation(const QImage& image, int orientation);
 inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+// The rectangle of the stored pixels that shows as `upright` once they are turned as the
+// orientation asks; uprightSize is the size of the turned picture. Pixel edges map onto pixel
+// edges, so a rectangle of whole pixels stays one.
+QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize);
 
 }  // namespace imagetags

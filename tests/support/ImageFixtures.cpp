@@ -184,6 +184,7 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
   jpeg_set_defaults(&cinfo);
   if (components == 4) jpeg_set_colorspace(&cinfo, JCS_YCCK);
   jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (options.progressive) jpeg_simple_progression(&cinfo);
   cinfo.write_JFIF_header = components != 4;
   cinfo.density_unit = options.dpi > 0 ? 1 : 0;
   cinfo.X_density = cinfo.Y_density = UINT16(options.dpi > 0 ? options.dpi : 1);

@@ -1,7 +1,8 @@
 #pragma once
 // Image files for tests, made on the spot: a pattern of four coloured quadrants (so any turn or
-// mirror shows), written as JPEG (RGB, grey or CMYK, with or without density and EXIF
-// orientation), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK, raw/RLE, PSD or PSB).
+// mirror shows), written as JPEG (RGB, grey or CMYK, baseline or progressive, with or without
+// density and EXIF orientation), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK, raw/RLE, PSD or
+// PSB).
 #include "platform/Color.h"
 #include "platform/Picture.h"
 
@@ -46,6 +47,7 @@ struct JpegOptions {
   JpegColor color = JpegColor::Rgb;
   bool exifLittleEndian = false;  // "II" byte order in the EXIF block (else "MM")
   QByteArray iccProfile{};        // embedded in APP2 segments when not empty
+  bool progressive = false;       // several scans, as libjpeg's simple progression writes them
 };
 // Written with libjpeg; CMYK in Adobe's inverted form with the Adobe marker.
 void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});

@@ -1,0 +1,66 @@
+#include "platform/GraphicsResample.h"
+#include "platform/ImageColour.h"
+#include "platform/ImageReaderJpeg.h"
+#include "platform/ImageReaderTags.h"
+#include "platform/JpegFile.h"
+
+#include <vector>
+
+namespace jpegread {
+namespace {
+
+QRectF scaled(const QRectF& r, double scale) {
+  return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+}
+
+// Decodes the rows the scaler needs into it and passes over the others; false on a fatal error.
+bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler) {
+  std::vector<uchar> row(size_t(jpeg.info().output_width) * 4);
+  if (!jpeg.start()) return false;
+  if (!jpeg.skipRows(scaler.FirstRow())) return false;
+  for (int y = scaler.FirstRow(); y < scaler.EndRow(); ++y) {
+    if (!jpeg.readRow(row.data())) return false;
+    scaler.Feed(row.data() + 4 * scaler.FirstColumn());
+  }
+  return jpeg.finish();
+}
+
+}  // namespace
+
+Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
+                          Steps steps, const QRectF& from, QSize output) {
+  Resampled result;
+  JpegFile jpeg(path);
+  Decoded prepared;
+  if (!PrepareDecode(jpeg, prepared, minWidth, minHeight, maxBytes, steps)) return result;
+  if (IsCmyk(jpeg.info()) || ProfileNeedsConversion(prepared.iccProfile)) return result;
+  if (output.isEmpty() || qint64(output.width()) * output.height() * 4 > maxBytes) return result;
+  result.header = prepared.header;
+  result.eighths = prepared.eighths;
+
+  const int orientation = prepared.header.orientation;
+  const bool swap = imagetags::OrientationSwapsSides(orientation);
+  const QSize stored(int(jpeg.info().output_width), int(jpeg.info().output_height));
+  const QSize upright = swap ? stored.transposed() : stored;
+  // The rectangle and the output as stored: the turn of the output undoes the stored turn.
+  const QRectF storedFrom =
+      imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0), QSizeF(upright));
+  QImage drawn(swap ? output.transposed() : output, QImage::Format_RGB32);
+  if (drawn.isNull()) return result;
+  // Turned a quarter, the upright picture's first pass runs down the stored one.
+  resample::RowScaler scaler(stored, storedFrom, drawn.rect(), drawn.rect(), false,
+                             swap ? resample::RowScaler::Passes::DownFirst
+                                  : resample::RowScaler::Passes::AcrossFirst);
+  // White where the picture does not reach; mostly it covers the whole output.
+  if (scaler.Visible() != drawn.rect()) drawn.fill(Qt::white);
+  scaler.SetTarget(drawn, scaler.Visible().topLeft());
+  result.streamed = true;
+  if (!decodeRows(jpeg, scaler)) {
+    result.error = jpeg.libraryError();
+    return result;
+  }
+  result.image = imagetags::ApplyOrientation(drawn, orientation);
+  return result;
+}
+
+}  // namespace jpegread
