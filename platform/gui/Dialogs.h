@@ -57,6 +57,9 @@ enum Buttons : int { OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel
 enum Icon : int { NoIcon = 0, StopIcon = 16, QuestionIcon = 32, CautionIcon = 48, NoteIcon = 64 };
 enum DefaultButton : int { FirstDefault = 0, SecondDefault = 256, ThirdDefault = 512 };
 enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// A style is buttons, an icon and a default button added together.
+constexpr int operator|(Buttons buttons, Icon icon) { return int(buttons) | int(icon); }
+constexpr int operator|(Buttons buttons, DefaultButton byDefault) { return int(buttons) | int(byDefault); }
 }  // namespace msgbox
 
 // A message box whose buttons, icon and default button come from `code`; returns the answer of

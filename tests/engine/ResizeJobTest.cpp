@@ -240,7 +240,7 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
 TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {
   for (const QString answer : {"No", "Yes"}) {
     SCOPED_TRACE(answer.toStdString());
-    CurrentSetting& w = Open();
+    Open();
     ScriptedDialogs dialogs;
       // Esc, pressed while the first image is being written.
     Host().onUpdate = [&](const QString&) {

@@ -40,12 +40,12 @@ TEST(JobTexts, SkipReasons) {
       {{SkipCause::UnderLimit, 800, std::nullopt}, {"", "Under limit ( 800 )", row}},
       {{SkipCause::UnderLimit, std::nullopt, 600}, {"Under limit ( 600 )", "", row}},
       {{SkipCause::UnderLimit, 800, 600}, {"Under limit ( 600 )", "Under limit ( 800 )", row}},
-      {{SkipCause::NotLandscape}, {"Not Landscape", "Not Landscape", "Not resized. (Not Landscape)"}},
-      {{SkipCause::NotPortrait}, {"Not Portrait", "Not Portrait", "Not resized. (Not Portrait)"}},
-      {{SkipCause::NotSquare}, {"Not Square", "Not Square", "Not resized. (Not Square)"}},
-      {{SkipCause::DateLimit}, {"Date limit", "Date limit", "Not resized. (Date limit)"}},
-      {{SkipCause::CreationDateRange}, {"Date c. Range", "Date c. Range", "Not resized. (Date c. Range)"}},
-      {{SkipCause::ModificationRange}, {"Date m. Range", "Date m. Range", "Not resized. (Date m. Range)"}},
+      {{SkipCause::NotLandscape, {}, {}}, {"Not Landscape", "Not Landscape", "Not resized. (Not Landscape)"}},
+      {{SkipCause::NotPortrait, {}, {}}, {"Not Portrait", "Not Portrait", "Not resized. (Not Portrait)"}},
+      {{SkipCause::NotSquare, {}, {}}, {"Not Square", "Not Square", "Not resized. (Not Square)"}},
+      {{SkipCause::DateLimit, {}, {}}, {"Date limit", "Date limit", "Not resized. (Date limit)"}},
+      {{SkipCause::CreationDateRange, {}, {}}, {"Date c. Range", "Date c. Range", "Not resized. (Date c. Range)"}},
+      {{SkipCause::ModificationRange, {}, {}}, {"Date m. Range", "Date m. Range", "Not resized. (Date m. Range)"}},
   };
   for (const auto& c : cases) EXPECT_EQ(jobtexts::SkipTextsOf(c.reason), c.texts) << c.texts.rowText.toStdString();
 }
@@ -110,7 +110,7 @@ TEST(JobPresenter, StatesBecomeTheWindowsTextsAndColours) {
   EXPECT_EQ(host.Lamp(engine::Indicator::Resizing), RGB(220, 80, 0));
   host.SetIndicator(engine::Indicator::Resizing, false);
   EXPECT_EQ(host.Lamp(engine::Indicator::Resizing), RGB(214, 219, 191));
-  host.ShowSkipped("b.jpg", {SkipCause::NotSquare});
+  host.ShowSkipped("b.jpg", {SkipCause::NotSquare, {}, {}});
   EXPECT_EQ(host.rows.back(), (QPair<QString, QString>("b.jpg", "Not resized. (Not Square)")));
   host.ShowWritten("01.jpg", 123456);
   EXPECT_EQ(host.rows.back(), (QPair<QString, QString>("01.jpg", " 123.456 KB")));

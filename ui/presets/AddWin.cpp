@@ -52,7 +52,7 @@ void AddWinClass::PushButton1_Action() {
   if (!IsUsablePresetName(name)) return;
   PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing();
   if (!prefs) return;  // no options shown to save
-  const int question = int(msgbox::OKCancel) | msgbox::CautionIcon;
+  const int question = msgbox::OKCancel | msgbox::CautionIcon;
   if (NameInUse(name) && MsgBox(ReplaceQuestion(name), question) != msgbox::OK) return;
   if (!prefs->ReadyToSave()) return;
   prefs->SetPref();

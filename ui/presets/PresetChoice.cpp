@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kQuestion = int(msgbox::OKCancel) | msgbox::CautionIcon;
+constexpr int kQuestion = msgbox::OKCancel | msgbox::CautionIcon;
 
 QString DeleteQuestion(const QString& name) {
   return QStringLiteral("Do yau want to delete the Preset ''") + name + QStringLiteral("'' ?") + EndOfLine() +

@@ -11,7 +11,7 @@
 TEST(Dialogs, MsgBoxCodesGiveTheirButtonsAndAnswers) {
   using namespace msgbox;
   // The codes keep the framework's numbers: the stop question is 36, a caution 48.
-  static_assert(YesNo + QuestionIcon == 36 && CautionIcon == 48 && StopIcon == 16 && Yes == 6 && No == 7);
+  static_assert((YesNo | QuestionIcon) == 36 && CautionIcon == 48 && StopIcon == 16 && Yes == 6 && No == 7);
   struct Case {
     int code;
     QStringList buttons;
