@@ -16,16 +16,17 @@ constexpr int kAheadPerWorker = 4;
 // The niceness of the workers (Linux sets it per thread).
 constexpr int kWorkerNice = 10;
 
-// Pixel buffers come from the workers' heaps and stay there for the next image, rather than being
-// mapped from the system for each picture and given back when freed: every page of a fresh
-// mapping costs a fault when it is first written, which made the workers spend half their time in
-// the kernel. The heaps are given back to the system when the job ends (malloc_trim in Stop); in
-// between they hold about what the images drawn at once need, which the budget bounds.
+// Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
+// image, rather than being mapped from the system for each picture and given back when freed:
+// every page of a fresh mapping costs a fault when it is first written. Whole pictures of other
+// formats (tens of megabytes) are still mapped and given back at once, and the heaps keep at most
+// a few images' worth of free memory, so a long job does not grow. The heaps are given back to the
+// system when the job ends (malloc_trim in Stop).
 void KeepPixelBuffersInTheHeaps() {
   static std::once_flag once;
   std::call_once(once, [] {
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
   });
 }
 
