@@ -1,6 +1,7 @@
 #include "engine/ImageLookahead.h"
 
 #include "platform/Exceptions.h"
+#include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"
 
 #include <algorithm>
@@ -73,11 +74,15 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
   for (std::thread& worker : workers_)
     if (worker.joinable()) worker.join();
   workers_.clear();
-  std::lock_guard lock(mutex_);
-  entries_.clear();
-  entries_.shrink_to_fit();
-  counted_ = 0;
-  malloc_trim(0);
+  {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    entries_.shrink_to_fit();
+    counted_ = 0;
+  }
+  // Giving the heaps back takes milliseconds; the window need not wait for it.
+  if (letTheWindowRun) AwaitOffThread([] { malloc_trim(0); });
+  else malloc_trim(0);
 }
 
 void ImageLookahead::Notify() {

@@ -10,37 +10,18 @@
 #include "engine/WatermarkStamp.h"
 #include "intake/JobListOrder.h"
 #include "platform/Exceptions.h"
+#include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"
 
 #include <QStringList>
-#include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace engine {
 
 namespace {
 
 enum class ImageEnd { Next, EndJob };
-
-// Runs `work` on a thread of its own while the job waits for it (the window goes on meanwhile);
-// returns its result or rethrows its exception.
-template <class F>
-auto AwaitOffThread(F work) -> std::invoke_result_t<F> {
-  std::packaged_task<std::invoke_result_t<F>()> task(std::move(work));
-  auto result = task.get_future();
-  std::thread worker([&task, wake = Thread::Waker()] {
-    task();
-    wake();
-  });
-  struct Joiner {  // a job that is killed unwinds through here: the worker ends first
-    std::thread& worker;
-    ~Joiner() { worker.join(); }
-  } joiner{worker};
-  Thread::Await([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  return result.get();
-}
 
 class ResizeJob {
 public:
@@ -130,6 +111,8 @@ bool ResizeJob::SetUp() {
 
   if (remaining_ != 0) host_.ClearResults();
   host_.ClearStopRequest();
+  // The results window, just shown, is drawn before the workers are started.
+  host_.Yield();
   startNumber_ = settings_.NameNummer;
   if (settings_.ResizeMenuIndex == "4")
     savedTargetSize_ = QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe);
