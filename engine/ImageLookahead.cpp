@@ -98,6 +98,13 @@ bool ImageLookahead::MayJudge() const {
   return !judging_ && nextToJudge_ < int(entries_.size()) && nextToJudge_ < taken_ + window_;
 }
 
+int ImageLookahead::JudgedWaiting() const {
+  int waiting = 0;
+  for (int i = nextToAdmit_; i < nextToJudge_; ++i)
+    if (entries_[size_t(i)].state == Entry::Judged) ++waiting;
+  return waiting;
+}
+
 int ImageLookahead::AdmitNext() {
   // Everything before the first image still to be drawn is drawn, being drawn or needs nothing.
   while (nextToAdmit_ < nextToJudge_ && (entries_[size_t(nextToAdmit_)].state == Entry::Done ||
@@ -139,6 +146,8 @@ void ImageLookahead::Work() {
     workAvailable_.wait(lock, [&] {
       if (finishing_) return true;
       if (paused_) return false;
+      // A few images are judged ahead of those drawn, so that the largest of them can go first.
+      if (MayJudge() && JudgedWaiting() < std::max(1, options_.workers)) return true;
       draw = AdmitNext();
       return draw >= 0 || MayJudge();
     });
