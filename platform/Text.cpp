@@ -122,7 +122,7 @@ QString Str(double value) {
   if (d.exponent > 15 || d.exponent < -3) {
     // d.ddd e+XX
     out += d.digits[0];
-    if (count > 1) out += "." + d.digits.substr(1);
+    if (count > 1) out.append(1, '.').append(d.digits, 1);
     const int e = d.exponent - 1;
     char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", e < 0 ? '-' : '+', std::abs(e));

@@ -263,7 +263,7 @@ TEST(PresetLoader, OldPresetBoundaryIs121Nodes) {
     const PresetLoadResult result = LoadPresetFile(file, record);
     EXPECT_EQ(result.failure, c.failure) << c.label << ": " << result.reason.toStdString();
     EXPECT_EQ(result.convertedOldPreset, c.converted) << c.label;
-    if (result.ok()) EXPECT_EQ(record.LimitDateMRange, c.lastRange) << c.label;
+    if (result.ok()) { EXPECT_EQ(record.LimitDateMRange, c.lastRange) << c.label; }
     EXPECT_EQ(FileBytes(file) == c.bytes, !c.converted) << c.label;
   }
 }

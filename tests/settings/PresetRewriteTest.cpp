@@ -184,8 +184,8 @@ TEST(PresetRewrite, FailuresAreAnsweredAndTheFileKept) {
       EXPECT_EQ(calls.preferences, c.preferences) << c.label;
       EXPECT_EQ(calls.messages.size(), c.messages) << c.label;
       EXPECT_EQ(calls.rebuild, 0) << c.label;
-      if (c.messages) EXPECT_TRUE(calls.messages.front().contains(file.AbsolutePath())) << c.label;
-      if (c.bytes) EXPECT_EQ(FileBytes(file), *c.bytes) << c.label;
+      if (c.messages) { EXPECT_TRUE(calls.messages.front().contains(file.AbsolutePath())) << c.label; }
+      if (c.bytes) { EXPECT_EQ(FileBytes(file), *c.bytes) << c.label; }
       else EXPECT_FALSE(file.Exists()) << c.label;
     }
   }

@@ -23,8 +23,8 @@ TEST(DotTable, RestPlacesAreTheFormsAndGrownPlacesKeepClearOfTheSlider) {
     // to the left and keeps clear of the vertical slider; the rest grow 6 up and to the left.
     EXPECT_EQ(dot.rest.left() - dot.grown.left(), yDot ? 10 : 6);
     EXPECT_EQ(dot.rest.top() - dot.grown.top(), xDot ? 10 : 6);
-    if (xDot) EXPECT_EQ(dot.grown.top() + dot.grown.height(), 221);
-    if (yDot) EXPECT_EQ(dot.grown.left() + dot.grown.width(), 513);
+    if (xDot) { EXPECT_EQ(dot.grown.top() + dot.grown.height(), 221); }
+    if (yDot) { EXPECT_EQ(dot.grown.left() + dot.grown.width(), 513); }
     EXPECT_EQ(FindQuickDot(name), &dot);
   }
   EXPECT_EQ(names.size(), 17u);
@@ -59,6 +59,6 @@ TEST(DotTable, WatermarkDotsGrowOnlyWithTheirSwitchAndOpacityDotsWithTheOpacityB
     });
     EXPECT_EQ(grows, c.grows) << c.dot;
     // The opacity box is read only while the watermark is on.
-    if (asked.size() == 2) EXPECT_TRUE(c.on.count(asked[0])) << c.dot;
+    if (asked.size() == 2) { EXPECT_TRUE(c.on.count(asked[0])) << c.dot; }
   }
 }

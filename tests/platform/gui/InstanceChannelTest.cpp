@@ -80,7 +80,7 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
         parser.Feed(QByteArrayView(c.bytes).sliced(at, std::min<qsizetype>(piece, c.bytes.size() - at)));
       EXPECT_EQ(parser.Current(), c.state);
       EXPECT_TRUE(parser.Reason().contains(QString::fromUtf8(c.reason))) << parser.Reason().toStdString();
-      if (c.state == Parser::State::Complete) EXPECT_EQ(instancemessage::Encode(parser.Paths()), c.bytes);
+      if (c.state == Parser::State::Complete) { EXPECT_EQ(instancemessage::Encode(parser.Paths()), c.bytes); }
     }
   }
   Parser parser;

@@ -38,12 +38,12 @@ bool ExampleRedraws(ExampleTrigger trigger);
 
 // The current texts of the page's six fields.
 struct NameFields {
-  QString prefix;
-  QString suffix;
-  QString number;
-  QString increment;
-  QString find;
-  QString replace;
+  QString prefix{};
+  QString suffix{};
+  QString number{};
+  QString increment{};
+  QString find{};
+  QString replace{};
 };
 
 // The source name the single-name forms show in place of a real one.
