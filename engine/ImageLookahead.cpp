@@ -98,13 +98,6 @@ bool ImageLookahead::MayJudge() const {
   return !judging_ && nextToJudge_ < int(entries_.size()) && nextToJudge_ < taken_ + window_;
 }
 
-int ImageLookahead::JudgedWaiting() const {
-  int waiting = 0;
-  for (int i = nextToAdmit_; i < nextToJudge_; ++i)
-    if (entries_[size_t(i)].state == Entry::Judged) ++waiting;
-  return waiting;
-}
-
 int ImageLookahead::AdmitNext() {
   // Everything before the first image still to be drawn is drawn, being drawn or needs nothing.
   while (nextToAdmit_ < nextToJudge_ && (entries_[size_t(nextToAdmit_)].state == Entry::Done ||
@@ -113,11 +106,13 @@ int ImageLookahead::AdmitNext() {
   if (nextToAdmit_ >= nextToJudge_) return -1;
   const Entry& first = entries_[size_t(nextToAdmit_)];
   if (first.state != Entry::Judged) return -1;
-  // Among the next few images the largest goes first, so that the job does not end waiting for a
-  // large image begun last. Memory is counted in job order all the same: an image drawn ahead of
-  // the first one leaves room for that one, so the image the job waits for always fits.
+  // The image the job waits for goes first; after it, the largest of the images judged, so that
+  // the job does not end waiting for a large image begun last. Memory is counted in job order all
+  // the same: an image drawn ahead of the first one leaves room for that one, so the image the job
+  // waits for always fits.
   const int64_t firstNeed = DrawingBytes(first.image.info, first.image.size);
-  const int end = std::min(nextToJudge_, nextToAdmit_ + std::max(1, options_.workers));
+  const bool jobWaitsForFirst = nextToAdmit_ == taken_;
+  const int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
   int best = -1;
   int64_t bestNeed = -1;
   for (int i = nextToAdmit_; i < end; ++i) {
@@ -146,10 +141,11 @@ void ImageLookahead::Work() {
     workAvailable_.wait(lock, [&] {
       if (finishing_) return true;
       if (paused_) return false;
-      // A few images are judged ahead of those drawn, so that the largest of them can go first.
-      if (MayJudge() && JudgedWaiting() < std::max(1, options_.workers)) return true;
+      // Judging reads a header and takes a fraction of a millisecond: images are judged as far
+      // ahead as the window allows, so that the largest of them can be drawn first.
+      if (MayJudge()) return true;
       draw = AdmitNext();
-      return draw >= 0 || MayJudge();
+      return draw >= 0;
     });
     if (finishing_) return;
     const uint64_t generation = generation_;

@@ -77,7 +77,6 @@ private:
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
   bool MayJudge() const;  // lock held
-  int JudgedWaiting() const;  // judged, not yet drawn; lock held
   void Count(int64_t bytes);  // lock held
   void Notify();
 
