@@ -4,7 +4,7 @@
 #include "platform/Text.h"
 #include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
-#include "ui/MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QDir>
 #include <sys/stat.h>

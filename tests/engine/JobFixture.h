@@ -13,7 +13,7 @@
 #include "doubles/HeadlessJobHost.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
-#include "ui/MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QDir>
 #include <QFile>

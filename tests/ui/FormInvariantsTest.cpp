@@ -2,7 +2,7 @@
 // window builds (names used once, containers before their controls, only attributes the kinds
 // use, every control declared), every declared member and handler is bound, and every control lies
 // inside its container, but for the few the form places outside on purpose.
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 #include "ui/main/AboutPelbrix.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/prefs/PrefWin.h"
@@ -52,7 +52,7 @@ TEST_F(FormInvariantsTest, MainWindow) {
   BuiltMainWin& window = *new BuiltMainWin;  // closing deletes it
   ASSERT_NO_THROW(window.Construct());
 #define PELBRIX_CONTROLS "ui/main/MainWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
   window.Close();
 }
@@ -60,14 +60,14 @@ TEST_F(FormInvariantsTest, MainWindow) {
 TEST_F(FormInvariantsTest, AboutWindow) {
   AboutPelbrixClass& window = AboutPelbrix();
 #define PELBRIX_CONTROLS "ui/main/AboutPelbrixControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }
 
 TEST_F(FormInvariantsTest, ResultsListWindow) {
   FileSizeWinClass& window = FileSizeWin();
 #define PELBRIX_CONTROLS "ui/main/FileSizeWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }
 
@@ -75,27 +75,27 @@ TEST_F(FormInvariantsTest, PreferencesWindow) {
   OpenMain();
   PrefWinClass& window = PrefWin();
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }
 
 TEST_F(FormInvariantsTest, PresetWindow) {
   PresetWinClass& window = PresetWin();
 #define PELBRIX_CONTROLS "ui/presets/PresetWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }
 
 TEST_F(FormInvariantsTest, AddPresetDialog) {
   AddWinClass& window = AddWin();
 #define PELBRIX_CONTROLS "ui/presets/AddWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }
 
 TEST_F(FormInvariantsTest, RenamePresetDialog) {
   RenameWinClass& window = RenameWin();
 #define PELBRIX_CONTROLS "ui/presets/RenameWinControls.def"
-#include "ExpectBound.inc"
+#include "ui/ExpectBound.inc"
   ExpectFormInvariants(window, {});
 }

@@ -1,6 +1,6 @@
 // Starting and stopping the job from the main window: the Resize button and its guards, the
 // start timer, the stop keys, Command-Backspace, and drops that arrive while a job runs.
-#include "MainWinJobFixture.h"
+#include "ui/main/MainWinJobFixture.h"
 #include "app/FileTypes.h"
 #include "support/DragAndDrop.h"
 #include "ui/main/AboutPelbrix.h"

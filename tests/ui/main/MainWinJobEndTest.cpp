@@ -1,6 +1,6 @@
 // How a job run from the main window ends for the program: the exit status after "quit after
 // job", and a failed store of the last number told once.
-#include "MainWinJobFixture.h"
+#include "ui/main/MainWinJobFixture.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Keyboard.h"
 #include "doubles/ScriptedDialogs.h"

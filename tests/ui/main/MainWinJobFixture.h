@@ -1,7 +1,7 @@
 #pragma once
 // The main window with a preset that writes into a target folder of the test's own, and small
 // images to drop on it: for the tests that start jobs from the window.
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 #include "support/ImageFixtures.h"
 
 #include <QDir>

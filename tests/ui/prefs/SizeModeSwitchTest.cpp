@@ -1,7 +1,7 @@
 // The size-mode switch: one mode's description box and group box show, its fields get the width
 // and height carried over from the mode edited before (the longest side and the chosen sides come
 // from the settings), the focus flags, the percentage label, and pictures of the page in each mode.
-#include "SizeEditorFixture.h"
+#include "ui/prefs/SizeEditorFixture.h"
 
 #include <QDir>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // Loading presets that cannot be read, and old presets that are converted.
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QFileInfo>
 

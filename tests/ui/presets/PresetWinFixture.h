@@ -1,7 +1,7 @@
 #pragma once
 // The preset window as the user opens it: presets written into the preset folder before the
 // program starts, the preferences window opened from the main window, then "Preset Window".
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 #include "ui/presets/AddWin.h"
 #include "ui/presets/PresetWin.h"
 #include "ui/presets/RenameWin.h"

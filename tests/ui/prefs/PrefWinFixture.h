@@ -1,7 +1,7 @@
 #pragma once
 // The preferences window in tests: built as the form makes it (no opening step), and what a test
 // reads of any control (its kind, its text, its bound events).
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 #include "app/BundlePictures.h"
 #include "platform/Text.h"
 #include "settings/PresetLoader.h"

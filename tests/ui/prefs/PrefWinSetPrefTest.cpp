@@ -1,6 +1,6 @@
 // Applying the controls to the settings record: the replacements of empty size fields, the size
 // mode's values and the main window's labels, and the rename and watermark values.
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 using namespace mainwintest;
 using namespace prefwintest;

@@ -1,7 +1,7 @@
 // The preset window's two name dialogs: "Save as Preset ..." saves the options shown under a name,
 // "Rename Preset ..." gives the selected preset a new one. Names come from the user, so nothing
 // but a usable name ever reaches the folder, and no file is replaced unasked or lost.
-#include "PresetWinFixture.h"
+#include "ui/presets/PresetWinFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

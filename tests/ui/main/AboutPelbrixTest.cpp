@@ -120,7 +120,7 @@ TEST_F(AboutTest, AnyKeyOrPressClosesItAndTheNextAboutIsANewWindow) {
   EXPECT_EQ(AboutPelbrix().AppVersion->Text(), "1.0.0 (test build)");  // set anew at every opening
 }
 
-// With a preferences window open, Command-Q closes that too (tests/ui/PrefWinTest.cpp); without
+// With a preferences window open, Command-Q closes that too (tests/ui/prefs/PrefWinTest.cpp); without
 // one, none is built just to be closed (it would open over a main window of its own).
 TEST_F(AboutTest, CommandQClosesItAndQuits) {
   Application quitting;

@@ -1,6 +1,6 @@
 // The exclusive side boxes ("Fixed", and "Width"/"Height" of the landscape and of the portrait row),
 // the fields that carry their text, and the two longest-side fields that mirror each other.
-#include "SizeEditorFixture.h"
+#include "ui/prefs/SizeEditorFixture.h"
 
 using namespace mainwintest;
 using namespace sizeeditortest;

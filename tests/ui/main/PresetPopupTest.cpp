@@ -1,6 +1,6 @@
 // The preset popup: which items of the preset folder become rows, in which order, and when
 // choosing or rebuilding loads a preset.
-#include "MainWinFixture.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 // The preset drawer: "Preset Window" shows and closes it, a click on its background closes it, and
 // it closes with the preferences window whichever way that closes.
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 #include "ui/presets/PresetWin.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // The "Image Size" page's editors in tests: the real preferences window over an opened main window,
 // the user's focus, typing and clicks, and the fourteen size-mode boxes.
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 #include <QAbstractButton>
 #include <ostream>

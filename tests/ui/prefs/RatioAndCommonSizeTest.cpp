@@ -1,6 +1,6 @@
 // The ratio 4:3 fields that follow each other while typed, and the two common-size menus: what
 // their rows write, what their opening selects, how they follow the fields, and their catch rule.
-#include "SizeEditorFixture.h"
+#include "ui/prefs/SizeEditorFixture.h"
 
 using namespace mainwintest;
 using namespace sizeeditortest;

@@ -1,7 +1,7 @@
 // The "File Name" page: the layout of each rename mode, the example after each edit, the digit
 // pattern, "Use last index", the refused characters, and filling the page from the settings (the
 // opening and a preset load) so that Save loses nothing.
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 using namespace mainwintest;
 using namespace prefwintest;

@@ -1,6 +1,6 @@
 // The crop detail's label and preview on the shipped sample, and the seventeen quick-value dots:
 // a press sets the slider, the pointer grows a dot while its boxes allow it, leaving restores it.
-#include "SizeEditorFixture.h"
+#include "ui/prefs/SizeEditorFixture.h"
 #include "ui/prefs/editors/CropPreview.h"
 #include "ui/prefs/editors/DotTable.h"
 

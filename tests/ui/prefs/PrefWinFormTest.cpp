@@ -1,7 +1,7 @@
 // The preferences window as its form builds it: the window itself, its controls counted by kind, a
 // sample of controls from every page written from the window's design (not from the form table),
 // the form's edge cases, DateMerger, and pictures of the pages for people to look at.
-#include "PrefWinFixture.h"
+#include "ui/prefs/PrefWinFixture.h"
 #include "ui/prefs/DotButtons.h"
 #include "platform/gui/Keyboard.h"
 #include "support/TempDir.h"
