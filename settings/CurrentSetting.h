@@ -3,6 +3,7 @@
 // window owns one; the job, the preferences and preset windows read and write its fields directly.
 // A new record holds the factory values (the values of the factory Default Set).
 #include "platform/Color.h"
+#include "settings/SettingModes.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,14 +12,14 @@ struct CurrentSetting {
   CurrentSetting();  // the factory values
 
   int32_t PrefTabIndex = 0;          // preferences page shown on opening, 0..4
-  QString ResizeMenuIndex;           // size mode "0".."6"
+  SizeModeSetting ResizeMenuIndex;   // size mode, stored "0".."6"
   int32_t ZielFotoProzent = 0;       // size mode "0": percent of the source
   int32_t ZielFotoBreite = 0;        // target width in pixels
   int32_t ZielFotoHoehe = 0;         // target height in pixels
   QString WHFix;                     // size mode "2": fixed side "W" or "H"
   int32_t LSide = 0;                 // size mode "4": longer side in pixels
   int32_t CropFactor = 0;            // size mode "5": share of the source, 0..100
-  QString RenameMenuIndex;           // rename mode "0".."4"
+  RenameModeSetting RenameMenuIndex; // rename mode, stored "0".."4"
   int32_t NameNummer = 0;            // rename mode "0": first number
   QString NameNummerFormat;          // number pattern, a run of "0"
   int32_t NameIncrement = 0;         // step after each image

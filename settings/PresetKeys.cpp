@@ -150,7 +150,8 @@ QString SettingText(const CurrentSetting& record, const PresetKey& key) {
         if constexpr (std::is_same_v<T, int32_t>) return Str(value);
         else if constexpr (std::is_same_v<T, bool>) return value ? QStringLiteral("True") : QStringLiteral("False");
         else if constexpr (std::is_same_v<T, Color>) return ColorText(value);
-        else return value;
+        else if constexpr (std::is_same_v<T, QString>) return value;
+        else return value.Text();
       },
       key.field);
 }

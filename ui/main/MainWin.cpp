@@ -142,7 +142,7 @@ void MainWinClass::Event_Close() {
 }
 
 void MainWinClass::StoreStateForNextStart() {
-  if (RenameMenuIndex == u"0") {
+  if (RenameMenuIndex.Is(RenameMode::Numbered)) {
     // The preset in use keeps the number the next job goes on from; a row that names no preset
     // any more has no file to keep it in.
     try {

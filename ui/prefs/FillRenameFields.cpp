@@ -20,6 +20,6 @@ void PrefWinClass::FillRenameFields() {
   else
     LastIndexBox_Action();
   // The mode's handler lays the page out and writes the example; a mode that names no row shows none.
-  RenameMenu->SetListIndex(RowIn(ValInt(s.RenameMenuIndex), RenameMenu->ListCount()).value_or(-1));
+  RenameMenu->SetListIndex(RowOfMode(s.RenameMenuIndex.Rounded()).value_or(-1));
   TempValueFormat = s.NameNummerFormat;
 }

@@ -9,6 +9,7 @@
 // beside this one, the option editors of the size, rename and watermark pages in editors/.
 #include "platform/FolderItem.h"
 #include "platform/gui/FormBinding.h"
+#include "settings/SettingModes.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ public:
   void Event_Close() override;
 
   // --- Methods ---
+  // The size mode and the rename mode their menus show; none while a menu shows no row.
+  std::optional<SizeMode> ShownSizeMode() const { return SizeModeSetting::OfRow(ResizerMenu->ListIndex()); }
+  std::optional<RenameMode> ShownRenameMode() const { return RenameModeSetting::OfRow(RenameMenu->ListIndex()); }
   // Copies the controls into the settings record and brings the main window's summary up to date.
   void SetPref();
   // The "File Name" page from the settings record: every rename field and LastIndexBox whatever

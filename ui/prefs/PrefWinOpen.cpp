@@ -123,7 +123,7 @@ void PrefWinClass::Event_Open() {
 
   // "File Name", then the size mode, whose handler lays out the mode's box with the carried size.
   FillRenameFields();
-  SelectRow(*ResizerMenu, ExactRowIn(s.ResizeMenuIndex, ResizerMenu->ListCount()));
+  SelectRow(*ResizerMenu, RowOfMode(s.ResizeMenuIndex.Numbered()));
   // The crop slider passes through 0, so its handler draws the preview whatever the stored value.
   CropFactorFeld->SetText(Str(s.CropFactor));
   CropFactorSlider->SetValue(0);

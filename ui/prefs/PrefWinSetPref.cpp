@@ -20,7 +20,8 @@ void ReplaceNonPositive(TextField& field, const char* replacement) {
   if (Val(field.Text()) <= 0) field.SetText(QString::fromLatin1(replacement));
 }
 
-// Mode 2 and mode 6: the side whose box is checked, the width box first; neither box: nothing.
+// The fixed-side mode and the landscape and portrait mode: the side whose box is checked, the width
+// box first; neither box: nothing.
 bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const TextField& widthField,
                  const TextField& heightField, QString& side, int32_t& value) {
   if (!widthBox.Value() && !heightBox.Value()) return false;
@@ -29,28 +30,30 @@ bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const Text
   return true;
 }
 
+// A width and height pair of fields into the settings.
+SizeTexts ApplyPair(CurrentSetting& s, const TextField& width, const TextField& height, const QString& note) {
+  s.ZielFotoBreite = ValInt(width.Text());
+  s.ZielFotoHoehe = ValInt(height.Text());
+  return {Str(s.ZielFotoBreite) + note, Str(s.ZielFotoHoehe) + note};
+}
+
 // Only the chosen mode's values; a row that names no mode writes nothing, not even the mode.
 SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
-  const int mode = w.ResizerMenu->ListIndex();
+  const std::optional<SizeMode> mode = w.ShownSizeMode();
+  if (!mode) return {};
   SizeTexts texts;
-  switch (mode) {
-    case 0:
+  switch (*mode) {
+    case SizeMode::Percentage:
       s.ZielFotoProzent = w.PhotoSizeSlider->Value();
       texts.width = texts.height = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
       break;
-    case 1:
-    case 3:
-    case 5: {
-      TextField* width = mode == 1 ? w.FotoBreiteFeld : mode == 3 ? w.FreeFotoBreiteFeld : w.CropFotoBreiteFeld;
-      TextField* height = mode == 1 ? w.FotoHoeheFeld : mode == 3 ? w.FreeFotoHoeheFeld : w.CropFotoHoeheFeld;
-      s.ZielFotoBreite = ValInt(width->Text());
-      s.ZielFotoHoehe = ValInt(height->Text());
-      const QString cropped = mode == 5 ? QStringLiteral(" cropped") : QString();
-      texts = {Str(s.ZielFotoBreite) + cropped, Str(s.ZielFotoHoehe) + cropped};
-      if (mode == 5) s.CropFactor = w.CropFactorSlider->Value();
+    case SizeMode::Ratio4x3: texts = ApplyPair(s, *w.FotoBreiteFeld, *w.FotoHoeheFeld, QString()); break;
+    case SizeMode::FreeSize: texts = ApplyPair(s, *w.FreeFotoBreiteFeld, *w.FreeFotoHoeheFeld, QString()); break;
+    case SizeMode::Crop:
+      texts = ApplyPair(s, *w.CropFotoBreiteFeld, *w.CropFotoHoeheFeld, QStringLiteral(" cropped"));
+      s.CropFactor = w.CropFactorSlider->Value();
       break;
-    }
-    case 2: {
+    case SizeMode::FixedSide: {
       int32_t value = 0;
       if (!CheckedSide(*w.FixWCheckBox, *w.FixHCheckBox, *w.FixFotoBreiteFeld, *w.FixFotoHoeheFeld, s.WHFix, value))
         break;
@@ -64,24 +67,22 @@ SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
       }
       break;
     }
-    case 4:
+    case SizeMode::LongestSide:
       s.LSide = ValInt(w.LongFotoBreiteFeld->Text());
       texts.width = texts.height = QStringLiteral("Longest side to ") + w.LongFotoBreiteFeld->Text();  // as typed
       break;
-    case 6:
+    case SizeMode::LandscapePortrait:
       CheckedSide(*w.LPLwBox, *w.LPLhBox, *w.LPLwFeld, *w.LPLhFeld, s.LPL, s.LPLvalue);
       CheckedSide(*w.LPPwBox, *w.LPPhBox, *w.LPPwFeld, *w.LPPhFeld, s.LPP, s.LPPvalue);
       texts.width = texts.height = QStringLiteral("Landscape / Portrait");
       break;
-    default:
-      return texts;
   }
-  s.ResizeMenuIndex = Str(int32_t(mode));
+  s.ResizeMenuIndex = *mode;
   return texts;
 }
 
 void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
-  if (w.RenameMenu->ListIndex() >= 0) s.RenameMenuIndex = Str(int32_t(w.RenameMenu->ListIndex()));
+  if (const auto mode = w.ShownRenameMode()) s.RenameMenuIndex = *mode;
   s.NameNrLastStatus = w.LastIndexBox->Value();
   if (!w.TempValueFormat.isEmpty()) s.NameNummerFormat = w.TempValueFormat;
   // While "Use last index" is on, the field shows the last number, not the first.

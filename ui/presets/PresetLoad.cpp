@@ -65,7 +65,7 @@ void ShowSizesAndFolder(PrefWinClass& w, const CurrentSetting& s) {
 // The size mode, whose handler lays out the mode's box with the carried size; a mode that names no
 // row shows the mode shown before the load. Then the crop detail, its label and preview.
 void ShowSizeMode(PrefWinClass& w, const CurrentSetting& s, int shownMode) {
-  w.ResizerMenu->SetListIndex(ExactRowIn(s.ResizeMenuIndex, w.ResizerMenu->ListCount()).value_or(shownMode));
+  w.ResizerMenu->SetListIndex(RowOfMode(s.ResizeMenuIndex.Numbered()).value_or(shownMode));
   SetSlider(*w.CropFactorSlider, s.CropFactor);
 }
 
