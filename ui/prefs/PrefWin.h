@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+struct QuickDot;
+
 class PrefWinClass : public Window {
 public:
   // --- Controls in the order they are built, and their handlers: PrefWinControls.def ---
@@ -21,6 +23,11 @@ public:
 #include "platform/gui/FormMembers.inc"
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
 #include "platform/gui/FormHandlers.inc"
+
+  // The quick-value dots' press, entering and leaving (bound by editors/QuickDots.h).
+  void QuickDot_Action(const QuickDot& dot);
+  void QuickDot_MouseEnter(const QuickDot& dot);
+  void QuickDot_MouseExit(const QuickDot& dot);
 
   // --- Working state of the editors; none of it is saved, each window starts afresh ---
   QStringList ResMenuBreite;       // the common sizes' widths, entry i for menu row i
