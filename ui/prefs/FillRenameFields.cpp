@@ -9,6 +9,10 @@
 
 void PrefWinClass::FillRenameFields() {
   const CurrentSetting& s = MainWin().Settings();
+  // From the numbered mode the form shows and no digit pattern yet, so that the fields' handlers write
+  // the example as in a fresh window, whatever was shown before.
+  TempValueFormat.clear();
+  RenameMenu->SetListIndex(RenameModeSetting::RowOf(RenameMode::Numbered));
   IncrementFeld->SetText(Str(s.NameIncrement));
   PrefixFeld->SetText(s.NamePrefix);
   SuffixFeld->SetText(s.NameSuffix);

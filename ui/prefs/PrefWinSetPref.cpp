@@ -1,11 +1,14 @@
-// Applying the controls to the settings record: the inverse of opening the window. The quality,
-// resolution and default folder are not read here; their handlers wrote them as they changed.
+// Applying the controls to the settings record: the inverse of showing the settings. The option
+// table is walked back, then the special steps: the sizes, the rename fields, the watermark font and
+// picture. The quality, resolution and default folder are not read here; their handlers wrote them
+// as they changed.
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/OptionRows.h"
+#include "ui/prefs/OptionTable.h"
 
 namespace {
 
@@ -95,30 +98,19 @@ void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
   s.NameReplace = w.ReplaceFeld->Text();
 }
 
+void ReadOptions(const PrefWinClass& w, const std::vector<OptionRow>& rows, CurrentSetting& s) {
+  for (const OptionRow& row : rows)
+    if (row.read) row.read(w, s);
+}
+
+// The font's name and row, and the picture's path.
 void ApplyWatermarks(PrefWinClass& w, CurrentSetting& s) {
-  s.WMTabIndex = w.WMMenuTab->Value();
-  s.WMtxtStatus = w.WMtxtBox->Value();
-  s.WMtxtOpacityStatus = w.WMtxtOpaBox->Value();
-  s.WMtxtOpacity = ValInt(w.WMtxtOpaFeld->Text());
   // The prompt row names no font: the factory's empty name and row 0.
   const int fontRow = w.WMtxtFontMenu->ListIndex();
   s.WMtxtFont = fontRow > 0 ? w.WMtxtFontMenu->Text() : QString();
   s.WMtxtFontIndex = Str(int32_t(std::max(fontRow, 0)));
-  s.WMtxtFontStyle = Str(int32_t(std::max(w.WMtxtFontStyleMenu->ListIndex(), 0)));
-  s.WMtxtText = w.WMtxtFeld->Text();
-  s.WMtxtSize = ValInt(w.WMtxtSizeFeld->Text());
-  s.WMtxtColor = w.WMColorMuster->FillColor();
-  s.WMtxtX = w.WMtxtXSlider->Value();
-  s.WMtxtY = w.WMtxtYSlider->Value();
-
-  s.WMimgStatus = w.WMimgBox->Value();
-  s.WMimgOpacityStatus = w.WMimgOpaBox->Value();
-  s.WMimgOpacity = ValInt(w.WMimgOpaFeld->Text());
   // The notice for a picture that is gone stands for its stored path, which stays.
   if (w.WMimgPathFeld->Text() != ImageMissingMessage()) s.WMimgPath = w.WMimgPathFeld->Text();
-  s.WMimgSize = ValInt(w.WMimgSizeFeld->Text());
-  s.WMimgX = w.WMimgXSlider->Value();
-  s.WMimgY = w.WMimgYSlider->Value();
 }
 
 }  // namespace
@@ -127,15 +119,10 @@ void PrefWinClass::SetPref() {
   MainWinClass& main = MainWin();
   CurrentSetting& s = main.Settings();
 
-  s.PrefTabIndex = PrefMenuTab->Value();
-  s.UseTarget = UseTargetBox->Value();
-  s.AddFilesStatus = AddFilesBox->Value();
-  s.SubFolderStatus = SubFolderBox->Value();
-  s.OFDateStatus = OFDateBox->Value();
-  s.QuitAfterJob = QuitAfterJobBox->Value();
-  // The menu has no row for the order by modification date: a stored 2 stays.
-  if (MenuFileArrangement->ListIndex() >= 0) s.FileArrangement = MenuFileArrangement->ListIndex();
-  s.DateSorterDesc = CheckBoxDesc->Value();
+  for (const auto* rows : {&OutputOptions(), &JobOptions(), &TextWatermarkOptions(), &ImageWatermarkOptions()})
+    ReadOptions(*this, *rows, s);
+  // A box the folder test disabled holds no choice of the user's: the stored one stays.
+  s.UseTarget = UseTargetBox->Enabled() ? UseTargetBox->Value() : ChosenUseTarget();
 
   // Every size field, whatever the mode: widths 800, heights 600, the portrait pair the other way
   // round; the second longest-side field is never read.
@@ -148,7 +135,6 @@ void PrefWinClass::SetPref() {
     ReplaceNonPositive(*field, replacement);
   const SizeTexts sizeTexts = ApplySizeMode(*this, s);
 
-  if (const auto rotation = RotationOfRow(RotationMenu->ListIndex())) s.RotationVar = *rotation;
   ApplyFileName(*this, s);
   ApplyWatermarks(*this, s);
   main.ShowAppliedSettings(sizeTexts.width, sizeTexts.height);
