@@ -62,7 +62,7 @@ bool IsUsablePresetName(const QString& name) {
 void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePropertyListFile(file, PairsOf(record)); }
 
 void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
-  if (!IsUsablePresetName(name)) throw NilObjectException("not a usable preset name");
+  if (!IsUsablePresetName(name)) throw InvalidArgumentException("not a usable preset name");
   const QByteArray bytes = PropertyListText(PairsOf(record)).toUtf8();
   AtomicFile file(PresetFile(name).AbsolutePath(), AtomicFileOptions{.followLinks = false});
   file.Write(bytes.constData(), bytes.size());

@@ -41,7 +41,7 @@ void SavePref(const CurrentSetting& record, const FolderItem& file);
 
 // Saves the whole record as the preset `name` (a usable name) in the preset folder: the file of
 // that name is replaced whole or not at all, and a link of that name is replaced by the file, so
-// what the link led to is never written. Throws IOException naming the file; NilObjectException
+// what the link led to is never written. Throws IOException naming the file; InvalidArgumentException
 // for a name that is not usable (see IsUsablePresetName).
 void SavePresetInFolder(const CurrentSetting& record, const QString& name);
 
