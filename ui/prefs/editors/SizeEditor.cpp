@@ -25,6 +25,13 @@ void PrefWinClass::ResizerMenu_Change() {
                                        DisBoxLong,       DisBoxCrop,     DisBoxLandPort};
   RectControl* const groups[] = {GroupBoxPercentage, GroupBoxRatio4x3, GroupBoxFixedWH, GroupBoxFreeSize,
                                  GroupBoxLongSide,   GroupBoxCrop,     GroupBoxLandPort};
+  // A field of a box about to hide gives up the focus and its focus flag first, so that no hidden
+  // field couples its partner while the next mode's fields are written.
+  for (TextField* field : {FotoBreiteFeld, FotoHoeheFeld, FixFotoBreiteFeld, FixFotoHoeheFeld, FreeFotoBreiteFeld,
+                           FreeFotoHoeheFeld, LongFotoBreiteFeld, LongFotoHoeheFeld, CropFotoBreiteFeld,
+                           CropFotoHoeheFeld, LPLwFeld, LPLhFeld, LPPwFeld, LPPhFeld})
+    field->GiveUpFocus();
+  TempStatusW = TempStatusH = false;
   for (RectControl* box : groups) box->SetVisible(false);
   for (RectControl* box : descriptions) box->SetVisible(false);
 
