@@ -363,3 +363,21 @@ TEST_F(PrefWinFormTest, PicturesOfThePagesAsBuilt) {
   SavePagePictures(window, "prefs-form");
   window.Close();
 }
+
+// The picture tests' check sees what a person would: a caption cut short, a control off the window.
+TEST_F(PrefWinFormTest, TheDrawingCheckFindsATextCutShortAndAControlOffTheWindow) {
+  BuiltPrefWin& window = Build();
+  window.Show();
+  Spin(20);
+  EXPECT_EQ(DrawingFaults(window).join("\n").toStdString(), "");
+  window.CurrentPresetTXT->SetText(QString(200, u'W'));
+  window.UseTargetBox->SetCaption(QString(100, u'W'));
+  window.SaveButton->SetLeft(window.Width() - 10);
+  const QStringList faults = DrawingFaults(window);
+  EXPECT_TRUE(faults.filter("CurrentPresetTXT cut short").size() == 1) << faults.join("\n").toStdString();
+  EXPECT_TRUE(faults.filter("SaveButton outside").size() == 1) << faults.join("\n").toStdString();
+  window.PrefMenuTab->SetValue(2);
+  Spin(20);
+  EXPECT_TRUE(DrawingFaults(window).filter("UseTargetBox cut short").size() == 1);
+  window.Close();
+}

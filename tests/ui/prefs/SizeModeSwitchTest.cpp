@@ -213,16 +213,13 @@ TEST_F(SizeModeSwitchTest, PicturesOfThePageInEachMode) {
   window.CropFactorSlider->SetValue(50);
   window.PrefMenuTab->SetValue(0);
   const char* names[] = {"percentage", "ratio", "fixed", "free", "longest", "crop", "landscape-portrait"};
-  QDir().mkpath("test-output");
+  std::vector<QImage> pictures;
   for (int row = 0; row < 7; ++row) {
     window.ResizerMenu->SetListIndex(row);
-    Spin(20);
-    const QPixmap shot = window.TopLevel()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = QDir("test-output").absoluteFilePath(QStringLiteral("size-mode-%1-%2.png").arg(row).arg(names[row]));
-    ASSERT_TRUE(shot.save(path));
-    std::cout << "size mode picture: " << path.toStdString() << "\n";
+    pictures.push_back(
+        prefwintest::SaveWindowPicture(window, QStringLiteral("size-mode-%1-%2").arg(row).arg(names[row])));
   }
+  prefwintest::ExpectAllDifferent(pictures);
 }
 
 // A field whose box hides gives up the focus and its flag: it never couples a field of the mode
