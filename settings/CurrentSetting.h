@@ -4,6 +4,7 @@
 // A new record holds the factory values (the values of the factory Default Set).
 #include "platform/Color.h"
 #include "settings/SettingModes.h"
+#include "settings/StoredNumber.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,7 +33,7 @@ struct CurrentSetting {
   QString DefaultTargetFolder;       // absolute path, "" for none, or the missing-folder message
   bool UseTarget = false;            // write into DefaultTargetFolder without asking
   int32_t BildQualitaet = 0;         // JPEG quality 0..100
-  int32_t FileArrangement = 0;       // batch order: 0 name, 1 created, 2 modified
+  StoredNumber FileArrangement;      // batch order: 0 name, 1 created, 2 modified
   bool DateSorterDesc = false;       // date orders descending
   bool AddFilesStatus = false;       // a drop adds to the batch
   bool SubFolderStatus = false;      // dropped folders are searched recursively
@@ -59,17 +60,17 @@ struct CurrentSetting {
   int32_t WMimgOpacity = 0;          // percent 1..99
   int32_t WMimgX = 0;                // 1..100
   int32_t WMimgY = 0;                // 1..100
-  int32_t LimitMenu = 0;             // skip rule; no editor, kept as loaded
-  int32_t LimitH = 0;
-  int32_t LimitW = 0;
+  StoredNumber LimitMenu;            // skip rule; no editor, kept as loaded
+  StoredNumber LimitH;
+  StoredNumber LimitW;
   QString LPL;                       // size mode "6", landscape: side "W" or "H"
   QString LPP;                       // size mode "6", portrait: side "W" or "H"
   int32_t LPLvalue = 0;
   int32_t LPPvalue = 0;
   QString LimitDateC;                // DDMMYYYY
-  int32_t LimitDateCMenu = 0;
+  StoredNumber LimitDateCMenu;
   QString LimitDateM;                // DDMMYYYY
-  int32_t LimitDateMMenu = 0;
+  StoredNumber LimitDateMMenu;
   QString LimitDateCRange;           // DDMMYYYYDDMMYYYY
   QString LimitDateMRange;           // DDMMYYYYDDMMYYYY
 

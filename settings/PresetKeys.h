@@ -24,7 +24,7 @@ enum class PresetFill {
 
 using SettingField = std::variant<int32_t CurrentSetting::*, bool CurrentSetting::*, Color CurrentSetting::*,
                                   QString CurrentSetting::*, SizeModeSetting CurrentSetting::*,
-                                  RenameModeSetting CurrentSetting::*>;
+                                  RenameModeSetting CurrentSetting::*, StoredNumber CurrentSetting::*>;
 
 struct PresetKey {
   QStringView key;

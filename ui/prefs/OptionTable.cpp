@@ -57,9 +57,9 @@ OptionRow PositionSlider(int32_t CS::*option, Slider* W::*slider) {
 }
 
 // A menu whose rows are the stored numbers; a number without a row shows none, and Save keeps it.
-OptionRow Rows(int32_t CS::*option, PopupMenu* W::*menu) {
+OptionRow Rows(StoredNumber CS::*option, PopupMenu* W::*menu) {
   return {[=](W& w, const CS& s, bool) {
-            (w.*menu)->SetListIndex(RowIn(s.*option, (w.*menu)->ListCount()).value_or(-1));
+            (w.*menu)->SetListIndex(RowIn(int32_t(s.*option), (w.*menu)->ListCount()).value_or(-1));
           },
           [=](const W& w, CS& s) {
             if ((w.*menu)->ListIndex() >= 0) s.*option = (w.*menu)->ListIndex();
@@ -84,14 +84,16 @@ OptionRow Text(QString CS::*option, TextField* W::*field) {
 }
 
 // The rotation in eighths of a turn; a rotation without a row (the job turns by none) shows "No"
-// with the note, and Save keeps it while "No" is shown.
+// with the note, and Save keeps it while "No" is shown: the job turns it as "No".
 OptionRow Rotation() {
   return {[](W& w, const CS& s, bool) {
             w.RotationMenu->SetListIndex(RotationRowOf(s.RotationVar).value_or(0));
             w.StaticText9->SetVisible(s.RotationVar != 0);
           },
           [](const W& w, CS& s) {
-            if (const auto rotation = RotationOfRow(w.RotationMenu->ListIndex())) s.RotationVar = *rotation;
+            const int row = w.RotationMenu->ListIndex();
+            if (row == 0 && !RotationRowOf(s.RotationVar)) return;
+            if (const auto rotation = RotationOfRow(row)) s.RotationVar = *rotation;
           }};
 }
 
@@ -104,13 +106,18 @@ OptionRow TextColour() {
           [](const W& w, CS& s) { s.WMtxtColor = w.WMColorMuster->FillColor(); }};
 }
 
-// The style row of the stored style; a style without a row is drawn plain by the job: "Plain".
+// The style row of the stored style; a style without a row is drawn plain by the job: "Plain", and
+// Save keeps it while "Plain" is shown.
 OptionRow FontStyle() {
   return {[](W& w, const CS& s, bool) {
             w.WMtxtFontStyleMenu->SetListIndex(
                 RowIn(ValInt(s.WMtxtFontStyle), w.WMtxtFontStyleMenu->ListCount()).value_or(0));
           },
-          [](const W& w, CS& s) { s.WMtxtFontStyle = Str(int32_t(std::max(w.WMtxtFontStyleMenu->ListIndex(), 0))); }};
+          [](const W& w, CS& s) {
+            const int row = std::max(w.WMtxtFontStyleMenu->ListIndex(), 0);
+            if (row == 0 && !RowIn(ValInt(s.WMtxtFontStyle), w.WMtxtFontStyleMenu->ListCount())) return;
+            s.WMtxtFontStyle = Str(int32_t(row));
+          }};
 }
 
 }  // namespace

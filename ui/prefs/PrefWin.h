@@ -39,6 +39,7 @@ public:
   bool TempStatusJPEGQSlider = false;  // mouse flag of JPEGQualitySlider
   QString TempValueFormat;         // the leading-zero pattern of the first index number
   bool TempStatusNummerByCode = false;  // code is writing NummerFeld, so the pattern stays
+  QString TempNummerShown;         // NummerFeld as code last wrote it: while it shows that, Save keeps the number
   QString TempFotoBreite;          // the width carried from one size mode to the next
   QString TempFotoHoehe;           // the height carried from one size mode to the next
   bool TempStatusCRM = false;      // CropResMenu is writing the crop fields

@@ -88,8 +88,11 @@ void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
   if (const auto mode = w.ShownRenameMode()) s.RenameMenuIndex = *mode;
   s.NameNrLastStatus = w.LastIndexBox->Value();
   if (!w.TempValueFormat.isEmpty()) s.NameNummerFormat = w.TempValueFormat;
-  // While "Use last index" is on, the field shows the last number, not the first.
-  if (!w.LastIndexBox->Value()) s.NameNummer = ValInt(w.NummerFeld->Text());
+  // While "Use last index" is on, the field shows the last number, not the first. A field that still
+  // shows the number as the window wrote it keeps the number, also where the stored pattern writes
+  // no digits the field takes.
+  if (!w.LastIndexBox->Value() && w.NummerFeld->Text() != w.TempNummerShown)
+    s.NameNummer = ValInt(w.NummerFeld->Text());
   s.NameIncrement = ValInt(w.IncrementFeld->Text());
   if (s.NameIncrement == 0) s.NameIncrement = 1;
   s.NamePrefix = w.PrefixFeld->Text();

@@ -81,6 +81,7 @@ void SetNumberByCode(PrefWinClass& w, const QString& text) {
     ~Lowered() { flag = false; }
   } lowered{w.TempStatusNummerByCode = true};
   w.NummerFeld->SetText(text);
+  w.TempNummerShown = w.NummerFeld->Text();  // as the field took it
 }
 
 }  // namespace
