@@ -11,7 +11,18 @@ using namespace prefwintest;
 
 namespace {
 
-class PrefWinRoundTripTest : public PrefWinTest {};
+class PrefWinRoundTripTest : public PrefWinTest {
+protected:
+  // Opens the window with a preset of these changes, presses Save: the Default Set holds every value
+  // as the preset stored it.
+  void OpenAndSaveWritesAsStored(const Pairs& changes) {
+    const Pairs stored = PresetPairs(changes);
+    OpenWith(changes).SaveButton->Push();
+    const PresetSlots saved = SavedValues("Default Set");
+    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
+    Restart();
+  }
+};
 
 // Every rename value set, so that a mode that does not show a field still keeps its value.
 Pairs RenameValues(const char* mode) {
@@ -61,11 +72,7 @@ TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const Pairs stored = PresetPairs(c.changes);
-    OpenWith(c.changes).SaveButton->Push();
-    const PresetSlots saved = SavedValues("Default Set");
-    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
-    Restart();
+    OpenAndSaveWritesAsStored(c.changes);
   }
 }
 
@@ -91,11 +98,7 @@ TEST_F(PrefWinRoundTripTest, StoredChoicesTheControlsCannotShowSurviveSave) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const Pairs stored = PresetPairs(c.changes);
-    OpenWith(c.changes).SaveButton->Push();
-    const PresetSlots saved = SavedValues("Default Set");
-    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
-    Restart();
+    OpenAndSaveWritesAsStored(c.changes);
   }
   // The box of a gone folder's choice looks as a stored choice does: the notice red, the box off and
   // disabled; the settings keep it off, so that the job asks for a folder.
