@@ -1,6 +1,5 @@
 #include "settings/SettingsFiles.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/TextFile.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
@@ -59,21 +58,18 @@ bool IsUsablePresetName(const QString& name) {
   });
 }
 
-void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePropertyListFile(file, PairsOf(record)); }
+void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePresetFile(file, PairsOf(record)); }
 
 void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
   if (!IsUsablePresetName(name)) throw NilObjectException("not a usable preset name");
-  const QByteArray bytes = PropertyListText(PairsOf(record)).toUtf8();
-  AtomicFile file(PresetFile(name).AbsolutePath(), AtomicFileOptions{.followLinks = false});
-  file.Write(bytes.constData(), bytes.size());
-  file.Commit();
+  SavePref(record, PresetFile(name));
 }
 
 void WriteFactoryPreset(const FolderItem& file) {
   std::vector<PlistPair> pairs;
   for (const PresetKey* key : PresetKeysInWritingOrder())
     pairs.push_back({key->key, key->factory.toString()});
-  WritePropertyListFile(file, pairs);
+  WritePresetFile(file, pairs);
 }
 
 void FirstSet() { WriteFactoryPreset(DefaultSetFile()); }
