@@ -1,5 +1,6 @@
 #include "settings/SettingsFiles.h"
 
+#include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
@@ -52,7 +53,9 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
 }
 
 bool IsUsablePresetName(const QString& name) {
-  if (name.isEmpty() || name.size() > kPresetNameMaxLength || name.startsWith(u'.')) return false;
+  // Characters are code points; a half of one (a lone surrogate) makes no file name.
+  if (name.isEmpty() || Len(name) > kPresetNameMaxLength || name.startsWith(u'.') || !name.isValidUtf16())
+    return false;
   return std::none_of(name.begin(), name.end(), [](QChar c) {
     return c.category() == QChar::Other_Control || kPresetNameRefusedCharacters.contains(c);
   });

@@ -32,9 +32,9 @@ std::optional<QString> PresetNameOfFile(const QString& fileName);
 // characters are refused as well).
 inline constexpr int kPresetNameMaxLength = 24;
 inline const QString kPresetNameRefusedCharacters = QStringLiteral(":/");
-// Whether a name the user typed may name a preset that is saved or renamed: 1 to 24 characters,
-// no ":", "/" or control character, and no leading "." (a hidden file that no list shows, and
-// never "." or "..").
+// Whether a name the user typed may name a preset that is saved or renamed: 1 to 24 characters
+// (code points: an emoji is one, half of one is none), no ":", "/" or control character, and no
+// leading "." (a hidden file that no list shows, and never "." or "..").
 bool IsUsablePresetName(const QString& name);
 
 // Saves the whole record into file as a preset, keys in writing order. Nil file: nothing.

@@ -17,11 +17,11 @@ void RenameWinClass::CreateControls() {
 #include "platform/gui/FormBind.inc"
 }
 
-void RenameWinClass::Event_Open() { presetdialog::OfferSelectedName(*RenameEditFeld, *PushButton1); }
+void RenameWinClass::Event_Open() { presetdialog::OfferSelectedName(*RenameEditFeld, *PushButton1, *StaticText1); }
 
 void RenameWinClass::Event_Close() { presetdialog::ReturnToPresetWindow(); }
 
-void RenameWinClass::RenameEditFeld_TextChange() { presetdialog::FollowName(*RenameEditFeld, *PushButton1); }
+void RenameWinClass::RenameEditFeld_TextChange() { presetdialog::FollowName(*RenameEditFeld, *PushButton1, *StaticText1); }
 
 bool RenameWinClass::RenameEditFeld_KeyDown(const QString& key) { return presetdialog::IsRefusedKey(key); }
 
