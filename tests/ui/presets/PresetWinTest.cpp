@@ -156,7 +156,7 @@ TEST_F(PresetWinTest, AFreshListTakesTheFocusWithoutARowSoTheDownArrowLoadsAndSe
   EXPECT_EQ(List().ListIndex(), 0);
 }
 
-TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryControlAsTheyWere) {
+TEST_F(PresetWinTest, AnUnreadableOrVanishedPresetIsReportedAndLeavesTheSettingsAndEveryControlAsTheyWere) {
   prefwintest::BuildResources resources;
   MakeFirstRunFiles();
   WriteBytes(PresetPath("Unreadable"), "this is no preset");
@@ -178,9 +178,16 @@ TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryCo
   EXPECT_EQ(ReadBytes(PresetPath("Unreadable")), "this is no preset");
   EXPECT_FALSE(Drawer()->LoadPresetLabel->Visible());
 
-  // A row whose file has gone since the list was made: the list is made anew, nothing is loaded.
+  // A row whose file has gone since the list was made: named in a message, the list is made anew,
+  // nothing is loaded.
   QFile::remove(PresetPath("Good"));
-  ClickRow(RowOfPreset("Good"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", PresetPath("Good"));
+    ClickRow(RowOfPreset("Good"));
+    EXPECT_TRUE(dialogs.Messages().value(0).startsWith("The Preset could not be loaded:"));
+    EXPECT_TRUE(dialogs.Messages().value(0).contains("no longer there"));
+  }
   EXPECT_EQ(Rows(), QStringList{"Unreadable"});
   EXPECT_EQ(List().ListIndex(), -1);
   EXPECT_EQ(Main().Settings(), before);
