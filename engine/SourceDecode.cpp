@@ -1,6 +1,7 @@
 #include "engine/SourceDecode.h"
 
 #include "engine/OutputPicture.h"
+#include "platform/ImageReaderJpeg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +35,17 @@ QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sour
                MarginShare(sourceHeight, out.height(), size.crop->height));
 }
 
+int JpegDecodeEighths(const ImageInfo& info, const TargetSize& size) {
+  const QSize least = SourceDecodeSize(size, info.width, info.height);
+  return jpegread::ScaleInEighths(info.width, info.height, least.width(), least.height(),
+                                  kJpegScales == JpegScales::Eighths ? jpegread::Steps::Eighths
+                                                                     : jpegread::Steps::PowersOfTwo);
+}
+
 ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
                                     const ImageInfo& info) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
-  return ReadImageScaled(path, least.width(), least.height(), JpegScales::Eighths);
+  return ReadImageScaled(path, least.width(), least.height(), kJpegScales);
 }
 
 SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
@@ -45,7 +53,7 @@ SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
   const QSize least = SourceDecodeSize(size, info.width, info.height);
   const QSize full(info.width, info.height);
   const std::optional<ImageReadResult> streamed =
-      ReadImageResampled(path, least.width(), least.height(), JpegScales::Eighths,
+      ReadImageResampled(path, least.width(), least.height(), kJpegScales,
                          SourceRectForOutput(size, full, 1.0), size.PictureSize());
   if (streamed) {
     if (!streamed->ok()) return SourceOutput{nullptr, true, streamed->reason};
@@ -53,7 +61,7 @@ SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
   }
   const ImageReadResult read = ReadSourceForOutput(path, size, info);
   if (!read.ok()) return SourceOutput{nullptr, true, read.reason};
-  return SourceOutput{RenderOutputPicture(*read.picture, read.scale, full, size), false, QString()};
+  return SourceOutput{RenderOutputPicture(read, full, size), false, QString()};
 }
 
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Reading a source image only as large as its output needs: a JPEG is decoded by the decoder's
-// DCT scaling at the smallest scale N/8 that still gives at least twice the output's pixels each
-// way, and the resampler's Lanczos filter makes the exact output from that. The margin keeps what
-// the DCT scaling loses beyond the frequencies the output keeps, so the output is as from the full
-// picture; a 12-megapixel photo bound for 1024 pixels is never decoded whole. Where it can, the
-// decoder feeds its rows straight to the resampler, so not even the reduced picture is held.
+// DCT scaling at the smallest of 1/8, 1/4, 1/2 and 1 that still gives at least twice the output's
+// pixels each way, and the resampler's Lanczos filter makes the exact output from that. The margin
+// keeps what the DCT scaling loses beyond the frequencies the output keeps, so the output is as
+// from the full picture; a 12-megapixel photo bound for 1024 pixels is never decoded whole. Where
+// it can, the decoder feeds its rows straight to the resampler, so not even the reduced picture is
+// held.
 #include "engine/TargetSize.h"
 #include "platform/ImageReader.h"
 
@@ -12,11 +13,20 @@
 
 namespace engine {
 
+// The decoder's scales used. libjpeg-turbo's 1/8, 1/4 and 1/2 inverse DCTs are vectorised like
+// the full one; 3/8, 5/8, 6/8 and 7/8 are plain C and take up to twice the full decode's time (a
+// 2560 x 1600 photo: 42.6 ms at 7/8, 22.0 ms at 8/8, 17.7 ms at 4/8), and at 6/8 and 7/8 they
+// enlarge subsampled colour with a 12- or 14-point transform that loses detail a full decode keeps.
+inline constexpr JpegScales kJpegScales = JpegScales::PowersOfTwo;
+
 // The least decoded size of a sourceWidth x sourceHeight image for the output of `size`: twice
 // the output each way, at most the whole source. In the crop mode the crop window
 // must reach that; a crop window reaching beyond the source takes the whole source, so that
 // the part of the output the source does not cover stays exactly as from the full picture.
 QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sourceHeight);
+
+// The scale, in eighths, a JPEG of this header is decoded at for the output of `size`.
+int JpegDecodeEighths(const ImageInfo& info, const TargetSize& size);
 
 // The source picture for an output of `size`, decoded at the scale SourceDecodeSize allows
 // (ImageReadResult::scale tells which).

@@ -199,12 +199,14 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   QImage image;
   QString error;
   double scale = 1.0;
+  QPointF origin;
   if (sniffed.kind == Kind::Jpeg) {
     jpegread::Decoded decoded =
         jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales));
     image = decoded.image;
     error = decoded.error;
     scale = decoded.eighths / 8.0;
+    origin = decoded.origin;
     AttachIccProfile(image, decoded.iccProfile);
   } else if (sniffed.kind == Kind::Psd) {
     psd::Image psd = psd::Read(path, Picture::kMaxBytes);
@@ -227,6 +229,7 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
   result.scale = scale;
+  result.origin = origin;
   return result;
 }
 

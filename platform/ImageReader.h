@@ -8,6 +8,7 @@
 // Picture::kMaxBytes is refused with an error.
 #include "platform/Picture.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,9 @@ struct ImageReadResult {
   QString error;       // names the file; empty on success
   QString reason;      // the error without the file: "the file is empty"
   double scale = 1.0;  // picture pixels per pixel of the file's picture (below 1: reduced)
+  // Where the file's picture's top-left corner lies in the picture, in its pixels: a picture
+  // reduced to a fraction of a pixel and turned upright may begin within its first pixel.
+  QPointF origin;
 
   bool ok() const { return picture != nullptr; }
   operator PicturePtr() const { return picture; }

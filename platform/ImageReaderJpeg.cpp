@@ -27,6 +27,10 @@ Header ReadHeader(const QString& path) {
   return result.header;
 }
 
+QRectF ExactExtent(const Header& header, int eighths) {
+  return QRectF(0, 0, header.width * eighths / 8.0, header.height * eighths / 8.0);
+}
+
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps) {
   auto scaled = [](int side, int eighths) { return (qint64(side) * eighths + 7) / 8; };
   auto enough = [&](int eighths) {
@@ -54,7 +58,11 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
     return result;
   }
   if (IsCmyk(jpeg.info())) cmykToRgb(image, jpeg.info().saw_Adobe_marker);
-  result.image = imagetags::ApplyOrientation(image, result.header.orientation);
+  const int orientation = result.header.orientation;
+  result.image = imagetags::ApplyOrientation(image, orientation);
+  result.origin = imagetags::UprightRect(orientation, ExactExtent(result.header, result.eighths),
+                                         QSizeF(image.size()))
+                      .topLeft();
   return result;
 }
 

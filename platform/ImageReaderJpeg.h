@@ -3,6 +3,7 @@
 // decoder's DCT scaling (N/8, N = 1..7), turned upright by the EXIF orientation; or decoded row by
 // row straight into the resampler, for an output picture without the whole decoded picture.
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,9 @@ struct Decoded {
   Header header;
   QImage image;     // Format_RGB32, upright
   int eighths = 8;  // the scale decoded at, in eighths of the stored size
+  // Where the top-left corner of the picture lies in `image`. A side reduced to a fraction of a
+  // pixel ends in a partial pixel; turned upright, that pixel may come first.
+  QPointF origin;
   QByteArray iccProfile;  // the embedded colour profile; empty when none
 };
 
@@ -39,6 +43,10 @@ Header ReadHeader(const QString& path);
 // least minWidth x minHeight (0 or less: no bound on that side). The decoder's sides at N/8 are
 // ceil(side x N / 8).
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps);
+
+// The stored picture at a scale, as the decoder's pixels show it: its sides are those of the file
+// times eighths / 8, exactly; the decoder's last pixel of a side holds the fraction beyond.
+QRectF ExactExtent(const Header& header, int eighths);
 
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
 // (4 bytes each) of the decoded image together with the coefficients a file that takes several

@@ -41,10 +41,12 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
   const int orientation = prepared.header.orientation;
   const bool swap = imagetags::OrientationSwapsSides(orientation);
   const QSize stored(int(jpeg.info().output_width), int(jpeg.info().output_height));
-  const QSize upright = swap ? stored.transposed() : stored;
-  // The rectangle and the output as stored: the turn of the output undoes the stored turn.
-  const QRectF storedFrom =
-      imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0), QSizeF(upright));
+  // The rectangle and the output as stored: the turn of the output undoes the stored turn. The
+  // turn is about the picture's exact extent, not the decoder's whole pixels: where a side ends
+  // in a partial pixel, a mirror must not move the picture by its missing part.
+  const QSizeF exact = ExactExtent(prepared.header, prepared.eighths).size();
+  const QRectF storedFrom = imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0),
+                                                  swap ? exact.transposed() : exact);
   QImage drawn(swap ? output.transposed() : output, QImage::Format_RGB32);
   if (drawn.isNull()) return result;
   // Turned a quarter, the upright picture's first pass runs down the stored one.

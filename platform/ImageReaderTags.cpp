@@ -211,15 +211,19 @@ QPointF turnedPoint(int orientation, QPointF p, double w, double h) {
 
 }  // namespace
 
+QRectF UprightRect(int orientation, const QRectF& stored, const QSizeF& storedSize) {
+  const double w = storedSize.width(), h = storedSize.height();
+  const QPointF a = turnedPoint(orientation, stored.topLeft(), w, h);
+  const QPointF b = turnedPoint(orientation, stored.bottomRight(), w, h);
+  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize) {
   // Turning back is the same map by the reverse turn, on the upright picture: a quarter turn
   // one way undoes one the other way, and every other orientation undoes itself.
   const int back = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
-  const double w = uprightSize.width(), h = uprightSize.height();
-  const QPointF a = turnedPoint(back, upright.topLeft(), w, h);
-  const QPointF b = turnedPoint(back, upright.bottomRight(), w, h);
-  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  return UprightRect(back, upright, uprightSize);
 }
 
 }  // namespace imagetags

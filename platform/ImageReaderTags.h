@@ -62,5 +62,8 @@ inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && 
 // orientation asks; uprightSize is the size of the turned picture. Pixel edges map onto pixel
 // edges, so a rectangle of whole pixels stays one.
 QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize);
+// The reverse: where the rectangle `stored` of a stored picture of storedSize pixels shows once
+// the picture is turned as the orientation asks.
+QRectF UprightRect(int orientation, const QRectF& stored, const QSizeF& storedSize);
 
 }  // namespace imagetags
