@@ -8,10 +8,12 @@
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
+#include "engine/WorkerFigures.h"
 
 #include <QSize>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,7 +35,7 @@ public:
   // (drawn, skipped by the limit filter, or unreadable).
   enum class Stage { Reading, Drawing, Ready };
 
-  // One worker per core, less one for the window.
+  // One worker per core the process may run on; they run below the window's priority.
   static int DefaultWorkerCount();
 
   // Starts the workers on the first images.
@@ -63,15 +65,21 @@ public:
   // The most that was counted at once.
   int64_t PeakMemoryInUse() const;
   int Workers() const { return int(workers_.size()); }
+  // How the workers spent their time; complete once they have ended (Finish).
+  WorkerFigures Figures() const;
 
 private:
   struct Entry {
     enum State { Unjudged, Judging, Judged, Drawing, Done } state = Unjudged;
     PreparedImage image;
+    int64_t need = 0;     // bytes its drawing takes, as judged (or found when drawn)
     int64_t counted = 0;  // bytes counted for it: while drawn, then while held
+    int readmissions = 0; // times its file needed more than was counted when drawing began
   };
 
   void Work();
+  void Draw(std::unique_lock<std::mutex>& lock, int index);
+  void Judge(std::unique_lock<std::mutex>& lock);
   // Finish; letTheWindowRun: wait in Thread::Await, else block (a job being unwound).
   void Stop(bool letTheWindowRun);
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
@@ -101,6 +109,10 @@ private:
   std::atomic<int> running_ = 0;  // workers not yet ended
   std::mutex stamping_;  // one output stamped at a time: fonts are not shared
   std::vector<std::thread> workers_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::atomic<int64_t> busyNs_ = 0;
+  std::atomic<int64_t> cpuNs_ = 0;
+  WorkerFigures figures_;  // set when the workers have ended
 };
 
 }  // namespace engine

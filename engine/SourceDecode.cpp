@@ -1,5 +1,6 @@
 #include "engine/SourceDecode.h"
 
+#include "engine/DrawingMemory.h"
 #include "engine/OutputPicture.h"
 #include "platform/ImageReaderJpeg.h"
 
@@ -48,18 +49,29 @@ ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
   return ReadImageScaled(path, least.width(), least.height(), kJpegScales);
 }
 
-SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
-                                  const ImageInfo& info) {
+SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size, const ImageInfo& info,
+                                  int64_t admittedBytes) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
   const QSize full(info.width, info.height);
+  SourceOutput changed;
+  changed.changed = true;
   const std::optional<ImageReadResult> streamed =
       ReadImageResampled(path, least.width(), least.height(), kJpegScales,
-                         SourceRectForOutput(size, full, 1.0), size.PictureSize());
+                         SourceRectForOutput(size, full, 1.0), size.PictureSize(), &info);
   if (streamed) {
+    if (streamed->changed) return changed;
     if (!streamed->ok()) return SourceOutput{nullptr, true, streamed->reason};
     return SourceOutput{streamed->picture, false, QString()};
   }
-  const ImageReadResult read = ReadSourceForOutput(path, size, info);
+  const int64_t whole = DrawingBytes(info, size, DecodeRoad::Whole);
+  if (whole > admittedBytes) {
+    SourceOutput more;
+    more.needsBytes = whole;
+    return more;
+  }
+  const ImageReadResult read =
+      ReadImageScaled(path, least.width(), least.height(), kJpegScales, &info);
+  if (read.changed) return changed;
   if (!read.ok()) return SourceOutput{nullptr, true, read.reason};
   return SourceOutput{RenderOutputPicture(read, full, size), false, QString()};
 }

@@ -10,6 +10,7 @@
 #include "platform/ImageReader.h"
 
 #include <QSize>
+#include <cstdint>
 
 namespace engine {
 
@@ -35,13 +36,17 @@ ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
 
 // The output picture of `size` drawn from the file, as RenderOutputPicture draws it from
 // ReadSourceForOutput's picture: streamed from the decoder where the reader can, else from the
-// source read whole.
+// source read whole. `info` is the header the image was judged by, and `admittedBytes` the memory
+// counted for it (DrawingMemory.h): a file that now has another header, or that must be read whole
+// when less was counted, is not drawn; the result says so.
 struct SourceOutput {
   PicturePtr picture;  // nullptr: unreadable (reason), or an output too large to be made
   bool unreadable = false;
   QString reason;
+  bool changed = false;    // the file's header is no longer `info`
+  int64_t needsBytes = 0;  // above 0: reading the file whole takes this much, more than admitted
 };
-SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
-                                  const ImageInfo& info);
+SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size, const ImageInfo& info,
+                                  int64_t admittedBytes = INT64_MAX);
 
 }  // namespace engine

@@ -43,10 +43,11 @@ int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps ste
   return 8;
 }
 
-Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes, Steps steps) {
+Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes, Steps steps,
+               const Header* expected) {
   Decoded result;
   JpegFile jpeg(path);
-  if (!PrepareDecode(jpeg, result, minWidth, minHeight, maxBytes, steps)) return result;
+  if (!PrepareDecode(jpeg, result, minWidth, minHeight, maxBytes, steps, expected)) return result;
   const qint64 w = jpeg.info().output_width, hgt = jpeg.info().output_height;
   QImage image(int(w), int(hgt), QImage::Format_RGB32);
   if (image.isNull()) {

@@ -29,6 +29,7 @@ struct Decoded {
   // pixel ends in a partial pixel; turned upright, that pixel may come first.
   QPointF origin;
   QByteArray iccProfile;  // the embedded colour profile; empty when none
+  bool changed = false;  // the header is not the one expected: nothing was decoded
 };
 
 // The most scans a file may hold; a decode that reaches more is refused.
@@ -51,8 +52,10 @@ QRectF ExactExtent(const Header& header, int eighths);
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
 // (4 bytes each) of the decoded image together with the coefficients a file that takes several
 // passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans is refused.
+// With `expected`, a file whose header says another size, orientation or kind of scan (the file
+// was replaced since it was judged) is decoded not at all: `changed`.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-               Steps steps = Steps::PowersOfTwo);
+               Steps steps = Steps::PowersOfTwo, const Header* expected = nullptr);
 
 // A decode drawn straight into an output picture (DecodeResampled).
 struct Resampled {
@@ -64,6 +67,7 @@ struct Resampled {
   Header header;
   QImage image;    // Format_RGB32, upright, of the output's size
   int eighths = 8;
+  bool changed = false;  // with streamed: the header is not the one expected, nothing was drawn
 };
 
 // The output picture that Decode (with the same bounds) followed by drawing the rectangle `from`
@@ -72,6 +76,7 @@ struct Resampled {
 // filter spans are ever held. Rows above and below the rectangle's reach are skipped. A turned
 // file is resampled as stored and the small output turned upright.
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output);
+                          Steps steps, const QRectF& from, QSize output,
+                          const Header* expected = nullptr);
 
 }  // namespace jpegread

@@ -28,11 +28,18 @@ bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler) {
 }  // namespace
 
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output) {
+                          Steps steps, const QRectF& from, QSize output, const Header* expected) {
   Resampled result;
   JpegFile jpeg(path);
   Decoded prepared;
-  if (!PrepareDecode(jpeg, prepared, minWidth, minHeight, maxBytes, steps)) return result;
+  if (!PrepareDecode(jpeg, prepared, minWidth, minHeight, maxBytes, steps, expected)) {
+    // A file replaced since it was judged is said so here; other failures the whole decode tells.
+    if (prepared.changed) {
+      result.streamed = result.changed = true;
+      result.error = prepared.error;
+    }
+    return result;
+  }
   if (IsCmyk(jpeg.info()) || ProfileNeedsConversion(prepared.iccProfile)) return result;
   if (output.isEmpty() || qint64(output.width()) * output.height() * 4 > maxBytes) return result;
   result.header = prepared.header;
