@@ -22,6 +22,8 @@
 // Generated images are kept between runs in the cache folder. scripts/bench-deps installs
 // vipsthumbnail and ImageMagick.
 #include "EngineJob.h"
+#include "EngineMemory.h"
+#include "EngineRealSets.h"
 #include "EnginePeers.h"
 #include "EngineQuality.h"
 #include "EngineResponsiveness.h"
@@ -172,6 +174,15 @@ int main(int argc, char** argv) {
   if (arguments.size() > 2 && arguments[1] == QLatin1String("--soak-job"))
     return SoakJob(arguments[2].toInt());
   if (arguments.size() > 1 && arguments[1] == QLatin1String("--soak")) return Soak(argv[0]);
+  if (arguments.size() > 2 && arguments[1] == QLatin1String("--draw-peak"))
+    return enginebench::DrawPeak(arguments[2], JobPreparation());
+  if (arguments.size() > 1 && arguments[1] == QLatin1String("--memory")) {
+    QStringList images = enginebench::MixedSet(ImageMagickConvert());
+    const QStringList photos = enginebench::RealPhotos();
+    if (!photos.isEmpty()) images << photos.front() << photos.back();
+    enginebench::PrintDrawingMemory(argv[0], images);
+    return 0;
+  }
   if (arguments.size() > 1 && arguments[1] == QLatin1String("--repeat"))
     return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5, arguments.size() > 3 ? arguments[3].toInt() : 0);
 

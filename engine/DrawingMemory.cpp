@@ -34,14 +34,18 @@ int64_t JpegDecodeBytes(const ImageInfo& info, const TargetSize& size, DecodeRoa
   return (info.orientation != 1 ? 3 : 2) * picture + JpegCoefficientBytes(info);
 }
 
-// Qt's readers give the whole picture, at 8 bytes a pixel for 16-bit samples; with transparency
-// the picture keeps an opaque copy and a mask, and drawing it a premultiplied copy.
+// Qt's readers give the whole picture (8 bytes a pixel for 16-bit samples), which the picture
+// copies to 4 bytes a pixel; with transparency the picture also keeps a mask, and drawing it takes
+// a premultiplied copy. Measured: 4.3, 12 and 13 to 16 bytes a pixel for opaque, 16-bit and
+// transparent pictures.
 int64_t WholePictureBytes(const ImageInfo& info, const TargetSize&, DecodeRoad) {
-  return 20 * Pixels(info.width, info.height);
+  const int64_t perPixel = (info.sampleBits > 8 ? 8 : 0) + (info.alpha ? 11 : 0) + 5;
+  return perPixel * Pixels(info.width, info.height);
 }
 
 // Our PSD reader gives the merged image at 4 bytes a pixel, the picture adopts it, and a
-// transparent one has a mask and a premultiplied copy to draw from.
+// transparent one has a mask and a premultiplied copy to draw from (measured: 4.3 bytes a pixel
+// opaque); the header read does not tell transparency, so it is counted.
 int64_t PsdDecodeBytes(const ImageInfo& info, const TargetSize&, DecodeRoad) {
   return 16 * Pixels(info.width, info.height);
 }

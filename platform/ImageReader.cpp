@@ -99,6 +99,12 @@ void qtHeader(const QString& path, ImageInfo& info) {
     return;
   }
   info.format = QString::fromLatin1(reader.format());
+  const QImage::Format format = reader.imageFormat();
+  info.alpha = QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
+  info.sampleBits = QImage::toPixelFormat(format).bitsPerPixel() > 32 ||
+                            format == QImage::Format_Grayscale16
+                        ? 16
+                        : 8;
   const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
   info.width = quarter ? size.height() : size.width();
   info.height = quarter ? size.width() : size.height();

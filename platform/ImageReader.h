@@ -40,6 +40,8 @@ struct ImageInfo {
   int verticalResolution = 72;
   int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
   bool progressive = false;      // a progressive JPEG: decoding holds all its coefficients at once
+  bool alpha = false;            // the header tells of transparency (PNG, TIFF)
+  int sampleBits = 8;            // bits a sample the header tells: 16 for 16-bit PNG and TIFF
 
   bool ok() const { return error.isEmpty(); }
 };

@@ -60,10 +60,11 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
   }
   if (IsCmyk(jpeg.info())) cmykToRgb(image, jpeg.info().saw_Adobe_marker);
   const int orientation = result.header.orientation;
-  result.image = imagetags::ApplyOrientation(image, orientation);
-  result.origin = imagetags::UprightRect(orientation, ExactExtent(result.header, result.eighths),
-                                         QSizeF(image.size()))
-                      .topLeft();
+  const QSizeF stored(image.size());
+  result.image = imagetags::ApplyOrientation(std::move(image), orientation);
+  result.origin =
+      imagetags::UprightRect(orientation, ExactExtent(result.header, result.eighths), stored)
+          .topLeft();
   return result;
 }
 

@@ -68,7 +68,7 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     result.error = jpeg.libraryError();
     return result;
   }
-  result.image = imagetags::ApplyOrientation(drawn, orientation);
+  result.image = imagetags::ApplyOrientation(std::move(drawn), orientation);
   return result;
 }
 

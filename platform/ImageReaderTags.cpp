@@ -179,15 +179,16 @@ PngHeader ReadPngHeader(const QString& path) {
   return header;
 }
 
-QImage ApplyOrientation(const QImage& image, int orientation) {
+QImage ApplyOrientation(QImage image, int orientation) {
+  // Mirrors work in place on an image no one else shares, so a turn takes one copy at most.
   const QTransform quarter = QTransform().rotate(90);
   switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(quarter);
+    case 2: return std::move(image).mirrored(true, false);
+    case 3: return std::move(image).mirrored(true, true);
+    case 4: return std::move(image).mirrored(false, true);
+    case 5: return std::move(image).mirrored(false, true).transformed(quarter);
     case 6: return image.transformed(quarter);
-    case 7: return image.mirrored(true, false).transformed(quarter);
+    case 7: return std::move(image).mirrored(true, false).transformed(quarter);
     case 8: return image.transformed(QTransform().rotate(270));
     default: return image;
   }

@@ -56,7 +56,7 @@ PngHeader ReadPngHeader(const QString& path);
 
 // The pixels turned as an EXIF orientation (1..8) asks, so that they show upright; other values
 // leave them as they are. Orientations 5..8 exchange width and height.
-QImage ApplyOrientation(const QImage& image, int orientation);
+QImage ApplyOrientation(QImage image, int orientation);
 inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 // The rectangle of the stored pixels that shows as `upright` once they are turned as the
 // orientation asks; uprightSize is the size of the turned picture. Pixel edges map onto pixel
