@@ -23,14 +23,17 @@ inline bool ResetPeakMemory() {
   return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
-// The resident high-water mark in bytes (since the last reset).
-inline double PeakMemoryBytes() {
+// A memory figure of this process in bytes ("VmHWM:", "VmRSS:").
+inline double StatusBytes(const QByteArray& key) {
   QFile file(QStringLiteral("/proc/self/status"));
   if (!file.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').front().toDouble() * 1024;
   return 0;
 }
+
+// The resident high-water mark in bytes (since the last reset).
+inline double PeakMemoryBytes() { return StatusBytes("VmHWM:"); }
 
 class BenchJob : public Thread {
 public:

@@ -14,15 +14,6 @@
 
 namespace enginebench {
 
-// The resident set in bytes now.
-inline double ResidentBytes() {
-  QFile file(QStringLiteral("/proc/self/status"));
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
-  return 0;
-}
-
 // The child's part: prints "draw-peak COUNTED MEASURED".
 inline int DrawPeak(const QString& path, const engine::PreparationSettings& settings) {
   engine::PreparedImage image = engine::JudgeImage(path, settings.limits, settings.size);
@@ -30,7 +21,7 @@ inline int DrawPeak(const QString& path, const engine::PreparationSettings& sett
   const int64_t counted = engine::DrawingBytes(image.info, image.size);
   std::mutex stamping;
   malloc_trim(0);
-  const double before = ResidentBytes();
+  const double before = StatusBytes("VmRSS:");
   if (!ResetPeakMemory()) return 1;
   std::optional<int64_t> more =
       engine::DrawImage(path, image, settings, [] { return false; }, stamping, counted);
