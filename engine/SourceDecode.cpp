@@ -11,14 +11,11 @@ namespace engine {
 
 namespace {
 
-// How many decoded pixels each way an output pixel needs at least.
-constexpr double kMargin = 2.0;
-
-// kMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kMargin x part / whole),
+// kDecodeMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kDecodeMargin x part / whole),
 // kept within 1 .. extent.
 int32_t MarginShare(int32_t extent, int32_t part, int32_t whole) {
   if (whole < 1) return extent;
-  const double share = std::ceil(static_cast<double>(extent) * kMargin * part / whole);
+  const double share = std::ceil(static_cast<double>(extent) * kDecodeMargin * part / whole);
   return static_cast<int32_t>(std::clamp(share, 1.0, static_cast<double>(std::max(extent, 1))));
 }
 

@@ -19,6 +19,8 @@ namespace engine {
 // 2560 x 1600 photo: 42.6 ms at 7/8, 22.0 ms at 8/8, 17.7 ms at 4/8), and at 6/8 and 7/8 they
 // enlarge subsampled colour with a 12- or 14-point transform that loses detail a full decode keeps.
 inline constexpr JpegScales kJpegScales = JpegScales::PowersOfTwo;
+// How many decoded pixels each way an output pixel needs at least.
+inline constexpr double kDecodeMargin = 2.0;
 
 // The least decoded size of a sourceWidth x sourceHeight image for the output of `size`: twice
 // the output each way, at most the whole source. In the crop mode the crop window
