@@ -15,11 +15,14 @@
 namespace engine {
 
 // The decoder's scales used. libjpeg-turbo's 1/8, 1/4 and 1/2 inverse DCTs are vectorised like
-// the full one; 3/8, 5/8, 6/8 and 7/8 are plain C and take up to twice the full decode's time (a
-// 2560 x 1600 photo: 42.6 ms at 7/8, 22.0 ms at 8/8, 17.7 ms at 4/8), and at 6/8 and 7/8 they
-// enlarge subsampled colour with a 12- or 14-point transform that loses detail a full decode keeps.
+// the full one; 3/8, 5/8, 6/8 and 7/8 are plain C and take up to twice the full decode's time, and
+// at 6/8 and 7/8 they enlarge subsampled colour with a 12- or 14-point transform that loses detail
+// a full decode keeps.
 inline constexpr JpegScales kJpegScales = JpegScales::PowersOfTwo;
-// How many decoded pixels each way an output pixel needs at least.
+// How many decoded pixels each way an output pixel needs at least. Measured on real photos
+// (bench_engine --scales): from twice the output on, every scale gives at least vipsthumbnail's
+// PSNR; below it the DCT scaling loses 2.5 dB (1.75 to 2 times) to 8 dB (1.25 to 1.5 times),
+// though 1/2 takes only 0.64 of the full decode's time.
 inline constexpr double kDecodeMargin = 2.0;
 
 // The least decoded size of a sourceWidth x sourceHeight image for the output of `size`: twice
