@@ -52,6 +52,7 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
       options_(std::move(options)),
       window_(std::max(2, kAheadPerWorker * std::max(1, options_.workers))),
       entries_(size_t(paths_.size())),
+      stages_(std::make_unique<std::atomic<uint8_t>[]>(size_t(paths_.size()))),
       storedSize_(settings_.size.width, settings_.size.height) {
   KeepPixelBuffersInTheHeaps();
   const int workers = std::max(1, options_.workers);
@@ -95,6 +96,7 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
     figures_.busySeconds = busyNs_ / 1e9;
     figures_.cpuSeconds = cpuNs_ / 1e9;
     figures_.peakCountedBytes = peakCounted_;
+    stopped_ = true;
     entries_.clear();
     entries_.shrink_to_fit();
     counted_ = 0;
@@ -217,6 +219,7 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   entry.state = Entry::Done;
   entry.counted = HeldBytes(entry.image);
   Count(entry.counted);
+  Publish(index);
 }
 
 void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
@@ -246,22 +249,31 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   entry.state = NeedsDrawing(image) ? Entry::Judged : Entry::Done;
   entry.need = need;
   entry.image = std::move(image);
+  Publish(index);
 }
 
 ImageLookahead::Stage ImageLookahead::StageOf(int index) const {
-  std::lock_guard lock(mutex_);
-  if (index < 0 || index >= int(entries_.size())) throw OutOfBoundsException();
+  // Without the lock: the window asks at every turn, and a worker holding the lock may wait for a
+  // core behind other programs, being niced.
+  if (index < 0 || index >= int(paths_.size()) || stopped_) throw OutOfBoundsException();
+  return Stage(stages_[size_t(index)].load(std::memory_order_acquire));
+}
+
+void ImageLookahead::Publish(int index) {
+  Stage stage = Stage::Ready;
   switch (entries_[size_t(index)].state) {
     case Entry::Unjudged:
     case Entry::Judging:
-      return Stage::Reading;
+      stage = Stage::Reading;
+      break;
     case Entry::Judged:
     case Entry::Drawing:
-      return Stage::Drawing;
+      stage = Stage::Drawing;
+      break;
     case Entry::Done:
       break;
   }
-  return Stage::Ready;
+  stages_[size_t(index)].store(uint8_t(stage), std::memory_order_release);
 }
 
 ImageInfo ImageLookahead::InfoOf(int index) const {
@@ -305,6 +317,7 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
       // An image being drawn is counted until its worker ends; its result is dropped then.
       if (entry.state != Entry::Drawing) counted_ -= entry.counted;
       entry = Entry();
+      Publish(int(i));
     }
     nextToJudge_ = std::min(nextToJudge_, index);
     nextToAdmit_ = std::min(nextToAdmit_, index);

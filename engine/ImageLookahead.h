@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,7 +34,7 @@ public:
   };
   // Where an image stands: its header not yet judged, its pixels being drawn, or ready for the job
   // (drawn, skipped by the limit filter, or unreadable).
-  enum class Stage { Reading, Drawing, Ready };
+  enum class Stage : uint8_t { Reading, Drawing, Ready };
 
   // One worker per core the process may run on; they run below the window's priority.
   static int DefaultWorkerCount();
@@ -86,6 +87,7 @@ private:
   int AdmitNext();
   bool MayJudge() const;  // lock held
   void Count(int64_t bytes);  // lock held
+  void Publish(int index);    // lock held: the entry's stage for StageOf
   void Notify();
 
   const QStringList paths_;
@@ -96,6 +98,9 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::vector<Entry> entries_;
+  // Each entry's Stage, for StageOf; Reading (0) at first.
+  std::unique_ptr<std::atomic<uint8_t>[]> stages_;
+  std::atomic<bool> stopped_ = false;
   int taken_ = 0;        // the job is done with every image before this one
   int nextToJudge_ = 0;
   int nextToAdmit_ = 0;
