@@ -144,9 +144,12 @@ int Repeat(int runs, int workers) {
     const enginebench::HeadlessRun run = enginebench::RunHeadless(
         images, output.path() + QStringLiteral("/run-%1").arg(i), kLongestSide, kQuality, workers);
     getrusage(RUSAGE_SELF, &after);
-    std::printf("run %d: %.3f s, peak memory %.0f MB, %ld page faults, processor time %.3f s\n", i + 1,
-                run.seconds, run.peakBytes / 1e6, after.ru_minflt - before.ru_minflt,
-                enginebench::CpuSeconds(after) - enginebench::CpuSeconds(before));
+    std::printf("run %d: %.3f s, peak memory %.0f MB, %ld page faults, processor time %.3f s, "
+                "workers busy %.0f %%\n",
+                i + 1, run.seconds, run.peakBytes / 1e6, after.ru_minflt - before.ru_minflt,
+                enginebench::CpuSeconds(after) - enginebench::CpuSeconds(before),
+                100 * run.workers.busySeconds /
+                    std::max(1e-9, run.workers.workers * run.workers.seconds));
   }
   return 0;
 }
