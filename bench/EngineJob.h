@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <sys/resource.h>
 
 namespace enginebench {
 
@@ -23,13 +24,21 @@ inline bool ResetPeakMemory() {
   return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
 }
 
-// The resident high-water mark in bytes (since the last reset).
-inline double PeakMemoryBytes() {
+// A memory figure of this process in bytes ("VmHWM:", "VmRSS:").
+inline double StatusBytes(const QByteArray& key) {
   QFile file(QStringLiteral("/proc/self/status"));
   if (!file.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() * 1024;
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').front().toDouble() * 1024;
   return 0;
+}
+
+// The resident high-water mark in bytes (since the last reset).
+inline double PeakMemoryBytes() { return StatusBytes("VmHWM:"); }
+
+inline double CpuSeconds(const rusage& usage) {
+  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+         usage.ru_stime.tv_usec / 1e6;
 }
 
 class BenchJob : public Thread {
@@ -49,7 +58,9 @@ private:
 
 struct HeadlessRun {
   double seconds = 0;
+  double cpuSeconds = 0;  // the process's processor time over the job: all its threads
   double peakBytes = 0;
+  engine::WorkerFigures workers;
   QStringList sources;  // in the job's order
   QStringList outputs;  // the file written for each source; empty where none was
   QString statusText;
@@ -80,11 +91,16 @@ inline HeadlessRun RunHeadless(const QStringList& images, const QString& target,
   run.sources = host.jobs.DateiPfadListeArray;
   BenchJob job(host);
   const bool measured = ResetPeakMemory();
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
   QElapsedTimer clock;
   clock.start();
   job.Run();
   while (!job.done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   run.seconds = clock.nsecsElapsed() / 1e9;
+  getrusage(RUSAGE_SELF, &after);
+  run.cpuSeconds = CpuSeconds(after) - CpuSeconds(before);
+  run.workers = host.workerFigures.value_or(engine::WorkerFigures{});
   run.peakBytes = measured ? PeakMemoryBytes() : 0;
   run.statusText = host.statusText;
   // One row per image, in the job's order; a written image's row ends in its size ("... KB").

@@ -1,8 +1,8 @@
 #pragma once
 // The times bench_engine compares the job with: vipsthumbnail over all the files in one process;
 // vipsthumbnail run once per core, each process single-threaded on an equal share of the files
-// (the way a user scripts it); and the ideal, the program's own per-image work done on one thread,
-// image after image, divided by the cores.
+// (the way a user scripts it); and the program's own per-image work done on one thread, image
+// after image, alone or as one copy per core on equal shares.
 #include "EngineQuality.h"
 
 #include "engine/ImagePreparation.h"
@@ -14,13 +14,10 @@
 #include <QProcess>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace enginebench {
-
-inline QString VipsOutputPattern(const QString& folder, int quality) {
-  return folder + QStringLiteral("/%s.jpg[Q=%1]").arg(quality);
-}
 
 inline QStringList VipsArguments(const QStringList& images, const QString& folder, int side,
                                  int quality) {
@@ -76,10 +73,29 @@ inline double SingleThreadSeconds(const QStringList& images, const engine::Prepa
   for (const QString& path : images) {
     engine::PreparedImage image = engine::JudgeImage(path, settings.limits, settings.size);
     if (!engine::NeedsDrawing(image)) continue;
-    engine::DrawImage(path, image, settings, [] { return false; }, stamping);
+    const std::optional<int64_t> more =
+        engine::DrawImage(path, image, settings, [] { return false; }, stamping);
+    if (more) continue;
     const FolderItem target(folder + "/" + QFileInfo(path).completeBaseName() + ".jpg");
     if (!image.jpeg.isEmpty()) engine::WriteOutputFile(image.jpeg, target, std::nullopt);
   }
+  return clock.nsecsElapsed() / 1e9;
+}
+
+// The same single-threaded work run as one copy per core at once, each on every cores-th image:
+// seconds until all have ended. The ideal the way vipsthumbnail per core is run.
+inline double PerCoreSingleSeconds(const QStringList& images,
+                                   const engine::PreparationSettings& settings,
+                                   const QString& folder, int cores) {
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<std::thread> copies;
+  for (int core = 0; core < cores; ++core) {
+    QStringList share;
+    for (int i = core; i < images.size(); i += cores) share << images[i];
+    copies.emplace_back([&, share] { SingleThreadSeconds(share, settings, folder); });
+  }
+  for (std::thread& copy : copies) copy.join();
   return clock.nsecsElapsed() / 1e9;
 }
 

@@ -5,7 +5,10 @@
 // vipsthumbnail's.
 #include "platform/ImageReader.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -20,6 +23,11 @@
 namespace enginebench {
 
 // The picture in an image file, as RGB32; null when it cannot be read.
+// vipsthumbnail's output name pattern: a JPEG of the quality, laid on white where transparent.
+inline QString VipsOutputPattern(const QString& folder, int quality) {
+  return folder + QStringLiteral("/%s.jpg[Q=%1,background=255]").arg(quality);
+}
+
 inline QImage LoadRgb(const QString& path) {
   const ImageReadResult read = ReadImage(path);
   if (!read.ok()) return QImage();
@@ -58,18 +66,34 @@ inline bool RunTool(const QString& program, const QStringList& arguments) {
          process.exitCode() == 0;
 }
 
-// The reference for an output of `size`: the whole source decoded and resized by ImageMagick's
-// Lanczos filter to exactly that size, stored losslessly at 16 bits a sample (PNG48) at
-// referencePath: ImageMagick's 8-bit PNG writer cuts off the fraction, which would make the
-// reference half a level too dark.
+// The reference for an output of `size`: the whole source decoded, turned upright, laid on white
+// where it is transparent and resized by ImageMagick's Lanczos filter (computed in floating point)
+// to exactly that size, stored losslessly at 16 bits a sample (PNG48): ImageMagick's 8-bit PNG
+// writer cuts off the fraction, which would make the reference half a level too dark. Kept in the
+// cache folder between runs, by source, its time and the size.
 inline QImage LanczosReference(const QString& convert, const QString& source, QSize size,
                                const QString& referencePath) {
-  const QString geometry = QStringLiteral("%1x%2!").arg(size.width()).arg(size.height());
-  if (!RunTool(convert, {source, QStringLiteral("-filter"), QStringLiteral("Lanczos"),
-                         QStringLiteral("-resize"), geometry, QStringLiteral("-depth"),
-                         QStringLiteral("16"), QStringLiteral("PNG48:") + referencePath}))
-    return QImage();
-  return QImage(referencePath).convertToFormat(QImage::Format_RGBA64);
+  const QFileInfo file(source);
+  const QByteArray key = QCryptographicHash::hash(
+      (file.absoluteFilePath() + QString::number(file.lastModified().toMSecsSinceEpoch()) +
+       QStringLiteral("%1x%2").arg(size.width()).arg(size.height()))
+          .toUtf8(),
+      QCryptographicHash::Sha1);
+  const QString cached = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                         QStringLiteral("/pelbrix-bench-engine-references-v1/") +
+                         QString::fromLatin1(key.toHex()) + QStringLiteral(".png");
+  QDir().mkpath(QFileInfo(cached).absolutePath());
+  if (!QFileInfo::exists(cached)) {
+    const QString geometry = QStringLiteral("%1x%2!").arg(size.width()).arg(size.height());
+    if (!RunTool(convert, {source, QStringLiteral("-auto-orient"), QStringLiteral("-background"),
+                           QStringLiteral("white"), QStringLiteral("-flatten"),
+                           QStringLiteral("-filter"), QStringLiteral("Lanczos"),
+                           QStringLiteral("-resize"), geometry, QStringLiteral("-depth"),
+                           QStringLiteral("16"), QStringLiteral("PNG48:") + referencePath}) ||
+        !QFile::copy(referencePath, cached))
+      return QImage();
+  }
+  return QImage(cached).convertToFormat(QImage::Format_RGBA64);
 }
 
 struct QualityResult {
@@ -85,7 +109,7 @@ struct QualityResult {
 inline void CompareQuality(const QStringList& sources, const QStringList& outputs,
                            const std::function<QString(const QString&)>& vipsOutput,
                            const QString& vips, const QString& convert, const QString& work,
-                           double maxLossDb, QualityResult& result) {
+                           int quality, double maxLossDb, bool verbose, QualityResult& result) {
   const QString referenceFolder = work + QStringLiteral("/reference");
   const QString exactFolder = work + QStringLiteral("/vips-exact");
   QDir().mkpath(referenceFolder);
@@ -108,7 +132,7 @@ inline void CompareQuality(const QStringList& sources, const QStringList& output
     if (theirs.size() != size) {
       RunTool(vips, {source, QStringLiteral("--size"),
                      QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
-                     QStringLiteral("-o"), exactFolder + QStringLiteral("/%s.jpg[Q=80]")});
+                     QStringLiteral("-o"), VipsOutputPattern(exactFolder, quality)});
       theirs = LoadRgb(exactFolder + "/" + stem + ".jpg");
       note = QStringLiteral(" (vipsthumbnail at exactly this size)");
     }
@@ -127,9 +151,10 @@ inline void CompareQuality(const QStringList& sources, const QStringList& output
       result.worstDifference = difference;
       result.worstImage = name;
     }
-    std::printf("  %s %dx%d: pelbrix %.2f dB, vipsthumbnail %.2f dB, difference %+.2f dB%s\n",
-                qPrintable(name), size.width(), size.height(), psnrOurs, psnrVips, difference,
-                qPrintable(note));
+    if (verbose || difference < -maxLossDb)
+      std::printf("  Q%d %s %dx%d: pelbrix %.2f dB, vipsthumbnail %.2f dB, difference %+.2f dB%s\n",
+                  quality, qPrintable(name), size.width(), size.height(), psnrOurs, psnrVips,
+                  difference, qPrintable(note));
   }
 }
 

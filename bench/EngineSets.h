@@ -2,7 +2,9 @@
 // The images bench_engine works on when no folder is given, made once and kept between runs in the
 // cache folder: photo-like JPEGs of the sizes cameras and phones give (1.7 to 14.7 megapixels,
 // landscape and portrait); a zone plate and a page of small text, the two hardest cases for a
-// resampler; and, for the soak run, many smaller images in JPEG, PNG and TIFF.
+// resampler; and, for the soak run, many smaller images in JPEG, PNG and TIFF. Real photographs
+// come from Debian's wallpaper packages where installed (scripts/bench-deps), and the mixed set
+// is made from the largest of them (EngineRealSets.h).
 #include "intake/ImageFilter.h"
 #include "platform/JpegExport.h"
 #include "platform/Picture.h"

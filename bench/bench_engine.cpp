@@ -1,30 +1,39 @@
 // Measures the real resize job against its targets: the factory settings with the size mode
-// "Longest side" at 1024 pixels and quality 80.
-//  - Speed: the whole job (headless, on the job thread as the program runs it, one worker per core
-//    less one) against vipsthumbnail (--size 1024x1024, Q=80) in one process, against
-//    vipsthumbnail run once per core on an equal share of the files with VIPS_CONCURRENCY=1, and
-//    against the ideal: the program's own per-image work done on one thread, divided by the cores.
-//    The job and the ideal are timed in turns, three times each; the targets take the medians.
-//  - Memory: the job's resident high-water mark against the memory budget of its workers.
-//  - Quality: for every image, and for a generated zone plate and page of small text, the PSNR of
-//    the job's output and of vipsthumbnail's against ImageMagick's Lanczos resize of the full
-//    decode to exactly the output's size.
-//  - Responsiveness: the job in the real main window (offscreen), with a 1-millisecond timer that
-//    records the longest turn of the event loop; once more with Esc pressed after 5 images,
-//    timing how long the stop question takes to show.
-//  - The same bytes whatever the number of workers (1, 2, 8).
+// "Longest side" at 1024 pixels, quality 80 (and 100 for quality).
+//  - Sets: 24 generated photo-like JPEGs (1.7 to 14.7 megapixels); real photographs (Debian's
+//    wallpaper packages, where installed); and a mixed set made from them (large JPEGs, PNG in RGB,
+//    RGBA and 16 bits, TIFF in three compressions, photos in all eight EXIF orientations at odd
+//    sizes). Or the images of one FOLDER.
+//  - Speed (EngineSetRun.h): the whole job (headless, on the job thread as the program runs it)
+//    against vipsthumbnail once per core on equal shares and in one process, and against its
+//    ideal, measured in the same runs: the job's processor time / its workers, and the program's
+//    single-threaded work as one copy per core. Job and peers run in turns, three times; the
+//    targets take the medians.
+//  - The workers' busy share, the peak memory, the same bytes with 1, 2 and 8 workers.
+//  - Quality: for every image (and a zone plate and a page of small text) the PSNR of the job's
+//    output and vipsthumbnail's against a Lanczos resize of the full picture, at 80 and at 100.
+//  - Decode scales (EngineScales.h): per fast scale the time and the PSNR on real photos.
+//  - Memory (EngineMemory.h): each mixed image's count against its measured peak.
+//  - Responsiveness: the job in the real main window (offscreen) with every core busy, with a
+//    1-millisecond timer recording the longest turn of the event loop; once more with Esc pressed
+//    after 5 images, timing how long the stop question takes to show.
 //
-//   bench_engine [FOLDER]     FOLDER's images, or 24 generated photos of 1.7 to 14.7 megapixels
+//   bench_engine [FOLDER]     FOLDER's images, or the three sets above
 //   bench_engine --soak       a 200-image and a 2,000-image job: peak memory and time
 //   bench_engine --repeat [N] [WORKERS]  the job N times (5) in one process: time, peak memory,
 //                             page faults and processor time of each run, the first one cold
+//   bench_engine --scales     the decode scales alone;  --memory  the memory counts alone
 //
 // Generated images are kept between runs in the cache folder. scripts/bench-deps installs
-// vipsthumbnail and ImageMagick.
+// vipsthumbnail, ImageMagick and the wallpaper packages.
 #include "EngineJob.h"
+#include "EngineMemory.h"
+#include "EngineRealSets.h"
+#include "EngineScales.h"
 #include "EnginePeers.h"
 #include "EngineQuality.h"
 #include "EngineResponsiveness.h"
+#include "EngineSetRun.h"
 #include "EngineSets.h"
 
 #include "engine/ImageLookahead.h"
@@ -45,20 +54,16 @@ namespace {
 
 constexpr int kLongestSide = 1024;
 constexpr int kQuality = 80;
-constexpr double kMaxRatioToPerCoreVips = 0.6;
-constexpr double kMaxRatioToIdeal = 1.5;
+constexpr double kMaxRatioToPerCoreVipsOnPhotos = 0.6;
+constexpr double kMaxRatioToPerCoreVipsMixed = 0.8;
+constexpr double kMaxRatioToIdeal = 1.25;
+constexpr double kMinBusyShare = 0.9;
 constexpr double kMaxMemoryAboveBudget = 100e6;
 constexpr double kMaxPsnrLossDb = 0.1;
 constexpr double kMaxTurnMs = 16;
 constexpr int kEscAfterImages = 5;
-constexpr int kTimedRuns = 3;  // of the job and of the ideal, for their medians
 constexpr double kSoakMaxMemoryGrowth = 50e6;
 constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
 
@@ -75,18 +80,9 @@ QString ImageMagickConvert() {
   return QString();
 }
 
-double Megapixels(const QStringList& images) {
-  double megapixels = 0;
-  for (const QString& path : images) {
-    const ImageInfo info = ReadImageInfo(path);
-    if (info.ok()) megapixels += double(info.width) * info.height / 1e6;
-  }
-  return megapixels;
-}
-
-engine::PreparationSettings JobPreparation() {
+engine::PreparationSettings JobPreparation(int quality = kQuality) {
   CurrentSetting settings;
-  enginebench::BenchSettings(settings, kLongestSide, kQuality);
+  enginebench::BenchSettings(settings, kLongestSide, quality);
   return {engine::LimitSettingsOf(settings), engine::SizeSettingsOf(settings), settings.RotationVar,
           settings.ZielFotoRes, settings.BildQualitaet, nullptr};
 }
@@ -137,11 +133,6 @@ int Soak(const char* self) {
   return 0;
 }
 
-double CpuSeconds(const rusage& usage) {
-  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-         usage.ru_stime.tv_usec / 1e6;
-}
-
 // The same job again and again in one process: how much the first run pays for what later runs
 // find ready (heaps, caches).
 int Repeat(int runs, int workers) {
@@ -153,11 +144,39 @@ int Repeat(int runs, int workers) {
     const enginebench::HeadlessRun run = enginebench::RunHeadless(
         images, output.path() + QStringLiteral("/run-%1").arg(i), kLongestSide, kQuality, workers);
     getrusage(RUSAGE_SELF, &after);
-    std::printf("run %d: %.3f s, peak memory %.0f MB, %ld page faults, processor time %.3f s\n", i + 1,
-                run.seconds, run.peakBytes / 1e6, after.ru_minflt - before.ru_minflt,
-                CpuSeconds(after) - CpuSeconds(before));
+    std::printf("run %d: %.3f s, peak memory %.0f MB, %ld page faults, processor time %.3f s, "
+                "workers busy %.0f %%\n",
+                i + 1, run.seconds, run.peakBytes / 1e6, after.ru_minflt - before.ru_minflt,
+                enginebench::CpuSeconds(after) - enginebench::CpuSeconds(before),
+                100 * run.workers.busySeconds /
+                    std::max(1e-9, run.workers.workers * run.workers.seconds));
   }
   return 0;
+}
+
+// The targets of one set.
+void PrintTargets(const enginebench::SetFigures& f, double maxToVips) {
+  const double toVips = f.job / f.vipsPerCore, toIdeal = f.job / f.cpuIdeal;
+  const double memoryLimit = engine::kDefaultMemoryBudget + kMaxMemoryAboveBudget;
+  std::printf("  %s (%d images):\n", qPrintable(f.name), f.images);
+  std::printf("    job / per-core vipsthumbnail = %.3f s / %.3f s = %.2f (at most %.1f): %s; one "
+              "vipsthumbnail %.3f s (%.2f)\n",
+              f.job, f.vipsPerCore, toVips, maxToVips, Verdict(f.allWritten && toVips <= maxToVips),
+              f.vipsSingle, f.job / f.vipsSingle);
+  std::printf("    job / ideal (processor time / workers) = %.3f s / %.3f s = %.2f (at most %.2f): "
+              "%s; single-threaded copies per core %.3f s (%.2f)\n",
+              f.job, f.cpuIdeal, toIdeal, kMaxRatioToIdeal, Verdict(toIdeal <= kMaxRatioToIdeal),
+              f.perCoreSingle, f.job / f.perCoreSingle);
+  std::printf("    workers busy %.0f %% of the job (at least %.0f %%): %s\n", f.busyShare * 100,
+              kMinBusyShare * 100, Verdict(f.busyShare >= kMinBusyShare));
+  std::printf("    peak memory %.0f MB (at most the budget + 100 MB = %.0f MB): %s\n",
+              f.peakBytes / 1e6, memoryLimit / 1e6, Verdict(f.peakBytes <= memoryLimit));
+  std::printf("    PSNR at least vipsthumbnail's - %.1f dB: Q80 worst %+.2f dB (%s), Q100 worst "
+              "%+.2f dB (%s): %s\n",
+              kMaxPsnrLossDb, f.q80.worstDifference, qPrintable(f.q80.worstImage),
+              f.q100.worstDifference, qPrintable(f.q100.worstImage),
+              Verdict(f.q80.compared > 0 && f.q80.holds && f.q100.holds));
+  std::printf("    the same bytes with 1, 2 and 8 workers: %s\n", Verdict(f.identical));
 }
 
 }  // namespace
@@ -169,119 +188,82 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
   QApplication app(argc, argv);
   const QStringList arguments = app.arguments();
-  if (arguments.size() > 2 && arguments[1] == QLatin1String("--soak-job"))
-    return SoakJob(arguments[2].toInt());
-  if (arguments.size() > 1 && arguments[1] == QLatin1String("--soak")) return Soak(argv[0]);
-  if (arguments.size() > 1 && arguments[1] == QLatin1String("--repeat"))
-    return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5, arguments.size() > 3 ? arguments[3].toInt() : 0);
+  const QString mode = arguments.size() > 1 ? arguments[1] : QString();
+  if (arguments.size() > 2 && mode == QLatin1String("--soak-job")) return SoakJob(arguments[2].toInt());
+  if (mode == QLatin1String("--soak")) return Soak(argv[0]);
+  if (arguments.size() > 2 && mode == QLatin1String("--draw-peak"))
+    return enginebench::DrawPeak(arguments[2], JobPreparation());
+  if (mode == QLatin1String("--repeat"))
+    return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5,
+                  arguments.size() > 3 ? arguments[3].toInt() : 0);
 
-  const QStringList images =
-      arguments.size() > 1 ? enginebench::ImagesIn(QFileInfo(arguments[1]).absoluteFilePath())
-                           : enginebench::PhotoSet();
-  const QStringList detail = enginebench::DetailSet();
-  if (images.isEmpty()) {
+  QTemporaryDir output;
+  const QString work = output.path();
+  const QString convert = ImageMagickConvert();
+  enginebench::SetTools tools;
+  tools.vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+  tools.convert = convert;
+  tools.side = kLongestSide;
+  tools.cores = engine::ImageLookahead::DefaultWorkerCount();
+  tools.preparation = [](int quality) { return JobPreparation(quality); };
+  if (tools.vips.isEmpty() || convert.isEmpty())
+    std::printf("vipsthumbnail or ImageMagick missing (scripts/bench-deps): no peers, no quality\n");
+  const QStringList photos = enginebench::RealPhotos();
+  const QStringList mixed = enginebench::MixedSet(convert);
+  if (mode == QLatin1String("--scales") || (mode.isEmpty() && !photos.isEmpty() && !convert.isEmpty())) {
+    const QStringList one = enginebench::OnePerWallpaper(photos);
+    enginebench::PrintScales(enginebench::MeasureScales(one, tools.vips, convert, work), int(one.size()));
+    if (!mode.isEmpty()) return 0;
+  }
+  if (mode == QLatin1String("--memory") || mode.isEmpty()) {
+    enginebench::PrintDrawingMemory(argv[0], mixed);
+    if (!mode.isEmpty()) return 0;
+  }
+
+  struct Set {
+    QString name;
+    QStringList images;
+    QStringList detail;
+    double maxToVips;
+  };
+  std::vector<Set> sets;
+  if (!mode.isEmpty()) {
+    sets.push_back({QFileInfo(mode).fileName(), enginebench::ImagesIn(QFileInfo(mode).absoluteFilePath()),
+                    {}, kMaxRatioToPerCoreVipsMixed});
+  } else {
+    sets.push_back({QStringLiteral("generated photos"), enginebench::PhotoSet(),
+                    enginebench::DetailSet(), kMaxRatioToPerCoreVipsOnPhotos});
+    if (!photos.isEmpty())
+      sets.push_back({QStringLiteral("real photos"), photos, {}, kMaxRatioToPerCoreVipsOnPhotos});
+    sets.push_back({QStringLiteral("mixed"), mixed, {}, kMaxRatioToPerCoreVipsMixed});
+  }
+  std::vector<enginebench::SetFigures> figures;
+  for (const Set& set : sets) {
+    if (set.images.isEmpty()) continue;
+    figures.push_back(enginebench::MeasureSet(set.name, set.images, set.detail, tools, work));
+  }
+  if (figures.empty()) {
     std::fprintf(stderr, "no images found\n");
     return 1;
   }
-  const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-  const double megapixels = Megapixels(images);
-  QTemporaryDir output;
-  const QString work = output.path();
 
-  // The job, and the same job with other numbers of workers.
-  const enginebench::HeadlessRun run =
-      enginebench::RunHeadless(images, work + "/pelbrix", kLongestSide, kQuality);
-  const int workers = engine::ImageLookahead::DefaultWorkerCount();
-  std::printf("pelbrix job: %d images (%.1f megapixels) -> %d written, longest side %d, quality "
-              "%d, %d workers\n",
-              int(images.size()), megapixels, run.written, kLongestSide, kQuality, workers);
-  std::printf("  %.3f s, %.2f images/s, %.1f megapixels/s, peak memory %.0f MB (budget %.0f MB)\n",
-              run.seconds, images.size() / run.seconds, megapixels / run.seconds,
-              run.peakBytes / 1e6, engine::kDefaultMemoryBudget / 1e6);
-  if (run.written != images.size()) std::printf("  (%s)\n", qPrintable(run.statusText));
-  // One run is at the mercy of whatever else the machine does: the job and the ideal are timed in
-  // turns, three times each, and the targets take the medians. The first job is the process's
-  // first (its heaps still to be grown).
-  std::vector<double> jobTimes = {run.seconds}, singleTimes;
-  for (int again = 0; again < kTimedRuns; ++again) {
-    singleTimes.push_back(enginebench::SingleThreadSeconds(
-        images, JobPreparation(), work + QStringLiteral("/single-%1").arg(again)));
-    if (again + 1 == kTimedRuns) break;
-    jobTimes.push_back(enginebench::RunHeadless(images, work + QStringLiteral("/again-%1").arg(again),
-                                                kLongestSide, kQuality)
-                           .seconds);
-  }
-  const double jobSeconds = Median(jobTimes);
-  std::printf("  median of %d runs: %.3f s\n", kTimedRuns, jobSeconds);
-  bool identical = true;
-  for (int count : {1, 2, 8}) {
-    const enginebench::HeadlessRun other = enginebench::RunHeadless(
-        images, work + QStringLiteral("/pelbrix-%1").arg(count), kLongestSide, kQuality, count);
-    const bool same = enginebench::SameOutputs(run, other);
-    identical = identical && same;
-    std::printf("  with %d worker%s: %.3f s, %s outputs\n", count, count == 1 ? "" : "s",
-                other.seconds, same ? "the same" : "DIFFERENT");
-  }
-
-  // The peers and the ideal.
-  const double single = Median(singleTimes);
-  const double ideal = single / cores;
-  std::printf("ideal: the program's own work on one thread %.3f s (median of %d) / %d cores = "
-              "%.3f s; the job takes %.2f x the ideal\n",
-              single, kTimedRuns, cores, ideal, jobSeconds / ideal);
-  const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-  double vipsSingle = -1, vipsPerCore = -1;
-  if (!vips.isEmpty()) {
-    vipsSingle = enginebench::TimeVipsSingle(vips, images, work + "/vips", kLongestSide, kQuality);
-    vipsPerCore = enginebench::TimeVipsPerCore(vips, images, work + "/vips-per-core", kLongestSide,
-                                               kQuality, cores);
-    std::printf("vipsthumbnail, one process: %.3f s; the job takes %.2f x its time\n", vipsSingle,
-                jobSeconds / vipsSingle);
-    std::printf("vipsthumbnail, %d single-threaded processes on a share each: %.3f s; the job "
-                "takes %.2f x its time\n",
-                cores, vipsPerCore, jobSeconds / vipsPerCore);
-  } else {
-    std::printf("vipsthumbnail not installed (scripts/bench-deps)\n");
-  }
-
-  // Quality, the detail pictures included.
-  const QString convert = ImageMagickConvert();
-  enginebench::QualityResult quality;
-  if (vipsSingle > 0 && !convert.isEmpty()) {
-    std::printf("quality: PSNR against ImageMagick's full decode + Lanczos resize to the output's size\n");
-    auto vipsOutput = [](const QString& folder) {
-      return [folder](const QString& source) {
-        return folder + "/" + QFileInfo(source).completeBaseName() + ".jpg";
-      };
-    };
-    enginebench::CompareQuality(run.sources, run.outputs, vipsOutput(work + "/vips"), vips,
-                                convert, work, kMaxPsnrLossDb, quality);
-    const enginebench::HeadlessRun details =
-        enginebench::RunHeadless(detail, work + "/pelbrix-detail", kLongestSide, kQuality);
-    enginebench::TimeVipsSingle(vips, detail, work + "/vips-detail", kLongestSide, kQuality);
-    enginebench::CompareQuality(details.sources, details.outputs, vipsOutput(work + "/vips-detail"),
-                                vips, convert, work, kMaxPsnrLossDb, quality);
-    std::printf("  worst difference %+.2f dB (%s)\n", quality.worstDifference,
-                qPrintable(quality.worstImage));
-  } else {
-    std::printf("quality not measured: vipsthumbnail or ImageMagick missing (scripts/bench-deps)\n");
-  }
-
-  // Responsiveness.
-  std::printf("responsiveness: the job in the main window (offscreen), 1 ms timer\n");
+  // Responsiveness, with every core busy: the last set (the mixed one) in the main window.
+  const QStringList busiest = sets.back().images;
+  std::printf("responsiveness: the job in the main window (offscreen), 1 ms timer, %d workers\n",
+              tools.cores);
   enginebench::WindowJobSettings whole;
   whole.longestSide = kLongestSide;
   whole.quality = kQuality;
   whole.targetFolder = work + QStringLiteral("/window");
   QDir().mkpath(whole.targetFolder);
-  const enginebench::WindowJobFigures full = enginebench::RunJobInMainWindow(images, whole);
+  const enginebench::WindowJobFigures full = enginebench::RunJobInMainWindow(busiest, whole);
   std::printf("  whole job: %.3f s, %d rows, longest event-loop turn %.1f ms%s\n", full.seconds,
               full.rows, full.longestTurnMs, full.finished ? "" : " (did not end)");
   enginebench::WindowJobSettings stopped = whole;
   stopped.targetFolder = work + QStringLiteral("/window-esc");
   stopped.escAfterRows = kEscAfterImages;
   QDir().mkpath(stopped.targetFolder);
-  const enginebench::WindowJobFigures esc = enginebench::RunJobInMainWindow(images, stopped);
+  const enginebench::WindowJobFigures esc = enginebench::RunJobInMainWindow(busiest, stopped);
   if (esc.escAnsweredMs)
     std::printf("  Esc after %d images: stop question after %.1f ms, answered No: %d rows, "
                 "longest event-loop turn %.1f ms\n",
@@ -289,33 +271,16 @@ int main(int argc, char** argv) {
   else
     std::printf("  Esc after %d images: no stop question (%d rows)\n", kEscAfterImages, esc.rows);
 
-  // The targets.
-  const bool allWritten = run.written == images.size();
-  const double toPerCore = vipsPerCore > 0 ? jobSeconds / vipsPerCore : NAN;
-  const double toIdeal = jobSeconds / ideal;
-  const double memoryLimit = engine::kDefaultMemoryBudget + kMaxMemoryAboveBudget;
-  const double longestTurn = std::max(full.longestTurnMs, esc.longestTurnMs);
   QFile loadAverage(QStringLiteral("/proc/loadavg"));
   loadAverage.open(QIODevice::ReadOnly);
-  std::printf("targets (load average at the end: %s):\n",
-              loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData());
-  std::printf("  time: job / per-core vipsthumbnail = %.3f s / %.3f s = %.2f (at most %.1f): %s\n",
-              jobSeconds, vipsPerCore, toPerCore, kMaxRatioToPerCoreVips,
-              Verdict(allWritten && toPerCore <= kMaxRatioToPerCoreVips));
-  std::printf("  time: job / ideal = %.3f s / %.3f s = %.2f (at most %.1f): %s\n", jobSeconds,
-              ideal, toIdeal, kMaxRatioToIdeal, Verdict(allWritten && toIdeal <= kMaxRatioToIdeal));
-  std::printf("  peak memory: %.0f MB (at most the budget + 100 MB = %.0f MB): %s\n",
-              run.peakBytes / 1e6, memoryLimit / 1e6,
-              Verdict(run.peakBytes > 0 && run.peakBytes <= memoryLimit));
-  std::printf("  quality: PSNR at least vipsthumbnail's - %.1f dB on all %d pictures (worst "
-              "%+.2f dB): %s\n",
-              kMaxPsnrLossDb, quality.compared, quality.worstDifference,
-              Verdict(quality.compared > 0 && quality.holds));
+  std::printf("targets (load average at the end: %s; %d cores for the process):\n",
+              loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData(), tools.cores);
+  for (size_t i = 0; i < figures.size(); ++i) PrintTargets(figures[i], sets[i].maxToVips);
+  const double longestTurn = std::max(full.longestTurnMs, esc.longestTurnMs);
   std::printf("  responsiveness: longest event-loop turn %.1f ms (at most %.0f ms): %s\n",
               longestTurn, kMaxTurnMs,
               Verdict(full.finished && esc.finished && longestTurn <= kMaxTurnMs));
   std::printf("  Esc answered in %.1f ms (at most %.0f ms): %s\n", esc.escAnsweredMs.value_or(NAN),
               kMaxTurnMs, Verdict(esc.escAnsweredMs && *esc.escAnsweredMs <= kMaxTurnMs));
-  std::printf("  the same bytes with 1, 2 and 8 workers: %s\n", Verdict(identical));
   return 0;
 }

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace engine {
@@ -16,6 +19,8 @@ namespace {
 constexpr int kAheadPerWorker = 4;
 // The niceness of the workers (Linux sets it per thread).
 constexpr int kWorkerNice = 10;
+// A file that takes more memory each time it is drawn (it keeps changing) is given up on.
+constexpr int kMostReadmissions = 3;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
 // image, rather than being mapped from the system for each picture and given back when freed:
@@ -34,7 +39,11 @@ void KeepPixelBuffersInTheHeaps() {
 }  // namespace
 
 int ImageLookahead::DefaultWorkerCount() {
-  return std::max(1, int(std::thread::hardware_concurrency()) - 1);
+  // The cores this process may run on (a container or taskset may allow fewer than the machine's).
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, Options options)
@@ -43,16 +52,22 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
       options_(std::move(options)),
       window_(std::max(2, kAheadPerWorker * std::max(1, options_.workers))),
       entries_(size_t(paths_.size())),
+      stages_(std::make_unique<std::atomic<uint8_t>[]>(size_t(paths_.size()))),
       storedSize_(settings_.size.width, settings_.size.height) {
   KeepPixelBuffersInTheHeaps();
   const int workers = std::max(1, options_.workers);
   workers_.reserve(size_t(workers));
   running_ = workers;
+  figures_.workers = workers;
   for (int i = 0; i < workers; ++i)
     workers_.emplace_back([this] {
-      // Below the window's thread, which must answer the user at once even with every core busy.
-      setpriority(PRIO_PROCESS, 0, kWorkerNice);
+      // Below the window's thread, which must answer the user at once with every core busy.
+      // Linux keeps the niceness per thread.
+      setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
       Work();
+      timespec cpu{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+      cpuNs_ += int64_t(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
       --running_;
       Notify();
     });
@@ -76,6 +91,12 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
   workers_.clear();
   {
     std::lock_guard lock(mutex_);
+    figures_.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    figures_.busySeconds = busyNs_ / 1e9;
+    figures_.cpuSeconds = cpuNs_ / 1e9;
+    figures_.peakCountedBytes = peakCounted_;
+    stopped_ = true;
     entries_.clear();
     entries_.shrink_to_fit();
     counted_ = 0;
@@ -110,7 +131,7 @@ int ImageLookahead::AdmitNext() {
   // the job does not end waiting for a large image begun last. Memory is counted in job order all
   // the same: an image drawn ahead of the first one leaves room for that one, so the image the job
   // waits for always fits.
-  const int64_t firstNeed = DrawingBytes(first.image.info, first.image.size);
+  const int64_t firstNeed = first.need;
   const bool jobWaitsForFirst = nextToAdmit_ == taken_;
   const int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
   int best = -1;
@@ -118,7 +139,7 @@ int ImageLookahead::AdmitNext() {
   for (int i = nextToAdmit_; i < end; ++i) {
     const Entry& entry = entries_[size_t(i)];
     if (entry.state != Entry::Judged) continue;
-    const int64_t need = DrawingBytes(entry.image.info, entry.image.size);
+    const int64_t need = entry.need;
     const int64_t room = i == nextToAdmit_ ? need : need + firstNeed;
     if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
     if (need > bestNeed) {
@@ -148,56 +169,12 @@ void ImageLookahead::Work() {
       return draw >= 0;
     });
     if (finishing_) return;
-    const uint64_t generation = generation_;
-    auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
-
-    if (draw >= 0) {
-      PreparedImage image = entries_[size_t(draw)].image;
-      const int64_t need = entries_[size_t(draw)].counted;
-      lock.unlock();
-      try {
-        DrawImage(paths_[draw], image, settings_, dropped, stamping_);
-      } catch (const std::exception& error) {
-        image.unreadable = true;
-        image.error = QString::fromStdString(error.what());
-      }
-      const bool keep = !dropped();
-      if (!keep) image = PreparedImage();  // freed before the lock is taken
-      lock.lock();
-      counted_ -= need;
-      if (keep && !dropped()) {
-        Entry& entry = entries_[size_t(draw)];
-        entry.image = std::move(image);
-        entry.state = Entry::Done;
-        entry.counted = HeldBytes(entry.image);
-        Count(entry.counted);
-      }
-    } else {
-      const int index = nextToJudge_++;
-      judging_ = true;
-      entries_[size_t(index)].state = Entry::Judging;
-      SizeSettings size = settings_.size;
-      size.width = storedSize_.width();
-      size.height = storedSize_.height();
-      lock.unlock();
-      PreparedImage image;
-      try {
-        image = JudgeImage(paths_[index], settings_.limits, size);
-      } catch (const std::exception& error) {
-        image.unreadable = true;
-        image.error = QString::fromStdString(error.what());
-      }
-      lock.lock();
-      judging_ = false;
-      if (!dropped()) {
-        Entry& entry = entries_[size_t(index)];
-        // The size this image stores is the one the next image starts from.
-        if (NeedsDrawing(image) && image.size.modeKnown)
-          storedSize_ = QSize(image.size.width, image.size.height);
-        entry.state = NeedsDrawing(image) ? Entry::Judged : Entry::Done;
-        entry.image = std::move(image);
-      }
-    }
+    const auto began = std::chrono::steady_clock::now();
+    if (draw >= 0) Draw(lock, draw);
+    else Judge(lock);
+    busyNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now() - began)
+                   .count();
     workAvailable_.notify_all();
     lock.unlock();
     Notify();
@@ -205,20 +182,98 @@ void ImageLookahead::Work() {
   }
 }
 
+void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
+  const uint64_t generation = generation_;
+  auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
+  PreparedImage image = entries_[size_t(index)].image;
+  const int64_t admitted = entries_[size_t(index)].counted;
+  lock.unlock();
+  std::optional<int64_t> readmit;
+  try {
+    readmit = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
+  } catch (const std::exception& error) {
+    image.unreadable = true;
+    image.error = QString::fromStdString(error.what());
+  }
+  const bool keep = !dropped();
+  if (!keep) image = PreparedImage();  // freed before the lock is taken
+  lock.lock();
+  counted_ -= admitted;
+  if (!keep || dropped()) return;
+  Entry& entry = entries_[size_t(index)];
+  if (readmit && entry.readmissions < kMostReadmissions) {
+    // Nothing was drawn: the file takes more than was counted. It waits for room again.
+    ++entry.readmissions;
+    entry.image.info = image.info;
+    entry.need = *readmit;
+    entry.counted = 0;
+    entry.state = Entry::Judged;
+    nextToAdmit_ = std::min(nextToAdmit_, index);
+    return;
+  }
+  if (readmit) {
+    image.unreadable = true;
+    image.error = QStringLiteral("the file changed while it was read");
+  }
+  entry.image = std::move(image);
+  entry.state = Entry::Done;
+  entry.counted = HeldBytes(entry.image);
+  Count(entry.counted);
+  Publish(index);
+}
+
+void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
+  const uint64_t generation = generation_;
+  const int index = nextToJudge_++;
+  judging_ = true;
+  entries_[size_t(index)].state = Entry::Judging;
+  SizeSettings size = settings_.size;
+  size.width = storedSize_.width();
+  size.height = storedSize_.height();
+  lock.unlock();
+  PreparedImage image;
+  try {
+    image = JudgeImage(paths_[index], settings_.limits, size);
+  } catch (const std::exception& error) {
+    image.unreadable = true;
+    image.error = QString::fromStdString(error.what());
+  }
+  const int64_t need = NeedsDrawing(image) ? DrawingBytes(image.info, image.size) : 0;
+  lock.lock();
+  judging_ = false;
+  if (finishing_ || generation_ != generation) return;
+  Entry& entry = entries_[size_t(index)];
+  // The size this image stores is the one the next image starts from.
+  if (NeedsDrawing(image) && image.size.modeKnown)
+    storedSize_ = QSize(image.size.width, image.size.height);
+  entry.state = NeedsDrawing(image) ? Entry::Judged : Entry::Done;
+  entry.need = need;
+  entry.image = std::move(image);
+  Publish(index);
+}
+
 ImageLookahead::Stage ImageLookahead::StageOf(int index) const {
-  std::lock_guard lock(mutex_);
-  if (index < 0 || index >= int(entries_.size())) throw OutOfBoundsException();
+  // Without the lock: the window asks at every turn, and a worker holding the lock may wait for a
+  // core behind other programs, being niced.
+  if (index < 0 || index >= int(paths_.size()) || stopped_) throw OutOfBoundsException();
+  return Stage(stages_[size_t(index)].load(std::memory_order_acquire));
+}
+
+void ImageLookahead::Publish(int index) {
+  Stage stage = Stage::Ready;
   switch (entries_[size_t(index)].state) {
     case Entry::Unjudged:
     case Entry::Judging:
-      return Stage::Reading;
+      stage = Stage::Reading;
+      break;
     case Entry::Judged:
     case Entry::Drawing:
-      return Stage::Drawing;
+      stage = Stage::Drawing;
+      break;
     case Entry::Done:
       break;
   }
-  return Stage::Ready;
+  stages_[size_t(index)].store(uint8_t(stage), std::memory_order_release);
 }
 
 ImageInfo ImageLookahead::InfoOf(int index) const {
@@ -262,6 +317,7 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
       // An image being drawn is counted until its worker ends; its result is dropped then.
       if (entry.state != Entry::Drawing) counted_ -= entry.counted;
       entry = Entry();
+      Publish(int(i));
     }
     nextToJudge_ = std::min(nextToJudge_, index);
     nextToAdmit_ = std::min(nextToAdmit_, index);
@@ -278,6 +334,11 @@ int64_t ImageLookahead::MemoryInUse() const {
 int64_t ImageLookahead::PeakMemoryInUse() const {
   std::lock_guard lock(mutex_);
   return peakCounted_;
+}
+
+WorkerFigures ImageLookahead::Figures() const {
+  std::lock_guard lock(mutex_);
+  return figures_;
 }
 
 }  // namespace engine

@@ -8,13 +8,16 @@
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
+#include "engine/WorkerFigures.h"
 
 #include <QSize>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,9 +34,9 @@ public:
   };
   // Where an image stands: its header not yet judged, its pixels being drawn, or ready for the job
   // (drawn, skipped by the limit filter, or unreadable).
-  enum class Stage { Reading, Drawing, Ready };
+  enum class Stage : uint8_t { Reading, Drawing, Ready };
 
-  // One worker per core, less one for the window.
+  // One worker per core the process may run on; they run below the window's priority.
   static int DefaultWorkerCount();
 
   // Starts the workers on the first images.
@@ -63,21 +66,28 @@ public:
   // The most that was counted at once.
   int64_t PeakMemoryInUse() const;
   int Workers() const { return int(workers_.size()); }
+  // How the workers spent their time; complete once they have ended (Finish).
+  WorkerFigures Figures() const;
 
 private:
   struct Entry {
     enum State { Unjudged, Judging, Judged, Drawing, Done } state = Unjudged;
     PreparedImage image;
+    int64_t need = 0;     // bytes its drawing takes, as judged (or found when drawn)
     int64_t counted = 0;  // bytes counted for it: while drawn, then while held
+    int readmissions = 0; // times its file needed more than was counted when drawing began
   };
 
   void Work();
+  void Draw(std::unique_lock<std::mutex>& lock, int index);
+  void Judge(std::unique_lock<std::mutex>& lock);
   // Finish; letTheWindowRun: wait in Thread::Await, else block (a job being unwound).
   void Stop(bool letTheWindowRun);
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
   bool MayJudge() const;  // lock held
   void Count(int64_t bytes);  // lock held
+  void Publish(int index);    // lock held: the entry's stage for StageOf
   void Notify();
 
   const QStringList paths_;
@@ -88,6 +98,9 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::vector<Entry> entries_;
+  // Each entry's Stage, for StageOf; Reading (0) at first.
+  std::unique_ptr<std::atomic<uint8_t>[]> stages_;
+  std::atomic<bool> stopped_ = false;
   int taken_ = 0;        // the job is done with every image before this one
   int nextToJudge_ = 0;
   int nextToAdmit_ = 0;
@@ -101,6 +114,10 @@ private:
   std::atomic<int> running_ = 0;  // workers not yet ended
   std::mutex stamping_;  // one output stamped at a time: fonts are not shared
   std::vector<std::thread> workers_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::atomic<int64_t> busyNs_ = 0;
+  std::atomic<int64_t> cpuNs_ = 0;
+  WorkerFigures figures_;  // set when the workers have ended
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
 #include "platform/FolderItem.h"
-#include "platform/ImageReaderJpeg.h"
 #include "platform/JpegExport.h"
 
 namespace engine {
@@ -38,44 +37,37 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   return image;
 }
 
-int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size) {
-  const QSize least = SourceDecodeSize(size, info.width, info.height);
-  int64_t decoded = 0;
-  if (info.format == QLatin1String("jpeg")) {
-    const int eighths = jpegread::ScaleInEighths(info.width, info.height, least.width(),
-                                                 least.height(), jpegread::Steps::Eighths);
-    auto side = [eighths](int64_t s) { return (s * eighths + 7) / 8; };
-    decoded = PixelBytes(side(info.width), side(info.height));
-    if (info.orientation != 1) decoded *= 2;  // turned upright into a second picture
-    // Every coefficient of the whole picture: two bytes a sample, three samples a pixel at most.
-    if (info.progressive) decoded += int64_t(info.width) * info.height * 6;
-  } else {
-    // The reader's picture, its opaque copy and a mask.
-    decoded = PixelBytes(info.width, info.height) * 3;
-  }
-  const QSize out = size.PictureSize();
-  const int64_t output = PixelBytes(out.width(), out.height());
-  return decoded + 2 * output + output;  // the output, its turned copy, and the JPEG at most
-}
-
 int64_t HeldBytes(const PreparedImage& image) {
   const int64_t output = image.output ? PixelBytes(image.output->Width(), image.output->Height()) : 0;
   return output + image.jpeg.size();
 }
 
-void DrawImage(const QString& path, PreparedImage& image, const PreparationSettings& settings,
-               const std::function<bool()>& cancelled, std::mutex& stamping) {
-  SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info);
+std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
+                                 const PreparationSettings& settings,
+                                 const std::function<bool()>& cancelled, std::mutex& stamping,
+                                 int64_t admittedBytes) {
+  SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info, admittedBytes);
+  if (drawn.needsBytes > 0) return drawn.needsBytes;
+  if (drawn.changed) {
+    // Drawn at the size it was judged for, from the file as it is now, once counted again.
+    const ImageInfo now = ReadImageInfo(path);
+    if (now.ok() && now.width >= 1 && now.height >= 1) {
+      image.info = now;
+      return DrawingBytes(now, image.size);
+    }
+    drawn.unreadable = true;
+    drawn.reason = now.ok() ? QStringLiteral("the image has no pixels") : now.reason;
+  }
   if (drawn.unreadable) {
     image.unreadable = true;
     image.error = drawn.reason;
-    return;
+    return std::nullopt;
   }
-  if (cancelled()) return;
+  if (cancelled()) return std::nullopt;
   PicturePtr picture = std::move(drawn.picture);
   if (!picture) {
     image.tooLarge = true;
-    return;
+    return std::nullopt;
   }
   if (NormalizedRotation(settings.rotation) != 0)
     picture = RotateOutputPicture(picture, settings.rotation);
@@ -84,9 +76,10 @@ void DrawImage(const QString& path, PreparedImage& image, const PreparationSetti
     std::lock_guard lock(stamping);
     settings.stamp->Apply(*picture);
   }
-  if (cancelled()) return;
+  if (cancelled()) return std::nullopt;
   image.jpeg = EncodeJpeg(*picture, ExporterQuality(settings.quality));
   image.output = std::move(picture);
+  return std::nullopt;
 }
 
 }  // namespace engine

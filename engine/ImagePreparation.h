@@ -4,6 +4,7 @@
 // Drawing decodes the source only as large as needed, draws it at the target size, turns it,
 // gives it its resolution, stamps it and encodes the JPEG in memory. Both are pure functions of
 // the file and the settings, so the result does not depend on when or on which thread they run.
+#include "engine/DrawingMemory.h"
 #include "engine/LimitFilter.h"
 #include "engine/OutputFile.h"
 #include "engine/TargetSize.h"
@@ -56,16 +57,17 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
 // Whether the image, once judged, still has to be drawn.
 inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
 
-// An upper bound of the memory drawing a judged image takes at once: the decoded source (with the
-// copies its format needs, and a progressive JPEG's coefficients), the output picture and its
-// turned copy, and the JPEG.
-int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size);
 // The memory a drawn image holds until the job takes it: its output picture and its JPEG.
 int64_t HeldBytes(const PreparedImage& image);
 
 // Draws a judged image that passed. `cancelled` is asked between the steps: work that is no longer
 // wanted stops early, its result never used. `stamping` lets one output be stamped at a time.
-void DrawImage(const QString& path, PreparedImage& image, const PreparationSettings& settings,
-               const std::function<bool()>& cancelled, std::mutex& stamping);
+// `admittedBytes` is the memory counted for the drawing (DrawingBytes): a file that needs more now
+// (replaced by a larger one since it was judged, or one that must be read whole) is not drawn, and
+// the memory it needs is returned, with image.info updated to the file's header as it is now.
+std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
+                                 const PreparationSettings& settings,
+                                 const std::function<bool()>& cancelled, std::mutex& stamping,
+                                 int64_t admittedBytes = INT64_MAX);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // them.
 #include "engine/LimitFilter.h"
 #include "engine/TargetSize.h"
+#include "engine/WorkerFigures.h"
 #include "intake/JobList.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageReader.h"
@@ -62,7 +63,7 @@ public:
   // The images of the job; the job orders it at its start and empties it at its end.
   virtual JobList& Jobs() = 0;
 
-  // How many worker threads prepare images ahead (0: one per core, less one for the window), and
+  // How many worker threads prepare images ahead (0: one per core the process may run on), and
   // the memory their images may take together.
   virtual int Workers() const { return 0; }
   virtual int64_t MemoryBudget() const { return kDefaultMemoryBudget; }
@@ -115,6 +116,8 @@ public:
   virtual void Yield() = 0;
   // Called once when the job is over, whichever way it ended, before a quit.
   virtual void JobFinished() {}
+  // What the job's workers did, told when they have ended (for figures; the window has no use).
+  virtual void WorkersEnded(const WorkerFigures&) {}
   // Ends the program (the "quit after job" option) after a job that ended so.
   virtual void Quit(JobOutcome outcome) = 0;
 };

@@ -21,18 +21,29 @@ QRectF SourceRectForOutput(const TargetSize& size, QSize fullSource, double scal
                 size.crop->height * scale);
 }
 
-PicturePtr RenderOutputPicture(const Picture& decoded, double scale, QSize fullSource,
-                               const TargetSize& size) {
+namespace {
+
+PicturePtr Render(const Picture& source, const QRectF& from, const TargetSize& size) {
   const QSize target = size.PictureSize();
   PicturePtr output = NewPicture(target.width(), target.height(), 32);
   if (!output) return nullptr;
-  output->Graphics().DrawPicture(decoded, QRect(QPoint(0, 0), target),
-                                 SourceRectForOutput(size, fullSource, scale));
+  output->Graphics().DrawPicture(source, QRect(QPoint(0, 0), target), from);
   return output;
 }
 
+}  // namespace
+
+PicturePtr RenderOutputPicture(const ImageReadResult& decoded, QSize fullSource,
+                               const TargetSize& size) {
+  if (!decoded.picture) throw NilObjectException();
+  return Render(*decoded.picture,
+                SourceRectForOutput(size, fullSource, decoded.scale).translated(decoded.origin),
+                size);
+}
+
 PicturePtr RenderOutputPicture(const Picture& source, const TargetSize& size) {
-  return RenderOutputPicture(source, 1.0, QSize(source.Width(), source.Height()), size);
+  return Render(source, SourceRectForOutput(size, QSize(source.Width(), source.Height()), 1.0),
+                size);
 }
 
 int32_t NormalizedRotation(int32_t rotationCode) {

@@ -2,6 +2,7 @@
 // The output picture of one image: the source scaled (or its crop window cut out and scaled) to
 // the target size, turned, and given its resolution.
 #include "engine/TargetSize.h"
+#include "platform/ImageReader.h"
 #include "platform/Picture.h"
 
 #include <QPoint>
@@ -14,9 +15,10 @@ namespace engine {
 // the centred crop window scaled to it. Where the window reaches beyond the source (or the source
 // is transparent) the picture is white. nullptr when a picture that large cannot be made.
 PicturePtr RenderOutputPicture(const Picture& source, const TargetSize& size);
-// The same from a source decoded at `scale` (below 1: reduced) of its full picture of
-// fullSource pixels: the output shows exactly the part of the picture it shows from the full one.
-PicturePtr RenderOutputPicture(const Picture& decoded, double scale, QSize fullSource,
+// The same from a source read at a scale (below 1: reduced; see ImageReadResult's scale and
+// origin) of its full picture of fullSource pixels: the output shows exactly the part of the
+// picture it shows from the full one.
+PicturePtr RenderOutputPicture(const ImageReadResult& decoded, QSize fullSource,
                                const TargetSize& size);
 
 // The part of the source that the output of `size` shows, in pixels of a picture decoded at

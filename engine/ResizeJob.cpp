@@ -296,7 +296,10 @@ void ResizeJob::AdvanceCounters() {
 void ResizeJob::EndJob() {
   endingJob_ = true;
   // Work on images the job no longer needs stops; what is in flight ends while the window runs.
-  if (lookahead_) lookahead_->Finish();
+  if (lookahead_) {
+    lookahead_->Finish();
+    host_.WorkersEnded(lookahead_->Figures());
+  }
   if (savedTargetSize_) {
     settings_.ZielFotoBreite = savedTargetSize_->width();
     settings_.ZielFotoHoehe = savedTargetSize_->height();

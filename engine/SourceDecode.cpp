@@ -1,6 +1,8 @@
 #include "engine/SourceDecode.h"
 
+#include "engine/DrawingMemory.h"
 #include "engine/OutputPicture.h"
+#include "platform/ImageReaderJpeg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +11,11 @@ namespace engine {
 
 namespace {
 
-// How many decoded pixels each way an output pixel needs at least.
-constexpr double kMargin = 2.0;
-
-// kMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kMargin x part / whole),
+// kDecodeMargin times `part` of `whole`, as a share of `extent`: ceil(extent x kDecodeMargin x part / whole),
 // kept within 1 .. extent.
 int32_t MarginShare(int32_t extent, int32_t part, int32_t whole) {
   if (whole < 1) return extent;
-  const double share = std::ceil(static_cast<double>(extent) * kMargin * part / whole);
+  const double share = std::ceil(static_cast<double>(extent) * kDecodeMargin * part / whole);
   return static_cast<int32_t>(std::clamp(share, 1.0, static_cast<double>(std::max(extent, 1))));
 }
 
@@ -34,26 +33,44 @@ QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sour
                MarginShare(sourceHeight, out.height(), size.crop->height));
 }
 
+int JpegDecodeEighths(const ImageInfo& info, const TargetSize& size) {
+  const QSize least = SourceDecodeSize(size, info.width, info.height);
+  return jpegread::ScaleInEighths(info.width, info.height, least.width(), least.height(),
+                                  kJpegScales == JpegScales::Eighths ? jpegread::Steps::Eighths
+                                                                     : jpegread::Steps::PowersOfTwo);
+}
+
 ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
                                     const ImageInfo& info) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
-  return ReadImageScaled(path, least.width(), least.height(), JpegScales::Eighths);
+  return ReadImageScaled(path, least.width(), least.height(), kJpegScales);
 }
 
-SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size,
-                                  const ImageInfo& info) {
+SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size, const ImageInfo& info,
+                                  int64_t admittedBytes) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
   const QSize full(info.width, info.height);
+  SourceOutput changed;
+  changed.changed = true;
   const std::optional<ImageReadResult> streamed =
-      ReadImageResampled(path, least.width(), least.height(), JpegScales::Eighths,
-                         SourceRectForOutput(size, full, 1.0), size.PictureSize());
+      ReadImageResampled(path, least.width(), least.height(), kJpegScales,
+                         SourceRectForOutput(size, full, 1.0), size.PictureSize(), &info);
   if (streamed) {
+    if (streamed->changed) return changed;
     if (!streamed->ok()) return SourceOutput{nullptr, true, streamed->reason};
     return SourceOutput{streamed->picture, false, QString()};
   }
-  const ImageReadResult read = ReadSourceForOutput(path, size, info);
+  const int64_t whole = DrawingBytes(info, size, DecodeRoad::Whole);
+  if (whole > admittedBytes) {
+    SourceOutput more;
+    more.needsBytes = whole;
+    return more;
+  }
+  const ImageReadResult read =
+      ReadImageScaled(path, least.width(), least.height(), kJpegScales, &info);
+  if (read.changed) return changed;
   if (!read.ok()) return SourceOutput{nullptr, true, read.reason};
-  return SourceOutput{RenderOutputPicture(*read.picture, read.scale, full, size), false, QString()};
+  return SourceOutput{RenderOutputPicture(read, full, size), false, QString()};
 }
 
 }  // namespace engine

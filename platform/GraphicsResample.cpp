@@ -50,6 +50,34 @@ struct RowScaler::State {
   }
 };
 
+namespace {
+
+// Instructions a pass takes per pixel and weight, as measured: the vertical pass works on four
+// pixels at once, the horizontal one pixel by pixel.
+constexpr int64_t kAcrossCost = 17;
+constexpr int64_t kDownCost = 10;
+
+// The cheaper order of the two passes: the first runs over every source row (across) or makes
+// every output row from whole source rows (down). The order is chosen in the upright picture's
+// terms, so that a quarter-turned source (its rows the upright picture's columns) takes the
+// order Scale takes for the upright picture, and so gives its pixels.
+bool ChooseDownFirst(int64_t sourceRows, int64_t sourceColumns, const Axis& h, const Axis& v,
+                     bool transposed) {
+  if (transposed) return !ChooseDownFirst(sourceColumns, sourceRows, v, h, false);
+  const int64_t across = sourceRows * h.size() * h.taps * kAcrossCost +
+                         int64_t(v.size()) * h.size() * v.taps * kDownCost;
+  const int64_t down = int64_t(v.size()) * sourceColumns * v.taps * kDownCost +
+                       int64_t(v.size()) * h.size() * h.taps * kAcrossCost;
+  return down < across;
+}
+
+}  // namespace
+
+bool RowScaler::DownFirst(const State& s, bool transposed) {
+  if (s.h.identity) return transposed;
+  return ChooseDownFirst(s.rows, s.columns, s.h, s.v, transposed);
+}
+
 RowScaler::RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, const QRect& clip,
                      bool premultiplied, Passes passes)
     : state_(std::make_unique<State>()) {
@@ -70,7 +98,7 @@ RowScaler::RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, cons
   s.rows = s.v.sourceEnd() - s.firstRow;
   s.bytes = 4 * s.h.size();
   if (s.v.identity) return;
-  s.downFirst = passes == Passes::DownFirst;
+  s.downFirst = DownFirst(s, passes == Passes::DownFirst);
   s.ringBytes = s.downFirst ? 4 * s.columns : s.bytes;
   s.ring.resize(size_t(s.v.taps) * s.ringBytes);
   s.taps.resize(size_t(s.v.taps));

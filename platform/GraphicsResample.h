@@ -31,8 +31,10 @@ bool ScaleOpaqueInto(const QImage& src, const QRectF& from, const QRect& to, QIm
 // Fed the same rows, it makes the same pixels as Scale.
 class RowScaler {
 public:
-  // The order of the two passes: Scale's, or down first, which gives the pixels Scale gives for
-  // the source turned a quarter (each pass rounds to whole levels and clips what overshoots).
+  // How the rows fed stand to the picture Scale would be given: as its rows, or as its columns
+  // (a source turned a quarter). Each pass rounds to whole levels and clips what overshoots, so
+  // the order of the passes shows in the pixels: it is chosen for the least work in the terms of
+  // that picture, and so the pixels are Scale's for it.
   enum class Passes { AcrossFirst, DownFirst };
   // A source of sourceSize pixels, 4 bytes each (Format_RGB32, or premultiplied ARGB).
   RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, const QRect& clip,
@@ -59,6 +61,7 @@ public:
 
 private:
   struct State;
+  static bool DownFirst(const State& state, bool transposed);
   std::unique_ptr<State> state_;
 };
 

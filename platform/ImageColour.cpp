@@ -1,6 +1,8 @@
 #include "platform/ImageColour.h"
 
 #include <QColorSpace>
+#include <QColorTransform>
+#include <cstdlib>
 
 namespace {
 
@@ -9,6 +11,24 @@ QColorSpace rgbSpaceOf(const QByteArray& profile) {
   // Bytes 16..19 of an ICC header name the colour space of the data it describes.
   if (profile.size() < 128 || profile.mid(16, 4) != "RGB ") return QColorSpace();
   return QColorSpace::fromIccProfile(profile);
+}
+
+// Whether the space shows every colour as sRGB does, within a level: most photos that carry a
+// profile carry sRGB's own, with curves as tables, which Qt does not take for sRGB itself.
+bool showsAsSrgb(const QColorSpace& space) {
+  const QColorSpace srgb(QColorSpace::SRgb);
+  if (space == srgb) return true;
+  const QColorTransform toSrgb = space.transformationToColorSpace(srgb);
+  const int levels[] = {0, 1, 8, 30, 64, 100, 128, 170, 200, 235, 254, 255};
+  for (int r : levels)
+    for (int g : levels)
+      for (int b : levels) {
+        const QRgb shown = toSrgb.map(qRgb(r, g, b));
+        if (std::abs(qRed(shown) - r) > 1 || std::abs(qGreen(shown) - g) > 1 ||
+            std::abs(qBlue(shown) - b) > 1)
+          return false;
+      }
+  return true;
 }
 
 }  // namespace
@@ -20,12 +40,12 @@ void AttachIccProfile(QImage& image, const QByteArray& profile) {
 
 bool ProfileNeedsConversion(const QByteArray& profile) {
   const QColorSpace space = rgbSpaceOf(profile);
-  return space.isValid() && space != QColorSpace(QColorSpace::SRgb);
+  return space.isValid() && !showsAsSrgb(space);
 }
 
 void ConvertToSrgb(QImage& image) {
   const QColorSpace space = image.colorSpace();
-  if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) return;
+  if (!space.isValid() || showsAsSrgb(space)) return;
   switch (image.format()) {
     case QImage::Format_Grayscale8:
     case QImage::Format_Grayscale16:

@@ -99,6 +99,12 @@ void qtHeader(const QString& path, ImageInfo& info) {
     return;
   }
   info.format = QString::fromLatin1(reader.format());
+  const QImage::Format format = reader.imageFormat();
+  info.alpha = QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
+  info.sampleBits = QImage::toPixelFormat(format).bitsPerPixel() > 32 ||
+                            format == QImage::Format_Grayscale16
+                        ? 16
+                        : 8;
   const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
   info.width = quarter ? size.height() : size.width();
   info.height = quarter ? size.width() : size.height();
@@ -182,7 +188,28 @@ jpegread::Steps jpegSteps(JpegScales scales) {
   return scales == JpegScales::Eighths ? jpegread::Steps::Eighths : jpegread::Steps::PowersOfTwo;
 }
 
-ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales) {
+// The header a JPEG's decoder must find for the judged one: as stored, before the orientation.
+std::optional<jpegread::Header> storedHeader(const ImageInfo* judged) {
+  if (!judged) return std::nullopt;
+  jpegread::Header header;
+  const bool swap = imagetags::OrientationSwapsSides(judged->orientation);
+  header.width = swap ? judged->height : judged->width;
+  header.height = swap ? judged->width : judged->height;
+  header.orientation = judged->orientation;
+  header.progressive = judged->progressive;
+  return header;
+}
+
+bool sameHeader(const ImageInfo& now, const ImageInfo& judged) {
+  return now.format == judged.format && now.width == judged.width &&
+         now.height == judged.height && now.orientation == judged.orientation &&
+         now.progressive == judged.progressive;
+}
+
+const QString kChanged = QStringLiteral("the file changed while it was read");
+
+ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
+                     const ImageInfo* judged) {
   ImageReadResult result;
   auto fail = [&](const QString& reason) {
     result.reason = reason;
@@ -193,18 +220,29 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   if (!sniffed.error.isEmpty()) return fail(sniffed.error);
   const ImageInfo info = headerInfo(path, sniffed.kind);
   if (!info.ok()) return fail(info.error);
+  if (judged && !sameHeader(info, *judged)) {
+    result.changed = true;
+    return fail(kChanged);
+  }
   if (qint64(info.width) * info.height * 4 > Picture::kMaxBytes)
     return fail(tooLarge(info.width, info.height));
 
   QImage image;
   QString error;
   double scale = 1.0;
+  QPointF origin;
   if (sniffed.kind == Kind::Jpeg) {
-    jpegread::Decoded decoded =
-        jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales));
+    const std::optional<jpegread::Header> expected = storedHeader(judged);
+    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes,
+                                                 jpegSteps(scales), expected ? &*expected : nullptr);
+    if (decoded.changed) {
+      result.changed = true;
+      return fail(kChanged);
+    }
     image = decoded.image;
     error = decoded.error;
     scale = decoded.eighths / 8.0;
+    origin = decoded.origin;
     AttachIccProfile(image, decoded.iccProfile);
   } else if (sniffed.kind == Kind::Psd) {
     psd::Image psd = psd::Read(path, Picture::kMaxBytes);
@@ -227,6 +265,7 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
   result.scale = scale;
+  result.origin = origin;
   return result;
 }
 
@@ -234,25 +273,37 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
 
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 
-ImageReadResult ReadImage(const QString& path) { return read(path, 0, 0, JpegScales::PowersOfTwo); }
+ImageReadResult ReadImage(const QString& path) {
+  return read(path, 0, 0, JpegScales::PowersOfTwo, nullptr);
+}
 
 ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
-                                JpegScales scales) {
-  return read(path, minWidth, minHeight, scales);
+                                JpegScales scales, const ImageInfo* judged) {
+  return read(path, minWidth, minHeight, scales, judged);
 }
 
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
-                                                  QSize output) {
+                                                  QSize output, const ImageInfo* judged) {
   const Sniffed sniffed = sniff(path);
   if (!sniffed.error.isEmpty() || sniffed.kind != Kind::Jpeg) return std::nullopt;
   const ImageInfo info = headerInfo(path, sniffed.kind);
   if (!info.ok() || qint64(info.width) * info.height * 4 > Picture::kMaxBytes) return std::nullopt;
-  const jpegread::Resampled drawn = jpegread::DecodeResampled(
-      path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales), from, output);
+  if (judged && !sameHeader(info, *judged)) {
+    ImageReadResult result;
+    result.changed = true;
+    result.reason = kChanged;
+    result.error = failure(path, kChanged);
+    return result;
+  }
+  const std::optional<jpegread::Header> expected = storedHeader(judged);
+  const jpegread::Resampled drawn =
+      jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales),
+                                from, output, expected ? &*expected : nullptr);
   // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
   if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
   ImageReadResult result;
+  result.changed = drawn.changed;
   if (!drawn.error.isEmpty()) {
     result.reason = drawn.error;
     result.error = failure(path, drawn.error);

@@ -8,6 +8,7 @@
 // Picture::kMaxBytes is refused with an error.
 #include "platform/Picture.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -18,6 +19,12 @@ struct ImageReadResult {
   QString error;       // names the file; empty on success
   QString reason;      // the error without the file: "the file is empty"
   double scale = 1.0;  // picture pixels per pixel of the file's picture (below 1: reduced)
+  // Where the file's picture's top-left corner lies in the picture, in its pixels: a picture
+  // reduced to a fraction of a pixel and turned upright may begin within its first pixel.
+  QPointF origin;
+  // Read with a judged header (below): the file no longer has it, it was replaced since; nothing
+  // was decoded.
+  bool changed = false;
 
   bool ok() const { return picture != nullptr; }
   operator PicturePtr() const { return picture; }
@@ -33,6 +40,8 @@ struct ImageInfo {
   int verticalResolution = 72;
   int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
   bool progressive = false;      // a progressive JPEG: decoding holds all its coefficients at once
+  bool alpha = false;            // the header tells of transparency (PNG, TIFF)
+  int sampleBits = 8;            // bits a sample the header tells: 16 for 16-bit PNG and TIFF
 
   bool ok() const { return error.isEmpty(); }
 };
@@ -51,16 +60,20 @@ enum class JpegScales { PowersOfTwo, Eighths };
 // gives an upright picture of at least minWidth x minHeight (0: no bound on that side); a side
 // at N/8 is ceil(side x N / 8). Other formats are read at full size. The resolution is the
 // file's, whatever the scale.
+// `judged`: the header the caller judged the file by (ReadImageInfo's), and counted its memory
+// for; a file whose header says otherwise now is not decoded (ImageReadResult::changed).
 ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight,
-                                JpegScales scales = JpegScales::PowersOfTwo);
+                                JpegScales scales = JpegScales::PowersOfTwo,
+                                const ImageInfo* judged = nullptr);
 // The picture of `output` pixels that drawing the rectangle `from` (in pixels of the file's upright
 // full-size picture) of ReadImageScaled's picture onto a new white picture gives, scale for scale;
 // but a JPEG's rows flow from the decoder straight into the resampler, so its decoded picture is
 // never whole in memory. nullopt, having read nothing, where that does not apply (other formats,
 // CMYK, a colour profile to convert, a file ReadImageScaled refuses, an output beyond the picture
 // limit): read the picture whole and draw it instead.
+// A file that no longer has the `judged` header gives a result that says so (changed).
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
-                                                  QSize output);
+                                                  QSize output, const ImageInfo* judged = nullptr);
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);

@@ -27,6 +27,10 @@ Header ReadHeader(const QString& path) {
   return result.header;
 }
 
+QRectF ExactExtent(const Header& header, int eighths) {
+  return QRectF(0, 0, header.width * eighths / 8.0, header.height * eighths / 8.0);
+}
+
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps) {
   auto scaled = [](int side, int eighths) { return (qint64(side) * eighths + 7) / 8; };
   auto enough = [&](int eighths) {
@@ -39,10 +43,11 @@ int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps ste
   return 8;
 }
 
-Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes, Steps steps) {
+Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes, Steps steps,
+               const Header* expected) {
   Decoded result;
   JpegFile jpeg(path);
-  if (!PrepareDecode(jpeg, result, minWidth, minHeight, maxBytes, steps)) return result;
+  if (!PrepareDecode(jpeg, result, minWidth, minHeight, maxBytes, steps, expected)) return result;
   const qint64 w = jpeg.info().output_width, hgt = jpeg.info().output_height;
   QImage image(int(w), int(hgt), QImage::Format_RGB32);
   if (image.isNull()) {
@@ -54,7 +59,12 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
     return result;
   }
   if (IsCmyk(jpeg.info())) cmykToRgb(image, jpeg.info().saw_Adobe_marker);
-  result.image = imagetags::ApplyOrientation(image, result.header.orientation);
+  const int orientation = result.header.orientation;
+  const QSizeF stored(image.size());
+  result.image = imagetags::ApplyOrientation(std::move(image), orientation);
+  result.origin =
+      imagetags::UprightRect(orientation, ExactExtent(result.header, result.eighths), stored)
+          .topLeft();
   return result;
 }
 

@@ -3,6 +3,7 @@
 // decoder's DCT scaling (N/8, N = 1..7), turned upright by the EXIF orientation; or decoded row by
 // row straight into the resampler, for an output picture without the whole decoded picture.
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -24,7 +25,11 @@ struct Decoded {
   Header header;
   QImage image;     // Format_RGB32, upright
   int eighths = 8;  // the scale decoded at, in eighths of the stored size
+  // Where the top-left corner of the picture lies in `image`. A side reduced to a fraction of a
+  // pixel ends in a partial pixel; turned upright, that pixel may come first.
+  QPointF origin;
   QByteArray iccProfile;  // the embedded colour profile; empty when none
+  bool changed = false;  // the header is not the one expected: nothing was decoded
 };
 
 // The most scans a file may hold; a decode that reaches more is refused.
@@ -40,11 +45,17 @@ Header ReadHeader(const QString& path);
 // ceil(side x N / 8).
 int ScaleInEighths(int width, int height, int minWidth, int minHeight, Steps steps);
 
+// The stored picture at a scale, as the decoder's pixels show it: its sides are those of the file
+// times eighths / 8, exactly; the decoder's last pixel of a side holds the fraction beyond.
+QRectF ExactExtent(const Header& header, int eighths);
+
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
 // (4 bytes each) of the decoded image together with the coefficients a file that takes several
 // passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans is refused.
+// With `expected`, a file whose header says another size, orientation or kind of scan (the file
+// was replaced since it was judged) is decoded not at all: `changed`.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-               Steps steps = Steps::PowersOfTwo);
+               Steps steps = Steps::PowersOfTwo, const Header* expected = nullptr);
 
 // A decode drawn straight into an output picture (DecodeResampled).
 struct Resampled {
@@ -56,6 +67,7 @@ struct Resampled {
   Header header;
   QImage image;    // Format_RGB32, upright, of the output's size
   int eighths = 8;
+  bool changed = false;  // with streamed: the header is not the one expected, nothing was drawn
 };
 
 // The output picture that Decode (with the same bounds) followed by drawing the rectangle `from`
@@ -64,6 +76,7 @@ struct Resampled {
 // filter spans are ever held. Rows above and below the rectangle's reach are skipped. A turned
 // file is resampled as stored and the small output turned upright.
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output);
+                          Steps steps, const QRectF& from, QSize output,
+                          const Header* expected = nullptr);
 
 }  // namespace jpegread

@@ -28,11 +28,18 @@ bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler) {
 }  // namespace
 
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output) {
+                          Steps steps, const QRectF& from, QSize output, const Header* expected) {
   Resampled result;
   JpegFile jpeg(path);
   Decoded prepared;
-  if (!PrepareDecode(jpeg, prepared, minWidth, minHeight, maxBytes, steps)) return result;
+  if (!PrepareDecode(jpeg, prepared, minWidth, minHeight, maxBytes, steps, expected)) {
+    // A file replaced since it was judged is said so here; other failures the whole decode tells.
+    if (prepared.changed) {
+      result.streamed = result.changed = true;
+      result.error = prepared.error;
+    }
+    return result;
+  }
   if (IsCmyk(jpeg.info()) || ProfileNeedsConversion(prepared.iccProfile)) return result;
   if (output.isEmpty() || qint64(output.width()) * output.height() * 4 > maxBytes) return result;
   result.header = prepared.header;
@@ -41,10 +48,12 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
   const int orientation = prepared.header.orientation;
   const bool swap = imagetags::OrientationSwapsSides(orientation);
   const QSize stored(int(jpeg.info().output_width), int(jpeg.info().output_height));
-  const QSize upright = swap ? stored.transposed() : stored;
-  // The rectangle and the output as stored: the turn of the output undoes the stored turn.
-  const QRectF storedFrom =
-      imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0), QSizeF(upright));
+  // The rectangle and the output as stored: the turn of the output undoes the stored turn. The
+  // turn is about the picture's exact extent, not the decoder's whole pixels: where a side ends
+  // in a partial pixel, a mirror must not move the picture by its missing part.
+  const QSizeF exact = ExactExtent(prepared.header, prepared.eighths).size();
+  const QRectF storedFrom = imagetags::StoredRect(orientation, scaled(from, prepared.eighths / 8.0),
+                                                  swap ? exact.transposed() : exact);
   QImage drawn(swap ? output.transposed() : output, QImage::Format_RGB32);
   if (drawn.isNull()) return result;
   // Turned a quarter, the upright picture's first pass runs down the stored one.
@@ -59,7 +68,7 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     result.error = jpeg.libraryError();
     return result;
   }
-  result.image = imagetags::ApplyOrientation(drawn, orientation);
+  result.image = imagetags::ApplyOrientation(std::move(drawn), orientation);
   return result;
 }
 

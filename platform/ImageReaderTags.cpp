@@ -179,15 +179,16 @@ PngHeader ReadPngHeader(const QString& path) {
   return header;
 }
 
-QImage ApplyOrientation(const QImage& image, int orientation) {
+QImage ApplyOrientation(QImage image, int orientation) {
+  // Mirrors work in place on an image no one else shares, so a turn takes one copy at most.
   const QTransform quarter = QTransform().rotate(90);
   switch (orientation) {
-    case 2: return image.mirrored(true, false);
-    case 3: return image.mirrored(true, true);
-    case 4: return image.mirrored(false, true);
-    case 5: return image.mirrored(false, true).transformed(quarter);
+    case 2: return std::move(image).mirrored(true, false);
+    case 3: return std::move(image).mirrored(true, true);
+    case 4: return std::move(image).mirrored(false, true);
+    case 5: return std::move(image).mirrored(false, true).transformed(quarter);
     case 6: return image.transformed(quarter);
-    case 7: return image.mirrored(true, false).transformed(quarter);
+    case 7: return std::move(image).mirrored(true, false).transformed(quarter);
     case 8: return image.transformed(QTransform().rotate(270));
     default: return image;
   }
@@ -211,15 +212,19 @@ QPointF turnedPoint(int orientation, QPointF p, double w, double h) {
 
 }  // namespace
 
+QRectF UprightRect(int orientation, const QRectF& stored, const QSizeF& storedSize) {
+  const double w = storedSize.width(), h = storedSize.height();
+  const QPointF a = turnedPoint(orientation, stored.topLeft(), w, h);
+  const QPointF b = turnedPoint(orientation, stored.bottomRight(), w, h);
+  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize) {
   // Turning back is the same map by the reverse turn, on the upright picture: a quarter turn
   // one way undoes one the other way, and every other orientation undoes itself.
   const int back = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
-  const double w = uprightSize.width(), h = uprightSize.height();
-  const QPointF a = turnedPoint(back, upright.topLeft(), w, h);
-  const QPointF b = turnedPoint(back, upright.bottomRight(), w, h);
-  return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  return UprightRect(back, upright, uprightSize);
 }
 
 }  // namespace imagetags

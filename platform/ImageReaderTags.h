@@ -56,11 +56,14 @@ PngHeader ReadPngHeader(const QString& path);
 
 // The pixels turned as an EXIF orientation (1..8) asks, so that they show upright; other values
 // leave them as they are. Orientations 5..8 exchange width and height.
-QImage ApplyOrientation(const QImage& image, int orientation);
+QImage ApplyOrientation(QImage image, int orientation);
 inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 // The rectangle of the stored pixels that shows as `upright` once they are turned as the
 // orientation asks; uprightSize is the size of the turned picture. Pixel edges map onto pixel
 // edges, so a rectangle of whole pixels stays one.
 QRectF StoredRect(int orientation, const QRectF& upright, const QSizeF& uprightSize);
+// The reverse: where the rectangle `stored` of a stored picture of storedSize pixels shows once
+// the picture is turned as the orientation asks.
+QRectF UprightRect(int orientation, const QRectF& stored, const QSizeF& storedSize);
 
 }  // namespace imagetags

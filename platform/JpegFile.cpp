@@ -199,9 +199,16 @@ bool ReadHeaderOf(JpegFile& jpeg, Decoded& result) {
 }
 
 bool PrepareDecode(JpegFile& jpeg, Decoded& result, int minWidth, int minHeight, qint64 maxBytes,
-                   Steps steps) {
+                   Steps steps, const Header* expected) {
   if (!ReadHeaderOf(jpeg, result)) return false;
   const Header& h = result.header;
+  if (expected && (h.width != expected->width || h.height != expected->height ||
+                   h.orientation != expected->orientation ||
+                   h.progressive != expected->progressive)) {
+    result.changed = true;
+    result.error = QStringLiteral("the file changed while it was read");
+    return false;
+  }
   // The bounds apply to the upright picture; the decoder works on the stored one.
   const bool swap = imagetags::OrientationSwapsSides(h.orientation);
   const int needW = swap ? minHeight : minWidth, needH = swap ? minWidth : minHeight;

@@ -67,7 +67,8 @@ bool ReadHeaderOf(JpegFile& jpeg, Decoded& result);
 // (result.eighths), takes the colour profile and checks the decoded pixels and a progressive
 // file's coefficients against maxBytes. False with result.error set when the file fails or is
 // refused; the decoder is then ready to start.
+// With `expected`, a header that differs from it fails with result.changed set.
 bool PrepareDecode(JpegFile& jpeg, Decoded& result, int minWidth, int minHeight, qint64 maxBytes,
-                   Steps steps);
+                   Steps steps, const Header* expected = nullptr);
 
 }  // namespace jpegread

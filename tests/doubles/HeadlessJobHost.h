@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class HeadlessJobHost : public JobPresenter {
 public:
   CurrentSetting settings;
   JobList jobs;
-  int workers = 0;  // 0: one per core, less one
+  int workers = 0;  // 0: one per core
+  std::optional<WorkerFigures> workerFigures;  // told at the end of the job
   int64_t memoryBudget = kDefaultMemoryBudget;
   bool stopRequested = false;
   bool quitRequested = false;
@@ -60,6 +62,7 @@ public:
   void Yield() override {
     if (onYield) onYield();
   }
+  void WorkersEnded(const WorkerFigures& figures) override { workerFigures = figures; }
   void Quit(JobOutcome outcome) override {
     quitRequested = true;
     quitOutcome = outcome;

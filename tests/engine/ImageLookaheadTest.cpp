@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <atomic>
+#include <functional>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -172,4 +174,53 @@ TEST(ImageLookahead, PausedWorkersBeginNothing) {
   EXPECT_EQ(lookahead.MemoryInUse(), 0);
   lookahead.SetPaused(false);
   EXPECT_TRUE(TakeWhenReady(lookahead, 1).output);
+}
+
+// What an image takes is counted from the file it draws from: one replaced by a larger picture
+// after it was judged, or one that must be read whole, is counted again before it is drawn, so the
+// budget bounds what is really held; and the output is the file's as it is now.
+TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) {
+  testsupport::TempDir dir;
+  const QImage small(40, 30, QImage::Format_RGB32);
+  const QImage large = testsupport::QuadrantImage(2000, 1500);
+  struct Case {
+    const char* what;
+    std::function<void(const QString&)> judged;  // the file when it is judged
+    std::function<void(const QString&)> drawn;   // the file when it is drawn
+    DecodeRoad road;                              // how the drawn file is read
+  } cases[] = {
+      {"a PNG that grew", [&](const QString& p) { testsupport::WritePng(p, small); },
+       [&](const QString& p) { testsupport::WritePng(p, large); }, DecodeRoad::Whole},
+      {"a JPEG that grew", [&](const QString& p) { testsupport::WriteJpeg(p, small); },
+       [&](const QString& p) { testsupport::WriteJpeg(p, large, {.progressive = true}); },
+       DecodeRoad::Streamed},
+      {"a CMYK JPEG, read whole", [&](const QString& p) {
+         testsupport::WriteJpeg(p, large, {.color = testsupport::JpegColor::Cmyk});
+       }, nullptr, DecodeRoad::Whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.qpath() + "/image";
+    c.judged(path);
+    const ImageInfo judged = ReadImageInfo(path);
+    const PreparationSettings settings = LongestSide(100);
+    // One worker judges the image, tells of it (the file is replaced then), and draws it after.
+    std::atomic<bool> replaced = !c.drawn;
+    ImageLookahead::Options options = Workers(1);
+    options.wake = [&, wake = options.wake] {
+      if (!replaced.exchange(true)) c.drawn(path);
+      wake();
+    };
+    ImageLookahead lookahead({path}, settings, options);
+    const PreparedImage image = TakeWhenReady(lookahead, 0);
+    ASSERT_TRUE(image.output);
+    // The size judged; the pixels of the file drawn.
+    EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), QSize(100, 75));
+    EXPECT_TRUE(testsupport::Near(testsupport::QuadrantsOf(image.output->Image()).bottomRight,
+                                  testsupport::kBottomRight, 12));
+    const TargetSize size = ComputeTargetSize(settings.size, judged.width, judged.height);
+    const int64_t need = DrawingBytes(ReadImageInfo(path), size, c.road);
+    EXPECT_GE(lookahead.PeakMemoryInUse(), need);
+    EXPECT_GT(need, DrawingBytes(judged, size));
+  }
 }

@@ -16,16 +16,35 @@ QByteArray Contents(const QString& path) { return mainwintest::ReadBytes(path); 
 
 class ResizeJobWorkersTest : public JobTest {};
 
+// Every kind of source: JPEGs plain and turned by each EXIF orientation at odd sizes, PNG opaque,
+// transparent and 16-bit, TIFF.
 TEST_F(ResizeJobWorkersTest, TheSameFilesWithOneWorkerOrFour) {
   QStringList sources;
-  for (int i = 0; i < 8; ++i) {
-    const QString name = QString("p%1").arg(i);
-    const QImage image = testsupport::QuadrantImage(300 + 70 * i, 500 - 30 * i);
-    if (i % 3 == 1) {
-      testsupport::WritePng(SourcePath(name + ".png"), image);
-      sources << SourcePath(name + ".png");
-    } else {
-      sources << SourceJpeg(name + ".jpg", image.width(), image.height());
+  for (int i = 0; i < 14; ++i) {
+    const QString name = QString("p%1").arg(i, 2, 10, QChar('0'));
+    const QImage image = testsupport::QuadrantImage(301 + 70 * i, 701 - 30 * i);
+    const QString png = SourcePath(name + ".png"), jpeg = SourcePath(name + ".jpg");
+    switch (i % 7) {
+      case 1: testsupport::WritePng(png, image); sources << png; break;
+      case 2:
+        testsupport::WritePng(png, testsupport::HalfTransparentImage(image.width(), image.height(),
+                                                                     0xff2050a0, 0x6080f020));
+        sources << png;
+        break;
+      case 3: testsupport::WritePng(png, image.convertToFormat(QImage::Format_RGBX64)); sources << png; break;
+      case 4:
+        testsupport::WriteTiff(SourcePath(name + ".tif"), image);
+        sources << SourcePath(name + ".tif");
+        break;
+      case 5:
+      case 6: {
+        const int orientations[] = {3, 6, 5, 8};  // mirrored, turned, both
+        const int orientation = orientations[i % 7 - 5 + 2 * (i / 7)];
+        testsupport::WriteJpeg(jpeg, image, {.quality = 90, .orientation = orientation});
+        sources << jpeg;
+        break;
+      }
+      default: sources << SourceJpeg(name + ".jpg", image.width(), image.height());
     }
   }
   std::vector<QStringList> files;
@@ -52,7 +71,7 @@ TEST_F(ResizeJobWorkersTest, TheSameFilesWithOneWorkerOrFour) {
     bytes.emplace_back();
     for (const QString& file : files.back()) bytes.back().push_back(Contents(out.filePath(file)));
   }
-  ASSERT_EQ(files[0].size(), 8);
+  ASSERT_EQ(files[0].size(), 14);
   EXPECT_EQ(files[0], files[1]);
   EXPECT_TRUE(bytes[0] == bytes[1]) << "the outputs differ between one worker and four";
 }

@@ -1,11 +1,14 @@
 #include "engine/SourceDecode.h"
 
 #include "engine/OutputPicture.h"
+#include "platform/ImageReaderTags.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "tests/engine/TargetSizes.h"
 
 #include <QPainter>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -65,7 +68,7 @@ TEST(SourceDecode, DecodeSizeIsTheOutputWithTheMarginWithinTheSource) {
     EXPECT_EQ(SourceDecodeSize(c.size, c.sourceW, c.sourceH), c.expected) << c.what;
 }
 
-TEST(SourceDecode, JpegIsDecodedAtTheSmallestEighthWithTheMargin) {
+TEST(SourceDecode, JpegIsDecodedAtTheSmallestFastScaleWithTheMargin) {
   testsupport::TempDir dir;
   const QString path = dir.qpath() + "/big.jpg";
   testsupport::WriteJpeg(path, testsupport::QuadrantImage(1600, 1200), {.quality = 90, .dpi = 240});
@@ -77,8 +80,8 @@ TEST(SourceDecode, JpegIsDecodedAtTheSmallestEighthWithTheMargin) {
     double scale;
   } cases[] = {
       {Plain(400, 300), QSize(800, 600), 0.5},
-      {Plain(300, 225), QSize(600, 450), 0.375},
-      {Plain(401, 300), QSize(1000, 750), 0.625},
+      {Plain(300, 225), QSize(800, 600), 0.5},  // never the slow 3/8
+      {Plain(401, 300), QSize(1600, 1200), 1.0},
       {Plain(100, 75), QSize(200, 150), 0.125},
       {Plain(1600, 1200), QSize(1600, 1200), 1.0},
       {Cropped(100, 75, 400, 300), QSize(800, 600), 0.5},
@@ -105,14 +108,14 @@ TEST(SourceDecode, ReducedDecodeKeepsTheGeometry) {
   const ImageReadResult full = ReadImage(path);
   ASSERT_TRUE(full.ok());
   const QSize whole(info.width, info.height);
-  for (const TargetSize& size : {Plain(397, 298), Plain(250, 180), Cropped(301, 199, 1101, 727),
+  for (const TargetSize& size : {Plain(397, 298), Plain(250, 180), Cropped(301, 199, 1301, 861),
                                  Cropped(150, 100, 901, 601)}) {
     SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
     const ImageReadResult reduced = ReadSourceForOutput(path, size, info);
     ASSERT_TRUE(reduced.ok());
     ASSERT_LT(reduced.scale, 1.0);
     const PicturePtr fromFull = RenderOutputPicture(*full.picture, size);
-    const PicturePtr fromReduced = RenderOutputPicture(*reduced.picture, reduced.scale, whole, size);
+    const PicturePtr fromReduced = RenderOutputPicture(reduced, whole, size);
     ASSERT_TRUE(fromFull && fromReduced);
     ASSERT_EQ(fromReduced->Image().size(), fromFull->Image().size());
     const QPointF a = BarCentre(fromFull->Image()), b = BarCentre(fromReduced->Image());
@@ -124,5 +127,61 @@ TEST(SourceDecode, ReducedDecodeKeepsTheGeometry) {
       for (int col = 0; col < x.width(); ++col)
         difference += std::abs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
     EXPECT_LT(difference / (x.width() * x.height()), 0.5);
+  }
+}
+
+// A camera that turns its photos by the EXIF orientation stores them mirrored or turned; each of
+// the eight ways must give the output of the picture stored upright. Reduced scales that end a
+// side in a fraction of a pixel put that fraction first once mirrored, so sizes are odd here, and
+// the outputs ask for every reduced scale, whole and cropped, streamed and decoded whole.
+TEST(SourceDecode, EveryOrientationGivesTheUprightPicture) {
+  testsupport::TempDir dir;
+  const QImage upright = BarsImage(1003, 701);
+  const QSize whole(upright.size());
+  const TargetSize sizes[] = {Plain(200, 140), Plain(111, 78), Plain(50, 35),
+                              Cropped(150, 100, 601, 401), Cropped(61, 45, 995, 699)};
+  auto streamed = [](const QString& path, const TargetSize& size, const ImageInfo& info) {
+    const SourceOutput drawn = DrawOutputFromSource(path, size, info);
+    return drawn.picture ? drawn.picture->Image() : QImage();
+  };
+  auto decodedWhole = [whole](const QString& path, const TargetSize& size, const ImageInfo& info) {
+    const ImageReadResult read = ReadSourceForOutput(path, size, info);
+    const PicturePtr drawn = read.ok() ? RenderOutputPicture(read, whole, size) : nullptr;
+    return drawn ? drawn->Image() : QImage();
+  };
+  struct Road {
+    const char* name;
+    std::function<QImage(const QString&, const TargetSize&, const ImageInfo&)> draw;
+  } roads[] = {{"streamed", streamed}, {"decoded whole", decodedWhole}};
+  std::map<std::pair<int, int>, QImage> uprightOutputs;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    // Stored so that turning it as the orientation asks gives the upright picture.
+    const int back = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+    const QString path = dir.qpath() + QStringLiteral("/o%1.jpg").arg(orientation);
+    testsupport::WriteJpeg(path, imagetags::ApplyOrientation(upright, back),
+                           {.quality = 100, .orientation = orientation});
+    const ImageInfo info = ReadImageInfo(path);
+    ASSERT_EQ(QSize(info.width, info.height), whole);
+    for (int s = 0; s < int(std::size(sizes)); ++s)
+      for (int r = 0; r < int(std::size(roads)); ++r) {
+        SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", " << roads[r].name
+                                        << ", " << sizes[s].width << " x " << sizes[s].height
+                                        << (sizes[s].crop ? " cropped" : ""));
+        const QImage drawn = roads[r].draw(path, sizes[s], info);
+        ASSERT_EQ(drawn.size(), sizes[s].PictureSize());
+        if (orientation == 1) {
+          uprightOutputs[{s, r}] = drawn;
+          continue;
+        }
+        const QImage& reference = uprightOutputs[{s, r}];
+        const QPointF a = BarCentre(reference), b = BarCentre(drawn);
+        EXPECT_NEAR(a.x(), b.x(), 0.08);
+        EXPECT_NEAR(a.y(), b.y(), 0.08);
+        double difference = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+          for (int x = 0; x < drawn.width(); ++x)
+            difference += std::abs(qGray(drawn.pixel(x, y)) - qGray(reference.pixel(x, y)));
+        EXPECT_LT(difference / (drawn.width() * drawn.height()), 1.0);
+      }
   }
 }

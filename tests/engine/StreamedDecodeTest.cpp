@@ -49,7 +49,7 @@ int LargestDifference(const QImage& a, const QImage& b) {
 PicturePtr DrawnFromWhole(const QString& path, const TargetSize& size, const ImageInfo& info) {
   const ImageReadResult read = ReadSourceForOutput(path, size, info);
   if (!read.ok()) return nullptr;
-  return RenderOutputPicture(*read.picture, read.scale, QSize(info.width, info.height), size);
+  return RenderOutputPicture(read, QSize(info.width, info.height), size);
 }
 
 // The reader's streamed output for this file, as DrawOutputFromSource asks for it; nullopt where
@@ -58,7 +58,7 @@ std::optional<ImageReadResult> Streamed(const QString& path, const TargetSize& s
                                         const ImageInfo& info) {
   const QSize least = SourceDecodeSize(size, info.width, info.height);
   const QSize full(info.width, info.height);
-  return ReadImageResampled(path, least.width(), least.height(), JpegScales::Eighths,
+  return ReadImageResampled(path, least.width(), least.height(), kJpegScales,
                             SourceRectForOutput(size, full, 1.0), size.PictureSize());
 }
 
@@ -86,7 +86,7 @@ TEST(StreamedDecode, AgreesWithTheWholeDecodeForEveryTurnCropAndScale) {
   for (int orientation = 2; orientation <= 8; ++orientation)
     files.push_back({"turned" + std::to_string(orientation) + ".jpg", QSize(1001, 703),
                      {.quality = 92, .orientation = orientation}});
-  // Outputs as parts of the upright source: reductions to every eighth, an enlargement, crop
+  // Outputs as parts of the upright source: reductions to every scale, an enlargement, crop
   // windows inside the source, beyond it on one side and beyond it on both.
   struct Output {
     const char* what;
@@ -122,7 +122,7 @@ TEST(StreamedDecode, AgreesWithTheWholeDecodeForEveryTurnCropAndScale) {
       ASSERT_TRUE(read.ok());
       EXPECT_EQ(streamed->scale, read.scale);
       const PicturePtr whole =
-          RenderOutputPicture(*read.picture, read.scale, QSize(info.width, info.height), size);
+          RenderOutputPicture(read, QSize(info.width, info.height), size);
       ASSERT_TRUE(whole);
       EXPECT_EQ(streamed->picture->Image().size(), size.PictureSize());
       // As stored, the very same arithmetic on the very same rows. Turned, the same too, but a
