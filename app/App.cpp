@@ -20,7 +20,7 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) MsgBox(message, 48);
+  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) MsgBox(message, msgbox::CautionIcon);
   // While quitting, the main window may be gone; documents then have nowhere to go.
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
 }

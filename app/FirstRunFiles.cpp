@@ -1,5 +1,6 @@
 #include "app/FirstRunFiles.h"
 
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PropertyList.h"

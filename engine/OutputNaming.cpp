@@ -6,18 +6,6 @@
 namespace engine {
 namespace {
 
-enum class RenameMode { Numbered, PrefixSuffix, Prefix, Suffix, FindReplace, Unknown };
-
-RenameMode ModeOf(const QString& renameMode) {
-  const double mode = Val(renameMode);
-  if (mode == 0) return RenameMode::Numbered;
-  if (mode == 1) return RenameMode::PrefixSuffix;
-  if (mode == 2) return RenameMode::Prefix;
-  if (mode == 3) return RenameMode::Suffix;
-  if (mode == 4) return RenameMode::FindReplace;
-  return RenameMode::Unknown;
-}
-
 // The name without a three- or four-letter extension (".jpg", ".jpeg", ...), looked for in that
 // order. A name with neither keeps all its characters.
 QString WithoutExtension(const QString& name) {
@@ -38,8 +26,10 @@ QString AsOneComponent(QString name) {
 
 NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourceName) {
   const QString numberText = Format(settings.number, settings.numberFormat);
-  QString name;
-  switch (ModeOf(settings.renameMode)) {
+  // A text that names no mode: the source's own name.
+  QString name = WithoutExtension(sourceName) + ".jpg";
+  const std::optional<RenameMode> mode = settings.renameMode.Numbered();
+  if (mode) switch (*mode) {
     case RenameMode::Numbered:
       name = settings.prefix + numberText + settings.suffix + ".jpg";
       break;
@@ -54,9 +44,6 @@ NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourc
       break;
     case RenameMode::FindReplace:
       name = ReplaceAllB(WithoutExtension(sourceName), settings.find, settings.replace) + ".jpg";
-      break;
-    case RenameMode::Unknown:
-      name = WithoutExtension(sourceName) + ".jpg";
       break;
   }
   return {AsOneComponent(name), AddSaturating(settings.number, settings.increment)};

@@ -61,7 +61,7 @@ private:
   int32_t imageNumber_ = 1;
 
   int32_t startNumber_;
-  std::optional<QSize> savedTargetSize_;  // size mode "4" gets its width and height back
+  std::optional<QSize> savedTargetSize_;  // the longest-side mode gets its width and height back
 
   OverwriteQuestion overwrite_;
   std::optional<PendingSources> pendingSources_;
@@ -114,7 +114,7 @@ bool ResizeJob::SetUp() {
   // The results window, just shown, is drawn before the workers are started.
   host_.Yield();
   startNumber_ = settings_.NameNummer;
-  if (settings_.ResizeMenuIndex == "4")
+  if (settings_.ResizeMenuIndex.Is(SizeMode::LongestSide))
     savedTargetSize_ = QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe);
   if (settings_.NameNrLastStatus) settings_.NameNummer = settings_.NameNrLast;
   pendingSources_.emplace(paths_);
@@ -305,7 +305,7 @@ void ResizeJob::EndJob() {
     settings_.ZielFotoHoehe = savedTargetSize_->height();
   }
   settings_.NameNrLast = settings_.NameNummer;
-  if (settings_.RenameMenuIndex == "0") host_.StoreLastIndexInCurrentPreset();
+  if (settings_.RenameMenuIndex.Is(RenameMode::Numbered)) host_.StoreLastIndexInCurrentPreset();
   settings_.NameNummer = startNumber_;
   host_.Jobs().Clear();
   host_.ShowStatus(JobStatus::Ready);

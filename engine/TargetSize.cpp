@@ -28,7 +28,8 @@ void SetLabels(TargetSize& result, SizeLabel width, SizeLabel height) {
   result.heightLabel = height;
 }
 
-// Mode "2" and both halves of mode "6": one side given, the other following the source's shape.
+// The fixed-side mode and both halves of the landscape and portrait mode: one side given, the
+// other following the source's shape.
 // Returns false when side names neither "W" nor "H".
 bool SizeFromOneSide(TargetSize& result, const QString& side, int32_t value, int32_t sourceWidth,
                      int32_t sourceHeight, SizeNote givenNote, SizeNote derivedNote) {
@@ -80,41 +81,45 @@ TargetSize ComputeTargetSize(const SizeSettings& s, int32_t sourceWidth, int32_t
   TargetSize result;
   result.width = s.width;
   result.height = s.height;
-  const QString& mode = s.sizeMode;
-
-  if (mode == "0") {
-    result.width = ScaledSide(w, s.percent, 100);
-    result.height = ScaledSide(h, s.percent, 100);
-    result.percent = s.percent;
-    SetLabels(result, {result.width, SizeNote::Percent}, {result.height, SizeNote::Percent});
-  } else if (mode == "1" || mode == "3") {
-    SetLabels(result, {s.width, SizeNote::None}, {s.height, SizeNote::None});
-  } else if (mode == "2") {
-    SizeFromOneSide(result, s.fixedSide, TextEquals(s.fixedSide, "W") ? s.width : s.height, w, h,
-                    SizeNote::Fixed, SizeNote::Calculated);
-  } else if (mode == "4") {
-    if (h <= w) {
-      result.width = AtLeastOne(s.longestSide);
-      result.height = ScaledSide(h, s.longestSide, w);
-      SetLabels(result, {result.width, SizeNote::LongestSide}, {result.height, SizeNote::None});
-    } else {
-      result.height = AtLeastOne(s.longestSide);
-      result.width = ScaledSide(w, s.longestSide, h);
-      SetLabels(result, {result.width, SizeNote::None}, {result.height, SizeNote::LongestSide});
-    }
-  } else if (mode == "5") {
-    result.crop = ComputeCropWindow(result.PictureSize(), w, h, s.cropFactor);
-    SetLabels(result, {s.width, SizeNote::Cropped}, {s.height, SizeNote::Cropped});
-  } else if (mode == "6") {
-    if (h <= w) {
-      SizeFromOneSide(result, s.landscapeSide, s.landscapeValue, w, h, SizeNote::Landscape,
-                      SizeNote::None);
-    } else {
-      SizeFromOneSide(result, s.portraitSide, s.portraitValue, w, h, SizeNote::Portrait,
-                      SizeNote::None);
-    }
-  } else {
-    return result;
+  const std::optional<SizeMode> mode = s.sizeMode.Named();
+  if (!mode) return result;
+  switch (*mode) {
+    case SizeMode::Percentage:
+      result.width = ScaledSide(w, s.percent, 100);
+      result.height = ScaledSide(h, s.percent, 100);
+      result.percent = s.percent;
+      SetLabels(result, {result.width, SizeNote::Percent}, {result.height, SizeNote::Percent});
+      break;
+    case SizeMode::Ratio4x3:
+    case SizeMode::FreeSize:
+      SetLabels(result, {s.width, SizeNote::None}, {s.height, SizeNote::None});
+      break;
+    case SizeMode::FixedSide:
+      SizeFromOneSide(result, s.fixedSide, TextEquals(s.fixedSide, "W") ? s.width : s.height, w, h,
+                      SizeNote::Fixed, SizeNote::Calculated);
+      break;
+    case SizeMode::LongestSide:
+      if (h <= w) {
+        result.width = AtLeastOne(s.longestSide);
+        result.height = ScaledSide(h, s.longestSide, w);
+        SetLabels(result, {result.width, SizeNote::LongestSide}, {result.height, SizeNote::None});
+      } else {
+        result.height = AtLeastOne(s.longestSide);
+        result.width = ScaledSide(w, s.longestSide, h);
+        SetLabels(result, {result.width, SizeNote::None}, {result.height, SizeNote::LongestSide});
+      }
+      break;
+    case SizeMode::Crop:
+      result.crop = ComputeCropWindow(result.PictureSize(), w, h, s.cropFactor);
+      SetLabels(result, {s.width, SizeNote::Cropped}, {s.height, SizeNote::Cropped});
+      break;
+    case SizeMode::LandscapePortrait:
+      if (h <= w) {
+        SizeFromOneSide(result, s.landscapeSide, s.landscapeValue, w, h, SizeNote::Landscape, SizeNote::None);
+      } else {
+        SizeFromOneSide(result, s.portraitSide, s.portraitValue, w, h, SizeNote::Portrait, SizeNote::None);
+      }
+      break;
   }
   result.modeKnown = true;
   return result;

@@ -1,6 +1,8 @@
 #pragma once
 // The output size of one image by the size mode of the current preset, the crop window of the
 // crop mode, and what the destination box shows for them.
+#include "settings/SettingModes.h"
+
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -12,16 +14,16 @@ namespace engine {
 constexpr int32_t kMaxPictureSide = 65535;
 
 struct SizeSettings {
-  QString sizeMode;           // "0" percentage .. "6" landscape and portrait
-  int32_t percent = 100;      // mode "0"
-  int32_t width = 0;          // the stored target width and height: inputs of modes "1", "2",
-  int32_t height = 0;         // "3" and "5"
-  QString fixedSide;          // mode "2": "W" or "H"
-  int32_t longestSide = 0;    // mode "4"
-  int32_t cropFactor = 0;     // mode "5": 0 .. 100
-  QString landscapeSide;      // mode "6": "W" or "H" for sources at least as wide as high
+  SizeModeSetting sizeMode;   // a mode only when its stored text is the mode's own
+  int32_t percent = 100;      // percentage
+  int32_t width = 0;          // the stored target width and height: inputs of the ratio 4:3,
+  int32_t height = 0;         // fixed-side, free-size and crop modes
+  QString fixedSide;          // fixed side: "W" or "H"
+  int32_t longestSide = 0;    // longest side
+  int32_t cropFactor = 0;     // crop: 0 .. 100
+  QString landscapeSide;      // landscape and portrait: "W" or "H" for sources at least as wide as high
   int32_t landscapeValue = 0;
-  QString portraitSide;       // mode "6": "W" or "H" for sources higher than wide
+  QString portraitSide;       // "W" or "H" for sources higher than wide
   int32_t portraitValue = 0;
 };
 
@@ -41,7 +43,7 @@ struct SizeLabel {
 };
 
 struct TargetSize {
-  // False when the size mode is none of "0".."6": nothing was computed and no label is written;
+  // False when the stored size mode names no mode: nothing was computed and no label is written;
   // the picture is made at the stored size. True: the quality and resolution labels are written.
   bool modeKnown = false;
   // The new values of the settings' target width and height (unchanged where the mode does not
@@ -51,7 +53,7 @@ struct TargetSize {
   // The width and height labels; nullopt leaves that label as it is.
   std::optional<SizeLabel> widthLabel;
   std::optional<SizeLabel> heightLabel;
-  int32_t percent = 0;  // mode "0": the percentage beside both sides
+  int32_t percent = 0;  // percentage mode: the percentage beside both sides
   // Set in the crop mode.
   std::optional<CropWindow> crop;
 

@@ -148,8 +148,8 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   if (pending.openDocuments && jobs_.AnzahlDatei() == 0) jobs_.Clear();
   const IntakeSettings settings = settings_ ? settings_() : IntakeSettings{};
   Yielder yield(display_.yield, yieldIntervalMs_);
-  auto setStatus = [this](const QString& text) {
-    if (display_.setStatus) display_.setStatus(text);
+  auto setStatus = [this](IntakeStatus status, int32_t count = 0) {
+    if (display_.setStatus) display_.setStatus(status, count);
   };
   auto showStatus = [this] {
     if (display_.showStatus) display_.showStatus();
@@ -182,7 +182,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     const FolderItem folder = GetFolderItem(drops_.DragAndDropPfadArray.at(0));
     if (settings.SubFolderStatus) {
       showStatus();
-      setStatus(IntakeTexts::kSearchingSubfolders);
+      setStatus(IntakeStatus::SearchingSubfolders);
       if (display_.refreshStatus) display_.refreshStatus();
       SubfolderLoop(folder, found, yield);
     } else {
@@ -201,17 +201,14 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     for (const IntakeItem& item : found) jobs_.Insert(item);
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)
-      setStatus(IntakeTexts::kNoImage);
+      setStatus(IntakeStatus::NoImage);
     showStatus();
-    if (count > 1)
-      setStatus(Str(count) + IntakeTexts::kImagesLoaded);
-    else if (count == 1)
-      setStatus(IntakeTexts::kOneImageLoaded);
+    if (count > 0) setStatus(IntakeStatus::ImagesLoaded, count);
   }
   OrderJobList(jobs_, settings.FileArrangement, settings.DateSorterDesc);
   if (display_.setResizeEnabled) display_.setResizeEnabled(true);
   if (jobs_.AnzahlDatei() == 0) {
-    setStatus(IntakeTexts::kNoImage);
+    setStatus(IntakeStatus::NoImage);
     if (display_.setResizeEnabled) display_.setResizeEnabled(false);
   }
   return true;

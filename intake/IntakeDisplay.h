@@ -14,8 +14,16 @@ struct IntakeSettings {
   bool DateSorterDesc = false;   // with 1 or 2: latest date first
 };
 
+// What the status line says of an intake step; the main window has the texts.
+enum class IntakeStatus {
+  SearchingSubfolders,  // a dropped folder is searched through its subfolders
+  NoImage,              // the list holds no image
+  ImagesLoaded,         // the list holds the images counted
+};
+
 struct IntakeDisplay {
-  std::function<void(const QString&)> setStatus;  // the text of the status line (JobMonitorFeld)
+  // The status line's state (JobMonitorFeld); the count is the list's for ImagesLoaded.
+  std::function<void(IntakeStatus, int32_t imageCount)> setStatus;
   std::function<void()> showStatus;               // make the status line visible
   std::function<void()> refreshStatus;            // redraw the status line at once
   std::function<void(bool)> setResizeEnabled;     // enable or disable the Resize button
@@ -23,11 +31,3 @@ struct IntakeDisplay {
   std::function<void()> yield;                    // let the event loop run (process pending events)
   std::function<bool()> jobRunning;               // whether a resize job runs right now
 };
-
-// The texts intake writes into the status line.
-namespace IntakeTexts {
-inline const QString kSearchingSubfolders = QStringLiteral(" Searching subfolders . . .");
-inline const QString kNoImage = QStringLiteral("Folder contains no Image.");
-inline const QString kOneImageLoaded = QStringLiteral(" 1 Image  loaded . . .");
-inline const QString kImagesLoaded = QStringLiteral(" Images  loaded . . .");  // after the count
-}  // namespace IntakeTexts

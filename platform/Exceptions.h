@@ -3,9 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-class FolderItem;
-class QString;
-
 class RuntimeException : public std::runtime_error {
 public:
   explicit RuntimeException(const std::string& message) : std::runtime_error(message) {}
@@ -23,6 +20,12 @@ class OutOfBoundsException : public RuntimeException {
 public:
   OutOfBoundsException() : RuntimeException("OutOfBoundsException") {}
   explicit OutOfBoundsException(const std::string& what) : RuntimeException(what) {}
+};
+
+// An argument that the called code refuses, such as a name a preset cannot have.
+class InvalidArgumentException : public RuntimeException {
+public:
+  explicit InvalidArgumentException(const std::string& what) : RuntimeException(what) {}
 };
 
 // Starting the job thread while it runs.
@@ -43,7 +46,3 @@ private:
   std::string path_;
   std::string reason_;
 };
-
-// A message for the user about a file that could not be read or written: the headline, the file's
-// path and what went wrong (an IOException's reason, else the exception's text), one per line.
-QString DescribeFileFailure(const QString& headline, const FolderItem& file, const std::exception& e);

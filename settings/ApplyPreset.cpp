@@ -29,6 +29,6 @@ QStringList ApplyPresetSlots(const PresetSlots& values, CurrentSetting& record) 
     messages << FolderMissingMessage();
   }
   if (NamesMissingItem(record.WMimgPath)) messages << ImageMissingMessage();
-  if (record.RenameMenuIndex.isEmpty()) record.RenameMenuIndex = QStringLiteral("0");
+  if (record.RenameMenuIndex.Text().isEmpty()) record.RenameMenuIndex = RenameMode::Numbered;
   return messages;
 }

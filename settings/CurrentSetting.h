@@ -3,6 +3,8 @@
 // window owns one; the job, the preferences and preset windows read and write its fields directly.
 // A new record holds the factory values (the values of the factory Default Set).
 #include "platform/Color.h"
+#include "settings/SettingModes.h"
+#include "settings/StoredNumber.h"
 
 #include <QString>
 #include <cstdint>
@@ -11,14 +13,14 @@ struct CurrentSetting {
   CurrentSetting();  // the factory values
 
   int32_t PrefTabIndex = 0;          // preferences page shown on opening, 0..4
-  QString ResizeMenuIndex;           // size mode "0".."6"
+  SizeModeSetting ResizeMenuIndex;   // size mode, stored "0".."6"
   int32_t ZielFotoProzent = 0;       // size mode "0": percent of the source
   int32_t ZielFotoBreite = 0;        // target width in pixels
   int32_t ZielFotoHoehe = 0;         // target height in pixels
   QString WHFix;                     // size mode "2": fixed side "W" or "H"
   int32_t LSide = 0;                 // size mode "4": longer side in pixels
   int32_t CropFactor = 0;            // size mode "5": share of the source, 0..100
-  QString RenameMenuIndex;           // rename mode "0".."4"
+  RenameModeSetting RenameMenuIndex; // rename mode, stored "0".."4"
   int32_t NameNummer = 0;            // rename mode "0": first number
   QString NameNummerFormat;          // number pattern, a run of "0"
   int32_t NameIncrement = 0;         // step after each image
@@ -31,7 +33,7 @@ struct CurrentSetting {
   QString DefaultTargetFolder;       // absolute path, "" for none, or the missing-folder message
   bool UseTarget = false;            // write into DefaultTargetFolder without asking
   int32_t BildQualitaet = 0;         // JPEG quality 0..100
-  int32_t FileArrangement = 0;       // batch order: 0 name, 1 created, 2 modified
+  StoredNumber FileArrangement;      // batch order: 0 name, 1 created, 2 modified
   bool DateSorterDesc = false;       // date orders descending
   bool AddFilesStatus = false;       // a drop adds to the batch
   bool SubFolderStatus = false;      // dropped folders are searched recursively
@@ -58,17 +60,17 @@ struct CurrentSetting {
   int32_t WMimgOpacity = 0;          // percent 1..99
   int32_t WMimgX = 0;                // 1..100
   int32_t WMimgY = 0;                // 1..100
-  int32_t LimitMenu = 0;             // skip rule; no editor, kept as loaded
-  int32_t LimitH = 0;
-  int32_t LimitW = 0;
+  StoredNumber LimitMenu;            // skip rule; no editor, kept as loaded
+  StoredNumber LimitH;
+  StoredNumber LimitW;
   QString LPL;                       // size mode "6", landscape: side "W" or "H"
   QString LPP;                       // size mode "6", portrait: side "W" or "H"
   int32_t LPLvalue = 0;
   int32_t LPPvalue = 0;
   QString LimitDateC;                // DDMMYYYY
-  int32_t LimitDateCMenu = 0;
+  StoredNumber LimitDateCMenu;
   QString LimitDateM;                // DDMMYYYY
-  int32_t LimitDateMMenu = 0;
+  StoredNumber LimitDateMMenu;
   QString LimitDateCRange;           // DDMMYYYYDDMMYYYY
   QString LimitDateMRange;           // DDMMYYYYDDMMYYYY
 

@@ -52,7 +52,7 @@ QStringList DeletePresetFiles(const QStringList& names) {
 }
 
 void RenamePresetFile(const QString& from, const QString& to) {
-  if (!IsUsablePresetName(to)) throw NilObjectException("not a usable preset name");
+  if (!IsUsablePresetName(to)) throw InvalidArgumentException("not a usable preset name");
   FolderItem file = PresetFile(from);
   if (from == kDefaultSetName) Refuse(file, "the Default Set keeps its name");
   if (!file.Alias() && !file.Exists()) Refuse(file, "the Preset file is gone");

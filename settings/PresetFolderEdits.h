@@ -26,6 +26,6 @@ QStringList DeletePresetFiles(const QStringList& names);
 
 // Gives the preset `from` the usable name `to`: its file is renamed within the folder and keeps its
 // bytes. An item that has the new name already is never replaced: IOException naming the file, as
-// for a file that is gone or a rename the file system refuses. NilObjectException for a name that
+// for a file that is gone or a rename the file system refuses. InvalidArgumentException for a name that
 // is not usable (see IsUsablePresetName).
 void RenamePresetFile(const QString& from, const QString& to);

@@ -150,7 +150,9 @@ QString SettingText(const CurrentSetting& record, const PresetKey& key) {
         if constexpr (std::is_same_v<T, int32_t>) return Str(value);
         else if constexpr (std::is_same_v<T, bool>) return value ? QStringLiteral("True") : QStringLiteral("False");
         else if constexpr (std::is_same_v<T, Color>) return ColorText(value);
-        else return value;
+        else if constexpr (std::is_same_v<T, QString>) return value;
+        else if constexpr (std::is_same_v<T, StoredNumber>) return value.Text();
+        else return value.Text();
       },
       key.field);
 }
@@ -161,6 +163,7 @@ void SetSettingFromText(CurrentSetting& record, const PresetKey& key, const QStr
         auto& value = record.*member;
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, int32_t>) value = ValInt(text);
+        else if constexpr (std::is_same_v<T, StoredNumber>) value = StoredNumber::FromText(text);
         else if constexpr (std::is_same_v<T, bool>) value = text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
         else if constexpr (std::is_same_v<T, Color>) value = ColorFromText(text);
         else value = text;

@@ -22,8 +22,9 @@ enum class PresetFill {
   None,        // nothing: the value stays empty
 };
 
-using SettingField = std::variant<int32_t CurrentSetting::*, bool CurrentSetting::*,
-                                  Color CurrentSetting::*, QString CurrentSetting::*>;
+using SettingField = std::variant<int32_t CurrentSetting::*, bool CurrentSetting::*, Color CurrentSetting::*,
+                                  QString CurrentSetting::*, SizeModeSetting CurrentSetting::*,
+                                  RenameModeSetting CurrentSetting::*, StoredNumber CurrentSetting::*>;
 
 struct PresetKey {
   QStringView key;
@@ -64,7 +65,7 @@ int PresetSlotOf(QStringView key);
 PresetSlots FactorySlots();
 
 // The value text of one field as a preset stores it: Int32 in decimal, Boolean "True"/"False",
-// Color "&hRRGGBB" (upper-case hexadecimal), text unchanged.
+// Color "&hRRGGBB" (upper-case hexadecimal), text and mode texts unchanged.
 QString SettingText(const CurrentSetting& record, const PresetKey& key);
 // Stores a value text into the key's field: Int32 by Val, saturating at the Int32 limits;
 // Boolean true only for "True" (any case); Color from "&h" and six hexadecimal digits, black for

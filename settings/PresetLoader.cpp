@@ -1,5 +1,6 @@
 #include "settings/PresetLoader.h"
 
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "settings/ApplyPreset.h"

@@ -1,5 +1,6 @@
 #include "settings/PresetRewrite.h"
 
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"

@@ -64,7 +64,7 @@ bool IsUsablePresetName(const QString& name) {
 void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePresetFile(file, PairsOf(record)); }
 
 void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
-  if (!IsUsablePresetName(name)) throw NilObjectException("not a usable preset name");
+  if (!IsUsablePresetName(name)) throw InvalidArgumentException("not a usable preset name");
   SavePref(record, PresetFile(name));
 }
 

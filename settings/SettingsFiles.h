@@ -41,7 +41,8 @@ bool IsUsablePresetName(const QString& name);
 void SavePref(const CurrentSetting& record, const FolderItem& file);
 
 // Saves the whole record as the preset `name` (a usable name) in the preset folder: the file of
-// that name is replaced whole or not at all. Throws IOException naming the file; NilObjectException
+// that name is replaced whole or not at all. Throws IOException naming the file;
+// InvalidArgumentException
 // for a name that is not usable (see IsUsablePresetName).
 void SavePresetInFolder(const CurrentSetting& record, const QString& name);
 

@@ -80,6 +80,12 @@ void RectControl::SetFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
 
+bool RectControl::HasFocus() const { return widget_ && widget_->hasFocus(); }
+
+void RectControl::GiveUpFocus() {
+  if (HasFocus()) widget_->clearFocus();
+}
+
 void RectControl::SetTabStop(bool on) {
   if (widget_) widget_->setFocusPolicy(on ? Qt::StrongFocus : UntabbedFocus());
 }

@@ -58,6 +58,9 @@ public:
   QString HelpTag() const;
   void SetHelpTag(const QString& text);
   void SetFocus();
+  // Whether the control holds the focus; giving it up leaves the window with no focused control.
+  bool HasFocus() const;
+  void GiveUpFocus();
   // A tab stop takes the focus by Tab and by a click; any other control takes it by a click only
   // when it takes typing (fields, lists), else never.
   void SetTabStop(bool on);

@@ -116,7 +116,7 @@ TEST(TargetSize, SizeModes) {
     EXPECT_EQ(r.height, c.height);
     EXPECT_EQ(LabelOrKeep(r.widthLabel, r.percent), QString(c.widthLabel));
     EXPECT_EQ(LabelOrKeep(r.heightLabel, r.percent), QString(c.heightLabel));
-    EXPECT_EQ(r.crop.has_value(), c.settings.sizeMode == "5");
+    EXPECT_EQ(r.crop.has_value(), c.settings.sizeMode.Text() == "5");
   }
 }
 

@@ -68,7 +68,7 @@ inline void ReferenceExchangeSort(QList<Date>& keys, QStringList& names, bool de
 
 // Records every call intake makes on the main window.
 struct RecordedDisplay {
-  QStringList statusTexts;  // every text set, in order
+  QStringList statusTexts;  // every state set, in order: "searching", "no image", "N loaded"
   int showCalls = 0;
   int refreshCalls = 0;
   int frontCalls = 0;
@@ -79,7 +79,11 @@ struct RecordedDisplay {
 
   IntakeDisplay Display() {
     IntakeDisplay d;
-    d.setStatus = [this](const QString& text) { statusTexts.append(text); };
+    d.setStatus = [this](IntakeStatus status, int32_t count) {
+      statusTexts.append(status == IntakeStatus::SearchingSubfolders ? QStringLiteral("searching")
+                         : status == IntakeStatus::NoImage           ? QStringLiteral("no image")
+                                                                     : QString::number(count) + " loaded");
+    };
     d.showStatus = [this] { ++showCalls; };
     d.refreshStatus = [this] { ++refreshCalls; };
     d.setResizeEnabled = [this](bool on) { resizeEnabled = on; };

@@ -31,7 +31,7 @@ TEST(HeldDrops, WaitForTheJobToEnd) {
   rig.intake.ApplyHeldDrops();
   EXPECT_EQ(rig.intake.HeldDrops(), 0);
   EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "B.JPG", "a.jpg"}));
-  EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+  EXPECT_EQ(rig.display.statusTexts.last(), "3 loaded");
   EXPECT_EQ(rig.display.resizeEnabled, true);
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
 }
@@ -78,7 +78,7 @@ TEST(HeldDrops, ADropDuringAnotherFollowsIt) {
     bool dropped = false;
     int countWhenNestedDropReturned = -1;
     rig.display.onYield = [&] {
-      const bool scanning = rig.display.statusTexts.contains(IntakeTexts::kSearchingSubfolders);
+      const bool scanning = rig.display.statusTexts.contains("searching");
       if (dropped || !rig.intake.Busy() || scanning != duringScan) return;
       dropped = true;
       rig.intake.Event_DropObject(Items({tree.Path("c.png")}));
@@ -89,7 +89,7 @@ TEST(HeldDrops, ADropDuringAnotherFollowsIt) {
     EXPECT_EQ(countWhenNestedDropReturned, 0);
     EXPECT_EQ(rig.intake.HeldDrops(), 0);
     EXPECT_EQ(Names(rig.jobs), QStringList({"c.png", "f.psd", "g.jpeg"})) << (duringScan ? "scan" : "gathering");
-    EXPECT_EQ(rig.display.statusTexts.last(), "3 Images  loaded . . .");
+    EXPECT_EQ(rig.display.statusTexts.last(), "3 loaded");
   }
 }
 

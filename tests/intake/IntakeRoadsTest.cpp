@@ -126,7 +126,7 @@ TEST(IntakeRoads, OnlyOpenDocumentsEventsAreHandled) {
   // An empty list still runs the step.
   EXPECT_TRUE(rig.intake.Event_HandleAppleEvent("aevt", "odoc", QList<FolderItem>{}));
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 0);
-  EXPECT_EQ(rig.display.statusTexts, QStringList({IntakeTexts::kNoImage}));
+  EXPECT_EQ(rig.display.statusTexts, QStringList({"no image"}));
   EXPECT_EQ(rig.display.resizeEnabled, false);
 }
 

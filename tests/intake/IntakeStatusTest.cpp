@@ -5,8 +5,8 @@ using namespace intaketest;
 
 namespace {
 
-const QString kSearching = IntakeTexts::kSearchingSubfolders;
-const QString kNoImage = IntakeTexts::kNoImage;
+const QString kSearching = "searching";
+const QString kNoImage = "no image";
 
 struct StatusCase {
   const char* what;
@@ -42,15 +42,15 @@ TEST_P(StatusTexts, FollowTheDrop) {
 INSTANTIATE_TEST_SUITE_P(
     Drops, StatusTexts,
     testing::Values(
-        StatusCase{"one image replaces five", {"a.jpg"}, false, false, 5, {" 1 Image  loaded . . ."}, true, 1},
-        StatusCase{"two images join five", {"a.jpg", "c.png"}, false, true, 5, {"7 Images  loaded . . ."}, true, 7},
-        StatusCase{"a folder searched", {"sub"}, true, false, 0, {kSearching, "2 Images  loaded . . ."}, true, 2},
-        StatusCase{"a folder walked", {"."}, false, false, 0, {"4 Images  loaded . . ."}, true, 4},
-        StatusCase{"a folder searched among files", {"sub", "a.jpg"}, true, false, 0, {"3 Images  loaded . . ."},
+        StatusCase{"one image replaces five", {"a.jpg"}, false, false, 5, {"1 loaded"}, true, 1},
+        StatusCase{"two images join five", {"a.jpg", "c.png"}, false, true, 5, {"7 loaded"}, true, 7},
+        StatusCase{"a folder searched", {"sub"}, true, false, 0, {kSearching, "2 loaded"}, true, 2},
+        StatusCase{"a folder walked", {"."}, false, false, 0, {"4 loaded"}, true, 4},
+        StatusCase{"a folder searched among files", {"sub", "a.jpg"}, true, false, 0, {"3 loaded"},
                    true, 3},
         StatusCase{"an empty folder searched", {"empty"}, true, false, 3, {kSearching, kNoImage, kNoImage}, false, 0},
         StatusCase{"an empty folder walked", {"empty"}, false, false, 3, {kNoImage}, false, 0},
-        StatusCase{"an empty folder searched, adding", {"empty"}, true, true, 3, {kSearching, "3 Images  loaded . . ."},
+        StatusCase{"an empty folder searched, adding", {"empty"}, true, true, 3, {kSearching, "3 loaded"},
                    true, 3},
         StatusCase{"no image among the files", {"notes.txt", "x.jpe"}, false, false, 2, {kNoImage}, false, 0},
         StatusCase{"nothing usable dropped on an empty list", {"gone.jpg"}, false, false, 0, {kNoImage}, false, 0},

@@ -131,7 +131,7 @@ TEST_F(PresetFolderEdits, RenamingKeepsTheBytesAndNeverReplacesAnything) {
   EXPECT_EQ(Bytes("Default Set.plist"), "default");
 
   for (const char* unusable : {"", "../x", "a/b", "a:b", ".old", "x\ty"}) {
-    EXPECT_THROW(RenamePresetFile("Trip", unusable), NilObjectException) << unusable;
+    EXPECT_THROW(RenamePresetFile("Trip", unusable), InvalidArgumentException) << unusable;
     EXPECT_EQ(Bytes("Trip.plist"), "holiday");
   }
   EXPECT_THROW(RenamePresetFile("Gone", "Other"), IOException);
@@ -172,7 +172,7 @@ TEST_F(PresetFolderEdits, SavingWritesTheWholeRecordAndReplacesALinkNotItsTarget
   EXPECT_THROW(SavePresetInFolder(record, "Sub"), IOException);
   EXPECT_TRUE(QFileInfo(In("Sub.plist")).isDir());
   for (const char* unusable : {"", "../x", ".hidden", "a:b"})
-    EXPECT_THROW(SavePresetInFolder(record, unusable), NilObjectException) << unusable;
+    EXPECT_THROW(SavePresetInFolder(record, unusable), InvalidArgumentException) << unusable;
   EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
   EXPECT_EQ(QDir(prefs_.qpath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
 

@@ -63,7 +63,7 @@ TEST(PresetKeys, NewRecordHoldsTheFactoryValues) {
   const CurrentSetting r;
   EXPECT_EQ(r.ZielFotoBreite, 640);
   EXPECT_EQ(r.ZielFotoHoehe, 480);
-  EXPECT_EQ(r.ResizeMenuIndex, "1");
+  EXPECT_EQ(r.ResizeMenuIndex.Text(), "1");
   EXPECT_EQ(r.WHFix, "W");
   EXPECT_EQ(r.RotationVar, 0);
   EXPECT_EQ(r.BildQualitaet, 80);

@@ -100,7 +100,7 @@ TEST(PresetLoader, ReadsWhatTheFileHolds) {
          EXPECT_EQ(res.values[PresetSlot::Quality], "101");
        }},
       {"empty rename mode reads as 0", PlistBytes(With(full, "RenameMenuIDX", "")),
-       [](const CurrentSetting& r, const PresetLoadResult&) { EXPECT_EQ(r.RenameMenuIndex, "0"); }},
+       [](const CurrentSetting& r, const PresetLoadResult&) { EXPECT_EQ(r.RenameMenuIndex.Text(), "0"); }},
   };
   for (const Case& c : cases) {
     WriteBytes(file, c.bytes);

@@ -4,6 +4,17 @@
 
 namespace jobtexts {
 
+QString IntakeStatusText(IntakeStatus status, int32_t imageCount) {
+  switch (status) {
+    case IntakeStatus::SearchingSubfolders: return QStringLiteral(" Searching subfolders . . .");
+    case IntakeStatus::NoImage: return QStringLiteral("Folder contains no Image.");
+    case IntakeStatus::ImagesLoaded:
+      if (imageCount == 1) return QStringLiteral(" 1 Image  loaded . . .");
+      return Str(imageCount) + QStringLiteral(" Images  loaded . . .");
+  }
+  return QString();
+}
+
 QString ProgressText(int32_t imageNumber, int32_t imageCount) {
   return "Image " + Str(imageNumber) + " of " + Str(imageCount);
 }

@@ -4,6 +4,7 @@
 // The job speaks in states (engine/JobHost.h); these functions turn them into what a person reads.
 #include "engine/LimitFilter.h"
 #include "engine/TargetSize.h"
+#include "intake/IntakeDisplay.h"
 #include "platform/Color.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ inline QString NotResizedText() { return "Not resized"; }
 
 // "Image 3 of 12"
 QString ProgressText(int32_t imageNumber, int32_t imageCount);
+// The status line while images are dropped (the count is the list's).
+QString IntakeStatusText(IntakeStatus status, int32_t imageCount);
 // The mean of the two resolutions: 72 and 73 give "72.5".
 QString ResolutionText(int32_t horizontalDpi, int32_t verticalDpi);
 

@@ -3,12 +3,14 @@
 
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/ImageCodecs.h"
+#include "ui/main/JobTexts.h"
 #include "ui/main/MainWinForm.h"
 #include "ui/main/StatusRestore.h"
 
@@ -42,7 +44,9 @@ void MainWinClass::CreateControls() {
   intake_ = std::make_unique<::Intake>(
       JobList, DropBuffer, App().AppDropBuffer,
       IntakeDisplay{
-          .setStatus = [this](const QString& text) { JobMonitorFeld->SetText(text); },
+          .setStatus = [this](IntakeStatus status, int32_t count) {
+            JobMonitorFeld->SetText(jobtexts::IntakeStatusText(status, count));
+          },
           .showStatus = [this] { JobMonitorFeld->SetVisible(true); },
           .refreshStatus = [this] { JobMonitorFeld->Refresh(); },
           .setResizeEnabled = [this](bool on) { ResizeButton->SetEnabled(on); },
@@ -142,7 +146,7 @@ void MainWinClass::Event_Close() {
 }
 
 void MainWinClass::StoreStateForNextStart() {
-  if (RenameMenuIndex == u"0") {
+  if (RenameMenuIndex.Is(RenameMode::Numbered)) {
     // The preset in use keeps the number the next job goes on from; a row that names no preset
     // any more has no file to keep it in.
     try {

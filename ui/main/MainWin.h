@@ -104,6 +104,10 @@ public:
   // then the destination box's width and height labels with the window's texts (one not given
   // keeps the summary's), and the quality and resolution from the settings.
   void ShowAppliedSettings(const std::optional<QString>& widthText, const std::optional<QString>& heightText);
+  // The default-folder choice of the preset loaded last, as its file stores it: the settings turn
+  // UseTarget off while the folder is gone (the job then asks for one); the preferences window shows
+  // and saves the stored choice.
+  bool StoredUseTarget() const { return storedUseTarget_; }
   // The name of the preset chosen in PresetMenu; "" when none is.
   QString SelectedPresetName() const;
   // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
@@ -152,6 +156,7 @@ private:
   // step repeats the store of the job's end) is not shown twice.
   QString lastStoreFailure_;
   int jobsStarted_ = 0;
+  bool storedUseTarget_ = false;
   int builtHeight_ = 0;
   // The open step restored the chosen preset and the place: only then has the close step a
   // number, a row and a place of the user's to store.

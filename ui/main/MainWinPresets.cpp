@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
+#include "settings/PresetKeys.h"
 #include "settings/PresetRewrite.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/JobTexts.h"
@@ -115,6 +116,9 @@ bool MainWinClass::LoadPreset(const FolderItem& f) {
 }
 
 void MainWinClass::ApplyLoadedPreset(const PresetLoadResult& result, const FolderItem& f) {
+  CurrentSetting stored;
+  SetSettingFromText(stored, PresetKeys()[PresetSlot::UseTarget], result.values[PresetSlot::UseTarget]);
+  storedUseTarget_ = stored.UseTarget;
   // These four show the stored texts as they stand in the file.
   ZielFotoBreiteFeld->SetText(result.values[PresetSlot::Width]);
   ZielFotoHoeheFeld->SetText(result.values[PresetSlot::Height]);

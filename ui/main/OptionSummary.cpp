@@ -5,37 +5,52 @@
 namespace {
 
 std::optional<QString> NamePreview(const CurrentSetting& s) {
-  const QString& mode = s.RenameMenuIndex;
+  const std::optional<RenameMode> mode = s.RenameMenuIndex.Named();
+  if (!mode) return std::nullopt;
   const QString ending = QStringLiteral(".jpg");
-  if (mode == u"0") {
-    const int32_t number = s.NameNrLastStatus ? s.NameNrLast : s.NameNummer;
-    return s.NamePrefix + Format(double(number), s.NameNummerFormat) + s.NameSuffix + ending;
+  switch (*mode) {
+    case RenameMode::Numbered: {
+      const int32_t number = s.NameNrLastStatus ? s.NameNrLast : s.NameNummer;
+      return s.NamePrefix + Format(double(number), s.NameNummerFormat) + s.NameSuffix + ending;
+    }
+    case RenameMode::PrefixSuffix: return s.NamePrefix + QStringLiteral("FileName") + s.NameSuffix + ending;
+    case RenameMode::Prefix: return s.NamePrefix + QStringLiteral("FileName") + ending;
+    case RenameMode::Suffix: return QStringLiteral("FileName") + s.NameSuffix + ending;
+    case RenameMode::FindReplace:
+      return QStringLiteral("Replace ") + s.NameFind + QStringLiteral(" with ") + s.NameReplace;
   }
-  if (mode == u"1") return s.NamePrefix + QStringLiteral("FileName") + s.NameSuffix + ending;
-  if (mode == u"2") return s.NamePrefix + QStringLiteral("FileName") + ending;
-  if (mode == u"3") return QStringLiteral("FileName") + s.NameSuffix + ending;
-  if (mode == u"4") return QStringLiteral("Replace ") + s.NameFind + QStringLiteral(" with ") + s.NameReplace;
   return std::nullopt;
 }
 
+// The ratio 4:3 and free-size modes, and a text that names no mode, leave the labels as they are.
 void SizeTexts(const CurrentSetting& s, OptionSummary& out) {
-  const QString& mode = s.ResizeMenuIndex;
   const QString calculated = QStringLiteral("Will be calculated");
-  if (mode == u"0") {
-    out.widthText = out.heightText = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
-  } else if (mode == u"2" && TextEquals(s.WHFix, QStringLiteral("W"))) {
-    out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" (Fixed)");
-    out.heightText = calculated;
-  } else if (mode == u"2" && TextEquals(s.WHFix, QStringLiteral("H"))) {
-    out.widthText = calculated;
-    out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" (Fixed)");
-  } else if (mode == u"4") {
-    out.widthText = out.heightText = QStringLiteral("Longest side to ") + Str(s.LSide);
-  } else if (mode == u"5") {
-    out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" cropped");
-    out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" cropped");
-  } else if (mode == u"6") {
-    out.widthText = out.heightText = QStringLiteral("Landscape / Portrait");
+  switch (s.ResizeMenuIndex.Named().value_or(SizeMode::Ratio4x3)) {
+    case SizeMode::Percentage:
+      out.widthText = out.heightText = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
+      break;
+    case SizeMode::FixedSide:
+      if (TextEquals(s.WHFix, QStringLiteral("W"))) {
+        out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" (Fixed)");
+        out.heightText = calculated;
+      } else if (TextEquals(s.WHFix, QStringLiteral("H"))) {
+        out.widthText = calculated;
+        out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" (Fixed)");
+      }
+      break;
+    case SizeMode::LongestSide:
+      out.widthText = out.heightText = QStringLiteral("Longest side to ") + Str(s.LSide);
+      break;
+    case SizeMode::Crop:
+      out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" cropped");
+      out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" cropped");
+      break;
+    case SizeMode::LandscapePortrait:
+      out.widthText = out.heightText = QStringLiteral("Landscape / Portrait");
+      break;
+    case SizeMode::Ratio4x3:
+    case SizeMode::FreeSize:
+      break;
   }
 }
 

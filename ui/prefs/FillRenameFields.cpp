@@ -9,6 +9,10 @@
 
 void PrefWinClass::FillRenameFields() {
   const CurrentSetting& s = MainWin().Settings();
+  // From the numbered mode the form shows and no digit pattern yet, so that the fields' handlers write
+  // the example as in a fresh window, whatever was shown before.
+  TempValueFormat.clear();
+  RenameMenu->SetListIndex(RenameModeSetting::RowOf(RenameMode::Numbered));
   IncrementFeld->SetText(Str(s.NameIncrement));
   PrefixFeld->SetText(s.NamePrefix);
   SuffixFeld->SetText(s.NameSuffix);
@@ -20,6 +24,6 @@ void PrefWinClass::FillRenameFields() {
   else
     LastIndexBox_Action();
   // The mode's handler lays the page out and writes the example; a mode that names no row shows none.
-  RenameMenu->SetListIndex(RowIn(ValInt(s.RenameMenuIndex), RenameMenu->ListCount()).value_or(-1));
+  RenameMenu->SetListIndex(RowOfMode(s.RenameMenuIndex.Rounded()).value_or(-1));
   TempValueFormat = s.NameNummerFormat;
 }

@@ -15,12 +15,6 @@ std::optional<int> RowIn(int32_t value, int count) {
   return value;
 }
 
-std::optional<int> ExactRowIn(const QString& text, int count) {
-  const double value = Val(text);
-  if (value != std::floor(value)) return std::nullopt;
-  return RowIn(ToInt32(value), count);
-}
-
 std::optional<int> RotationRowOf(int32_t eighths) {
   for (int row = 0; row < int(kRotationOfRow.size()); ++row)
     if (kRotationOfRow[row] == eighths) return row;

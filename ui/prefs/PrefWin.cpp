@@ -3,6 +3,7 @@
 
 #include "ui/main/MainWin.h"
 #include "ui/prefs/DateMerger.h"
+#include "ui/prefs/editors/QuickDots.h"
 #include "ui/prefs/form/PrefWinForm.h"
 
 #include <QDate>
@@ -20,6 +21,7 @@ void PrefWinClass::CreateControls() {
   FormBuilder::Build(*this, PrefWinForm());
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
 #include "platform/gui/FormBind.inc"
+  BindQuickDots(*this);
 }
 
 void PrefWinClass::Show() {

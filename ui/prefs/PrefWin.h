@@ -9,9 +9,12 @@
 // beside this one, the option editors of the size, rename and watermark pages in editors/.
 #include "platform/FolderItem.h"
 #include "platform/gui/FormBinding.h"
+#include "settings/SettingModes.h"
 
 #include <QString>
 #include <QStringList>
+
+struct QuickDot;
 
 class PrefWinClass : public Window {
 public:
@@ -20,6 +23,11 @@ public:
 #include "platform/gui/FormMembers.inc"
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
 #include "platform/gui/FormHandlers.inc"
+
+  // The quick-value dots' press, entering and leaving (bound by editors/QuickDots.h).
+  void QuickDot_Action(const QuickDot& dot);
+  void QuickDot_MouseEnter(const QuickDot& dot);
+  void QuickDot_MouseExit(const QuickDot& dot);
 
   // --- Working state of the editors; none of it is saved, each window starts afresh ---
   QStringList ResMenuBreite;       // the common sizes' widths, entry i for menu row i
@@ -31,6 +39,7 @@ public:
   bool TempStatusJPEGQSlider = false;  // mouse flag of JPEGQualitySlider
   QString TempValueFormat;         // the leading-zero pattern of the first index number
   bool TempStatusNummerByCode = false;  // code is writing NummerFeld, so the pattern stays
+  QString TempNummerShown;         // NummerFeld as code last wrote it: while it shows that, Save keeps the number
   QString TempFotoBreite;          // the width carried from one size mode to the next
   QString TempFotoHoehe;           // the height carried from one size mode to the next
   bool TempStatusCRM = false;      // CropResMenu is writing the crop fields
@@ -40,7 +49,8 @@ public:
   void Show();
 
   // --- Window events ---
-  // Fills every control from the settings record (MainWin().Settings()).
+  // Fills the font menu, names the main window's preset and shows the settings record
+  // (MainWin().Settings()) on the pages last shown.
   void Event_Open() override;
   // Command-W closes the window, Command-Q closes it and quits; no key counts as handled.
   bool Event_KeyDown(const QString& key) override;
@@ -48,22 +58,33 @@ public:
   void Event_Close() override;
 
   // --- Methods ---
+  // The size mode and the rename mode their menus show; none while a menu shows no row.
+  std::optional<SizeMode> ShownSizeMode() const { return SizeModeSetting::OfRow(ResizerMenu->ListIndex()); }
+  std::optional<RenameMode> ShownRenameMode() const { return RenameModeSetting::OfRow(RenameMenu->ListIndex()); }
   // Copies the controls into the settings record and brings the main window's summary up to date.
   void SetPref();
   // The "File Name" page from the settings record: every rename field and LastIndexBox whatever
   // the rename mode, then the stored mode, whose handler lays the page out and writes the example,
-  // and last the digit pattern. The opening and a preset load fill the page through it.
+  // and last the digit pattern. Showing the settings fills the page through it.
   void FillRenameFields();
-  // The default target folder as stored; a folder that is gone shows the notice in red (the record
-  // keeps its path, so Save keeps it too). UseTargetBox's handler colours a folder that is there.
-  void ShowTargetFolder(const QString& folder);
+  // Shows the settings record in every control, for the opening and for a preset loaded in the
+  // preset window (which leaves the pages shown as they are: `pages` false). Each control ends as a
+  // fresh window opened with these settings shows it, whatever the window showed before.
+  void ShowSettings(bool pages);
+  // The default target folder as stored, from the form's black label and enabled box; a folder that
+  // is gone shows the notice in red (the record keeps its path, so Save keeps it too). Then the box
+  // takes the stored choice; checked, its handler tests the folder shown.
+  void ShowTargetFolder(const QString& folder, bool useTarget);
+  // The default-folder choice as the user made it: the settings' UseTarget, or the preset's stored
+  // choice that the settings turned off while the folder is gone.
+  bool ChosenUseTarget() const;
   // The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
   // is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
   // label and the placeholder.
   void ShowWatermarkPicture(const QString& path);
   // Shows no size mode, and the side boxes of the fixed-side and the landscape and portrait modes as
   // the form builds them (all off, every field shown); the size fields' handlers then act for no
-  // mode while code writes them. A preset load starts its sizes so, as the opening does.
+  // mode while code writes them. Showing the settings starts its sizes so.
   void ShowNoSizeMode();
   // The carried size from the settings (TempFotoBreite, TempFotoHoehe), and the same width and
   // height in the ratio 4:3, fixed, free and crop fields. Their handlers act for the mode shown.
@@ -71,6 +92,8 @@ public:
   // The landscape and portrait values of the settings in their four fields. While their mode shows,
   // each field carries its text as the carried size.
   void ShowSideValues();
+  // The preset drawer closed itself (a click beside its list): the window takes it as closed.
+  void DrawerClosed();
   // Selects the font of the settings in WMtxtFontMenu: the row of the stored name, else the stored
   // row when the menu has it, else the prompt row 0. So a changed font list never swaps the font.
   void SelectStoredFont();

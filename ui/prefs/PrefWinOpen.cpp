@@ -1,6 +1,9 @@
-// Opening the preferences window: every control shows the settings record of this moment. The
-// steps set the controls' values in an order that lets the controls' own handlers do the rest
-// (lay out the chosen size and rename modes, enable a watermark page, mirror the quality).
+// Showing the settings record in the controls, one way for the window's opening and for a preset
+// loaded in the preset window: the plain options through the option table (OptionTable.h), then the
+// special steps of the sizes, the default folder, the rename fields and the watermark picture and
+// font. The steps set the controls' values in an order that lets the controls' own handlers do the
+// rest (lay out the chosen size and rename modes, enable a watermark page, mirror the quality).
+// Every control ends as a fresh window opened with these settings shows it, whatever was shown.
 #include "ui/prefs/PrefWin.h"
 
 #include "app/BundlePictures.h"
@@ -11,6 +14,7 @@
 #include "ui/main/MainWin.h"
 #include "ui/prefs/ControlWrites.h"
 #include "ui/prefs/OptionRows.h"
+#include "ui/prefs/OptionTable.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
 namespace {
@@ -18,18 +22,8 @@ namespace {
 using prefform::kBlack;
 using prefform::kWarningRed;
 
-// A popup shows the row, or none for a stored value that names no row.
-void SelectRow(PopupMenu& menu, std::optional<int> row) { menu.SetListIndex(row.value_or(-1)); }
-
-// A position preview: the sliders, their value labels, and the line placed for a stored 100,
-// where the slider stays where the form put it and its handler does not run.
-void ShowPosition(Slider& x, Label& xValue, Slider& y, Label& yValue, Line& line, int32_t storedX, int32_t storedY) {
-  x.SetValue(storedX);
-  xValue.SetText(Str(x.Value()));
-  if (storedX == 100) line.SetPoints(474, line.Y1(), 503, line.Y2());
-  y.SetValue(storedY);
-  yValue.SetText(Str(y.Value()));
-  if (storedY == 100) line.SetPoints(line.X1(), 213, line.X2(), 213);
+void ShowOptions(PrefWinClass& w, const std::vector<OptionRow>& rows, bool pages) {
+  for (const OptionRow& row : rows) row.show(w, MainWin().Settings(), pages);  // handlers may write the record
 }
 
 void FillFontMenu(PopupMenu& menu) {
@@ -41,13 +35,19 @@ void FillFontMenu(PopupMenu& menu) {
 
 }  // namespace
 
-void PrefWinClass::ShowTargetFolder(const QString& folder) {
-  if (!NamesMissingItem(folder)) {
-    TargetFolderMonitorFeld->SetText(folder);
-    return;
-  }
-  TargetFolderMonitorFeld->SetText(FolderMissingMessage());
-  TargetFolderMonitorFeld->SetTextColor(kWarningRed);
+void PrefWinClass::ShowTargetFolder(const QString& folder, bool useTarget) {
+  // From the form's black label and enabled, unchecked box, as a fresh window starts.
+  UseTargetBox->SetValue(false);
+  TargetFolderMonitorFeld->SetTextColor(kBlack);
+  UseTargetBox->SetEnabled(true);
+  TargetFolderMonitorFeld->SetText(NamesMissingItem(folder) ? FolderMissingMessage() : folder);
+  if (NamesMissingItem(folder)) TargetFolderMonitorFeld->SetTextColor(kWarningRed);
+  UseTargetBox->SetValue(useTarget);  // checked, its handler tests the folder shown
+}
+
+bool PrefWinClass::ChosenUseTarget() const {
+  const MainWinClass& main = MainWin();
+  return main.UseTarget || (main.StoredUseTarget() && NamesMissingItem(main.DefaultTargetFolder));
 }
 
 void PrefWinClass::ShowWatermarkPicture(const QString& path) {
@@ -93,67 +93,38 @@ void PrefWinClass::SelectStoredFont() {
 }
 
 void PrefWinClass::Event_Open() {
-  MainWinClass& main = MainWin();
-  const CurrentSetting& s = main.Settings();  // read at each step: some handlers write the record
-
-  if (const auto page = RowIn(s.PrefTabIndex, PrefMenuTab->PanelCount())) PrefMenuTab->SetValue(*page);
-  MWCurrentPreset->SetText(main.SelectedPresetName());
-
-  // "Rotation", with the hidden resolution; "Options/ Saving".
-  ResolutionFeld->SetText(Str(s.ZielFotoRes));
-  ResolutionSlider->SetValue(s.ZielFotoRes);
-  if (const auto row = RotationRowOf(s.RotationVar)) RotationMenu->SetListIndex(*row);
-  StaticText9->SetVisible(s.RotationVar != 0);
-  JPEGQualityFeld->SetText(Str(s.BildQualitaet));
-  JPEGQualitySlider->SetValue(s.BildQualitaet);
-  SelectRow(*MenuFileArrangement, RowIn(s.FileArrangement, MenuFileArrangement->ListCount()));
-  CheckBoxDesc->SetValue(s.DateSorterDesc);
-
-  // The size fields, while ResizerMenu still shows the form's row, so their handlers change nothing.
-  ShowCarriedSize();
-  ShowTargetFolder(s.DefaultTargetFolder);  // before UseTargetBox, whose handler tests it
-  PercentSizeFeld->SetText(Str(s.ZielFotoProzent));
-  PhotoSizeSlider->SetValue(s.ZielFotoProzent);
-  AddFilesBox->SetValue(s.AddFilesStatus);
-  SubFolderBox->SetValue(s.SubFolderStatus);
-  OFDateBox->SetValue(s.OFDateStatus);
-  UseTargetBox->SetValue(s.UseTarget);
-  QuitAfterJobBox->SetValue(s.QuitAfterJob);
-  ShowSideValues();
-
-  // "File Name", then the size mode, whose handler lays out the mode's box with the carried size.
-  FillRenameFields();
-  SelectRow(*ResizerMenu, ExactRowIn(s.ResizeMenuIndex, ResizerMenu->ListCount()));
-  // The crop slider passes through 0, so its handler draws the preview whatever the stored value.
-  CropFactorFeld->SetText(Str(s.CropFactor));
-  CropFactorSlider->SetValue(0);
-  CropFactorSlider->SetValue(s.CropFactor);
-  if (s.CropFactor == 0) CropFactorFeld->SetText(QStringLiteral("Closest"));
-
-  // "Watermark".
-  if (const auto page = RowIn(s.WMTabIndex, WMMenuTab->PanelCount())) WMMenuTab->SetValue(*page);
-  SetSwitch(*WMtxtBox, s.WMtxtStatus);
-  WMtxtOpaBox->SetValue(s.WMtxtOpacityStatus);
-  WMtxtOpaSlider->SetValue(s.WMtxtOpacity);
-  WMtxtOpaFeld->SetText(Str(s.WMtxtOpacity));
-  WMtxtFeld->SetText(s.WMtxtText);
-  WMtxtFeld->SetSelStart(0);  // shows the beginning of a long text
-  WMtxtSizeSlider->SetValue(s.WMtxtSize);
-  WMtxtSizeFeld->SetText(Str(s.WMtxtSize));
-  WMSizeMuster->SetTextSize(s.WMtxtSize);
-  WMColorMuster->SetFillColor(s.WMtxtColor);
-  WMSizeMuster->SetTextColor(s.WMtxtColor);
-  ShowPosition(*WMtxtXSlider, *WMtxtXFeld, *WMtxtYSlider, *WMtxtYFeld, *WMtxtMusterLine, s.WMtxtX, s.WMtxtY);
-  SetSwitch(*WMimgBox, s.WMimgStatus);
-  WMimgOpaBox->SetValue(s.WMimgOpacityStatus);
-  WMimgOpaSlider->SetValue(s.WMimgOpacity);
-  WMimgOpaFeld->SetText(Str(s.WMimgOpacity));
-  WMimgSizeSlider->SetValue(s.WMimgSize);
-  WMimgSizeFeld->SetText(Str(s.WMimgSize));
-  ShowWatermarkPicture(s.WMimgPath);
-  ShowPosition(*WMimgXSlider, *WMimgXFeld, *WMimgYSlider, *WMimgYFeld, *WMimgMusterLine, s.WMimgX, s.WMimgY);
   FillFontMenu(*WMtxtFontMenu);
+  MWCurrentPreset->SetText(MainWin().SelectedPresetName());
+  ShowSettings(true);
+}
+
+void PrefWinClass::ShowSettings(bool pages) {
+  const CurrentSetting& s = MainWin().Settings();  // read at each step: some handlers write the record
+  ShowOptions(*this, OutputOptions(), pages);
+
+  // "Image Size" but the mode: no mode is shown while the size fields and the common sizes are
+  // written, so no field carries its text or moves a common-size menu meanwhile.
+  ShowNoSizeMode();
+  ResMenu_Open();
+  CropResMenu_Open();
+  ShowSideValues();
+  ShowCarriedSize();
+  PercentSizeFeld->SetText(Str(s.ZielFotoProzent));
+  SetSlider(*PhotoSizeSlider, s.ZielFotoProzent);
+  ShowTargetFolder(s.DefaultTargetFolder, ChosenUseTarget());
+  ShowOptions(*this, JobOptions(), pages);
+
+  // "File Name", then the size mode, whose handler lays out the mode's box with the carried size; a
+  // mode that names no row shows none, and Save keeps it. Then the crop detail with its preview.
+  FillRenameFields();
+  ResizerMenu->SetListIndex(RowOfMode(s.ResizeMenuIndex.Numbered()).value_or(-1));
+  SetSlider(*CropFactorSlider, s.CropFactor);
+
+  // "Watermark": the pages' options, the picture, the sample letter's size as stored, the font.
+  ShowOptions(*this, TextWatermarkOptions(), pages);
+  WMSizeMuster->SetTextSize(s.WMtxtSize);
+  ShowOptions(*this, ImageWatermarkOptions(), pages);
+  ShowWatermarkPicture(s.WMimgPath);
   SelectStoredFont();
-  WMtxtFontStyleMenu->SetListIndex(RowIn(ValInt(s.WMtxtFontStyle), WMtxtFontStyleMenu->ListCount()).value_or(0));
   Refresh(true);
 }

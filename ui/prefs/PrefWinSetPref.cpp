@@ -1,11 +1,14 @@
-// Applying the controls to the settings record: the inverse of opening the window. The quality,
-// resolution and default folder are not read here; their handlers wrote them as they changed.
+// Applying the controls to the settings record: the inverse of showing the settings. The option
+// table is walked back, then the special steps: the sizes, the rename fields, the watermark font and
+// picture. The quality, resolution and default folder are not read here; their handlers wrote them
+// as they changed.
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/OptionRows.h"
+#include "ui/prefs/OptionTable.h"
 
 namespace {
 
@@ -20,7 +23,8 @@ void ReplaceNonPositive(TextField& field, const char* replacement) {
   if (Val(field.Text()) <= 0) field.SetText(QString::fromLatin1(replacement));
 }
 
-// Mode 2 and mode 6: the side whose box is checked, the width box first; neither box: nothing.
+// The fixed-side mode and the landscape and portrait mode: the side whose box is checked, the width
+// box first; neither box: nothing.
 bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const TextField& widthField,
                  const TextField& heightField, QString& side, int32_t& value) {
   if (!widthBox.Value() && !heightBox.Value()) return false;
@@ -29,28 +33,30 @@ bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const Text
   return true;
 }
 
+// A width and height pair of fields into the settings.
+SizeTexts ApplyPair(CurrentSetting& s, const TextField& width, const TextField& height, const QString& note) {
+  s.ZielFotoBreite = ValInt(width.Text());
+  s.ZielFotoHoehe = ValInt(height.Text());
+  return {Str(s.ZielFotoBreite) + note, Str(s.ZielFotoHoehe) + note};
+}
+
 // Only the chosen mode's values; a row that names no mode writes nothing, not even the mode.
 SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
-  const int mode = w.ResizerMenu->ListIndex();
+  const std::optional<SizeMode> mode = w.ShownSizeMode();
+  if (!mode) return {};
   SizeTexts texts;
-  switch (mode) {
-    case 0:
+  switch (*mode) {
+    case SizeMode::Percentage:
       s.ZielFotoProzent = w.PhotoSizeSlider->Value();
       texts.width = texts.height = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
       break;
-    case 1:
-    case 3:
-    case 5: {
-      TextField* width = mode == 1 ? w.FotoBreiteFeld : mode == 3 ? w.FreeFotoBreiteFeld : w.CropFotoBreiteFeld;
-      TextField* height = mode == 1 ? w.FotoHoeheFeld : mode == 3 ? w.FreeFotoHoeheFeld : w.CropFotoHoeheFeld;
-      s.ZielFotoBreite = ValInt(width->Text());
-      s.ZielFotoHoehe = ValInt(height->Text());
-      const QString cropped = mode == 5 ? QStringLiteral(" cropped") : QString();
-      texts = {Str(s.ZielFotoBreite) + cropped, Str(s.ZielFotoHoehe) + cropped};
-      if (mode == 5) s.CropFactor = w.CropFactorSlider->Value();
+    case SizeMode::Ratio4x3: texts = ApplyPair(s, *w.FotoBreiteFeld, *w.FotoHoeheFeld, QString()); break;
+    case SizeMode::FreeSize: texts = ApplyPair(s, *w.FreeFotoBreiteFeld, *w.FreeFotoHoeheFeld, QString()); break;
+    case SizeMode::Crop:
+      texts = ApplyPair(s, *w.CropFotoBreiteFeld, *w.CropFotoHoeheFeld, QStringLiteral(" cropped"));
+      s.CropFactor = w.CropFactorSlider->Value();
       break;
-    }
-    case 2: {
+    case SizeMode::FixedSide: {
       int32_t value = 0;
       if (!CheckedSide(*w.FixWCheckBox, *w.FixHCheckBox, *w.FixFotoBreiteFeld, *w.FixFotoHoeheFeld, s.WHFix, value))
         break;
@@ -64,28 +70,29 @@ SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
       }
       break;
     }
-    case 4:
+    case SizeMode::LongestSide:
       s.LSide = ValInt(w.LongFotoBreiteFeld->Text());
       texts.width = texts.height = QStringLiteral("Longest side to ") + w.LongFotoBreiteFeld->Text();  // as typed
       break;
-    case 6:
+    case SizeMode::LandscapePortrait:
       CheckedSide(*w.LPLwBox, *w.LPLhBox, *w.LPLwFeld, *w.LPLhFeld, s.LPL, s.LPLvalue);
       CheckedSide(*w.LPPwBox, *w.LPPhBox, *w.LPPwFeld, *w.LPPhFeld, s.LPP, s.LPPvalue);
       texts.width = texts.height = QStringLiteral("Landscape / Portrait");
       break;
-    default:
-      return texts;
   }
-  s.ResizeMenuIndex = Str(int32_t(mode));
+  s.ResizeMenuIndex = *mode;
   return texts;
 }
 
 void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
-  if (w.RenameMenu->ListIndex() >= 0) s.RenameMenuIndex = Str(int32_t(w.RenameMenu->ListIndex()));
+  if (const auto mode = w.ShownRenameMode()) s.RenameMenuIndex = *mode;
   s.NameNrLastStatus = w.LastIndexBox->Value();
   if (!w.TempValueFormat.isEmpty()) s.NameNummerFormat = w.TempValueFormat;
-  // While "Use last index" is on, the field shows the last number, not the first.
-  if (!w.LastIndexBox->Value()) s.NameNummer = ValInt(w.NummerFeld->Text());
+  // While "Use last index" is on, the field shows the last number, not the first. A field that still
+  // shows the number as the window wrote it keeps the number, also where the stored pattern writes
+  // no digits the field takes.
+  if (!w.LastIndexBox->Value() && w.NummerFeld->Text() != w.TempNummerShown)
+    s.NameNummer = ValInt(w.NummerFeld->Text());
   s.NameIncrement = ValInt(w.IncrementFeld->Text());
   if (s.NameIncrement == 0) s.NameIncrement = 1;
   s.NamePrefix = w.PrefixFeld->Text();
@@ -94,30 +101,19 @@ void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
   s.NameReplace = w.ReplaceFeld->Text();
 }
 
+void ReadOptions(const PrefWinClass& w, const std::vector<OptionRow>& rows, CurrentSetting& s) {
+  for (const OptionRow& row : rows)
+    if (row.read) row.read(w, s);
+}
+
+// The font's name and row, and the picture's path.
 void ApplyWatermarks(PrefWinClass& w, CurrentSetting& s) {
-  s.WMTabIndex = w.WMMenuTab->Value();
-  s.WMtxtStatus = w.WMtxtBox->Value();
-  s.WMtxtOpacityStatus = w.WMtxtOpaBox->Value();
-  s.WMtxtOpacity = ValInt(w.WMtxtOpaFeld->Text());
   // The prompt row names no font: the factory's empty name and row 0.
   const int fontRow = w.WMtxtFontMenu->ListIndex();
   s.WMtxtFont = fontRow > 0 ? w.WMtxtFontMenu->Text() : QString();
   s.WMtxtFontIndex = Str(int32_t(std::max(fontRow, 0)));
-  s.WMtxtFontStyle = Str(int32_t(std::max(w.WMtxtFontStyleMenu->ListIndex(), 0)));
-  s.WMtxtText = w.WMtxtFeld->Text();
-  s.WMtxtSize = ValInt(w.WMtxtSizeFeld->Text());
-  s.WMtxtColor = w.WMColorMuster->FillColor();
-  s.WMtxtX = w.WMtxtXSlider->Value();
-  s.WMtxtY = w.WMtxtYSlider->Value();
-
-  s.WMimgStatus = w.WMimgBox->Value();
-  s.WMimgOpacityStatus = w.WMimgOpaBox->Value();
-  s.WMimgOpacity = ValInt(w.WMimgOpaFeld->Text());
   // The notice for a picture that is gone stands for its stored path, which stays.
   if (w.WMimgPathFeld->Text() != ImageMissingMessage()) s.WMimgPath = w.WMimgPathFeld->Text();
-  s.WMimgSize = ValInt(w.WMimgSizeFeld->Text());
-  s.WMimgX = w.WMimgXSlider->Value();
-  s.WMimgY = w.WMimgYSlider->Value();
 }
 
 }  // namespace
@@ -126,15 +122,10 @@ void PrefWinClass::SetPref() {
   MainWinClass& main = MainWin();
   CurrentSetting& s = main.Settings();
 
-  s.PrefTabIndex = PrefMenuTab->Value();
-  s.UseTarget = UseTargetBox->Value();
-  s.AddFilesStatus = AddFilesBox->Value();
-  s.SubFolderStatus = SubFolderBox->Value();
-  s.OFDateStatus = OFDateBox->Value();
-  s.QuitAfterJob = QuitAfterJobBox->Value();
-  // The menu has no row for the order by modification date: a stored 2 stays.
-  if (MenuFileArrangement->ListIndex() >= 0) s.FileArrangement = MenuFileArrangement->ListIndex();
-  s.DateSorterDesc = CheckBoxDesc->Value();
+  for (const auto* rows : {&OutputOptions(), &JobOptions(), &TextWatermarkOptions(), &ImageWatermarkOptions()})
+    ReadOptions(*this, *rows, s);
+  // A box the folder test disabled holds no choice of the user's: the stored one stays.
+  s.UseTarget = UseTargetBox->Enabled() ? UseTargetBox->Value() : ChosenUseTarget();
 
   // Every size field, whatever the mode: widths 800, heights 600, the portrait pair the other way
   // round; the second longest-side field is never read.
@@ -147,7 +138,6 @@ void PrefWinClass::SetPref() {
     ReplaceNonPositive(*field, replacement);
   const SizeTexts sizeTexts = ApplySizeMode(*this, s);
 
-  if (const auto rotation = RotationOfRow(RotationMenu->ListIndex())) s.RotationVar = *rotation;
   ApplyFileName(*this, s);
   ApplyWatermarks(*this, s);
   main.ShowAppliedSettings(sizeTexts.width, sizeTexts.height);

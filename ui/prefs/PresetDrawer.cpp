@@ -29,6 +29,8 @@ void PrefWinClass::PresetWinButton_Action() {
   }
 }
 
+void PrefWinClass::DrawerClosed() { PMOpener->SetValue(false); }
+
 void PrefWinClass::PMOpener_Close() { CloseDrawer(); }
 
 void PrefWinClass::PMOpener_Action() {

@@ -1,11 +1,10 @@
 // The JPEG quality and the output resolution (the latter in a box that is never shown): each a
-// field, a slider and dots that mirror one another and write the settings at once; the rotation
+// field and a slider (and dots, editors/QuickDots.h) that mirror one another and write the settings at once; the rotation
 // note; and the job options, which only Save reads.
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/Text.h"
 #include "ui/main/MainWin.h"
-#include "ui/prefs/DotButtons.h"
 
 #include <algorithm>
 
@@ -64,18 +63,6 @@ void PrefWinClass::JPEGQualitySlider_ValueChanged() {
   Refresh(true);
 }
 
-void PrefWinClass::JPEG30Button_Action() { JPEGQualitySlider->SetValue(30); }
-void PrefWinClass::JPEG30Button_MouseExit() { RestoreDot(*JPEG30Button); }
-void PrefWinClass::JPEG30Button_MouseEnter() { GrowDot(*JPEG30Button); }
-void PrefWinClass::JPEG50Button_Action() { JPEGQualitySlider->SetValue(50); }
-void PrefWinClass::JPEG50Button_MouseExit() { RestoreDot(*JPEG50Button); }
-void PrefWinClass::JPEG50Button_MouseEnter() { GrowDot(*JPEG50Button); }
-void PrefWinClass::JPEG60Button_Action() { JPEGQualitySlider->SetValue(60); }
-void PrefWinClass::JPEG60Button_MouseExit() { RestoreDot(*JPEG60Button); }
-void PrefWinClass::JPEG60Button_MouseEnter() { GrowDot(*JPEG60Button); }
-void PrefWinClass::JPEG80Button_Action() { JPEGQualitySlider->SetValue(80); }
-void PrefWinClass::JPEG80Button_MouseExit() { RestoreDot(*JPEG80Button); }
-void PrefWinClass::JPEG80Button_MouseEnter() { GrowDot(*JPEG80Button); }
 
 void PrefWinClass::QuitAfterJobBox_Action() {}
 void PrefWinClass::OFDateBox_Action() {}
@@ -102,9 +89,6 @@ void PrefWinClass::ResolutionSlider_ValueChanged() {
   Refresh(true);
 }
 
-void PrefWinClass::ResolutionXButton_Action() { ResolutionSlider->SetValue(72); }
-void PrefWinClass::ResolutionXButton_MouseExit() { RestoreDot(*ResolutionXButton); }
-void PrefWinClass::ResolutionXButton_MouseEnter() { GrowDot(*ResolutionXButton); }
 
 // The row is turned into the rotation only when the settings are saved.
 void PrefWinClass::RotationMenu_Change() { StaticText9->SetVisible(RotationMenu->ListIndex() != 0); }

@@ -1,6 +1,7 @@
 #include "ui/presets/AddWin.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PresetFolderEdits.h"

@@ -4,6 +4,7 @@
 #include "ui/presets/PresetWin.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileFailure.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"

@@ -91,7 +91,7 @@ void PresetWinClass::Event_Activate() { ApplyButtonRule(); }
 
 bool PresetWinClass::Event_MouseDown(int x, int y) {
   Close();
-  if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) prefs->PMOpener->SetValue(false);
+  if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) prefs->DrawerClosed();
   return false;
 }
 

@@ -49,3 +49,12 @@ TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
   EXPECT_EQ(lines(jobtexts::StopQuestionMessage()).size(), 3);
   EXPECT_EQ(lines(jobtexts::WatermarkPictureMissingMessage()).size(), 3);
 }
+
+// The status line while images are dropped, by the state intake speaks.
+TEST(JobTexts, IntakeStatus) {
+  using jobtexts::IntakeStatusText;
+  EXPECT_EQ(IntakeStatusText(IntakeStatus::SearchingSubfolders, 0), " Searching subfolders . . .");
+  EXPECT_EQ(IntakeStatusText(IntakeStatus::NoImage, 0), "Folder contains no Image.");
+  EXPECT_EQ(IntakeStatusText(IntakeStatus::ImagesLoaded, 1), " 1 Image  loaded . . .");
+  EXPECT_EQ(IntakeStatusText(IntakeStatus::ImagesLoaded, 7), "7 Images  loaded . . .");
+}

@@ -44,10 +44,10 @@ std::vector<LabelText> JobTexts() {
   using namespace jobtexts;
   std::vector<LabelText> texts = {
       {"JobMonitorFeld", DropImagesText()},
-      {"JobMonitorFeld", IntakeTexts::kNoImage},
-      {"JobMonitorFeld", IntakeTexts::kSearchingSubfolders},
-      {"JobMonitorFeld", IntakeTexts::kOneImageLoaded},
-      {"JobMonitorFeld", "9999" + IntakeTexts::kImagesLoaded},
+      {"JobMonitorFeld", jobtexts::IntakeStatusText(IntakeStatus::NoImage, 0)},
+      {"JobMonitorFeld", jobtexts::IntakeStatusText(IntakeStatus::SearchingSubfolders, 0)},
+      {"JobMonitorFeld", jobtexts::IntakeStatusText(IntakeStatus::ImagesLoaded, 1)},
+      {"JobMonitorFeld", jobtexts::IntakeStatusText(IntakeStatus::ImagesLoaded, 9999)},
       {"JobMonitorFeld", ReadyText()},
       {"JobMonitorFeld", ProgressText(9999, 9999)},
       {"QuellFotoQualityFeld", SourceQualityText()},

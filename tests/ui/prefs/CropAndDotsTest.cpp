@@ -1,8 +1,8 @@
-// The crop detail's label and preview on the shipped sample, and the seventeen quick-value dots:
+// The crop detail's label and preview on the shipped sample, and the quick-value dots:
 // a press sets the slider, the pointer grows a dot while its boxes allow it, leaving restores it.
 #include "ui/prefs/SizeEditorFixture.h"
 #include "ui/prefs/editors/CropPreview.h"
-#include "ui/prefs/editors/DotTable.h"
+#include "ui/prefs/editors/QuickDots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,21 +68,22 @@ TEST_F(CropAndDotsTest, ThePreviewOpensDrawnOnlyWhenTheSliderStandsAtZero) {
 TEST_F(CropAndDotsTest, APressSetsTheDotsSliderAndNoOther) {
   PrefWinClass& window = Open();
   for (const QuickDot& dot : QuickDots()) {
-    SCOPED_TRACE(dot.dot);
-    auto* slider = window.Get<Slider>(dot.slider);
+    BevelButton* button = window.*dot.button;
+    SCOPED_TRACE(button->Name().toStdString());
+    Slider* slider = window.*dot.slider;
     EXPECT_GE(dot.value, slider->Minimum());
     EXPECT_LE(dot.value, slider->Maximum());
     slider->SetValue(dot.value == 60 ? 61 : 60);
     std::vector<int> others;
     for (const QuickDot& d : QuickDots())
-      if (QString(d.slider) != dot.slider) others.push_back(window.Get<Slider>(d.slider)->Value());
-    window.Get<BevelButton>(dot.dot)->Push();
+      if (d.slider != dot.slider) others.push_back((window.*d.slider)->Value());
+    button->Push();
     EXPECT_EQ(slider->Value(), dot.value);
-    window.Get<BevelButton>(dot.dot)->Push();  // already there: stays
+    button->Push();  // already there: stays
     EXPECT_EQ(slider->Value(), dot.value);
     std::vector<int> after;
     for (const QuickDot& d : QuickDots())
-      if (QString(d.slider) != dot.slider) after.push_back(window.Get<Slider>(d.slider)->Value());
+      if (d.slider != dot.slider) after.push_back((window.*d.slider)->Value());
     EXPECT_EQ(after, others);
   }
   // The slider's own handler does the rest.
@@ -107,22 +108,24 @@ TEST_F(CropAndDotsTest, ADotGrowsUnderThePointerWhileItsBoxesAllowAndLeavingRest
     window.WMimgBox->SetValue(s.image);
     window.WMimgOpaBox->SetValue(s.imageOpacity);
     for (const QuickDot& dot : QuickDots()) {
-      SCOPED_TRACE(::testing::Message() << dot.dot << " with switches " << s.text << s.textOpacity << s.image
-                                        << s.imageOpacity);
-      const QString name = dot.dot;
+      auto* button = window.*dot.button;
+      const QString name = button->Name();
+      SCOPED_TRACE(::testing::Message() << name.toStdString() << " with switches " << s.text << s.textOpacity
+                                        << s.image << s.imageOpacity);
+      const QRect rest = RestingPlace(*button);
+      const QRect grown = GrownPlace(dot, rest);
       const bool textDot = name.startsWith("WMtxt");
       const bool imageDot = name.startsWith("WMimg");
       const bool opacityDot = name.contains("Opa");
       const bool grows = textDot    ? s.text && (!opacityDot || s.textOpacity)
                          : imageDot ? s.image && (!opacityDot || s.imageOpacity)
                                     : true;
-      auto* button = window.Get<BevelButton>(name);
-      EXPECT_EQ(button->Bounds(), dot.rest);
+      EXPECT_EQ(button->Bounds(), rest);
       button->MouseEnter();
-      EXPECT_EQ(button->Bounds(), grows ? dot.grown : dot.rest);
+      EXPECT_EQ(button->Bounds(), grows ? grown : rest);
       EXPECT_EQ(button->CaptionShown(), grows);
       button->MouseExit();
-      EXPECT_EQ(button->Bounds(), dot.rest);
+      EXPECT_EQ(button->Bounds(), rest);
     }
   }
   // A dot still grown when its switch goes off returns to rest when the pointer leaves.

@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
 #include <iostream>
 
 namespace prefwintest {
@@ -109,21 +111,60 @@ inline void SavePicture(const QImage& picture, const QString& name) {
   std::cout << "window picture: " << path.toStdString() << "\n";
 }
 
-// Saves a picture of the window as it shows now into the test output folder and prints its path.
-inline void SaveWindowPicture(Window& window, const QString& name) {
+// What a picture of the window shows, checked on the controls it draws: every shown control lies
+// within the window, and every shown caption or one-line label fits its control's width (a text
+// cut short is drawn cut short). Names the controls that do not.
+inline QStringList DrawingFaults(Window& window) {
+  QStringList faults;
+  const QRect inside(QPoint(0, 0), window.TopLevel()->size());
+  for (RectControl* c : window.Controls()) {
+    QWidget* widget = c->Widget();
+    if (!widget || !widget->isVisible()) continue;
+    const QRect drawn(widget->mapTo(window.TopLevel(), QPoint(0, 0)), widget->size());
+    if (!inside.contains(drawn)) faults << c->Name() + " outside the window";
+    QString text;
+    int room = widget->width();
+    if (auto* label = dynamic_cast<Label*>(c); label && !qobject_cast<QLabel*>(widget)->wordWrap()) text = label->Text();
+    if (auto* box = dynamic_cast<CheckBox*>(c)) {
+      text = box->Caption();
+      room -= widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+              widget->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    }
+    if (auto* button = dynamic_cast<PushButton*>(c); button && !dynamic_cast<BevelButton*>(c)) text = button->Caption();
+    for (const QString& line : text.split(u'\n'))
+      if (widget->fontMetrics().horizontalAdvance(line.trimmed()) > room) faults << c->Name() + " cut short: " + line;
+  }
+  return faults;
+}
+
+// Saves a picture of the window as it shows now into the test output folder, prints its path,
+// expects it drawn without faults and answers it.
+inline QImage SaveWindowPicture(Window& window, const QString& name) {
   mainwintest::Spin(20);
-  SavePicture(window.TopLevel()->grab().toImage(), name);
+  const QImage picture = window.TopLevel()->grab().toImage();
+  SavePicture(picture, name);
+  EXPECT_EQ(DrawingFaults(window).join("\n").toStdString(), "") << name.toStdString();
+  return picture;
+}
+
+// Pictures that must each show something of their own: none equals another.
+inline void ExpectAllDifferent(const std::vector<QImage>& pictures) {
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
 }
 
 // Saves a picture of each page of the window (and of the inner "Image Watermark" page) into the
-// test output folder, as <prefix>-<n>-<page>.png, and prints the paths.
+// test output folder, as <prefix>-<n>-<page>.png, and prints the paths; each page is drawn without
+// faults and differs from the others.
 inline void SavePagePictures(PrefWinClass& window, const QString& prefix) {
   const char* pages[] = {"image-size", "file-name", "saving", "rotation", "text-watermark", "image-watermark"};
+  std::vector<QImage> pictures;
   for (int i = 0; i < 6; ++i) {
     window.PrefMenuTab->SetValue(std::min(i, 4));
     if (i >= 4) window.WMMenuTab->SetValue(i - 4);
-    SaveWindowPicture(window, QStringLiteral("%1-%2-%3").arg(prefix).arg(i + 1).arg(pages[i]));
+    pictures.push_back(SaveWindowPicture(window, QStringLiteral("%1-%2-%3").arg(prefix).arg(i + 1).arg(pages[i])));
   }
+  ExpectAllDifferent(pictures);
 }
 
 // The roads out of the preferences window: the two that write the Default Set first, then those

@@ -2,7 +2,7 @@
 // sample of controls from every page written from the window's design (not from the form table),
 // the form's edge cases, DateMerger, and pictures of the pages for people to look at.
 #include "ui/prefs/PrefWinFixture.h"
-#include "ui/prefs/DotButtons.h"
+#include "ui/prefs/editors/QuickDots.h"
 #include "platform/gui/Keyboard.h"
 #include "support/TempDir.h"
 
@@ -294,18 +294,20 @@ TEST_F(PrefWinFormTest, MasksTakeDigitsUpToTheirPlacesTypedOrPasted) {
 
 TEST_F(PrefWinFormTest, ADotShowsItsCaptionOnlyWhenGrown) {
   BuiltPrefWin& window = Build();
+  window.WMimgBox->SetValue(true);
   for (BevelButton* dot : {window.Proc80Button, window.JPEG30Button, window.ResolutionXButton, window.WMimgYButton}) {
     SCOPED_TRACE(dot->Name().toStdString());
     const QRect place = dot->Bounds();
+    const QRect grown = QRect(place.left() - (dot == window.WMimgYButton ? 10 : 6), place.top() - 6, 17, 16);
     EXPECT_EQ(place.size(), QSize(6, 6));
     EXPECT_FALSE(dot->CaptionShown());
     EXPECT_FALSE(dot->TabStop());
-    GrowDot(*dot);
-    EXPECT_EQ(dot->Bounds(), QRect(place.left() - 6, place.top() - 6, 17, 16));
+    dot->MouseEnter();
+    EXPECT_EQ(dot->Bounds(), grown);
     EXPECT_TRUE(dot->CaptionShown());
-    GrowDot(*dot);  // twice: still at the same place
-    EXPECT_EQ(dot->Bounds(), QRect(place.left() - 6, place.top() - 6, 17, 16));
-    RestoreDot(*dot);
+    dot->MouseEnter();  // twice: still at the same place
+    EXPECT_EQ(dot->Bounds(), grown);
+    dot->MouseExit();
     EXPECT_EQ(dot->Bounds(), place);
   }
   window.Close();
@@ -359,5 +361,23 @@ TEST_F(PrefWinFormTest, PicturesOfThePagesAsBuilt) {
   BuildResources resources;
   BuiltPrefWin& window = Build();
   SavePagePictures(window, "prefs-form");
+  window.Close();
+}
+
+// The picture tests' check sees what a person would: a caption cut short, a control off the window.
+TEST_F(PrefWinFormTest, TheDrawingCheckFindsATextCutShortAndAControlOffTheWindow) {
+  BuiltPrefWin& window = Build();
+  window.Show();
+  Spin(20);
+  EXPECT_EQ(DrawingFaults(window).join("\n").toStdString(), "");
+  window.CurrentPresetTXT->SetText(QString(200, u'W'));
+  window.UseTargetBox->SetCaption(QString(100, u'W'));
+  window.SaveButton->SetLeft(window.Width() - 10);
+  const QStringList faults = DrawingFaults(window);
+  EXPECT_TRUE(faults.filter("CurrentPresetTXT cut short").size() == 1) << faults.join("\n").toStdString();
+  EXPECT_TRUE(faults.filter("SaveButton outside").size() == 1) << faults.join("\n").toStdString();
+  window.PrefMenuTab->SetValue(2);
+  Spin(20);
+  EXPECT_TRUE(DrawingFaults(window).filter("UseTargetBox cut short").size() == 1);
   window.Close();
 }

@@ -308,8 +308,10 @@ TEST_F(PrefWinRenameTest, PicturesOfEachMode) {
   PrefWinClass& w = OpenWith(kX007Y);
   w.PrefMenuTab->SetValue(1);
   const char* names[] = {"numbered", "prefix-suffix", "prefix", "suffix", "find-replace"};
+  std::vector<QImage> pictures;
   for (int row = 0; row < 5; ++row) {
     w.RenameMenu->SetListIndex(row);
-    SaveWindowPicture(w, QStringLiteral("file-name-%1-%2").arg(row).arg(names[row]));
+    pictures.push_back(SaveWindowPicture(w, QStringLiteral("file-name-%1-%2").arg(row).arg(names[row])));
   }
+  ExpectAllDifferent(pictures);
 }

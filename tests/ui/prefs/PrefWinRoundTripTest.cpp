@@ -11,7 +11,18 @@ using namespace prefwintest;
 
 namespace {
 
-class PrefWinRoundTripTest : public PrefWinTest {};
+class PrefWinRoundTripTest : public PrefWinTest {
+protected:
+  // Opens the window with a preset of these changes, presses Save: the Default Set holds every value
+  // as the preset stored it.
+  void OpenAndSaveWritesAsStored(const Pairs& changes) {
+    const Pairs stored = PresetPairs(changes);
+    OpenWith(changes).SaveButton->Push();
+    const PresetSlots saved = SavedValues("Default Set");
+    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
+    Restart();
+  }
+};
 
 // Every rename value set, so that a mode that does not show a field still keeps its value.
 Pairs RenameValues(const char* mode) {
@@ -61,10 +72,39 @@ TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const Pairs stored = PresetPairs(c.changes);
-    OpenWith(c.changes).SaveButton->Push();
-    const PresetSlots saved = SavedValues("Default Set");
-    for (const auto& [key, value] : stored) EXPECT_EQ(saved[PresetSlotOf(key)], value) << key.toStdString();
-    Restart();
+    OpenAndSaveWritesAsStored(c.changes);
   }
+}
+
+// Stored choices that the controls cannot show as stored survive an open and Save untouched: the
+// default-folder choice while the folder is gone, sizes and opacities beyond their sliders, a
+// rotation and a style without a row, numbers beyond the Int32 range in keys no window edits, and
+// a first number whose stored pattern writes no digit the field takes.
+TEST_F(PrefWinRoundTripTest, StoredChoicesTheControlsCannotShowSurviveSave) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* label;
+    Pairs changes;
+  } cases[] = {
+      {"the default folder gone, its choice on", {{"DefaultTargetFolder", dir.qpath() + "/gone"}, {"UseTarget", "True"}}},
+      {"sizes and opacities beyond their sliders",
+       {{"WMtOpacityValue", "150"}, {"WMtSize", "200"}, {"WMiSize", "0"}, {"WMiOpacityValue", "0"},
+        {"WMtStatus", "True"}, {"WMiStatus", "True"}, {"WMtOpacity", "True"}, {"WMiOpacity", "True"}}},
+      {"a rotation and a style without a row", {{"Rotation", "3"}, {"WMtFontStyle", "7"}}},
+      {"numbers beyond the Int32 range",
+       {{"LimitH_", "3000000000"}, {"LimitW_", "-3000000000"}, {"LimitMenu_", "9999999999"},
+        {"FileArrangement_", "4294967296"}, {"LimitDateCMenu_", "2147483648"}}},
+      {"a pattern that writes no digit", {{"NameNummer", "7"}, {"NameNummerFormat", "x"}, {"RenameMenuIDX", "0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    OpenAndSaveWritesAsStored(c.changes);
+  }
+  // The box of a gone folder's choice looks as a stored choice does: the notice red, the box off and
+  // disabled; the settings keep it off, so that the job asks for a folder.
+  PrefWinClass& w = OpenWith({{"DefaultTargetFolder", dir.qpath() + "/gone"}, {"UseTarget", "True"}});
+  EXPECT_EQ(w.TargetFolderMonitorFeld->TextColor(), RGB(220, 0, 0));
+  EXPECT_FALSE(w.UseTargetBox->Enabled());
+  EXPECT_FALSE(w.UseTargetBox->Value());
+  EXPECT_FALSE(Main().UseTarget);
 }

@@ -35,7 +35,7 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
                               w.LPLhFeld, w.LPPwFeld})
            EXPECT_EQ(f->Text(), "600") << f->Name().toStdString();
          EXPECT_EQ(w.LongFotoHoeheFeld->Text(), "");  // never read
-         EXPECT_EQ(m.ResizeMenuIndex, "3");
+         EXPECT_EQ(m.ResizeMenuIndex.Text(), "3");
          EXPECT_EQ(m.ZielFotoBreite, 800);
          EXPECT_EQ(m.ZielFotoHoehe, 600);
          EXPECT_EQ(m.ZielFotoBreiteFeld->Text(), "800");
@@ -75,7 +75,7 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
        },
        [](PrefWinClass& w, MainWinClass& m) {
          EXPECT_FALSE(w.FixWCheckBox->Value() || w.FixHCheckBox->Value());
-         EXPECT_EQ(m.ResizeMenuIndex, "2");
+         EXPECT_EQ(m.ResizeMenuIndex.Text(), "2");
          EXPECT_EQ(m.WHFix, "");
          EXPECT_EQ(m.ZielFotoBreite, 640);
        }},
@@ -112,7 +112,7 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
          w.JPEGQualityFeld->SetText("44");
        },
        [](PrefWinClass&, MainWinClass& m) {
-         EXPECT_EQ(m.ResizeMenuIndex, "1");
+         EXPECT_EQ(m.ResizeMenuIndex.Text(), "1");
          EXPECT_EQ(m.ZielFotoBreite, 640);
          EXPECT_EQ(m.ZielFotoQualityFeld->Text(), "44");
          EXPECT_EQ(m.ZielFotoResFeld->Text(), "72");
@@ -155,7 +155,7 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
          EXPECT_NE(w.WMtxtSizeSlider->Value(), 33);
          EXPECT_EQ(m.WMimgOpacity, 12);
          EXPECT_EQ(m.WMtxtColor, RGB(1, 2, 3));
-         EXPECT_EQ(m.RenameMenuIndex, "4");
+         EXPECT_EQ(m.RenameMenuIndex.Text(), "4");
          EXPECT_EQ(m.NamePrefix, "kept");  // written whatever the mode
        }},
       {"the main window's lamps and example name follow",

@@ -298,15 +298,17 @@ TEST_F(PrefWinWatermarkTest, PicturesOfBothPagesOnAndOff) {
   testsupport::TempDir dir;
   const QString picture = dir.qpath() + "/mark.png";
   testsupport::WritePng(picture, CornerTransparentImage(120, 80));
+  std::vector<QImage> pictures;  // each page on and off looks its own
   for (bool on : {false, true}) {
     const QString state = on ? "on" : "off";
     PrefWinClass& w = OpenWith({{"WMtStatus", on ? "True" : "False"}, {"WMtOpacity", "True"}, {"WMtX", "50"},
                                 {"WMtY", "30"}, {"WMiStatus", on ? "True" : "False"}, {"WMiPath", picture},
                                 {"WMiX", "80"}, {"WMiY", "70"}, {"PrefTabIDX", "4"}});
     w.WMMenuTab->SetValue(0);
-    SaveWindowPicture(w, "watermark-text-" + state);
+    pictures.push_back(SaveWindowPicture(w, "watermark-text-" + state));
     w.WMMenuTab->SetValue(1);
-    SaveWindowPicture(w, "watermark-image-" + state);
+    pictures.push_back(SaveWindowPicture(w, "watermark-image-" + state));
     Restart();
   }
+  ExpectAllDifferent(pictures);
 }

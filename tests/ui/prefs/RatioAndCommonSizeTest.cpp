@@ -203,7 +203,9 @@ TEST_F(RatioAndCommonSizeTest, ARowBeyondTheTablesSelectsThePromptAndNothingEsca
   EXPECT_FALSE(window.TempStatusCRM);
 }
 
-TEST_F(RatioAndCommonSizeTest, AWidthFlagLeftRaisedCouplesTheSwitchsFill) {
+// The switch lowers the focus flags: a flag left raised couples nothing while the next mode's
+// fields are written, so the carried size arrives as it was.
+TEST_F(RatioAndCommonSizeTest, AWidthFlagLeftRaisedCouplesNothingAtTheSwitch) {
   PrefWinClass& window = Open();
   window.ResizerMenu->SetListIndex(Free);
   window.TempFotoBreite = "1000";
@@ -211,6 +213,7 @@ TEST_F(RatioAndCommonSizeTest, AWidthFlagLeftRaisedCouplesTheSwitchsFill) {
   window.TempStatusW = true;
   window.ResizerMenu->SetListIndex(Ratio);
   EXPECT_EQ(window.FotoBreiteFeld->Text(), "1000");
-  EXPECT_EQ(window.FotoHoeheFeld->Text(), "750");
-  EXPECT_EQ(window.ResMenu->ListIndex(), 16);
+  EXPECT_EQ(window.FotoHoeheFeld->Text(), "1");
+  EXPECT_EQ(window.ResMenu->ListIndex(), 0);
+  EXPECT_FALSE(window.TempStatusW);
 }

@@ -213,14 +213,45 @@ TEST_F(SizeModeSwitchTest, PicturesOfThePageInEachMode) {
   window.CropFactorSlider->SetValue(50);
   window.PrefMenuTab->SetValue(0);
   const char* names[] = {"percentage", "ratio", "fixed", "free", "longest", "crop", "landscape-portrait"};
-  QDir().mkpath("test-output");
+  std::vector<QImage> pictures;
   for (int row = 0; row < 7; ++row) {
     window.ResizerMenu->SetListIndex(row);
-    Spin(20);
-    const QPixmap shot = window.TopLevel()->grab();
-    ASSERT_FALSE(shot.isNull());
-    const QString path = QDir("test-output").absoluteFilePath(QStringLiteral("size-mode-%1-%2.png").arg(row).arg(names[row]));
-    ASSERT_TRUE(shot.save(path));
-    std::cout << "size mode picture: " << path.toStdString() << "\n";
+    pictures.push_back(
+        prefwintest::SaveWindowPicture(window, QStringLiteral("size-mode-%1-%2").arg(row).arg(names[row])));
+  }
+  prefwintest::ExpectAllDifferent(pictures);
+}
+
+// A field whose box hides gives up the focus and its flag: it never couples a field of the mode
+// shown next, and the size carried on stays as typed.
+TEST_F(SizeModeSwitchTest, AFieldOfAHiddenBoxDrivesNoCoupling) {
+  PrefWinClass& window = Open();
+  const struct {
+    const char* label;
+    int focusedMode;
+    TextField* PrefWinClass::*focused;
+  } cases[] = {
+      {"crop height", Crop, &PrefWinClass::CropFotoHoeheFeld},
+      {"crop width", Crop, &PrefWinClass::CropFotoBreiteFeld},
+      {"fixed height", Fixed, &PrefWinClass::FixFotoHoeheFeld},
+      {"longest side", Longest, &PrefWinClass::LongFotoBreiteFeld},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    window.ResizerMenu->SetListIndex(Free);
+    Type(window.FreeFotoBreiteFeld, "800");
+    Type(window.FreeFotoHoeheFeld, "500");
+    window.ResizerMenu->SetListIndex(c.focusedMode);
+    TextField* field = window.*c.focused;
+    field->SetFocus();  // a click into the field
+    Focus(field);       // offscreen its handler stands in for the focus
+    window.ResizerMenu->SetListIndex(Ratio);
+    EXPECT_FALSE(field->HasFocus());
+    EXPECT_FALSE(window.TempStatusW || window.TempStatusH);
+    EXPECT_EQ(window.FotoBreiteFeld->Text(), "800");
+    EXPECT_EQ(window.FotoHoeheFeld->Text(), "500");
+    window.ResizerMenu->SetListIndex(Free);
+    EXPECT_EQ(window.FreeFotoBreiteFeld->Text(), "800");
+    EXPECT_EQ(window.FreeFotoHoeheFeld->Text(), "500");
   }
 }

@@ -373,7 +373,7 @@ TEST_F(PresetDialogsTest, RenameGivesTheFileTheNewNameAndNeverReplacesAnother) {
   EXPECT_EQ(Main().Settings(), settings);  // nothing loaded or saved
 }
 
-// Pictures of the drawer below the preferences window and of both dialogs, for a look by eye.
+// Pictures of the drawer below the preferences window and of both dialogs: each drawn without faults.
 TEST_F(PresetDialogsTest, PicturesOfTheDrawerAndTheDialogs) {
   prefwintest::BuildResources resources;
   PresetWinClass& drawer = OpenDrawer({{"Holiday", {}}, {"Portraits for the Web", {}}, {"Print A4", {}}, {"Web", {}}});
@@ -388,6 +388,8 @@ TEST_F(PresetDialogsTest, PicturesOfTheDrawerAndTheDialogs) {
   painter.drawImage(drawer.Left() - OpenPrefs()->Left(), prefs.height(), below);
   painter.end();
   prefwintest::SavePicture(both, "preset-drawer");
+  EXPECT_EQ(prefwintest::DrawingFaults(drawer).join("\n").toStdString(), "");
+  EXPECT_EQ(prefwintest::DrawingFaults(*OpenPrefs()).join("\n").toStdString(), "");
   prefwintest::SaveWindowPicture(OpenAdd("Holiday"), "preset-add-dialog");
   WindowInstance<AddWinClass>::Existing()->PushButton2->Push();
   prefwintest::SaveWindowPicture(OpenRename("Portraits for the Web"), "preset-rename-dialog");

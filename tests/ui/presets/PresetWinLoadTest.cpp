@@ -63,6 +63,16 @@ Pairs VariedOtherwise() {
           {"LPLvalue_", "1024"}, {"LPPvalue_", "768"}};
 }
 
+// Values that no row or range of the controls shows: a rotation the job does not turn by, a style,
+// size and rename mode and file order without a row, values beyond the sliders, a gone folder.
+Pairs BeyondTheControls() {
+  return {{"Rotation", "3"},         {"WMtFontStyle", "7"},       {"ResizeMenuIDX", "7"}, {"RenameMenuIDX", "9"},
+          {"FileArrangement_", "2"}, {"WMtOpacityValue", "150"},  {"WMiSize", "0"},       {"WMtSize", "200"},
+          {"WMtX", "500"},           {"CFactor", "250"},          {"SizePercent", "0"},   {"Quality", "150"},
+          {"Resolution", "8"},       {"DefaultTargetFolder", "/gone/folder"},            {"UseTarget", "True"},
+          {"WMtStatus", "True"},     {"WMiStatus", "True"}};
+}
+
 }  // namespace
 
 // The strongest check there is: after a load the window shows exactly what a window opened with
@@ -72,8 +82,10 @@ TEST_F(PresetWinLoadTest, ALoadShowsWhatOpeningTheWindowWithThatPresetShows) {
   testsupport::TempDir dir;
   const QString picture = dir.qpath() + "/mark.png";
   testsupport::WritePng(picture, testsupport::QuadrantImage(40, 30));
-  const std::pair<const char*, Pairs> presets[] = {
-      {"factory", {}}, {"varied", Varied(dir.qpath(), picture)}, {"varied otherwise", VariedOtherwise()}};
+  const std::pair<const char*, Pairs> presets[] = {{"factory", {}},
+                                                   {"varied", Varied(dir.qpath(), picture)},
+                                                   {"varied otherwise", VariedOtherwise()},
+                                                   {"beyond the controls", BeyondTheControls()}};
   for (const auto& [loadedLabel, loaded] : presets) {
     OpenWith(loaded);
     const auto opened = ControlStates(*OpenPrefs());
@@ -85,14 +97,7 @@ TEST_F(PresetWinLoadTest, ALoadShowsWhatOpeningTheWindowWithThatPresetShows) {
       if (&shown == &loaded) continue;
       SCOPED_TRACE(std::string(loadedLabel) + " loaded over " + shownLabel);
       PrefWinClass& w = Load(loaded, shown);
-      auto states = ControlStates(w);
-      auto expected = opened;
-      if (!Main().UseTarget) {
-        // The opening leaves the box and the label as the form made them while the box stays off;
-        // a load runs the box's test of the folder whatever was shown before (checked below).
-        for (const char* name : {"UseTargetBox", "TargetFolderMonitorFeld"}) states.erase(name), expected.erase(name);
-      }
-      EXPECT_EQ(Differences(expected, states).join("\n").toStdString(), "");
+      EXPECT_EQ(Differences(opened, ControlStates(w)).join("\n").toStdString(), "");
       EXPECT_EQ(Main().Settings(), openedSettings);
       EXPECT_EQ(w.TempFotoBreite + "x" + w.TempFotoHoehe + " " + w.TempValueFormat, carried);
       Restart();
@@ -131,10 +136,11 @@ TEST_F(PresetWinLoadTest, RotationRowsAndTheNote) {
     const char* stored;
     int row;
     bool note;
-  } cases[] = {{"0", 0, false}, {"2", 1, true}, {"4", 3, true}, {"6", 2, true}, {"3", 3, true}};
+  } cases[] = {{"0", 0, false}, {"2", 1, true}, {"4", 3, true}, {"6", 2, true}, {"3", 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    PrefWinClass& w = Load({{"Rotation", c.stored}}, {{"Rotation", "4"}});  // rotation 3: the row stays
+    // Rotation 3, which the job does not turn: "No", as a fresh window shows it, with the note.
+    PrefWinClass& w = Load({{"Rotation", c.stored}}, {{"Rotation", "4"}});
     EXPECT_EQ(w.RotationMenu->ListIndex(), c.row);
     EXPECT_EQ(w.StaticText9->Visible(), c.note);
     Restart();
@@ -191,7 +197,8 @@ TEST_F(PresetWinLoadTest, TheWatermarkPictureItsLabelAndTheFolderLabel) {
     }
   }
 
-  // The folder label's colour and the box follow the folder, whatever the box showed before.
+  // The folder label's colour and the box follow the folder and the stored choice as in a fresh
+  // window, whatever the box showed before: only a checked box tests the folder.
   const struct {
     const char* label;
     QString folder;
@@ -201,7 +208,7 @@ TEST_F(PresetWinLoadTest, TheWatermarkPictureItsLabelAndTheFolderLabel) {
   } folders[] = {{"present, on", dir.qpath(), "True", kBlack, true, true},
                  {"present, off", dir.qpath(), "False", kBlack, true, false},
                  {"gone, on", dir.qpath() + "/gone", "True", kRed, false, false},
-                 {"none, off", "", "False", kRed, false, false}};
+                 {"none, off", "", "False", kBlack, true, false}};
   for (const auto& f : folders) {
     for (const auto& before : folders) {
       SCOPED_TRACE(std::string(f.label) + " after " + before.label);
@@ -216,7 +223,8 @@ TEST_F(PresetWinLoadTest, TheWatermarkPictureItsLabelAndTheFolderLabel) {
 }
 
 // Stored values that name no row of their menu, or lie outside their control's range: the load goes
-// on, never sets a menu to a row it lacks, and shows the nearest value in range, which a save keeps.
+// on, never sets a menu to a row it lacks, and shows the nearest value in range in a mirrored field;
+// a value label shows the value as stored, which a save keeps.
 TEST_F(PresetWinLoadTest, ValuesWithoutARowOrOutsideTheRangeNeverStopTheLoad) {
   const int fonts = FontCount();
   const struct {
@@ -235,7 +243,7 @@ TEST_F(PresetWinLoadTest, ValuesWithoutARowOrOutsideTheRangeNeverStopTheLoad) {
        }},
       {"size mode 7", {{"ResizeMenuIDX", "7"}, {"Width", "1234"}, {"Height", "567"}},
        [](PrefWinClass& w) {
-         EXPECT_EQ(w.ResizerMenu->ListIndex(), 3);  // the row shown before stays
+         EXPECT_EQ(w.ResizerMenu->ListIndex(), -1);  // no mode: Save keeps it
          for (TextField* f : {w.FotoBreiteFeld, w.FixFotoBreiteFeld, w.FreeFotoBreiteFeld, w.CropFotoBreiteFeld})
            EXPECT_EQ(f->Text(), "1234") << f->Name().toStdString();
          for (TextField* f : {w.FotoHoeheFeld, w.FixFotoHoeheFeld, w.FreeFotoHoeheFeld, w.CropFotoHoeheFeld})
@@ -253,14 +261,16 @@ TEST_F(PresetWinLoadTest, ValuesWithoutARowOrOutsideTheRangeNeverStopTheLoad) {
        [this](PrefWinClass& w) {
          EXPECT_EQ(w.JPEGQualityFeld->Text(), "100");
          EXPECT_EQ(w.ResolutionFeld->Text(), "16");
-         EXPECT_EQ(w.WMtxtOpaFeld->Text(), "99");
-         EXPECT_EQ(w.WMimgSizeFeld->Text(), "1");
+         EXPECT_EQ(w.WMtxtOpaSlider->Value(), 99);
+         EXPECT_EQ(w.WMtxtOpaFeld->Text(), "150");
+         EXPECT_EQ(w.WMimgSizeSlider->Value(), 1);
+         EXPECT_EQ(w.WMimgSizeFeld->Text(), "0");
          EXPECT_EQ(w.WMtxtXFeld->Text(), "100");
          w.SetPref();
          EXPECT_EQ(Main().BildQualitaet, 100);
          EXPECT_EQ(Main().ZielFotoRes, 16);
-         EXPECT_EQ(Main().WMtxtOpacity, 99);
-         EXPECT_EQ(Main().WMimgSize, 1);
+         EXPECT_EQ(Main().WMtxtOpacity, 150);
+         EXPECT_EQ(Main().WMimgSize, 0);
          EXPECT_EQ(Main().WMtxtX, 100);
        }},
   };

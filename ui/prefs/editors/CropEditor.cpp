@@ -7,10 +7,8 @@
 
 namespace {
 
-constexpr int kCropMode = 5;
-
 void CropFieldChanged(PrefWinClass& window, const TextField& field, QString& carried) {
-  if (window.ResizerMenu->ListIndex() == kCropMode) {
+  if (window.ShownSizeMode() == SizeMode::Crop) {
     if (!window.TempStatusCRM)
       FollowCommonSize(window, *window.CropFotoBreiteFeld, *window.CropFotoHoeheFeld, *window.CropResMenu);
     carried = field.Text();

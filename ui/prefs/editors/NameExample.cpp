@@ -16,7 +16,7 @@ constexpr ExampleChoice Edited(Form form) { return {form, ExamplePattern::Edited
 // The names the job gives the first three images of a numbered job.
 QString NumberedLines(const NameFields& fields, const QString& pattern) {
   engine::NamingSettings naming;
-  naming.renameMode = QStringLiteral("0");
+  naming.renameMode = RenameMode::Numbered;
   naming.number = ValInt(fields.number);
   naming.numberFormat = pattern;
   naming.increment = ValInt(fields.increment);
@@ -32,45 +32,54 @@ QString NumberedLines(const NameFields& fields, const QString& pattern) {
 }
 
 // The name the job gives a source in one of the single-name modes.
-QString SingleName(const char* mode, const NameFields& fields) {
+QString SingleName(RenameMode mode, const NameFields& fields) {
   engine::NamingSettings naming;
-  naming.renameMode = QString::fromLatin1(mode);
+  naming.renameMode = mode;
   naming.prefix = fields.prefix;
   naming.suffix = fields.suffix;
   return engine::MakeOutputName(naming, OriginalNamePlaceholder()).outputName;
+}
+
+// The form that shows a mode's names.
+Form FormOf(RenameMode mode) {
+  switch (mode) {
+    case RenameMode::Numbered: return Form::Numbered;
+    case RenameMode::PrefixSuffix: return Form::PrefixSuffix;
+    case RenameMode::Prefix: return Form::Prefix;
+    case RenameMode::Suffix: return Form::Suffix;
+    case RenameMode::FindReplace: return Form::MenuFind;
+  }
+  return Form::Numbered;
 }
 
 }  // namespace
 
 std::optional<ExampleChoice> ExampleFor(ExampleTrigger trigger, int row) {
   if (trigger == Trigger::FindEdited) return Edited(Form::FieldFind);  // whatever the mode
-  if (row < 0 || row > 4) return std::nullopt;
+  const std::optional<RenameMode> mode = RenameModeSetting::OfRow(row);
+  if (!mode) return std::nullopt;
+  const bool numbered = *mode == RenameMode::Numbered;
+  const bool prefix = numbered || *mode == RenameMode::PrefixSuffix || *mode == RenameMode::Prefix;
+  const bool suffix = numbered || *mode == RenameMode::PrefixSuffix || *mode == RenameMode::Suffix;
   switch (trigger) {
     case Trigger::ModeChosen:
     case Trigger::MenuBuilt: {
       // Choosing a mode shows the stored pattern; building the menu shows no find form and
       // starts the single names on the first line.
       const bool built = trigger == Trigger::MenuBuilt;
-      static constexpr Form kByRow[] = {Form::Numbered, Form::PrefixSuffix, Form::Prefix, Form::Suffix, Form::MenuFind};
-      if (built && row == 4) return std::nullopt;
-      return ExampleChoice{kByRow[row], ExamplePattern::Stored, !built};
+      if (built && *mode == RenameMode::FindReplace) return std::nullopt;
+      return ExampleChoice{FormOf(*mode), ExamplePattern::Stored, !built};
     }
-    case Trigger::PrefixEdited: {
-      static constexpr std::optional<Form> kByRow[] = {Form::Numbered, Form::PrefixSuffix, Form::Prefix, std::nullopt,
-                                                       std::nullopt};
-      if (!kByRow[row]) return std::nullopt;
-      return Edited(*kByRow[row]);
-    }
-    case Trigger::SuffixEdited: {
-      static constexpr std::optional<Form> kByRow[] = {Form::Numbered, Form::PrefixSuffix, std::nullopt, Form::Suffix,
-                                                       std::nullopt};
-      if (!kByRow[row]) return std::nullopt;
-      return Edited(*kByRow[row]);
-    }
+    case Trigger::PrefixEdited:
+      if (!prefix) return std::nullopt;
+      return Edited(FormOf(*mode));
+    case Trigger::SuffixEdited:
+      if (!suffix) return std::nullopt;
+      return Edited(FormOf(*mode));
     case Trigger::NumberEdited:
     case Trigger::IncrementEdited:
       // The other modes show one name with the prefix, whichever they are.
-      return Edited(row == 0 ? Form::Numbered : Form::Prefix);
+      return Edited(numbered ? Form::Numbered : Form::Prefix);
     case Trigger::FindEdited:
       break;
   }
@@ -87,9 +96,9 @@ QString NameExampleText(const ExampleChoice& choice, const NameFields& fields, c
   const QString in = QStringLiteral(" in ") + OriginalNamePlaceholder() + QStringLiteral(".jpg");
   switch (choice.form) {
     case Form::Numbered: return NumberedLines(fields, pattern);
-    case Form::PrefixSuffix: return lead + SingleName("1", fields);
-    case Form::Prefix: return lead + SingleName("2", fields);
-    case Form::Suffix: return lead + SingleName("3", fields);
+    case Form::PrefixSuffix: return lead + SingleName(RenameMode::PrefixSuffix, fields);
+    case Form::Prefix: return lead + SingleName(RenameMode::Prefix, fields);
+    case Form::Suffix: return lead + SingleName(RenameMode::Suffix, fields);
     case Form::MenuFind:
       return QStringLiteral("Replace: ") + fields.find + eol + QStringLiteral(" with: ") + fields.replace + eol + in;
     case Form::FieldFind:

@@ -6,13 +6,11 @@
 
 namespace {
 
-constexpr int kRatioMode = 1;
-
 // A ratio field changed, typed or set by code. Only a field that holds the focus (its flag raised)
 // couples its partner; code that writes a field without the focus changes only that field.
 void RatioFieldChanged(PrefWinClass& window, TextField& field, TextField& partner, bool hasFocus,
                        QString (*coupled)(const QString&), QString& carried) {
-  if (window.ResizerMenu->ListIndex() == kRatioMode) {
+  if (window.ShownSizeMode() == SizeMode::Ratio4x3) {
     if (hasFocus && !WritingPartner(window)) WritePartner(window, partner, coupled(field.Text()));
     if (!window.TempStatusRM) FollowCommonSize(window, *window.FotoBreiteFeld, *window.FotoHoeheFeld, *window.ResMenu);
     carried = field.Text();

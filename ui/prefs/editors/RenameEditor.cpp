@@ -7,7 +7,6 @@
 #include "ui/main/MainWin.h"
 #include "ui/prefs/editors/NameExample.h"
 
-#include <array>
 
 namespace {
 
@@ -38,8 +37,9 @@ void ShowExample(PrefWinClass& w, ExampleTrigger trigger) {
   if (prefedit::ExampleRedraws(trigger)) w.Refresh(true);
 }
 
-// The prefix and suffix box of the modes 0 to 3: its top and height and the tops of the two
-// fields (each label one pixel above its field); a row that is not shown keeps the tops of mode 0.
+// The prefix and suffix box of every mode but find and replace: its top and height and the tops of
+// the two fields (each label one pixel above its field); while it is not shown it keeps the tops of
+// the numbered mode.
 struct PreSufLayout {
   int top;
   int height;
@@ -49,12 +49,17 @@ struct PreSufLayout {
   int suffixTop;
 };
 constexpr PreSufLayout kRestingPreSuf = {138, 60, false, false, 146, 172};
-constexpr std::array<PreSufLayout, 4> kPreSufByMode = {{
-    {138, 60, true, true, 146, 172},
-    {90, 80, true, true, 108, 134},
-    {103, 55, true, false, 122, 172},
-    {103, 55, false, true, 146, 122},
-}};
+
+std::optional<PreSufLayout> PreSufOf(RenameMode mode) {
+  switch (mode) {
+    case RenameMode::Numbered: return PreSufLayout{138, 60, true, true, 146, 172};
+    case RenameMode::PrefixSuffix: return PreSufLayout{90, 80, true, true, 108, 134};
+    case RenameMode::Prefix: return PreSufLayout{103, 55, true, false, 122, 172};
+    case RenameMode::Suffix: return PreSufLayout{103, 55, false, true, 146, 122};
+    case RenameMode::FindReplace: return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 void PlacePreSuf(PrefWinClass& w, const PreSufLayout& layout) {
   w.GroupBoxPreSuf->SetTop(layout.top);
@@ -76,30 +81,32 @@ void SetNumberByCode(PrefWinClass& w, const QString& text) {
     ~Lowered() { flag = false; }
   } lowered{w.TempStatusNummerByCode = true};
   w.NummerFeld->SetText(text);
+  w.TempNummerShown = w.NummerFeld->Text();  // as the field took it
 }
 
 }  // namespace
 
 void PrefWinClass::RenameMenu_Change() {
   const CurrentSetting& s = MainWin().Settings();
-  const int row = RenameMenu->ListIndex();
+  const std::optional<RenameMode> mode = ShownRenameMode();
+  const std::optional<PreSufLayout> preSuf = mode ? PreSufOf(*mode) : std::nullopt;
   GroupBoxIDX->SetVisible(false);
   GroupBoxPreSuf->SetVisible(false);
   GroupBoxFind->SetVisible(false);
   PlacePreSuf(*this, kRestingPreSuf);
-  if (row == 0) {
+  if (mode == RenameMode::Numbered) {
     LastIndexBox->SetValue(s.NameNrLastStatus);
     NummerFeld->SetEnabled(!s.NameNrLastStatus);
     GroupBoxIDX->SetVisible(true);
   }
-  if (row >= 0 && row <= 3) {
-    PlacePreSuf(*this, kPreSufByMode[size_t(row)]);
+  if (preSuf) {
+    PlacePreSuf(*this, *preSuf);
     GroupBoxPreSuf->SetVisible(true);
   }
-  if (row == 0) IncrementFeld->SetText(Str(s.NameIncrement));
-  if (row >= 0 && row <= 2) PrefixFeld->SetText(s.NamePrefix);
-  if (row == 0 || row == 1 || row == 3) SuffixFeld->SetText(s.NameSuffix);
-  if (row == 4) {
+  if (mode == RenameMode::Numbered) IncrementFeld->SetText(Str(s.NameIncrement));
+  if (preSuf && preSuf->prefix) PrefixFeld->SetText(s.NamePrefix);
+  if (preSuf && preSuf->suffix) SuffixFeld->SetText(s.NameSuffix);
+  if (mode == RenameMode::FindReplace) {
     GroupBoxFind->SetVisible(true);
     FindFeld->SetText(s.NameFind);
     ReplaceFeld->SetText(s.NameReplace);
@@ -121,7 +128,7 @@ void PrefWinClass::ReplaceFeld_SelChange() { ShowExample(*this, ExampleTrigger::
 void PrefWinClass::ReplaceFeld_TextChange() { ReplaceFeld_SelChange(); }
 
 void PrefWinClass::NummerFeld_SelChange() {
-  if (RenameMenu->ListIndex() == 0) {
+  if (ShownRenameMode() == RenameMode::Numbered) {
     const QString increment = IncrementFeld->Text();
     if (increment.isEmpty() || increment == u"0") IncrementFeld->SetText(QStringLiteral("1"));
     // Only the user's own number sets the pattern; a number that code shows keeps it.

@@ -20,45 +20,50 @@ void TurnOnNamedSide(const QString& side, CheckBox& widthBox, CheckBox& heightBo
 }  // namespace
 
 void PrefWinClass::ResizerMenu_Change() {
-  // Menu row r shows descriptions[r] and groups[r].
+  // Mode m shows descriptions[m] and groups[m].
   RectControl* const descriptions[] = {DisBoxPercentage, DisBoxRatio4x3, DisBoxFixedWH, DisBoxFree,
                                        DisBoxLong,       DisBoxCrop,     DisBoxLandPort};
   RectControl* const groups[] = {GroupBoxPercentage, GroupBoxRatio4x3, GroupBoxFixedWH, GroupBoxFreeSize,
                                  GroupBoxLongSide,   GroupBoxCrop,     GroupBoxLandPort};
-  for (int mode = 0; mode < 7; ++mode) {
-    groups[mode]->SetVisible(false);
-    descriptions[mode]->SetVisible(false);
-  }
+  // A field of a box about to hide gives up the focus and its focus flag first, so that no hidden
+  // field couples its partner while the next mode's fields are written.
+  for (TextField* field : {FotoBreiteFeld, FotoHoeheFeld, FixFotoBreiteFeld, FixFotoHoeheFeld, FreeFotoBreiteFeld,
+                           FreeFotoHoeheFeld, LongFotoBreiteFeld, LongFotoHoeheFeld, CropFotoBreiteFeld,
+                           CropFotoHoeheFeld, LPLwFeld, LPLhFeld, LPPwFeld, LPPhFeld})
+    field->GiveUpFocus();
+  TempStatusW = TempStatusH = false;
+  for (RectControl* box : groups) box->SetVisible(false);
+  for (RectControl* box : descriptions) box->SetVisible(false);
 
-  const int row = ResizerMenu->ListIndex();
+  const std::optional<SizeMode> mode = ShownSizeMode();
   const CurrentSetting& settings = MainWin().Settings();
-  // Each write runs the field's or box's own handler, which sees the row already chosen. The carried
+  // Each write runs the field's or box's own handler, which sees the mode already chosen. The carried
   // height is read after the width is written: a width field that holds the focus couples it.
   const auto carry = [this](TextField* width, TextField* height) {
     width->SetText(TempFotoBreite);
     height->SetText(TempFotoHoehe);
   };
-  switch (row) {
-    case 1: carry(FotoBreiteFeld, FotoHoeheFeld); break;
-    case 2:
+  if (mode) switch (*mode) {
+    case SizeMode::Percentage: break;
+    case SizeMode::Ratio4x3: carry(FotoBreiteFeld, FotoHoeheFeld); break;
+    case SizeMode::FixedSide:
       carry(FixFotoBreiteFeld, FixFotoHoeheFeld);
       TurnOnNamedSide(settings.WHFix, *FixWCheckBox, *FixHCheckBox);
       break;
-    case 3: carry(FreeFotoBreiteFeld, FreeFotoHoeheFeld); break;
-    case 4:
+    case SizeMode::FreeSize: carry(FreeFotoBreiteFeld, FreeFotoHoeheFeld); break;
+    case SizeMode::LongestSide:
       LongFotoBreiteFeld->SetText(Str(settings.LSide));
       LongFotoHoeheFeld->SetText(Str(settings.LSide));
       break;
-    case 5: carry(CropFotoBreiteFeld, CropFotoHoeheFeld); break;
-    case 6:
+    case SizeMode::Crop: carry(CropFotoBreiteFeld, CropFotoHoeheFeld); break;
+    case SizeMode::LandscapePortrait:
       TurnOnNamedSide(settings.LPL, *LPLwBox, *LPLhBox);
       TurnOnNamedSide(settings.LPP, *LPPwBox, *LPPhBox);
       break;
-    default: break;
   }
-  if (row >= 0 && row < 7) {
-    descriptions[row]->SetVisible(true);
-    groups[row]->SetVisible(true);
+  if (mode) {
+    descriptions[SizeModeSetting::RowOf(*mode)]->SetVisible(true);
+    groups[SizeModeSetting::RowOf(*mode)]->SetVisible(true);
   }
   Refresh(true);
 }

@@ -1,5 +1,6 @@
-#include "platform/Exceptions.h"
+#include "platform/FileFailure.h"
 
+#include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
 #include "platform/Text.h"
 
