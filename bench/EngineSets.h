@@ -120,7 +120,7 @@ inline QStringList ImagesIn(const QString& folder) {
 inline void SaveJpegFile(const QImage& image, const QString& path, int dpi = 300) {
   Picture picture(image);
   picture.HorizontalResolution = picture.VerticalResolution = dpi;
-  SaveJpeg(picture, path, 92 * 1024 / 100);
+  SaveJpeg(picture, path, 92);
 }
 
 // 24 photos of 1.7 to 14.7 megapixels, a third of them portrait.

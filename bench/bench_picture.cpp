@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
 
   PicturePtr big = photo();
   std::printf("write 12 MP JPEG (quality 80):     %7.1f ms\n",
-              bestOf(3, [&] { SaveJpeg(*big, source, 819); }));
+              bestOf(3, [&] { SaveJpeg(*big, source, 80); }));
   std::printf("read header:                       %7.3f ms\n",
               bestOf(5, [&] { ReadImageInfo(source); }));
   std::printf("read 12 MP JPEG:                   %7.1f ms\n", bestOf(3, [&] { ReadImage(source); }));
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
                 small->Graphics().DrawPicture(half, 0, 0, 1155, 866, 0, 0, half->Width(), half->Height());
               }));
   std::printf("write 1 MP JPEG (quality 80):      %7.1f ms\n",
-              bestOf(5, [&] { SaveJpeg(*small, output, 819); }));
+              bestOf(5, [&] { SaveJpeg(*small, output, 80); }));
   return 0;
 }

@@ -77,7 +77,7 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
     settings.stamp->Apply(*picture);
   }
   if (cancelled()) return std::nullopt;
-  image.jpeg = EncodeJpeg(*picture, ExporterQuality(settings.quality));
+  image.jpeg = EncodeJpeg(*picture, settings.quality);
   image.output = std::move(picture);
   return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "engine/OutputFile.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/Text.h"
 
 namespace engine {
 
@@ -12,10 +11,6 @@ FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& out
 }
 
 bool TargetTaken(const FolderItem& target) { return target.Exists() || target.Alias(); }
-
-int32_t ExporterQuality(int32_t qualityPercent) {
-  return ToInt32(static_cast<double>(qualityPercent) * 10.24);
-}
 
 uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates) {

@@ -23,9 +23,6 @@ struct SourceDates {
   Date modification;
 };
 
-// The exporter's quality scale 0 .. 1024 for a JPEG quality in percent: 80 gives 819.
-int32_t ExporterQuality(int32_t qualityPercent);
-
 // Writes an encoded JPEG to target, replacing a file that is there only once the new one is
 // complete (a symbolic link there is replaced itself, never written through), and gives it the
 // source's dates when asked. Returns the written file's length in

@@ -70,7 +70,7 @@ void imageSeeds() {
     seed("jpeg", j.name, fileBytes(scratch + "/" + j.name));
   }
   Picture picture(small);
-  SaveJpeg(picture, scratch + "/ours.jpg", 900);
+  SaveJpeg(picture, scratch + "/ours.jpg", 88);
   seed("jpeg", "ours.jpg", fileBytes(scratch + "/ours.jpg"));
   seed("jpeg", "scans.jpg", ProgressiveScanBomb(64, 48, 40));
   seed("jpeg", "progressive.jpg", ProgressiveHeaderOnly(64, 48, 3));

@@ -5,7 +5,6 @@
 #include "platform/JpegError.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <jerror.h>
 
@@ -116,8 +115,8 @@ private:
   DeviceDestination dest_{};
 };
 
-Settings SettingsOf(const Picture& picture, int quality1024) {
-  return Settings{JpegQualityFromExporterScale(quality1024), picture.HorizontalResolution,
+Settings SettingsOf(const Picture& picture, int qualityPercent) {
+  return Settings{JpegQuality(qualityPercent), picture.HorizontalResolution,
                   picture.VerticalResolution};
 }
 
@@ -132,13 +131,10 @@ QImage Rgb32Pixels(const Picture& picture) {
 
 }  // namespace
 
-int JpegQualityFromExporterScale(int quality1024) {
-  const int percent = int(std::lround(double(quality1024) * 100.0 / 1024.0));
-  return std::clamp(percent, 1, 100);
-}
+int JpegQuality(int percent) { return std::clamp(percent, 1, 100); }
 
 
-QByteArray EncodeJpeg(const Picture& picture, int quality1024) {
+QByteArray EncodeJpeg(const Picture& picture, int qualityPercent) {
   QByteArray bytes;
   const Sink memory{[](void* context, const char* data, qint64 size) noexcept {
                       try {
@@ -150,13 +146,13 @@ QByteArray EncodeJpeg(const Picture& picture, int quality1024) {
                     },
                     &bytes};
   Compressor compressor(memory);
-  if (!compressor.compress(Rgb32Pixels(picture), SettingsOf(picture, quality1024)))
+  if (!compressor.compress(Rgb32Pixels(picture), SettingsOf(picture, qualityPercent)))
     throw RuntimeException(("JPEG: " + (compressor.writeFailed() ? QStringLiteral("out of memory") : compressor.error()))
                                .toStdString());
   return bytes;
 }
 
-void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {
+void SaveJpeg(const Picture& picture, const QString& path, int qualityPercent) {
   const QImage image = Rgb32Pixels(picture);
   AtomicFile file(path);
   {
@@ -165,13 +161,8 @@ void SaveJpeg(const Picture& picture, const QString& path, int quality1024) {
                       },
                       &file};
     Compressor compressor(toFile);
-    if (!compressor.compress(image, SettingsOf(picture, quality1024)))
+    if (!compressor.compress(image, SettingsOf(picture, qualityPercent)))
       fail(path, compressor.writeFailed() ? file.WriteError() : compressor.error());
   }
   file.Commit();
-}
-
-void JpegExporter::SavePicture(const QString& path, const PicturePtr& picture) const {
-  if (!picture) throw NilObjectException();
-  SaveJpeg(*picture, path, CompressionQuality);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // Writing pictures as JPEG files with libjpeg.
 //
-// Quality comes on the 0..1024 scale of the graphics exporter (the program sets it to its quality
-// percent x 10.24) and is mapped linearly back to libjpeg's 0..100: round(q x 100 / 1024),
-// clamped to 1..100. That mapping is monotone and returns every whole percent exactly (819 -> 80,
-// 512 -> 50, 1024 -> 100, 0 -> 1, libjpeg's lowest). From libjpeg quality 90 up the colour is not
-// subsampled (4:4:4); below it it is 4:2:0. Huffman tables are optimised for each file.
+// Quality is the percent the settings hold, given to libjpeg as it is; a value beyond libjpeg's
+// 1..100 takes the nearer end (0 and below write libjpeg's lowest, 1). From quality 90 up the
+// colour is not subsampled (4:4:4); below it it is 4:2:0. Huffman tables are optimised for each
+// file.
 //
 // The picture's resolution goes into the JFIF header as dots per inch (a resolution below 1
 // writes no unit, aspect 1:1). Only the colour pixels are written; a mask is ignored.
@@ -17,23 +16,10 @@
 
 #include <QString>
 
-// libjpeg quality (1..100) for a quality on the 0..1024 scale.
-int JpegQualityFromExporterScale(int quality1024);
+// libjpeg's quality (1..100) for a quality percent of any value.
+int JpegQuality(int percent);
 
-void SaveJpeg(const Picture& picture, const QString& path, int quality1024);
+void SaveJpeg(const Picture& picture, const QString& path, int qualityPercent);
 // The same JPEG in memory, byte for byte what SaveJpeg writes. Throws RuntimeException when the
 // compressor fails (no memory).
-QByteArray EncodeJpeg(const Picture& picture, int quality1024);
-
-// The graphics exporter as the program's code uses it.
-class JpegExporter {
-public:
-  int CompressionQuality = 512;   // 0..1024
-  // Mac file type and creator: Linux files have none; kept only so the settings can be made.
-  QString OutputFileType = QStringLiteral("JPEG");
-  QString OutputFileCreator;
-
-  // Writes the picture, replacing an existing file. A nil picture throws NilObjectException;
-  // a failed write throws IOException (see above).
-  void SavePicture(const QString& path, const PicturePtr& picture) const;
-};
+QByteArray EncodeJpeg(const Picture& picture, int qualityPercent);

@@ -25,13 +25,6 @@ PicturePtr Noise(int w, int h) {
 
 }  // namespace
 
-TEST(OutputFile, ExporterQuality) {
-  struct {
-    int percent, scale;
-  } cases[] = {{100, 1024}, {80, 819}, {50, 512}, {0, 0}, {3, 30}, {99, 1013}};
-  for (const auto& c : cases) EXPECT_EQ(ExporterQuality(c.percent), c.scale) << c.percent;
-}
-
 TEST(OutputFile, ResolveTargetFile) {
   testsupport::TempDir dir;
   const QString folder = dir.qpath();
@@ -52,7 +45,7 @@ TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg");
   const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
 
-  const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, ExporterQuality(100)), target, dates);
+  const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, 100), target, dates);
   EXPECT_EQ(high, uint64_t(QFileInfo(target.AbsolutePath()).size()));
   const ImageInfo info = ReadImageInfo(target.AbsolutePath());
   ASSERT_TRUE(info.ok()) << info.error.toStdString();
@@ -62,7 +55,7 @@ TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   EXPECT_EQ(target.ModificationDate(), dates.modification);
 
   // Replacing the file: a lower quality makes a smaller one; without dates it is new.
-  const uint64_t low = WriteOutputFile(EncodeJpeg(*picture, ExporterQuality(10)), target, std::nullopt);
+  const uint64_t low = WriteOutputFile(EncodeJpeg(*picture, 10), target, std::nullopt);
   EXPECT_LT(low, high);
   EXPECT_GT(Date::Compare(target.ModificationDate(), dates.modification), 0);
 }
@@ -71,8 +64,8 @@ TEST(OutputFile, FailureIsReported) {
   testsupport::TempDir dir;
   auto picture = Noise(8, 8);
   const FolderItem inMissingFolder(dir.qpath() + "/gone/out.jpg");
-  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 819), inMissingFolder, std::nullopt), IOException);
-  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 819), FolderItem(), std::nullopt), NilObjectException);
+  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 80), inMissingFolder, std::nullopt), IOException);
+  EXPECT_THROW(WriteOutputFile(EncodeJpeg(*picture, 80), FolderItem(), std::nullopt), NilObjectException);
 }
 
 // A symbolic link in the target folder counts as a file there, and writing replaces the link
@@ -99,7 +92,7 @@ TEST(OutputFile, ALinkIsTakenAndReplacedNeverWrittenThrough) {
     const FolderItem target = ResolveTargetFile(folder, "out.jpg");
     ASSERT_TRUE(QFile::link(c.leadsTo, target.AbsolutePath())) << c.what;
     EXPECT_TRUE(TargetTaken(target)) << c.what;
-    const uint64_t written = WriteOutputFile(EncodeJpeg(*picture, ExporterQuality(80)), target, std::nullopt);
+    const uint64_t written = WriteOutputFile(EncodeJpeg(*picture, 80), target, std::nullopt);
     EXPECT_FALSE(target.Alias()) << c.what;
     EXPECT_EQ(written, uint64_t(QFileInfo(target.AbsolutePath()).size())) << c.what;
     EXPECT_TRUE(ReadImageInfo(target.AbsolutePath()).ok()) << c.what;

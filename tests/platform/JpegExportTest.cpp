@@ -74,21 +74,15 @@ QStringList folderEntries(const QString& folder) {
 
 }  // namespace
 
-TEST(JpegExport, QualityScaleMapsBackToPercent) {
-  struct Case {
-    int scale, percent;
-  };
-  for (const Case c : {Case{1024, 100}, Case{819, 80}, Case{512, 50}, Case{0, 1}, Case{30, 3},
-                       Case{31, 3}, Case{1013, 99}, Case{1014, 99}, Case{-7, 1}, Case{5000, 100}}) {
-    EXPECT_EQ(JpegQualityFromExporterScale(c.scale), c.percent) << c.scale;
+TEST(JpegExport, AQualityBeyondOneToAHundredTakesTheNearerEnd) {
+  for (const auto& [percent, quality] : {std::pair{INT32_MIN, 1}, {-7, 1}, {0, 1}, {1, 1}, {3, 3},
+                                         {80, 80}, {100, 100}, {101, 100}, {INT32_MAX, 100}}) {
+    EXPECT_EQ(JpegQuality(percent), quality) << percent;
   }
-  // Every whole percent the program can set comes back as itself; the scale never goes down.
-  for (int percent = 1; percent <= 100; ++percent) {
-    EXPECT_EQ(JpegQualityFromExporterScale(int(percent * 10.24)), percent);
-  }
-  for (int q = 1; q <= 1024; ++q) {
-    ASSERT_GE(JpegQualityFromExporterScale(q), JpegQualityFromExporterScale(q - 1));
-  }
+  const Picture picture(QuadrantImage(40, 30));
+  EXPECT_EQ(EncodeJpeg(picture, -5), EncodeJpeg(picture, 1));
+  EXPECT_EQ(EncodeJpeg(picture, 5000), EncodeJpeg(picture, 100));
+  EXPECT_NE(EncodeJpeg(picture, 99), EncodeJpeg(picture, 100));
 }
 
 TEST(JpegExport, HigherQualityWritesFinerQuantisation) {
@@ -97,7 +91,7 @@ TEST(JpegExport, HigherQualityWritesFinerQuantisation) {
   std::vector<int> sums;
   for (int percent : {10, 30, 50, 80, 95, 100}) {
     const QString file = dir.qpath() + QString("/q%1.jpg").arg(percent);
-    SaveJpeg(*picture, file, int(percent * 10.24));
+    SaveJpeg(*picture, file, percent);
     const std::vector<int> table = luminanceTable(readAll(file));
     ASSERT_EQ(table.size(), 64u) << percent;
     int sum = 0;
@@ -116,7 +110,7 @@ TEST(JpegExport, ResolutionGoesIntoTheJfifHeader) {
   picture->HorizontalResolution = 300;
   picture->VerticalResolution = 150;
   const QString file = dir.qpath() + "/dense.jpg";
-  SaveJpeg(*picture, file, 819);
+  SaveJpeg(*picture, file, 80);
   const Jfif jfif = jfifOf(readAll(file));
   EXPECT_EQ(jfif.units, 1);  // dots per inch
   EXPECT_EQ(jfif.x, 300);
@@ -126,7 +120,7 @@ TEST(JpegExport, ResolutionGoesIntoTheJfifHeader) {
   EXPECT_EQ(info.verticalResolution, 150);
 
   picture->HorizontalResolution = picture->VerticalResolution = 0;  // a preset's empty value
-  SaveJpeg(*picture, file, 819);
+  SaveJpeg(*picture, file, 80);
   EXPECT_EQ(jfifOf(readAll(file)).units, 0);
   EXPECT_EQ(ReadImageInfo(file).horizontalResolution, 72);
 }
@@ -137,10 +131,7 @@ TEST(JpegExport, RoundTripKeepsSizeAndColoursButNotTheMask) {
   picture->Mask()->Graphics().ForeColor = RGB(255, 255, 255);  // fully transparent
   picture->Mask()->Graphics().FillRect(0, 0, 321, 203);
   const QString file = dir.qpath() + "/round.jpg";
-  JpegExporter exporter;
-  exporter.CompressionQuality = 1024;
-  exporter.OutputFileCreator = "prvw";
-  exporter.SavePicture(file, picture);
+  SaveJpeg(*picture, file, 100);
   PicturePtr back = OpenAsPicture(file);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Width(), 321);
@@ -150,7 +141,6 @@ TEST(JpegExport, RoundTripKeepsSizeAndColoursButNotTheMask) {
   EXPECT_TRUE(Near(q.topRight, kTopRight, 4));
   EXPECT_TRUE(Near(q.bottomLeft, kBottomLeft, 4));
   EXPECT_TRUE(Near(q.bottomRight, kBottomRight, 4));
-  EXPECT_THROW(exporter.SavePicture(file, nullptr), NilObjectException);
 }
 
 TEST(JpegExport, ReplacesAnExistingFileLeavingNoTemporaryBehind) {
@@ -158,7 +148,7 @@ TEST(JpegExport, ReplacesAnExistingFileLeavingNoTemporaryBehind) {
   const QString file = dir.qpath() + "/photo.jpg";
   WriteBytes(file, "old content");
   ::umask(022);
-  SaveJpeg(*std::make_shared<Picture>(QuadrantImage(50, 50)), file, 512);
+  SaveJpeg(*std::make_shared<Picture>(QuadrantImage(50, 50)), file, 50);
   EXPECT_TRUE(readAll(file).startsWith("\xFF\xD8"));
   EXPECT_EQ(folderEntries(dir.qpath()), QStringList{"photo.jpg"});
   struct stat st {};
@@ -170,7 +160,7 @@ TEST(JpegExport, MissingFolderThrowsNamingTheFile) {
   TempDir dir;
   const QString file = dir.qpath() + "/gone/photo.jpg";
   try {
-    SaveJpeg(*NewPicture(10, 10), file, 512);
+    SaveJpeg(*NewPicture(10, 10), file, 50);
     FAIL() << "no exception";
   } catch (const IOException& e) {
     EXPECT_EQ(e.path(), file.toStdString());
@@ -194,7 +184,7 @@ TEST(JpegExport, FailedWriteKeepsTheExistingFile) {
     const rlimit limit{8192, 8192};
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
-      SaveJpeg(*big, file, 1024);
+      SaveJpeg(*big, file, 100);
     } catch (const IOException& e) {
       _exit(e.path() == file.toStdString() ? 0 : 3);
     } catch (...) {
@@ -231,8 +221,8 @@ TEST(JpegExport, AFullDiskIsReportedAsSuchAndLeavesNothingBehind) {
         if (e.reason() != "No space left on device") bad |= kWrongReason;
       }
     };
-    expectFull([&] { SaveJpeg(*big, disk + "/photo.jpg", 1024); });
-    expectFull([&] { SaveJpeg(*big, disk + "/new.jpg", 1024); });
+    expectFull([&] { SaveJpeg(*big, disk + "/photo.jpg", 100); });
+    expectFull([&] { SaveJpeg(*big, disk + "/new.jpg", 100); });
     expectFull([&] { WriteFileAtomic(disk + "/Preset.plist", QByteArray(256 * 1024, 'x')); });
     if (readAll(disk + "/photo.jpg") != "the previous photo" ||
         readAll(disk + "/Preset.plist") != "the previous preset")

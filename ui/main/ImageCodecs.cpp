@@ -19,7 +19,7 @@ void CheckJpeg(QStringList& missing) {
   const QString path = dir.filePath(QStringLiteral("check.jpg"));
   try {
     Picture picture(8, 8);
-    SaveJpeg(picture, path, 512);
+    SaveJpeg(picture, path, 50);
   } catch (const std::exception&) {
     missing << QStringLiteral("JPEG write") << QStringLiteral("JPEG read");
     return;

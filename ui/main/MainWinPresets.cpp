@@ -149,8 +149,8 @@ void MainWinClass::ShowOptionSummary() {
   if (summary.heightText) ZielFotoHoeheFeld->SetText(*summary.heightText);
   txtCMdate->SetText(summary.fileOrderText);
   for (const OptionLamp& lamp : summary.lamps) {
-    Get<RoundRectangle>(lamp.box)->SetFillColor(lamp.on ? kLampOnFill : kLampOffFill);
-    Get<Label>(lamp.text)->SetTextColor(lamp.on ? kLampOnText : kLampOffText);
+    (this->*lamp.box)->SetFillColor(lamp.on ? kLampOnFill : kLampOffFill);
+    (this->*lamp.text)->SetTextColor(lamp.on ? kLampOnText : kLampOffText);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/OptionSummary.h"
 
 #include "platform/Text.h"
+#include "ui/main/MainWin.h"
 
 namespace {
 
@@ -62,17 +63,17 @@ OptionSummary SummarizeOptions(const CurrentSetting& s) {
   SizeTexts(s, out);
   const bool dateOrder = s.FileArrangement == 1 || s.FileArrangement == 2;
   out.lamps = {
-      {"BGLastIDX", "txtLastIDX", s.NameNrLastStatus},
-      {"BGdf", "txtDF", s.UseTarget},
-      {"BGaf", "txtAF", s.AddFilesStatus},
-      {"BGsf", "txtSF", s.SubFolderStatus},
-      {"BGod", "txtOD", s.OFDateStatus},
-      {"BGlim", "txtLim", s.LimitMenu != 0},
-      {"BGaq", "txtAQ", s.QuitAfterJob},
-      {"BGro", "txtRO", s.RotationVar != 0},
-      {"BGtWM", "txtTWM", s.WMtxtStatus},
-      {"BGiWM", "txtIWM", s.WMimgStatus},
-      {"BGcmDate", "txtCMdate", dateOrder},
+      {&MainWinClass::BGLastIDX, &MainWinClass::txtLastIDX, s.NameNrLastStatus},
+      {&MainWinClass::BGdf, &MainWinClass::txtDF, s.UseTarget},
+      {&MainWinClass::BGaf, &MainWinClass::txtAF, s.AddFilesStatus},
+      {&MainWinClass::BGsf, &MainWinClass::txtSF, s.SubFolderStatus},
+      {&MainWinClass::BGod, &MainWinClass::txtOD, s.OFDateStatus},
+      {&MainWinClass::BGlim, &MainWinClass::txtLim, s.LimitMenu != 0},
+      {&MainWinClass::BGaq, &MainWinClass::txtAQ, s.QuitAfterJob},
+      {&MainWinClass::BGro, &MainWinClass::txtRO, s.RotationVar != 0},
+      {&MainWinClass::BGtWM, &MainWinClass::txtTWM, s.WMtxtStatus},
+      {&MainWinClass::BGiWM, &MainWinClass::txtIWM, s.WMimgStatus},
+      {&MainWinClass::BGcmDate, &MainWinClass::txtCMdate, dateOrder},
   };
   out.fileOrderText = s.FileArrangement == 1   ? QStringLiteral("Date C")
                       : s.FileArrangement == 2 ? QStringLiteral("Date M")

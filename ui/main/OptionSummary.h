@@ -8,9 +8,13 @@
 #include <optional>
 #include <vector>
 
+class Label;
+class MainWinClass;
+class RoundRectangle;
+
 struct OptionLamp {
-  QString box;   // the lamp's rounded box
-  QString text;  // the label on it
+  RoundRectangle* MainWinClass::*box;  // the lamp's rounded box
+  Label* MainWinClass::*text;          // the label on it
   bool on = false;
 };
 

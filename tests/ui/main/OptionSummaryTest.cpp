@@ -1,5 +1,6 @@
 // The option summary computed from the settings: name preview, size texts and lamps.
 #include "ui/main/OptionSummary.h"
+#include "ui/main/MainWin.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -89,31 +90,32 @@ TEST(OptionSummary, EachLampFollowsItsOption) {
   off.NameNrLastStatus = off.UseTarget = off.AddFilesStatus = off.SubFolderStatus = off.OFDateStatus = false;
   off.QuitAfterJob = off.WMtxtStatus = off.WMimgStatus = false;
   off.LimitMenu = off.RotationVar = off.FileArrangement = 0;
-  for (const OptionLamp& lamp : SummarizeOptions(off).lamps) EXPECT_FALSE(lamp.on) << lamp.box.toStdString();
+  for (const OptionLamp& lamp : SummarizeOptions(off).lamps) EXPECT_FALSE(lamp.on);
   EXPECT_EQ(SummarizeOptions(off).lamps.size(), 11u);
 
   struct Case {
-    const char* box;
+    RoundRectangle* MainWinClass::*box;
+    const char* name;
     std::function<void(CurrentSetting&)> set;
   };
   const Case cases[] = {
-      {"BGLastIDX", [](CurrentSetting& s) { s.NameNrLastStatus = true; }},
-      {"BGdf", [](CurrentSetting& s) { s.UseTarget = true; }},
-      {"BGaf", [](CurrentSetting& s) { s.AddFilesStatus = true; }},
-      {"BGsf", [](CurrentSetting& s) { s.SubFolderStatus = true; }},
-      {"BGod", [](CurrentSetting& s) { s.OFDateStatus = true; }},
-      {"BGlim", [](CurrentSetting& s) { s.LimitMenu = -1; }},
-      {"BGaq", [](CurrentSetting& s) { s.QuitAfterJob = true; }},
-      {"BGro", [](CurrentSetting& s) { s.RotationVar = 3; }},
-      {"BGtWM", [](CurrentSetting& s) { s.WMtxtStatus = true; }},
-      {"BGiWM", [](CurrentSetting& s) { s.WMimgStatus = true; }},
-      {"BGcmDate", [](CurrentSetting& s) { s.FileArrangement = 2; }},
+      {&MainWinClass::BGLastIDX, "BGLastIDX", [](CurrentSetting& s) { s.NameNrLastStatus = true; }},
+      {&MainWinClass::BGdf, "BGdf", [](CurrentSetting& s) { s.UseTarget = true; }},
+      {&MainWinClass::BGaf, "BGaf", [](CurrentSetting& s) { s.AddFilesStatus = true; }},
+      {&MainWinClass::BGsf, "BGsf", [](CurrentSetting& s) { s.SubFolderStatus = true; }},
+      {&MainWinClass::BGod, "BGod", [](CurrentSetting& s) { s.OFDateStatus = true; }},
+      {&MainWinClass::BGlim, "BGlim", [](CurrentSetting& s) { s.LimitMenu = -1; }},
+      {&MainWinClass::BGaq, "BGaq", [](CurrentSetting& s) { s.QuitAfterJob = true; }},
+      {&MainWinClass::BGro, "BGro", [](CurrentSetting& s) { s.RotationVar = 3; }},
+      {&MainWinClass::BGtWM, "BGtWM", [](CurrentSetting& s) { s.WMtxtStatus = true; }},
+      {&MainWinClass::BGiWM, "BGiWM", [](CurrentSetting& s) { s.WMimgStatus = true; }},
+      {&MainWinClass::BGcmDate, "BGcmDate", [](CurrentSetting& s) { s.FileArrangement = 2; }},
   };
   for (const Case& c : cases) {
     CurrentSetting s = off;
     c.set(s);
     for (const OptionLamp& lamp : SummarizeOptions(s).lamps)
-      EXPECT_EQ(lamp.on, lamp.box == c.box) << c.box << " lights " << lamp.box.toStdString();
+      EXPECT_EQ(lamp.on, lamp.box == c.box) << c.name;
   }
 }
 
