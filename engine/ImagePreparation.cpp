@@ -49,9 +49,13 @@ int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size) {
     if (info.orientation != 1) decoded *= 2;  // turned upright into a second picture
     // Every coefficient of the whole picture: two bytes a sample, three samples a pixel at most.
     if (info.progressive) decoded += int64_t(info.width) * info.height * 6;
+  } else if (info.format == QLatin1String("psd")) {
+    // Read whole: the picture; with transparency its mask and the premultiplied copy drawn.
+    decoded = PixelBytes(info.width, info.height) * (info.alpha ? 3 : 1);
   } else {
-    // The reader's picture, its opaque copy and a mask.
-    decoded = PixelBytes(info.width, info.height) * 3;
+    // PNG and TIFF rows stream into the resampler: the reader's buffers (or an interlaced PNG's
+    // whole picture), the resampler's rows, and the copies a turn or transparency takes.
+    decoded = ResampledReadBytes(info, size.PictureSize());
   }
   const QSize out = size.PictureSize();
   const int64_t output = PixelBytes(out.width(), out.height());

@@ -57,8 +57,9 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
 inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
 
 // An upper bound of the memory drawing a judged image takes at once: the decoded source (with the
-// copies its format needs, and a progressive JPEG's coefficients), the output picture and its
-// turned copy, and the JPEG.
+// copies its format needs, and a progressive JPEG's coefficients) or, for PNG and TIFF, what their
+// reader holds while its rows stream into the output, the output picture and its turned copy, and
+// the JPEG.
 int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size);
 // The memory a drawn image holds until the job takes it: its output picture and its JPEG.
 int64_t HeldBytes(const PreparedImage& image);

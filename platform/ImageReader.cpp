@@ -1,17 +1,19 @@
 #include "platform/ImageReader.h"
 
+#include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderJpeg.h"
+#include "platform/ImageReaderPng.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/ImageReaderTiff.h"
+#include "platform/ImageRows.h"
 #include "platform/PsdReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +24,10 @@ enum class Kind { Jpeg, Png, Tiff, Psd, Other };
 
 Kind kindOf(const QByteArray& head) {
   if (head.startsWith("\xFF\xD8\xFF")) return Kind::Jpeg;
-  if (head.startsWith("\x89PNG")) return Kind::Png;
-  if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
-    return Kind::Tiff;
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return Kind::Png;
+  // Classic TIFF (42) and BigTIFF (43), in either byte order.
+  for (const char* magic : {"II*\0", "MM\0*", "II+\0", "MM\0+"})
+    if (head.startsWith(QByteArray(magic, 4))) return Kind::Tiff;
   if (head.startsWith("8BPS")) return Kind::Psd;
   return Kind::Other;
 }
@@ -32,16 +35,6 @@ Kind kindOf(const QByteArray& head) {
 QString failure(const QString& path, const QString& reason) {
   return QStringLiteral("The image \"%1\" cannot be read: %2.")
       .arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString tooLarge(int width, int height) {
-  return QStringLiteral("the image is too large (%1 x %2 pixels)").arg(width).arg(height);
-}
-
-// Qt refuses images beyond its allocation limit (256 MB by default); ours is 1 GiB.
-void raiseQtAllocationLimit() {
-  static std::once_flag once;
-  std::call_once(once, [] { QImageReader::setAllocationLimit(int(Picture::kMaxBytes >> 20)); });
 }
 
 struct Sniffed {
@@ -75,33 +68,8 @@ Sniffed sniff(const QString& path) {
   const ssize_t n = ::read(fd, head, sizeof head);
   ::close(fd);
   s.kind = kindOf(QByteArray(head, int(std::max<ssize_t>(n, 0))));
+  if (s.kind == Kind::Other) s.error = imagebounds::NotAnImage();
   return s;
-}
-
-// Qt's readers say "Unknown error" for most damage; their error kind tells more.
-QString qtReason(const QImageReader& reader) {
-  switch (reader.error()) {
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("it is not an image file");
-    case QImageReader::InvalidDataError:
-    case QImageReader::UnknownError: return QStringLiteral("the image data is damaged or incomplete");
-    default: return reader.errorString();
-  }
-}
-
-// Size and orientation as Qt's reader of the format sees them, without decoding.
-void qtHeader(const QString& path, ImageInfo& info) {
-  raiseQtAllocationLimit();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (!size.isValid()) {
-    info.error = qtReason(reader);
-    return;
-  }
-  info.format = QString::fromLatin1(reader.format());
-  const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
-  info.width = quarter ? size.height() : size.width();
-  info.height = quarter ? size.width() : size.height();
 }
 
 void setResolution(ImageInfo& info, int dpiX, int dpiY) {
@@ -109,6 +77,27 @@ void setResolution(ImageInfo& info, int dpiX, int dpiY) {
     info.horizontalResolution = dpiX;
     info.verticalResolution = dpiY;
   }
+}
+
+imagerows::Opened openRows(const QString& path, Kind kind) {
+  return kind == Kind::Png ? pngread::Open(path) : tiffread::Open(path, Picture::kMaxBytes);
+}
+
+void rowsHeader(const QString& path, Kind kind, ImageInfo& info) {
+  const imagerows::Opened opened = openRows(path, kind);
+  info.format = kind == Kind::Png ? "png" : "tiff";
+  if (!opened.rows) {
+    info.error = opened.error;
+    return;
+  }
+  const imagerows::Layout& layout = opened.rows->layout();
+  const QSize upright = layout.Upright();
+  info.width = upright.width();
+  info.height = upright.height();
+  info.orientation = layout.orientation;
+  info.alpha = layout.alpha;
+  info.readerBytes = opened.rows->HeldBytes();
+  setResolution(info, opened.dpiX, opened.dpiY);
 }
 
 ImageInfo headerInfo(const QString& path, Kind kind) {
@@ -132,54 +121,63 @@ ImageInfo headerInfo(const QString& path, Kind kind) {
       info.format = "psd";
       info.width = h.width;
       info.height = h.height;
+      info.alpha = h.alpha;
       setResolution(info, h.dpiX, h.dpiY);
       break;
     }
-    case Kind::Png: {
-      qtHeader(path, info);
-      const imagetags::PngHeader png = imagetags::ReadPngHeader(path);
-      // Qt gives no size for a picture beyond its allocation limit; the header still tells it,
-      // so that the picture limit refuses it by name.
-      if (!info.ok() && png.valid && qint64(png.width) * png.height * 4 > Picture::kMaxBytes) {
-        info.error.clear();
-        info.format = "png";
-        info.width = png.width;
-        info.height = png.height;
-      }
-      setResolution(info, png.dpiX, png.dpiY);
+    case Kind::Png:
+    case Kind::Tiff:
+      rowsHeader(path, kind, info);
       break;
-    }
-    case Kind::Tiff: {
-      qtHeader(path, info);
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) {
-        const imagetags::TiffTags tags = imagetags::ReadTiffTags([&file](qint64 at, int length) {
-          return file.seek(at) ? file.read(length) : QByteArray();
-        });
-        if (tags.orientation >= 1 && tags.orientation <= 8) info.orientation = tags.orientation;
-        setResolution(info, imagetags::DpiFromTiff(tags.xResolution, tags.resolutionUnit),
-                      imagetags::DpiFromTiff(tags.yResolution, tags.resolutionUnit));
-      }
-      break;
-    }
     case Kind::Other:
-      qtHeader(path, info);
+      info.error = imagebounds::NotAnImage();
       break;
   }
   return info;
 }
 
-QImage readWithQt(const QString& path, QString& error) {
-  raiseQtAllocationLimit();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage image;
-  if (!reader.read(&image)) error = qtReason(reader);
-  return image;
-}
-
 jpegread::Steps jpegSteps(JpegScales scales) {
   return scales == JpegScales::Eighths ? jpegread::Steps::Eighths : jpegread::Steps::PowersOfTwo;
+}
+
+// What reading a JPEG or PSD whole holds for each pixel: the decoded picture, and a turned copy
+// of a turned JPEG; a PSD with transparency its mask and a CMYK file's alpha plane too.
+int bytesPerPixelWhole(Kind kind, const ImageInfo& info) {
+  if (kind == Kind::Jpeg) return info.orientation != 1 ? 8 : 4;
+  return info.alpha ? 9 : 4;
+}
+
+struct Decoded {
+  PicturePtr picture;
+  QString error;
+  double scale = 1.0;
+};
+
+Decoded decodeJpegOrPsd(const QString& path, Kind kind, const ImageInfo& info, int minWidth,
+                        int minHeight, JpegScales scales) {
+  Decoded result;
+  QImage image;
+  if (kind == Kind::Jpeg) {
+    // The decoded picture and, turned upright, its copy.
+    const qint64 budget = Picture::kMaxBytes * 4 / bytesPerPixelWhole(kind, info);
+    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, budget, jpegSteps(scales));
+    image = decoded.image;
+    result.error = decoded.error;
+    result.scale = decoded.eighths / 8.0;
+    AttachIccProfile(image, decoded.iccProfile);
+  } else {
+    psd::Image psd = psd::Read(path, Picture::kMaxBytes);
+    image = psd.pixels;
+    result.error = psd.error;
+    AttachIccProfile(image, psd.iccProfile);
+  }
+  if (image.isNull()) {
+    if (result.error.isEmpty()) result.error = QStringLiteral("unknown error");
+    return result;
+  }
+  ConvertToSrgb(image);
+  result.picture = imagerows::AdoptStraightAlpha(std::move(image), result.error);
+  return result;
 }
 
 ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales) {
@@ -193,40 +191,74 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   if (!sniffed.error.isEmpty()) return fail(sniffed.error);
   const ImageInfo info = headerInfo(path, sniffed.kind);
   if (!info.ok()) return fail(info.error);
-  if (qint64(info.width) * info.height * 4 > Picture::kMaxBytes)
-    return fail(tooLarge(info.width, info.height));
 
-  QImage image;
-  QString error;
-  double scale = 1.0;
-  if (sniffed.kind == Kind::Jpeg) {
-    jpegread::Decoded decoded =
-        jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales));
-    image = decoded.image;
-    error = decoded.error;
-    scale = decoded.eighths / 8.0;
-    AttachIccProfile(image, decoded.iccProfile);
-  } else if (sniffed.kind == Kind::Psd) {
-    psd::Image psd = psd::Read(path, Picture::kMaxBytes);
-    image = psd.pixels;
-    error = psd.error;
-    AttachIccProfile(image, psd.iccProfile);
-  } else {
-    image = readWithQt(path, error);  // Qt's readers attach the colour space themselves
-  }
-  if (image.isNull()) {
-    fail(error.isEmpty() ? QStringLiteral("unknown error") : error);
-    return result;
-  }
-  ConvertToSrgb(image);
+  Decoded decoded;
   try {
-    result.picture = std::make_shared<Picture>(image);
-  } catch (const std::exception&) {
-    return fail(tooLarge(image.width(), image.height()));
+    if (sniffed.kind == Kind::Png || sniffed.kind == Kind::Tiff) {
+      const imagerows::Opened opened = openRows(path, sniffed.kind);
+      if (!opened.rows) return fail(opened.error);
+      decoded.picture = imagerows::ReadWhole(*opened.rows, Picture::kMaxBytes, decoded.error);
+    } else if (imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height),
+                                  uint64_t(bytesPerPixelWhole(sniffed.kind, info))) > Picture::kMaxBytes) {
+      return fail(imagebounds::TooLarge(uint64_t(info.width), uint64_t(info.height)));
+    } else {
+      decoded = decodeJpegOrPsd(path, sniffed.kind, info, minWidth, minHeight, scales);
+    }
+  } catch (const std::bad_alloc&) {
+    return fail(imagebounds::NotEnoughMemory(uint64_t(info.width), uint64_t(info.height)));
   }
+  if (!decoded.picture) return fail(decoded.error);
+  result.picture = std::move(decoded.picture);
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
-  result.scale = scale;
+  result.scale = decoded.scale;
+  return result;
+}
+
+ImageReadResult withError(const QString& path, const QString& reason) {
+  ImageReadResult result;
+  result.reason = reason;
+  result.error = failure(path, reason);
+  return result;
+}
+
+std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, int minHeight,
+                                             JpegScales scales, const QRectF& from, QSize output) {
+  const ImageInfo info = headerInfo(path, Kind::Jpeg);
+  if (!info.ok() ||
+      imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height), 4) > Picture::kMaxBytes)
+    return std::nullopt;
+  const jpegread::Resampled drawn = jpegread::DecodeResampled(
+      path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales), from, output);
+  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
+  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
+  if (!drawn.error.isEmpty()) return withError(path, drawn.error);
+  ImageReadResult result;
+  result.picture = std::make_shared<Picture>(drawn.image);
+  result.picture->HorizontalResolution = info.horizontalResolution;
+  result.picture->VerticalResolution = info.verticalResolution;
+  result.scale = drawn.eighths / 8.0;
+  return result;
+}
+
+ImageReadResult resampledRows(const QString& path, Kind kind, const QRectF& from, QSize output) {
+  const imagerows::Opened opened = openRows(path, kind);
+  if (!opened.rows) return withError(path, opened.error);
+  QString error;
+  QImage drawn;
+  try {
+    drawn = imagerows::DrawResampled(*opened.rows, from, output, Picture::kMaxBytes, error);
+  } catch (const std::bad_alloc&) {
+    const QSize upright = opened.rows->layout().Upright();
+    error = imagebounds::NotEnoughMemory(uint64_t(upright.width()), uint64_t(upright.height()));
+  }
+  if (drawn.isNull()) return withError(path, error);
+  ImageReadResult result;
+  result.picture = std::make_shared<Picture>(drawn);
+  ImageInfo resolution;
+  setResolution(resolution, opened.dpiX, opened.dpiY);
+  result.picture->HorizontalResolution = resolution.horizontalResolution;
+  result.picture->VerticalResolution = resolution.verticalResolution;
   return result;
 }
 
@@ -245,24 +277,15 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output) {
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty() || sniffed.kind != Kind::Jpeg) return std::nullopt;
-  const ImageInfo info = headerInfo(path, sniffed.kind);
-  if (!info.ok() || qint64(info.width) * info.height * 4 > Picture::kMaxBytes) return std::nullopt;
-  const jpegread::Resampled drawn = jpegread::DecodeResampled(
-      path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales), from, output);
-  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
-  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
-  ImageReadResult result;
-  if (!drawn.error.isEmpty()) {
-    result.reason = drawn.error;
-    result.error = failure(path, drawn.error);
-    return result;
+  if (!sniffed.error.isEmpty() || output.isEmpty() ||
+      imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) > Picture::kMaxBytes)
+    return std::nullopt;
+  switch (sniffed.kind) {
+    case Kind::Jpeg: return resampledJpeg(path, minWidth, minHeight, scales, from, output);
+    case Kind::Png:
+    case Kind::Tiff: return resampledRows(path, sniffed.kind, from, output);
+    default: return std::nullopt;
   }
-  result.picture = std::make_shared<Picture>(drawn.image);
-  result.picture->HorizontalResolution = info.horizontalResolution;
-  result.picture->VerticalResolution = info.verticalResolution;
-  result.scale = drawn.eighths / 8.0;
-  return result;
 }
 
 ImageInfo ReadImageInfo(const QString& path) {
@@ -275,4 +298,14 @@ ImageInfo ReadImageInfo(const QString& path) {
     info.error = failure(path, info.reason);
   }
   return info;
+}
+
+int64_t ResampledReadBytes(const ImageInfo& info, QSize output) {
+  if (info.format != QLatin1String("png") && info.format != QLatin1String("tiff")) return 0;
+  imagerows::Layout layout;
+  layout.orientation = info.orientation;
+  layout.alpha = info.alpha;
+  const QSize upright(info.width, info.height);
+  layout.stored = imagetags::OrientationSwapsSides(info.orientation) ? upright.transposed() : upright;
+  return imagebounds::Add(info.readerBytes, imagerows::DrawBytes(layout, output));
 }
