@@ -87,12 +87,24 @@ bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
   }
 }
 
-// The largest strip or tile as stored, which libtiff reads into memory whole.
-int64_t largestStored(TIFF* t, int64_t fileSize) {
+// The strips or tiles as stored: the largest, which libtiff reads into memory whole, and where the
+// last of them ends, which a whole file reaches.
+struct Stored {
+  int64_t largest = 0;
+  uint64_t end = 0;
+};
+
+Stored storedOf(TIFF* t, int64_t fileSize) {
   const uint32_t count = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  Stored stored;
   uint64_t largest = 0;
-  for (uint32_t i = 0; i < count; ++i) largest = std::max(largest, TIFFGetStrileByteCount(t, i));
-  return int64_t(std::min<uint64_t>(largest, uint64_t(fileSize)));
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t bytes = TIFFGetStrileByteCount(t, i), offset = TIFFGetStrileOffset(t, i);
+    largest = std::max(largest, bytes);
+    if (bytes > 0 && offset <= UINT64_MAX - bytes) stored.end = std::max(stored.end, offset + bytes);
+  }
+  stored.largest = int64_t(std::min<uint64_t>(largest, uint64_t(fileSize)));
+  return stored;
 }
 
 // The colour space of an embedded profile, for colour pixels only: grey rows are not converted.
@@ -135,7 +147,14 @@ public:
       if (!opened.dpiX || !opened.dpiY) opened.dpiX = opened.dpiY = 0;
     }
     colour_ = colourOf(t, tags_);
-    const int64_t stored = largestStored(t, file_.FileSize()) + kCodecBytes;
+    const Stored strips = storedOf(t, file_.FileSize());
+    if (strips.end > uint64_t(file_.FileSize())) {
+      error_ = imagebounds::Damaged(QStringLiteral("the file has %1 bytes, its pixel data runs to byte %2")
+                                        .arg(file_.FileSize())
+                                        .arg(strips.end));
+      return false;
+    }
+    const int64_t stored = strips.largest + kCodecBytes;
     const int64_t width = tags_.width;
     if (scanlineLayout(t, tags_, samples_)) {
       layout_.alpha = samples_.alphaSample >= 0;

@@ -141,6 +141,14 @@ QByteArray CurvGamma(double gamma) {
   return tag;
 }
 
+QByteArray CurvPoints(const std::vector<quint16>& points) {
+  QByteArray tag("curv");
+  appendBE(tag, 0, 4);
+  appendBE(tag, points.size(), 4);
+  for (quint16 p : points) appendBE(tag, p, 2);
+  return tag;
+}
+
 QByteArray ParaCurve(int function, const std::vector<double>& parameters) {
   QByteArray tag("para");
   appendBE(tag, 0, 4);

@@ -24,9 +24,11 @@ QByteArray GifFile();
 QByteArray PpmStart(int width, int height, int pixelBytes);
 
 // An ICC profile of RGB data (sRGB's primaries) whose three tone curves are `curve`, a 'curv' or
-// 'para' tag; and such tags: a gamma (CurvGamma(0) maps every value to white), a parametric curve.
+// 'para' tag; and such tags: a gamma (CurvGamma(0) maps every value to white), a table of points,
+// a parametric curve.
 QByteArray RgbProfileWithCurves(const QByteArray& curve);
 QByteArray CurvGamma(double gamma);
+QByteArray CurvPoints(const std::vector<quint16>& points);
 QByteArray ParaCurve(int function, const std::vector<double>& parameters);
 
 }  // namespace testsupport
