@@ -140,11 +140,11 @@ jpegread::Steps jpegSteps(JpegScales scales) {
   return scales == JpegScales::Eighths ? jpegread::Steps::Eighths : jpegread::Steps::PowersOfTwo;
 }
 
-// What reading a JPEG or PSD whole holds for each pixel: the decoded picture, and a turned copy
-// of a turned JPEG; a PSD with transparency its mask and a CMYK file's alpha plane too.
+// What reading a PSD whole holds for each pixel: the decoded picture; with transparency its mask
+// and a CMYK file's alpha plane too. A JPEG's full-size picture: its decode is bounded at the scale
+// it decodes at.
 int bytesPerPixelWhole(Kind kind, const ImageInfo& info) {
-  if (kind == Kind::Jpeg) return info.orientation != 1 ? 8 : 4;
-  return info.alpha ? 9 : 4;
+  return kind == Kind::Psd && info.alpha ? 9 : 4;
 }
 
 struct Decoded {
@@ -159,7 +159,7 @@ Decoded decodeJpegOrPsd(const QString& path, Kind kind, const ImageInfo& info, i
   QImage image;
   if (kind == Kind::Jpeg) {
     // The decoded picture and, turned upright, its copy.
-    const qint64 budget = Picture::kMaxBytes * 4 / bytesPerPixelWhole(kind, info);
+    const qint64 budget = info.orientation != 1 ? Picture::kMaxBytes / 2 : Picture::kMaxBytes;
     jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, budget, jpegSteps(scales));
     image = decoded.image;
     result.error = decoded.error;

@@ -31,9 +31,13 @@ struct Header {
 
 // The most a colour profile or an EXIF block may take once decompressed.
 constexpr png_alloc_size_t kMaxChunkBytes = 16 << 20;
-// Chunks nothing here uses: passed over without being decompressed or kept.
-const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0tIME\0bKGD\0hIST\0sPLT\0sBIT\0oFFs\0pCAL\0sCAL";
-constexpr int kUnusedCount = 11;
+// Chunks libpng is to pass over without decompressing or keeping them: those nothing here uses,
+// and eXIf, for which libpng takes as much memory as its length claims; its orientation is read
+// here instead (exifOrientation).
+const png_byte kPassedOver[] = "tEXt\0zTXt\0iTXt\0tIME\0bKGD\0hIST\0sPLT\0sBIT\0oFFs\0pCAL\0sCAL\0eXIf";
+constexpr int kPassedOverCount = 12;
+// An EXIF block with an orientation is a few hundred bytes; a larger one is passed over.
+constexpr quint32 kMaxExifBytes = 1 << 16;
 
 // libpng on one file. Its errors end the call in progress by a jump back to the wrapper that made
 // the call; the wrappers hold no object with a destructor, so the jump skips nothing.
@@ -77,7 +81,7 @@ PngFile::PngFile(const QString& path) {
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_set_chunk_cache_max(png, 256);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, kUnusedCount);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kPassedOver, kPassedOverCount);
 }
 
 bool readInfo(PngFile& f) {
@@ -129,6 +133,28 @@ QString checkDeclaredSize(PngFile& f, Header& header) {
   return QString();
 }
 
+// The orientation in the first eXIf chunk before the image data, 1 when there is none; the chunks
+// are walked by their lengths, each read only when it is a small eXIf.
+int exifOrientation(FILE* file) {
+  int orientation = 1;
+  uchar head[8];
+  if (std::fseek(file, 8, SEEK_SET) != 0) return orientation;
+  while (std::fread(head, 1, sizeof head, file) == sizeof head) {
+    const quint32 length = bigEndian32(head);
+    if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0) break;
+    if (std::memcmp(head + 4, "eXIf", 4) == 0 && length <= kMaxExifBytes) {
+      QByteArray exif(qsizetype(length), '\0');
+      if (std::fread(exif.data(), 1, length, file) != length) break;
+      const int tag = imagetags::ReadTiffTags(exif).orientation;
+      if (tag >= 1 && tag <= 8) orientation = tag;
+      break;
+    }
+    if (std::fseek(file, long(length) + 4, SEEK_CUR) != 0) break;
+  }
+  std::rewind(file);
+  return orientation;
+}
+
 // The colour space the pixels are in: an embedded profile, else sRGB when an sRGB chunk says so,
 // else sRGB's primaries with the file's gamma where that is not about sRGB's.
 QColorSpace colourSpaceOf(PngFile& f) {
@@ -159,6 +185,7 @@ bool readHeader(PngFile& f, Header& header) {
   }
   header.error = checkDeclaredSize(f, header);
   if (!header.error.isEmpty()) return false;
+  header.orientation = exifOrientation(f.file);
   if (!readInfo(f)) {
     header.error = imagebounds::Damaged(f.Message());
     return false;
@@ -174,14 +201,6 @@ bool readHeader(PngFile& f, Header& header) {
     header.dpiX = imagetags::DpiFromDotsPerMetre(resX);
     header.dpiY = imagetags::DpiFromDotsPerMetre(resY);
     if (!header.dpiX || !header.dpiY) header.dpiX = header.dpiY = 0;
-  }
-  png_uint_32 exifLength = 0;
-  png_bytep exif = nullptr;
-  if (png_get_eXIf_1(f.png, f.info, &exifLength, &exif) && exif) {
-    const int orientation =
-        imagetags::ReadTiffTags(QByteArray(reinterpret_cast<const char*>(exif), qsizetype(exifLength)))
-            .orientation;
-    if (orientation >= 1 && orientation <= 8) header.orientation = orientation;
   }
   // libpng's rows (the raw one, the one before it, one wide enough for every transform), ours,
   // the inflater's window, and the whole picture of an interlaced file.

@@ -50,9 +50,9 @@ inline QRgb maskPixel(int alpha) { return qRgb(255 - alpha, 255 - alpha, 255 - a
 
 // Rows the resampler keeps for one pass over `sourceLength` pixels onto `outputLength`: the
 // taps of its filter, as the resampler plans them.
-int64_t filterTaps(int sourceLength, int outputLength) {
+uint64_t filterTaps(int sourceLength, int outputLength) {
   const double scale = std::max(1.0, double(sourceLength) / std::max(outputLength, 1));
-  return int64_t(std::ceil(3.0 * scale)) * 2 + 2;
+  return uint64_t(std::ceil(3.0 * scale)) * 2 + 2;
 }
 
 // The needed part of the row premultiplied, as Picture::ToImage makes the pixels it scales.
@@ -125,20 +125,25 @@ PicturePtr ReadWhole(Source& source, int64_t maxBytes, QString& error) {
 }
 
 int64_t DrawBytes(const Layout& layout, QSize output) {
+  using imagebounds::Add;
+  using imagebounds::Bytes;
   const bool swap = imagetags::OrientationSwapsSides(layout.orientation);
   const QSize out = swap ? output.transposed() : output;  // as the stored picture lies
-  const int64_t picture = imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4);
+  const uint64_t outWidth = uint64_t(std::max(out.width(), 0)), outHeight = uint64_t(std::max(out.height(), 0));
+  const int64_t picture = Bytes(outWidth, outHeight, 4);
   // The drawing as stored, turned into a second; with transparency, the drawing is composed
   // onto the white output apart.
-  int64_t copies = (layout.orientation != 1 ? 1 : 0) + (layout.alpha ? 1 : 0);
-  const int64_t row = int64_t(layout.stored.width()) * 4;
+  int64_t bytes = 0;
+  if (layout.orientation != 1) bytes = Add(bytes, picture);
+  if (layout.alpha) bytes = Add(bytes, picture);
+  const uint64_t row = uint64_t(layout.stored.width()) * 4;
+  const uint64_t tapsDown = filterTaps(layout.stored.height(), out.height());
+  const uint64_t tapsAcross = filterTaps(layout.stored.width(), out.width());
   // Down first (a quarter turn) the resampler keeps source rows, else rows scaled across.
-  const int64_t ringRow = swap ? row : int64_t(out.width()) * 4;
-  const int64_t ring = filterTaps(layout.stored.height(), out.height()) * ringRow + row;
-  const int64_t weights = (filterTaps(layout.stored.width(), out.width()) * out.width() +
-                           filterTaps(layout.stored.height(), out.height()) * out.height()) * 2 +
-                          (int64_t(out.width()) + out.height()) * 16;
-  return copies * picture + row + ring + weights;
+  bytes = Add(bytes, Bytes(tapsDown, swap ? row : outWidth * 4, 1));
+  bytes = Add(bytes, Add(int64_t(row), Bytes(tapsAcross, outWidth, 2)));
+  bytes = Add(bytes, Add(Bytes(tapsDown, outHeight, 2), Bytes(outWidth + outHeight, 16, 1)));
+  return bytes;
 }
 
 QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t maxBytes,

@@ -99,14 +99,15 @@ QString readLayout(Input& in, Layout& l) {
   if (l.version != 1 && l.version != 2) return QString("unsupported Photoshop version %1").arg(l.version);
   in.bytes(6);
   l.channels = in.u16();
-  l.height = int(std::min<quint32>(in.u32(), INT32_MAX));
-  l.width = int(std::min<quint32>(in.u32(), INT32_MAX));
+  const quint32 height = in.u32(), width = in.u32();
   l.depth = in.u16();
   l.mode = in.u16();
   if (in.failed()) return "the file is truncated";
-  const int maxSide = l.version == 1 ? 30000 : 300000;
-  if (l.width < 1 || l.height < 1 || l.width > maxSide || l.height > maxSide)
-    return QString("invalid image size %1 x %2").arg(l.width).arg(l.height);
+  const quint32 maxSide = l.version == 1 ? 30000 : 300000;
+  if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+    return QString("invalid image size %1 x %2").arg(width).arg(height);
+  l.width = int(width);
+  l.height = int(height);
   if (l.channels < 1 || l.channels > 56) return QString("invalid channel count %1").arg(l.channels);
 
   // Colour mode data: only indexed and duotone files have any.

@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace testsupport;
 
@@ -102,9 +104,12 @@ TEST(PngTiffReader, TheOrientationTurnsThePictureUprightAndTheResolutionIsKept) 
     const QImage upright = imagetags::ApplyOrientation(stored, orientation);
     const QString pngPath = dir.qpath() + QString("/o%1.png").arg(orientation);
     const QString tiffPath = dir.qpath() + QString("/o%1.tif").arg(orientation);
+    const QString tiledPath = dir.qpath() + QString("/tiled%1.tif").arg(orientation);
     WritePngFile(pngPath, stored, {.orientation = orientation, .dpi = 300});
     WriteTiffFile(tiffPath, stored, {.compression = C::Lzw, .orientation = orientation, .dpi = 150});
-    for (const auto& [path, dpi] : {std::pair{pngPath, 300}, std::pair{tiffPath, 150}}) {
+    // Tiles go through libtiff's RGBA interface, which must leave the turn to us.
+    WriteTiffFile(tiledPath, stored, {.tiled = true, .orientation = orientation, .dpi = 150});
+    for (const auto& [path, dpi] : {std::pair{pngPath, 300}, std::pair{tiffPath, 150}, std::pair{tiledPath, 150}}) {
       const ImageReadResult read = ReadImage(path);
       ASSERT_TRUE(read.ok()) << read.error.toStdString();
       EXPECT_EQ(LargestChannelDifference(read.picture->Image(), upright), 0);
@@ -175,4 +180,40 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
     EXPECT_TRUE(read.reason.contains("damaged or incomplete")) << read.reason.toStdString();
     EXPECT_TRUE(read.error.contains(path));
   }
+}
+
+// Readers run on several threads at once: each file reads as it reads alone, its errors its own.
+TEST(PngTiffReader, ReadsOnManyThreadsAtOnceAsOnOne) {
+  TempDir dir;
+  const QImage image = RampImage(300, 200, true);
+  const QString png = dir.qpath() + "/a.png", tiff = dir.qpath() + "/a.tif";
+  WritePngFile(png, image, {.colour = PngColour::Rgba, .iccProfile = AdobeRgbProfile()});
+  WriteTiffFile(tiff, image, {.compression = C::Lzw, .alpha = true, .rowsPerStrip = 16});
+  const QByteArray tiffBytes = bytesOf(tiff), pngBytes = bytesOf(png);
+  WriteBytes(dir.qpath() + "/cut.tif", tiffBytes.left(8) + QByteArray(tiffBytes.size() / 2, '\x55') +
+                                           tiffBytes.mid(8 + tiffBytes.size() / 2));
+  WriteBytes(dir.qpath() + "/cut.png", pngBytes.left(pngBytes.size() / 2));
+  const QStringList files = {png, tiff, dir.qpath() + "/cut.tif", dir.qpath() + "/cut.png"};
+  std::vector<QImage> alone;
+  std::vector<QString> reasons;
+  for (const QString& file : files) {
+    const ImageReadResult read = ReadImage(file);
+    alone.push_back(read.ok() ? read.picture->ToImage() : QImage());
+    reasons.push_back(read.reason);
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> differing{0};
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 6; ++round) {
+        const size_t i = size_t(t + round) % size_t(files.size());
+        const ImageReadResult read = ReadImage(files[int(i)]);
+        const QImage pixels = read.ok() ? read.picture->ToImage() : QImage();
+        if (read.reason != reasons[i] || pixels != alone[i]) ++differing;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(reasons[0].isEmpty() && reasons[1].isEmpty());
+  EXPECT_FALSE(reasons[2].isEmpty() || reasons[3].isEmpty());
 }
