@@ -5,6 +5,7 @@
 #include "platform/ImageReaderTags.h"
 
 #include <QPainter>
+#include <sys/mman.h>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,15 @@ Placement placement(int orientation, int y, QSize stored, qsizetype bytesPerLine
   }
 }
 
+// Asks for the picture's memory in huge pages where the system gives them on request: a whole
+// picture is written once, and a fault for each small page costs more than the writing.
+void adviseHugePages(QImage& image) {
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  const auto begin = reinterpret_cast<uintptr_t>(image.bits());
+  const uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1), end = (begin + uintptr_t(image.sizeInBytes())) & ~(kHuge - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 inline QRgb& pixelAt(uchar* base, qsizetype offset) { return *reinterpret_cast<QRgb*>(base + offset); }
 
 // The mask, taken at the first pixel that is not opaque: black (opaque) like every pixel so far.
@@ -42,6 +52,7 @@ bool takeMask(QImage& mask, QSize size, QString& error) {
     error = imagebounds::NotEnoughMemory(uint64_t(size.width()), uint64_t(size.height()));
     return false;
   }
+  adviseHugePages(mask);
   mask.fill(0xff000000u);
   return true;
 }
@@ -92,6 +103,7 @@ PicturePtr ReadWhole(Source& source, int64_t maxBytes, QString& error) {
     error = imagebounds::NotEnoughMemory(uint64_t(upright.width()), uint64_t(upright.height()));
     return nullptr;
   }
+  adviseHugePages(colour);
   // Taken at the first pixel that is not opaque: a picture with an alpha channel that is opaque
   // everywhere costs what one without it costs.
   QImage mask;
