@@ -2,6 +2,7 @@
 // The samples of a TIFF scanline turned into pixels for ImageRows: what a pixel holds, and the
 // conversion of one row of them.
 #include <QRgb>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,10 +30,11 @@ void ToWide(const SampleLayout& layout, const uint8_t* scanline, int width, uint
 // libtiff's colour map (16 bits an entry, or 8 bits in 16 as some writers put them) as colours.
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries);
 
-// A premultiplied value back to straight, rounded; 0 where alpha is 0.
+// A premultiplied value back to straight, rounded; 0 where alpha is 0. Formed in 64 bits: a
+// 16-bit value times 65535 does not fit an int.
 inline int Unpremultiplied(int value, int alpha, int full) {
   if (alpha <= 0) return 0;
-  return std::min(full, (std::min(value, alpha) * full + alpha / 2) / alpha);
+  return int(std::min<int64_t>(full, (int64_t(std::min(value, alpha)) * full + alpha / 2) / alpha));
 }
 
 }  // namespace tiffread

@@ -56,6 +56,7 @@ const Kind kKinds[] = {
     {"rgba.tif", tiff({.alpha = true}), true},
     {"rgba-premultiplied.tif", tiff({.compression = C::Lzw, .alpha = true, .associated = true}), true},
     {"rgba16.tif", tiff({.bits = 16, .alpha = true}), true},
+    {"rgba16-premultiplied.tif", tiff({.bits = 16, .alpha = true, .associated = true}), true},
     {"grey.tif", tiff({.colour = TiffColour::Grey}), false},
     {"grey1-white-is-zero.tif", tiff({.colour = TiffColour::Grey, .bits = 1, .whiteIsZero = true}), false},
     {"grey16.tif", tiff({.colour = TiffColour::Grey, .bits = 16}), false},
