@@ -52,8 +52,9 @@ void findAlpha(const Tags& g, SampleLayout& l) {
   }
 }
 
-// The layout of a file whose scanlines are turned into pixels here; false for every other kind.
-bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
+// The kinds of file whose scanlines are turned into pixels here, with their layout; false for
+// every other kind.
+bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
   if (TIFFIsTiled(t) || g.planar != PLANARCONFIG_CONTIG || g.sampleFormat != SAMPLEFORMAT_UINT ||
       !g.hasPhotometric)
     return false;
@@ -85,6 +86,13 @@ bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
     default:
       return false;
   }
+}
+
+bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
+  if (!scanlineKind(t, g, l)) return false;
+  // Extra samples declared over the colour ones are no alpha.
+  if (l.alphaSample >= 0 && l.alphaSample < (l.rgb ? 3 : 1)) l.alphaSample = -1;
+  return true;
 }
 
 // The strips or tiles as stored: the largest, which libtiff reads into memory whole, and where the
