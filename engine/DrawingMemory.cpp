@@ -3,6 +3,7 @@
 #include "engine/SourceDecode.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -34,20 +35,19 @@ int64_t JpegDecodeBytes(const ImageInfo& info, const TargetSize& size, DecodeRoa
   return (info.orientation != 1 ? 3 : 2) * picture + JpegCoefficientBytes(info);
 }
 
-// Qt's readers give the whole picture (8 bytes a pixel for 16-bit samples), which the picture
-// copies to 4 bytes a pixel; with transparency the picture also keeps a mask, and drawing it takes
-// a premultiplied copy. Measured: 4.3, 12 and 13 to 16 bytes a pixel for opaque, 16-bit and
-// transparent pictures.
-int64_t WholePictureBytes(const ImageInfo& info, const TargetSize&, DecodeRoad) {
-  const int64_t perPixel = (info.sampleBits > 8 ? 8 : 0) + (info.alpha ? 11 : 0) + 5;
-  return perPixel * Pixels(info.width, info.height);
+// PNG and TIFF readers hand out rows. Streamed: the reader's own buffers (a strip, a row of
+// tiles, or an interlaced PNG's whole picture) and the resampler's rows and copies. Whole: the
+// picture at 4 bytes a pixel, its mask where the rows carry alpha, and its premultiplied copy when
+// it is drawn (measured against these counts in DrawingMemoryTest).
+int64_t RowsDecodeBytes(const ImageInfo& info, const TargetSize& size, DecodeRoad road) {
+  if (road == DecodeRoad::Streamed) return ResampledReadBytes(info, size.PictureSize());
+  return info.readerBytes + (info.alpha ? 12 : 4) * Pixels(info.width, info.height);
 }
 
-// Our PSD reader gives the merged image at 4 bytes a pixel, the picture adopts it, and a
-// transparent one has a mask and a premultiplied copy to draw from (measured: 4.3 bytes a pixel
-// opaque); the header read does not tell transparency, so it is counted.
+// Our PSD reader gives the merged image at 4 bytes a pixel, which the picture adopts; a
+// transparent one gives its alpha to a mask and is drawn from a premultiplied copy.
 int64_t PsdDecodeBytes(const ImageInfo& info, const TargetSize&, DecodeRoad) {
-  return 16 * Pixels(info.width, info.height);
+  return (info.alpha ? 12 : 4) * Pixels(info.width, info.height);
 }
 
 // One count per format; each reader's author keeps its row here.
@@ -59,17 +59,16 @@ struct FormatMemory {
 
 constexpr FormatMemory kFormats[] = {
     {"jpeg", DecodeRoad::Streamed, JpegDecodeBytes},
-    {"png", DecodeRoad::Whole, WholePictureBytes},
-    {"tiff", DecodeRoad::Whole, WholePictureBytes},
+    {"png", DecodeRoad::Streamed, RowsDecodeBytes},
+    {"tiff", DecodeRoad::Streamed, RowsDecodeBytes},
     {"psd", DecodeRoad::Whole, PsdDecodeBytes},
 };
-// Any other format Qt reads.
-constexpr FormatMemory kOtherFormat = {"", DecodeRoad::Whole, WholePictureBytes};
 
+// Only these formats are ever judged readable; a header of another is never drawn.
 const FormatMemory& MemoryOf(const ImageInfo& info) {
   for (const FormatMemory& format : kFormats)
     if (info.format == QLatin1String(format.format)) return format;
-  return kOtherFormat;
+  return kFormats[std::size(kFormats) - 1];
 }
 
 }  // namespace

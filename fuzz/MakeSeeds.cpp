@@ -7,8 +7,11 @@
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "support/HostileInputs.h"
+#include "support/HostileImages.h"
+#include "support/PngTiffFixtures.h"
 #include "support/ImageFixtures.h"
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +97,48 @@ void imageSeeds() {
   QDir(scratch).removeRecursively();
 }
 
+// PNG and TIFF files of every kind the readers take, crafted ones, and colour profiles right and
+// degenerate.
+void rowImageSeeds() {
+  const QImage small = RampImage(24, 16, true);
+  const QString scratch = root + "/.scratch";
+  QDir().mkpath(scratch);
+  const std::pair<const char*, PngOptions> pngs[] = {
+      {"rgb.png", {.dpi = 300}}, {"rgba16.png", {.colour = PngColour::Rgba, .depth = 16}},
+      {"grey2.png", {.colour = PngColour::Grey, .depth = 2}},
+      {"palette.png", {.colour = PngColour::Palette, .depth = 4, .transparentColour = true}},
+      {"interlaced.png", {.colour = PngColour::GreyAlpha, .interlaced = true}},
+      {"turned.png", {.orientation = 6, .gamma = 1.0}}, {"adobe.png", {.iccProfile = AdobeRgbProfile()}}};
+  for (const auto& [name, options] : pngs) {
+    WritePngFile(scratch + "/" + name, small, options);
+    seed("png", name, fileBytes(scratch + "/" + name));
+  }
+  seed("png", "flat.png", FlatPng(64, 48, 6, 8, QByteArray(4, '\x40')));
+  seed("png", "huge.png", PngHeaderOnly(40000, 40000));
+  using C = TiffCompression;
+  const std::pair<const char*, TiffOptions> tiffs[] = {
+      {"lzw.tif", {.compression = C::Lzw, .dpi = 150}}, {"jpeg.tif", {.compression = C::Jpeg}},
+      {"packbits16.tif", {.compression = C::PackBits, .bits = 16, .alpha = true}},
+      {"tiled.tif", {.compression = C::Deflate, .alpha = true, .associated = true, .tiled = true}},
+      {"grey1.tif", {.colour = TiffColour::Grey, .bits = 1, .whiteIsZero = true}},
+      {"palette.tif", {.colour = TiffColour::Palette, .orientation = 8}},
+      {"planes.tif", {.separatePlanes = true, .iccProfile = AdobeRgbProfile()}},
+      {"cmyk.tif", {.colour = TiffColour::Cmyk, .rowsPerStrip = 5}}};
+  for (const auto& [name, options] : tiffs) {
+    WriteTiffFile(scratch + "/" + name, small, options);
+    seed("tiff", name, fileBytes(scratch + "/" + name));
+  }
+  seed("tiff", "beyond.tif", TiffBeyondItsEnd(64, 64));
+  seed("icc", "adobe.icc", AdobeRgbProfile());
+  seed("icc", "srgb.icc", QColorSpace(QColorSpace::SRgb).iccProfile());
+  seed("icc", "gamma.icc", RgbProfileWithCurves(CurvGamma(1.8)));
+  seed("icc", "points.icc", RgbProfileWithCurves(CurvPoints({0, 9000, 30000, 65535})));
+  seed("icc", "gamma0.icc", RgbProfileWithCurves(CurvGamma(0)));
+  seed("icc", "zeros.icc", RgbProfileWithCurves(ParaCurve(3, {0, 0, 0, 0, 0})));
+  seed("icc", "huge.icc", RgbProfileWithCurves(ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})));
+  QDir(scratch).removeRecursively();
+}
+
 void channelSeeds() {
   seed("channel", "none", instancemessage::Encode({}));
   seed("channel", "two", QByteArray(1, '\x07') + instancemessage::Encode({"/photos/a.jpg", QString::fromUtf8("/fotos/ä ö")}));
@@ -113,5 +158,6 @@ int main(int argc, char** argv) {
   presetSeeds();
   imageSeeds();
   channelSeeds();
+  rowImageSeeds();
   return 0;
 }

@@ -33,7 +33,8 @@ struct RowScaler::State {
   uint8_t* destination(int j) const { return target->scanLine(at.y() + j) + 4 * at.x(); }
   uint8_t* ringRow(int y) { return ring.data() + size_t(y % v.taps) * ringBytes; }
   void scaleAcross(const uchar* row, uint8_t* out) const {
-    if (h.identity) std::memcpy(out, row + 4 * h.shift, size_t(bytes));
+    // The first visible pixel, h.lo, comes from source index h.lo + h.shift (0 once rebased).
+    if (h.identity) std::memcpy(out, row + 4 * (h.lo + h.shift), size_t(bytes));
     else HorizontalRow(row, out, h, premultiplied);
   }
   // Destination row `made` from the rows of the ring.

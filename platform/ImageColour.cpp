@@ -2,15 +2,31 @@
 
 #include <QColorSpace>
 #include <QColorTransform>
+#include <QtGui/qrgbafloat.h>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// The colour space of a profile for RGB data; invalid for any other profile.
-QColorSpace rgbSpaceOf(const QByteArray& profile) {
-  // Bytes 16..19 of an ICC header name the colour space of the data it describes.
-  if (profile.size() < 128 || profile.mid(16, 4) != "RGB ") return QColorSpace();
-  return QColorSpace::fromIccProfile(profile);
+// Points along each ramp; a real curve takes a distinct value at nearly every one.
+constexpr int kRampSteps = 32;
+
+// Whether the colours `at(0) .. at(kRampSteps)` map onto values that are finite, never fall and
+// rise over most of the steps: a curve of zeros, a gamma of 0 or one of huge parameters maps the
+// whole ramp onto one value, a jump, or NaN.
+template <typename At>
+bool rampRises(const QColorTransform& transform, At at) {
+  float previous = -1;
+  int rising = 0;
+  for (int i = 0; i <= kRampSteps; ++i) {
+    const QRgbaFloat32 c = transform.map(at(float(i) / kRampSteps));
+    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) return false;
+    const float level = c.r + c.g + c.b;
+    if (i > 0 && level < previous - 1e-3f) return false;
+    if (i > 0 && level > previous + 1.0f / 1024) ++rising;
+    previous = level;
+  }
+  return rising >= kRampSteps * 3 / 4;
 }
 
 // Whether the space shows every colour as sRGB does, within a level: most photos that carry a
@@ -33,13 +49,29 @@ bool showsAsSrgb(const QColorSpace& space) {
 
 }  // namespace
 
+bool UsableRgbSpace(const QColorSpace& space) {
+  if (!space.isValid()) return false;
+  const QColorTransform toSrgb = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+  return rampRises(toSrgb, [](float v) { return QRgbaFloat32{v, v, v, 1}; }) &&
+         rampRises(toSrgb, [](float v) { return QRgbaFloat32{v, 0, 0, 1}; }) &&
+         rampRises(toSrgb, [](float v) { return QRgbaFloat32{0, v, 0, 1}; }) &&
+         rampRises(toSrgb, [](float v) { return QRgbaFloat32{0, 0, v, 1}; });
+}
+
+QColorSpace RgbSpaceOfProfile(const QByteArray& profile) {
+  // Bytes 16..19 of an ICC header name the colour space of the data it describes.
+  if (profile.size() < 128 || profile.mid(16, 4) != "RGB ") return QColorSpace();
+  const QColorSpace space = QColorSpace::fromIccProfile(profile);
+  return UsableRgbSpace(space) ? space : QColorSpace();
+}
+
 void AttachIccProfile(QImage& image, const QByteArray& profile) {
-  const QColorSpace space = rgbSpaceOf(profile);
+  const QColorSpace space = RgbSpaceOfProfile(profile);
   if (space.isValid()) image.setColorSpace(space);
 }
 
 bool ProfileNeedsConversion(const QByteArray& profile) {
-  const QColorSpace space = rgbSpaceOf(profile);
+  const QColorSpace space = RgbSpaceOfProfile(profile);
   return space.isValid() && !showsAsSrgb(space);
 }
 
@@ -63,4 +95,17 @@ void ConvertToSrgb(QImage& image) {
       break;
   }
   image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+RowColour::RowColour(const QColorSpace& space)
+    : converts_(space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+  if (converts_) transform_ = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+}
+
+void RowColour::Apply(uchar* row, int width, QImage::Format format) const {
+  if (!converts_ || width <= 0) return;
+  const int bytes = format == QImage::Format_RGBA64 ? 8 : 4;
+  // The row as a one-line image over the same memory: converted in place, never copied.
+  QImage line(row, width, 1, qsizetype(width) * bytes, format);
+  line.applyColorTransform(transform_);
 }

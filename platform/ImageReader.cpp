@@ -1,18 +1,21 @@
 #include "platform/ImageReader.h"
 
+#include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderJpeg.h"
+#include "platform/ImageReaderPng.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/ImageReaderTiff.h"
+#include "platform/ImageRows.h"
 #include "platform/PsdReader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +25,10 @@ enum class Kind { Jpeg, Png, Tiff, Psd, Other };
 
 Kind kindOf(const QByteArray& head) {
   if (head.startsWith("\xFF\xD8\xFF")) return Kind::Jpeg;
-  if (head.startsWith("\x89PNG")) return Kind::Png;
-  if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4)))
-    return Kind::Tiff;
+  if (head.startsWith("\x89PNG\r\n\x1a\n")) return Kind::Png;
+  // Classic TIFF (42) and BigTIFF (43), in either byte order.
+  for (const char* magic : {"II*\0", "MM\0*", "II+\0", "MM\0+"})
+    if (head.startsWith(QByteArray(magic, 4))) return Kind::Tiff;
   if (head.startsWith("8BPS")) return Kind::Psd;
   return Kind::Other;
 }
@@ -32,16 +36,6 @@ Kind kindOf(const QByteArray& head) {
 QString failure(const QString& path, const QString& reason) {
   return QStringLiteral("The image \"%1\" cannot be read: %2.")
       .arg(QDir::toNativeSeparators(path), reason);
-}
-
-QString tooLarge(int width, int height) {
-  return QStringLiteral("the image is too large (%1 x %2 pixels)").arg(width).arg(height);
-}
-
-// Qt refuses images beyond its allocation limit (256 MB by default); ours is 1 GiB.
-void raiseQtAllocationLimit() {
-  static std::once_flag once;
-  std::call_once(once, [] { QImageReader::setAllocationLimit(int(Picture::kMaxBytes >> 20)); });
 }
 
 struct Sniffed {
@@ -75,39 +69,8 @@ Sniffed sniff(const QString& path) {
   const ssize_t n = ::read(fd, head, sizeof head);
   ::close(fd);
   s.kind = kindOf(QByteArray(head, int(std::max<ssize_t>(n, 0))));
+  if (s.kind == Kind::Other) s.error = imagebounds::NotAnImage();
   return s;
-}
-
-// Qt's readers say "Unknown error" for most damage; their error kind tells more.
-QString qtReason(const QImageReader& reader) {
-  switch (reader.error()) {
-    case QImageReader::UnsupportedFormatError: return QStringLiteral("it is not an image file");
-    case QImageReader::InvalidDataError:
-    case QImageReader::UnknownError: return QStringLiteral("the image data is damaged or incomplete");
-    default: return reader.errorString();
-  }
-}
-
-// Size and orientation as Qt's reader of the format sees them, without decoding.
-void qtHeader(const QString& path, ImageInfo& info) {
-  raiseQtAllocationLimit();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize size = reader.size();
-  if (!size.isValid()) {
-    info.error = qtReason(reader);
-    return;
-  }
-  info.format = QString::fromLatin1(reader.format());
-  const QImage::Format format = reader.imageFormat();
-  info.alpha = QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
-  info.sampleBits = QImage::toPixelFormat(format).bitsPerPixel() > 32 ||
-                            format == QImage::Format_Grayscale16
-                        ? 16
-                        : 8;
-  const bool quarter = reader.transformation() & QImageIOHandler::TransformationRotate90;
-  info.width = quarter ? size.height() : size.width();
-  info.height = quarter ? size.width() : size.height();
 }
 
 void setResolution(ImageInfo& info, int dpiX, int dpiY) {
@@ -115,6 +78,31 @@ void setResolution(ImageInfo& info, int dpiX, int dpiY) {
     info.horizontalResolution = dpiX;
     info.verticalResolution = dpiY;
   }
+}
+
+imagerows::Opened openRows(const QString& path, Kind kind) {
+  return kind == Kind::Png ? pngread::Open(path) : tiffread::Open(path, Picture::kMaxBytes);
+}
+
+// The header of a file opened for its rows.
+void rowsInfo(const imagerows::Opened& opened, Kind kind, ImageInfo& info) {
+  info.format = kind == Kind::Png ? "png" : "tiff";
+  if (!opened.rows) {
+    info.error = opened.error;
+    return;
+  }
+  const imagerows::Layout& layout = opened.rows->layout();
+  const QSize upright = layout.Upright();
+  info.width = upright.width();
+  info.height = upright.height();
+  info.orientation = layout.orientation;
+  info.alpha = layout.alpha;
+  info.readerBytes = opened.rows->HeldBytes();
+  setResolution(info, opened.dpiX, opened.dpiY);
+}
+
+void rowsHeader(const QString& path, Kind kind, ImageInfo& info) {
+  rowsInfo(openRows(path, kind), kind, info);
 }
 
 ImageInfo headerInfo(const QString& path, Kind kind) {
@@ -138,50 +126,19 @@ ImageInfo headerInfo(const QString& path, Kind kind) {
       info.format = "psd";
       info.width = h.width;
       info.height = h.height;
+      info.alpha = h.alpha;
       setResolution(info, h.dpiX, h.dpiY);
       break;
     }
-    case Kind::Png: {
-      qtHeader(path, info);
-      const imagetags::PngHeader png = imagetags::ReadPngHeader(path);
-      // Qt gives no size for a picture beyond its allocation limit; the header still tells it,
-      // so that the picture limit refuses it by name.
-      if (!info.ok() && png.valid && qint64(png.width) * png.height * 4 > Picture::kMaxBytes) {
-        info.error.clear();
-        info.format = "png";
-        info.width = png.width;
-        info.height = png.height;
-      }
-      setResolution(info, png.dpiX, png.dpiY);
+    case Kind::Png:
+    case Kind::Tiff:
+      rowsHeader(path, kind, info);
       break;
-    }
-    case Kind::Tiff: {
-      qtHeader(path, info);
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) {
-        const imagetags::TiffTags tags = imagetags::ReadTiffTags([&file](qint64 at, int length) {
-          return file.seek(at) ? file.read(length) : QByteArray();
-        });
-        if (tags.orientation >= 1 && tags.orientation <= 8) info.orientation = tags.orientation;
-        setResolution(info, imagetags::DpiFromTiff(tags.xResolution, tags.resolutionUnit),
-                      imagetags::DpiFromTiff(tags.yResolution, tags.resolutionUnit));
-      }
-      break;
-    }
     case Kind::Other:
-      qtHeader(path, info);
+      info.error = imagebounds::NotAnImage();
       break;
   }
   return info;
-}
-
-QImage readWithQt(const QString& path, QString& error) {
-  raiseQtAllocationLimit();
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage image;
-  if (!reader.read(&image)) error = qtReason(reader);
-  return image;
 }
 
 jpegread::Steps jpegSteps(JpegScales scales) {
@@ -200,73 +157,180 @@ std::optional<jpegread::Header> storedHeader(const ImageInfo* judged) {
   return header;
 }
 
-bool sameHeader(const ImageInfo& now, const ImageInfo& judged) {
-  return now.format == judged.format && now.width == judged.width &&
-         now.height == judged.height && now.orientation == judged.orientation &&
-         now.progressive == judged.progressive;
+// Whether the file still has the header its memory was counted by.
+bool sameHeader(const ImageInfo& now, const ImageInfo* judged) {
+  return !judged ||
+         (now.format == judged->format && now.width == judged->width &&
+          now.height == judged->height && now.orientation == judged->orientation &&
+          now.progressive == judged->progressive && now.alpha == judged->alpha &&
+          now.readerBytes == judged->readerBytes);
 }
 
-const QString kChanged = QStringLiteral("the file changed while it was read");
-
-ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
-                     const ImageInfo* judged) {
+ImageReadResult withError(const QString& path, const QString& reason) {
   ImageReadResult result;
-  auto fail = [&](const QString& reason) {
-    result.reason = reason;
-    result.error = failure(path, reason);
-    return result;
-  };
-  const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty()) return fail(sniffed.error);
-  const ImageInfo info = headerInfo(path, sniffed.kind);
-  if (!info.ok()) return fail(info.error);
-  if (judged && !sameHeader(info, *judged)) {
-    result.changed = true;
-    return fail(kChanged);
-  }
-  if (qint64(info.width) * info.height * 4 > Picture::kMaxBytes)
-    return fail(tooLarge(info.width, info.height));
+  result.reason = reason;
+  result.error = failure(path, reason);
+  return result;
+}
 
-  QImage image;
+ImageReadResult changedFile(const QString& path) {
+  ImageReadResult result = withError(path, QStringLiteral("the file changed while it was read"));
+  result.changed = true;
+  return result;
+}
+
+// What reading a PSD whole holds for each pixel: the decoded picture; with transparency its mask
+// and a CMYK file's alpha plane too. A JPEG's full-size picture: its decode is bounded at the scale
+// it decodes at.
+int bytesPerPixelWhole(Kind kind, const ImageInfo& info) {
+  return kind == Kind::Psd && info.alpha ? 9 : 4;
+}
+
+struct Decoded {
+  PicturePtr picture;
   QString error;
   double scale = 1.0;
   QPointF origin;
-  if (sniffed.kind == Kind::Jpeg) {
+  bool changed = false;
+};
+
+Decoded decodeJpegOrPsd(const QString& path, Kind kind, const ImageInfo& info, int minWidth,
+                        int minHeight, JpegScales scales, const ImageInfo* judged) {
+  Decoded result;
+  QImage image;
+  if (kind == Kind::Jpeg) {
+    // The decoded picture and, turned upright, its copy.
+    const qint64 budget = info.orientation != 1 ? Picture::kMaxBytes / 2 : Picture::kMaxBytes;
     const std::optional<jpegread::Header> expected = storedHeader(judged);
-    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, Picture::kMaxBytes,
-                                                 jpegSteps(scales), expected ? &*expected : nullptr);
+    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, budget, jpegSteps(scales),
+                                                 expected ? &*expected : nullptr);
     if (decoded.changed) {
       result.changed = true;
-      return fail(kChanged);
+      return result;
     }
     image = decoded.image;
-    error = decoded.error;
-    scale = decoded.eighths / 8.0;
-    origin = decoded.origin;
+    result.error = decoded.error;
+    result.scale = decoded.eighths / 8.0;
+    result.origin = decoded.origin;
     AttachIccProfile(image, decoded.iccProfile);
-  } else if (sniffed.kind == Kind::Psd) {
+  } else {
     psd::Image psd = psd::Read(path, Picture::kMaxBytes);
     image = psd.pixels;
-    error = psd.error;
+    result.error = psd.error;
     AttachIccProfile(image, psd.iccProfile);
-  } else {
-    image = readWithQt(path, error);  // Qt's readers attach the colour space themselves
   }
   if (image.isNull()) {
-    fail(error.isEmpty() ? QStringLiteral("unknown error") : error);
+    if (result.error.isEmpty()) result.error = QStringLiteral("unknown error");
     return result;
   }
   ConvertToSrgb(image);
-  try {
-    result.picture = std::make_shared<Picture>(image);
-  } catch (const std::exception&) {
-    return fail(tooLarge(image.width(), image.height()));
-  }
+  result.picture = imagerows::AdoptStraightAlpha(std::move(image), result.error);
+  return result;
+}
+
+// The picture read or drawn, with the file's resolution.
+ImageReadResult withPicture(PicturePtr picture, const ImageInfo& info) {
+  ImageReadResult result;
+  result.picture = std::move(picture);
   result.picture->HorizontalResolution = info.horizontalResolution;
   result.picture->VerticalResolution = info.verticalResolution;
-  result.scale = scale;
-  result.origin = origin;
   return result;
+}
+
+// A PNG or TIFF opened once for its rows, with the header it has now; `refused` when it cannot be
+// read or is no longer the file judged.
+struct JudgedRows {
+  imagerows::Opened opened;
+  ImageInfo info;
+  std::optional<ImageReadResult> refused;
+};
+
+JudgedRows openJudgedRows(const QString& path, Kind kind, const ImageInfo* judged) {
+  JudgedRows rows{openRows(path, kind), {}, std::nullopt};
+  rowsInfo(rows.opened, kind, rows.info);
+  if (!rows.info.ok()) rows.refused = withError(path, rows.info.error);
+  else if (!sameHeader(rows.info, judged)) rows.refused = changedFile(path);
+  return rows;
+}
+
+QString notEnoughMemory(const ImageInfo& info) {
+  return imagebounds::NotEnoughMemory(uint64_t(info.width), uint64_t(info.height));
+}
+
+ImageReadResult readRowsWhole(const QString& path, Kind kind, const ImageInfo* judged) {
+  const JudgedRows rows = openJudgedRows(path, kind, judged);
+  if (rows.refused) return *rows.refused;
+  QString error;
+  PicturePtr picture;
+  try {
+    picture = imagerows::ReadWhole(*rows.opened.rows, Picture::kMaxBytes, error);
+  } catch (const std::bad_alloc&) {
+    error = notEnoughMemory(rows.info);
+  }
+  if (!picture) return withError(path, error);
+  return withPicture(std::move(picture), rows.info);
+}
+
+ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
+                     const ImageInfo* judged) {
+  const Sniffed sniffed = sniff(path);
+  if (!sniffed.error.isEmpty()) return withError(path, sniffed.error);
+  if (sniffed.kind == Kind::Png || sniffed.kind == Kind::Tiff)
+    return readRowsWhole(path, sniffed.kind, judged);
+  const ImageInfo info = headerInfo(path, sniffed.kind);
+  if (!info.ok()) return withError(path, info.error);
+  if (!sameHeader(info, judged)) return changedFile(path);
+  if (imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height),
+                         uint64_t(bytesPerPixelWhole(sniffed.kind, info))) > Picture::kMaxBytes)
+    return withError(path, imagebounds::TooLarge(uint64_t(info.width), uint64_t(info.height)));
+  Decoded decoded;
+  try {
+    decoded = decodeJpegOrPsd(path, sniffed.kind, info, minWidth, minHeight, scales, judged);
+  } catch (const std::bad_alloc&) {
+    decoded.error = notEnoughMemory(info);
+  }
+  if (decoded.changed) return changedFile(path);
+  if (!decoded.picture) return withError(path, decoded.error);
+  ImageReadResult result = withPicture(std::move(decoded.picture), info);
+  result.scale = decoded.scale;
+  result.origin = decoded.origin;
+  return result;
+}
+
+std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, int minHeight,
+                                             JpegScales scales, const QRectF& from, QSize output,
+                                             const ImageInfo* judged) {
+  const ImageInfo info = headerInfo(path, Kind::Jpeg);
+  if (!info.ok() ||
+      imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height), 4) > Picture::kMaxBytes)
+    return std::nullopt;
+  if (!sameHeader(info, judged)) return changedFile(path);
+  const std::optional<jpegread::Header> expected = storedHeader(judged);
+  const jpegread::Resampled drawn =
+      jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales),
+                                from, output, expected ? &*expected : nullptr);
+  if (drawn.streamed && drawn.changed) return changedFile(path);
+  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
+  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
+  if (!drawn.error.isEmpty()) return withError(path, drawn.error);
+  ImageReadResult result = withPicture(std::make_shared<Picture>(drawn.image), info);
+  result.scale = drawn.eighths / 8.0;
+  return result;
+}
+
+ImageReadResult resampledRows(const QString& path, Kind kind, const QRectF& from, QSize output,
+                              const ImageInfo* judged) {
+  const JudgedRows rows = openJudgedRows(path, kind, judged);
+  if (rows.refused) return *rows.refused;
+  QString error;
+  QImage drawn;
+  try {
+    drawn = imagerows::DrawResampled(*rows.opened.rows, from, output, Picture::kMaxBytes, error);
+  } catch (const std::bad_alloc&) {
+    error = notEnoughMemory(rows.info);
+  }
+  if (drawn.isNull()) return withError(path, error);
+  return withPicture(std::make_shared<Picture>(drawn), rows.info);
 }
 
 }  // namespace
@@ -286,34 +350,15 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output, const ImageInfo* judged) {
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty() || sniffed.kind != Kind::Jpeg) return std::nullopt;
-  const ImageInfo info = headerInfo(path, sniffed.kind);
-  if (!info.ok() || qint64(info.width) * info.height * 4 > Picture::kMaxBytes) return std::nullopt;
-  if (judged && !sameHeader(info, *judged)) {
-    ImageReadResult result;
-    result.changed = true;
-    result.reason = kChanged;
-    result.error = failure(path, kChanged);
-    return result;
+  if (!sniffed.error.isEmpty() || output.isEmpty() ||
+      imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) > Picture::kMaxBytes)
+    return std::nullopt;
+  switch (sniffed.kind) {
+    case Kind::Jpeg: return resampledJpeg(path, minWidth, minHeight, scales, from, output, judged);
+    case Kind::Png:
+    case Kind::Tiff: return resampledRows(path, sniffed.kind, from, output, judged);
+    default: return std::nullopt;
   }
-  const std::optional<jpegread::Header> expected = storedHeader(judged);
-  const jpegread::Resampled drawn =
-      jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales),
-                                from, output, expected ? &*expected : nullptr);
-  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
-  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
-  ImageReadResult result;
-  result.changed = drawn.changed;
-  if (!drawn.error.isEmpty()) {
-    result.reason = drawn.error;
-    result.error = failure(path, drawn.error);
-    return result;
-  }
-  result.picture = std::make_shared<Picture>(drawn.image);
-  result.picture->HorizontalResolution = info.horizontalResolution;
-  result.picture->VerticalResolution = info.verticalResolution;
-  result.scale = drawn.eighths / 8.0;
-  return result;
 }
 
 ImageInfo ReadImageInfo(const QString& path) {
@@ -326,4 +371,14 @@ ImageInfo ReadImageInfo(const QString& path) {
     info.error = failure(path, info.reason);
   }
   return info;
+}
+
+int64_t ResampledReadBytes(const ImageInfo& info, QSize output) {
+  if (info.format != QLatin1String("png") && info.format != QLatin1String("tiff")) return 0;
+  imagerows::Layout layout;
+  layout.orientation = info.orientation;
+  layout.alpha = info.alpha;
+  const QSize upright(info.width, info.height);
+  layout.stored = imagetags::OrientationSwapsSides(info.orientation) ? upright.transposed() : upright;
+  return imagebounds::Add(info.readerBytes, imagerows::DrawBytes(layout, output));
 }

@@ -1,17 +1,21 @@
 #pragma once
-// Reading image files into pictures: JPEG (libjpeg, with reduced-size decoding), PNG and TIFF
-// (Qt's image readers) and PSD (our own reader of the merged image). The format is told by the
-// file's first bytes, not by its name. Pictures come out upright (the EXIF / TIFF orientation is
-// applied), in sRGB (an embedded colour profile is converted, see ImageColour.h), with the file's
-// resolution in dots per inch (72 when the file gives none), and with a mask when the file has
-// transparency. No reading function throws; a picture beyond
-// Picture::kMaxBytes is refused with an error.
+// Reading image files into pictures: JPEG (libjpeg, with reduced-size decoding), PNG (libpng),
+// TIFF (libtiff) and PSD (our own reader of the merged image). The format is told by the file's
+// first bytes, not by its name, and no other format is decoded. Pictures come out upright (the
+// EXIF / TIFF orientation is applied), in sRGB (an embedded colour profile is converted, see
+// ImageColour.h), with the file's resolution in dots per inch (72 when the file gives none), and
+// with a mask when the file has transparency. No reading function throws. A file whose data is
+// damaged or incomplete is refused, never given as a picture. A picture of more than
+// Picture::kMaxBytes / 4 pixels, or one whose reading would hold more than Picture::kMaxBytes
+// (alpha, 16-bit rows and every copy counted), is refused as too large before anything is taken
+// for it.
 #include "platform/Picture.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 struct ImageReadResult {
@@ -33,15 +37,17 @@ struct ImageReadResult {
 struct ImageInfo {
   QString error;                 // names the file; empty on success
   QString reason;                // the error without the file
-  QString format;                // "jpeg", "png", "tiff", "psd" or Qt's name of another format
+  QString format;                // "jpeg", "png", "tiff" or "psd"
   int width = 0;                 // upright, after the orientation
   int height = 0;
   int horizontalResolution = 72; // dots per inch
   int verticalResolution = 72;
   int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
   bool progressive = false;      // a progressive JPEG: decoding holds all its coefficients at once
-  bool alpha = false;            // the header tells of transparency (PNG, TIFF)
-  int sampleBits = 8;            // bits a sample the header tells: 16 for 16-bit PNG and TIFF
+  bool alpha = false;            // PNG, TIFF, PSD: the pixels carry transparency
+  // PNG and TIFF: what their reader holds while it hands out rows (its buffers and the codec's,
+  // a strip or a row of tiles, or the whole picture of an interlaced PNG).
+  int64_t readerBytes = 0;
 
   bool ok() const { return error.isEmpty(); }
 };
@@ -67,13 +73,19 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
                                 const ImageInfo* judged = nullptr);
 // The picture of `output` pixels that drawing the rectangle `from` (in pixels of the file's upright
 // full-size picture) of ReadImageScaled's picture onto a new white picture gives, scale for scale;
-// but a JPEG's rows flow from the decoder straight into the resampler, so its decoded picture is
-// never whole in memory. nullopt, having read nothing, where that does not apply (other formats,
-// CMYK, a colour profile to convert, a file ReadImageScaled refuses, an output beyond the picture
-// limit): read the picture whole and draw it instead.
+// but the rows of a JPEG, PNG or TIFF flow from the decoder straight into the resampler, so its
+// decoded picture is never whole in memory. nullopt, having read nothing, where that does not
+// apply (PSD, CMYK JPEG, a JPEG colour profile to convert, a JPEG ReadImageScaled refuses, an
+// output beyond the picture limit): read the picture whole and draw it instead. A PNG or TIFF
+// that cannot be read gives its error here.
 // A file that no longer has the `judged` header gives a result that says so (changed).
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output, const ImageInfo* judged = nullptr);
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);
+
+// The most ReadImageResampled holds at once for a PNG or TIFF file with this header drawn into an
+// output of `output` pixels, the output picture itself not counted: the reader's rows, the
+// resampler's, and the copies a turn or transparency takes. 0 for other formats.
+int64_t ResampledReadBytes(const ImageInfo& info, QSize output);

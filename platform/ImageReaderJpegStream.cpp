@@ -41,7 +41,7 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     return result;
   }
   if (IsCmyk(jpeg.info()) || ProfileNeedsConversion(prepared.iccProfile)) return result;
-  if (output.isEmpty() || qint64(output.width()) * output.height() * 4 > maxBytes) return result;
+  if (output.isEmpty() || int64_t(output.width()) * output.height() > maxBytes / 4) return result;
   result.header = prepared.header;
   result.eighths = prepared.eighths;
 

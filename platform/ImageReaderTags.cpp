@@ -1,6 +1,5 @@
 #include "platform/ImageReaderTags.h"
 
-#include <QFile>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -145,38 +144,6 @@ Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13) {
   static const QByteArray kPhotoshop("Photoshop 3.0\0", 14);
   if (!app13.startsWith(kPhotoshop)) return Resolution();
   return ReadPhotoshopResolution(app13.mid(14));
-}
-
-PngHeader ReadPngHeader(const QString& path) {
-  PngHeader header;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return header;
-  static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
-  if (file.read(8) != kSignature) return header;
-  const Endian e(false);
-  // Chunks up to the first image data; the physical size must come before it.
-  for (int chunks = 0; chunks < 10000; ++chunks) {
-    const QByteArray head = file.read(8);
-    if (head.size() < 8) break;
-    const quint32 length = e.u32(head, 0);
-    const QByteArray type = head.mid(4, 4);
-    if (type == "IDAT" || type == "IEND") break;
-    if (type == "IHDR" || type == "pHYs") {
-      const QByteArray data = file.read(std::min<quint32>(length, 64));
-      if (type == "IHDR" && data.size() >= 8) {
-        header.valid = true;
-        header.width = int(std::min<quint32>(e.u32(data, 0), INT32_MAX));
-        header.height = int(std::min<quint32>(e.u32(data, 4), INT32_MAX));
-      } else if (type == "pHYs" && data.size() >= 9 && data[8] == 1) {
-        header.dpiX = DpiFromDotsPerMetre(e.u32(data, 0));
-        header.dpiY = DpiFromDotsPerMetre(e.u32(data, 4));
-      }
-      if (!file.seek(file.pos() + (qint64(length) - data.size()) + 4)) break;
-    } else if (!file.seek(file.pos() + qint64(length) + 4)) {
-      break;
-    }
-  }
-  return header;
 }
 
 QImage ApplyOrientation(QImage image, int orientation) {

@@ -1,6 +1,7 @@
 #pragma once
 // Header facts of image files read without decoding pixels: the TIFF tag directory (TIFF files
-// and the EXIF block of JPEG files), PNG chunks, and the EXIF orientation applied to pixels.
+// and the EXIF block of JPEG files, PNG eXIf chunks), Photoshop resources, and the EXIF
+// orientation applied to pixels.
 #include <QByteArray>
 #include <QImage>
 #include <QRectF>
@@ -44,15 +45,6 @@ inline constexpr quint16 kPhotoshopIccProfile = 0x040F;
 // The resolution resource (0x03ED) in such a block.
 Resolution ReadPhotoshopResolution(const QByteArray& resources);
 Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13);
-
-struct PngHeader {
-  bool valid = false;
-  int width = 0;
-  int height = 0;
-  int dpiX = 0;  // 0: the file gives no physical resolution
-  int dpiY = 0;
-};
-PngHeader ReadPngHeader(const QString& path);
 
 // The pixels turned as an EXIF orientation (1..8) asks, so that they show upright; other values
 // leave them as they are. Orientations 5..8 exchange width and height.

@@ -1,6 +1,7 @@
 #pragma once
 // libjpeg's fatal errors turned into a jump back to the call in progress, with the message kept;
-// its warnings are dropped. Used by the JPEG reader and writer. A function that sets the jump
+// so are its warnings of missing or corrupt data (a file cut short), as damage; other warnings
+// are dropped. Used by the JPEG reader and writer. A function that sets the jump
 // point must hold no C++ object with a destructor, so that the jump skips nothing.
 #include <QString>
 #include <csetjmp>

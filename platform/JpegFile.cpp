@@ -1,5 +1,6 @@
 #include "platform/JpegFile.h"
 
+#include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
 
 #include <cstdlib>
@@ -15,7 +16,7 @@ boolean fillInput(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<FileSource*>(cinfo->src);
   const qint64 n = src->file->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
   if (n <= 0) {
-    // Truncated file: end the image here; what was decoded stays, the rest is grey.
+    // Truncated file: a warning that ends the decode as damage (see JpegError.h).
     WARNMS(cinfo, JWRN_JPEG_EOF);
     src->buffer[0] = 0xFF;
     src->buffer[1] = JPEG_EOI;
@@ -222,7 +223,7 @@ bool PrepareDecode(JpegFile& jpeg, Decoded& result, int minWidth, int minHeight,
   }
   const qint64 w = jpeg.info().output_width, hgt = jpeg.info().output_height;
   if (w * hgt * 4 > maxBytes) {
-    result.error = QStringLiteral("the image is too large (%1 x %2 pixels)").arg(w).arg(hgt);
+    result.error = imagebounds::TooLarge(uint64_t(w), uint64_t(hgt));
     return false;
   }
   // The coefficients are held beside the pixels, whatever the scale.

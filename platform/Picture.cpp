@@ -61,6 +61,14 @@ Picture::Picture(const QImage& image) {
   }
 }
 
+Picture::Picture(QImage colour, QImage mask) : image_(std::move(colour)) {
+  if (image_.isNull()) throw OutOfBoundsException("Picture from an empty image");
+  if (mask.isNull()) return;
+  mask_ = std::make_shared<Picture>(std::move(mask), QImage());
+  mask_->isMask_ = true;
+  mask_->depth_ = 8;
+}
+
 Picture::~Picture() = default;
 
 Graphics& Picture::Graphics() {
@@ -94,11 +102,7 @@ QImage Picture::ToImage() const {
     const QRgb* color = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
     const QRgb* mask = reinterpret_cast<const QRgb*>(mask_->image_.constScanLine(y));
     QRgb* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < Width(); ++x) {
-      const int a = AlphaOfMaskPixel(mask[x]);
-      auto mul = [a](int c) { return (c * a + 127) / 255; };
-      o[x] = qRgba(mul(qRed(color[x])), mul(qGreen(color[x])), mul(qBlue(color[x])), a);
-    }
+    for (int x = 0; x < Width(); ++x) o[x] = Premultiplied(color[x], AlphaOfMaskPixel(mask[x]));
   }
   return out;
 }

@@ -28,6 +28,9 @@ public:
   // Adopts an image. Its alpha channel, unless opaque everywhere, becomes the mask (and the
   // colours are kept un-premultiplied); a null image throws OutOfBoundsException.
   explicit Picture(const QImage& image);
+  // Adopts opaque colour pixels (Format_RGB32) and, when not null, a mask of the same size
+  // (Format_RGB32 grey levels, as Mask() holds them), without copying either.
+  Picture(QImage colour, QImage mask);
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
@@ -63,6 +66,11 @@ public:
   QImage ToImage() const;
   // Opacity 0..255 of one mask pixel value (any colour: its grey level counts).
   static int AlphaOfMaskPixel(QRgb maskPixel);
+  // One pixel of ToImage: the colour (its own alpha ignored) premultiplied by the opacity.
+  static QRgb Premultiplied(QRgb colour, int alpha) {
+    auto mul = [alpha](int c) { return (c * alpha + 127) / 255; };
+    return qRgba(mul(qRed(colour)), mul(qGreen(colour)), mul(qBlue(colour)), alpha);
+  }
 
 private:
   QImage image_;

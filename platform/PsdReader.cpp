@@ -1,5 +1,6 @@
 #include "platform/PsdReader.h"
 
+#include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
 
 #include <QFile>
@@ -98,14 +99,15 @@ QString readLayout(Input& in, Layout& l) {
   if (l.version != 1 && l.version != 2) return QString("unsupported Photoshop version %1").arg(l.version);
   in.bytes(6);
   l.channels = in.u16();
-  l.height = int(std::min<quint32>(in.u32(), INT32_MAX));
-  l.width = int(std::min<quint32>(in.u32(), INT32_MAX));
+  const quint32 height = in.u32(), width = in.u32();
   l.depth = in.u16();
   l.mode = in.u16();
   if (in.failed()) return "the file is truncated";
-  const int maxSide = l.version == 1 ? 30000 : 300000;
-  if (l.width < 1 || l.height < 1 || l.width > maxSide || l.height > maxSide)
-    return QString("invalid image size %1 x %2").arg(l.width).arg(l.height);
+  const quint32 maxSide = l.version == 1 ? 30000 : 300000;
+  if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+    return QString("invalid image size %1 x %2").arg(width).arg(height);
+  l.width = int(width);
+  l.height = int(height);
   if (l.channels < 1 || l.channels > 56) return QString("invalid channel count %1").arg(l.channels);
 
   // Colour mode data: only indexed and duotone files have any.
@@ -141,6 +143,11 @@ QString readLayout(Input& in, Layout& l) {
   return QString();
 }
 
+// The colour channels of the modes read: 0 for the others.
+int colourChannelsOf(int mode) {
+  return mode == kGrayscale ? 1 : mode == kRgb ? 3 : mode == kCmyk ? 4 : 0;
+}
+
 // PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
 // times, -128 does nothing.
 bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
@@ -173,6 +180,7 @@ bool readUpToImageData(Input& in, Layout& l, Image& image) {
   image.height = l.height;
   image.dpiX = l.dpiX;
   image.dpiY = l.dpiY;
+  image.alpha = l.mergedAlpha && l.channels > colourChannelsOf(l.mode);
   if (l.mode == kRgb) image.iccProfile = l.iccProfile;  // grey and CMYK profiles do not apply
   return image.error.isEmpty();
 }
@@ -197,7 +205,7 @@ Image Read(const QString& path, qint64 maxBytes) {
     return image;
   };
 
-  const int colorChannels = l.mode == kGrayscale ? 1 : l.mode == kRgb ? 3 : l.mode == kCmyk ? 4 : 0;
+  const int colorChannels = colourChannelsOf(l.mode);
   if (!colorChannels) return fail("unsupported colour mode " + modeName(l.mode));
   if (l.depth != 8 && l.depth != 16)
     return fail(QString("unsupported depth of %1 bits a channel").arg(l.depth));
@@ -207,9 +215,9 @@ Image Read(const QString& path, qint64 maxBytes) {
   if (compression != 0 && compression != 1)
     return fail(QString("unsupported compression %1").arg(compression));
   if (qint64(l.width) * l.height * 4 > maxBytes)
-    return fail(QString("the image is too large (%1 x %2 pixels)").arg(l.width).arg(l.height));
+    return fail(imagebounds::TooLarge(uint64_t(l.width), uint64_t(l.height)));
 
-  const bool alpha = l.mergedAlpha && l.channels > colorChannels;
+  const bool alpha = image.alpha;
   const int used = colorChannels + (alpha ? 1 : 0);
   const int rows = l.height;
   const int bytesPerSample = l.depth / 8;

@@ -15,6 +15,7 @@ struct Image {
   int height = 0;
   int dpiX = 0;    // 0: the file gives no resolution
   int dpiY = 0;
+  bool alpha = false;     // the merged image carries transparency
   QByteArray iccProfile;  // the embedded colour profile; empty when none
   // Format_RGB32, or Format_ARGB32 when the merged image carries transparency. Null after a
   // header-only read.

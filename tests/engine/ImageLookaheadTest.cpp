@@ -190,7 +190,7 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
     DecodeRoad road;                              // how the drawn file is read
   } cases[] = {
       {"a PNG that grew", [&](const QString& p) { testsupport::WritePng(p, small); },
-       [&](const QString& p) { testsupport::WritePng(p, large); }, DecodeRoad::Whole},
+       [&](const QString& p) { testsupport::WritePng(p, large); }, DecodeRoad::Streamed},
       {"a JPEG that grew", [&](const QString& p) { testsupport::WriteJpeg(p, small); },
        [&](const QString& p) { testsupport::WriteJpeg(p, large, {.progressive = true}); },
        DecodeRoad::Streamed},

@@ -228,7 +228,7 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   // The message, then the file and the reason on a line of their own.
   ASSERT_EQ(dialogs.Messages().size(), 1);
   EXPECT_EQ(dialogs.Messages().first(), jobtexts::UnreadableImageMessage() + EndOfLine() + SourcePath("b.jpg") +
-                                            ": it is not an image file");
+                                            ": it is not a JPEG, PNG, TIFF or PSD image");
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
   EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "a.jpg") << "the source box keeps the last image read";

@@ -150,7 +150,7 @@ TEST(StreamedDecode, FilesTheStreamDoesNotTakeAreReadWholeWithTheSameResult) {
          testsupport::WriteJpeg(p, testsupport::InAdobeRgb(picture), {.iccProfile = testsupport::AdobeRgbProfile()});
        }, false},
       {"cmyk.jpg", [&](const QString& p) { testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk}); }, false},
-      {"picture.png", [&](const QString& p) { testsupport::WritePng(p, picture); }, false},
+      {"picture.png", [&](const QString& p) { testsupport::WritePng(p, picture); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,16 +181,13 @@ TEST(StreamedDecode, DamagedFilesReportWhatTheWholeDecodeReports) {
   testsupport::WriteBytes(cut, bytes.left(bytes.size() / 2));
   testsupport::WriteBytes(headless, bytes.left(200));
   for (const TargetSize& size : {Plain(200, 150), Cropped(100, 100, 300, 200)}) {
-    // Cut in its pixels: what was decoded stays, the rest is grey, as when decoded whole.
-    const SourceOutput half = DrawOutputFromSource(cut, size, info);
-    const PicturePtr halfWhole = DrawnFromWhole(cut, size, info);
-    ASSERT_TRUE(half.picture && halfWhole);
-    EXPECT_EQ(LargestDifference(half.picture->Image(), halfWhole->Image()), 0);
-    // Cut in its header: unreadable, for the reason the reader gives.
-    const SourceOutput none = DrawOutputFromSource(headless, size, info);
-    EXPECT_TRUE(none.unreadable);
-    EXPECT_FALSE(none.picture);
-    EXPECT_EQ(none.reason, ReadImage(headless).reason);
-    EXPECT_FALSE(none.reason.isEmpty());
+    // Cut in its pixels or in its header: unreadable, for the reason the reader gives.
+    for (const QString& damaged : {cut, headless}) {
+      const SourceOutput none = DrawOutputFromSource(damaged, size, info);
+      EXPECT_TRUE(none.unreadable);
+      EXPECT_FALSE(none.picture);
+      EXPECT_EQ(none.reason, ReadImage(damaged).reason);
+      EXPECT_FALSE(none.reason.isEmpty());
+    }
   }
 }

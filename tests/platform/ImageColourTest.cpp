@@ -2,7 +2,9 @@
 // of the four formats; a file without one is taken as sRGB.
 #include "platform/ImageColour.h"
 #include "platform/ImageReader.h"
+#include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
 #include <QColorSpace>
@@ -100,4 +102,47 @@ TEST(ImageColour, OnlyRgbProfilesAreApplied) {
   ConvertToSrgb(greyImage);
   EXPECT_EQ(greyImage.constBits()[0], before.constBits()[0]);
   EXPECT_EQ(greyImage.format(), QImage::Format_Grayscale8);
+}
+
+TEST(ImageColour, AProfileWhoseCurvesCannotBeRightIsIgnoredInEveryFormat) {
+  TempDir dir;
+  const QImage picture = QuadrantImage(32, 24);
+  using Write = std::function<void(const QString&, const QByteArray& profile)>;
+  const std::pair<const char*, Write> formats[] = {
+      {"jpg", [&](const QString& p, const QByteArray& icc) { WriteJpeg(p, picture, {.quality = 100, .iccProfile = icc}); }},
+      {"png", [&](const QString& p, const QByteArray& icc) { WritePngFile(p, picture, {.iccProfile = icc}); }},
+      {"tif", [&](const QString& p, const QByteArray& icc) { WriteTiffFile(p, picture, {.iccProfile = icc}); }},
+      {"psd", [&](const QString& p, const QByteArray& icc) { WritePsd(p, picture, {.iccProfile = icc}); }},
+  };
+  const std::pair<const char*, QByteArray> degenerate[] = {
+      {"curv gamma of 0", CurvGamma(0)},
+      {"falling curv points", CurvPoints({0, 50000, 20000, 65535})},
+      {"para of zeros", ParaCurve(3, {0, 0, 0, 0, 0})},
+      {"para of huge parameters", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})},
+      {"para gamma of 30000", ParaCurve(0, {30000})},
+  };
+  for (const auto& [extension, write] : formats) {
+    const QString plain = dir.qpath() + "/plain." + extension;
+    write(plain, QByteArray());
+    const ImageReadResult untagged = ReadImage(plain);
+    ASSERT_TRUE(untagged.ok());
+    for (const auto& [what, curve] : degenerate) {
+      SCOPED_TRACE(testing::Message() << extension << ": " << what);
+      const QByteArray profile = RgbProfileWithCurves(curve);
+      EXPECT_FALSE(RgbSpaceOfProfile(profile).isValid());
+      const QString path = dir.qpath() + "/degenerate." + extension;
+      write(path, profile);
+      const ImageReadResult read = ReadImage(path);
+      ASSERT_TRUE(read.ok()) << read.error.toStdString();
+      EXPECT_EQ(LargestChannelDifference(read.picture->Image(), untagged.picture->Image()), 0);
+    }
+    // A profile of linear curves is right, and taken: the same values come out lighter.
+    SCOPED_TRACE(extension);
+    const QString linear = dir.qpath() + "/linear." + extension;
+    write(linear, RgbProfileWithCurves(CurvGamma(1.0)));
+    const ImageReadResult read = ReadImage(linear);
+    ASSERT_TRUE(read.ok());
+    EXPECT_GT(qGray(QuadrantsOf(read.picture->Image()).bottomLeft),
+              qGray(QuadrantsOf(untagged.picture->Image()).bottomLeft) + 20);
+  }
 }

@@ -249,17 +249,22 @@ TEST(ImageReader, UnreadableFilesGiveAnErrorNamingTheFile) {
   }
 }
 
-TEST(ImageReader, TruncatedJpegStillGivesAPictureOfItsSize) {
+TEST(ImageReader, ACutJpegIsDamagedNotAPictureWithItsRestFilledIn) {
   TempDir dir;
   WriteJpeg(path(dir, "whole.jpg"), QuadrantImage(200, 200));
   QFile whole(path(dir, "whole.jpg"));
   ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
   const QByteArray bytes = whole.readAll();
-  WriteBytes(path(dir, "half.jpg"), bytes.left(bytes.size() / 2));
-  PicturePtr p = OpenAsPicture(path(dir, "half.jpg"));
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->Width(), 200);
-  EXPECT_TRUE(Near(p->Image().pixel(20, 20), kTopLeft, 10));
+  for (const double kept : {0.3, 0.9}) {
+    SCOPED_TRACE(kept);
+    WriteBytes(path(dir, "cut.jpg"), bytes.left(int(bytes.size() * kept)));
+    const ImageReadResult r = ReadImage(path(dir, "cut.jpg"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.reason.contains("damaged or incomplete")) << r.reason.toStdString();
+    EXPECT_TRUE(r.reason.contains("Premature end")) << r.reason.toStdString();
+    // The header is whole: the job still judges it by its size.
+    EXPECT_TRUE(ReadImageInfo(path(dir, "cut.jpg")).ok());
+  }
 }
 
 TEST(ImageReader, HugeImagesAreRefusedNotAllocated) {

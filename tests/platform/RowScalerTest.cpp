@@ -89,6 +89,20 @@ TEST(RowScaler, NeedsOnlyTheRowsAndColumnsItsFilterSpans) {
   EXPECT_EQ(outside.EndRow(), outside.FirstRow());
 }
 
+// At a scale of one across, a part that begins whole pixels before the source shows the source's
+// columns from where the source begins, unchanged, whichever pass comes first.
+TEST(RowScaler, AtScaleOneAPartBeginningBeforeTheSourceKeepsItsColumns) {
+  const QImage source = Detail(61, 43);
+  const QImage inside = Scaled(source, QRectF(0, 0, 58, 43), QSize(58, 20));
+  for (const RowScaler::Passes passes : {RowScaler::Passes::AcrossFirst, RowScaler::Passes::DownFirst}) {
+    const QImage fed = Fed(source, QRectF(-3, 0, 61, 43), QSize(61, 20), passes);
+    for (int y = 0; y < 20; ++y) {
+      ASSERT_EQ(fed.pixel(1, y), qRgb(255, 255, 255));
+      for (int x = 3; x < 61; ++x) ASSERT_EQ(fed.pixel(x, y) | 0xff000000u, inside.pixel(x - 3, y) | 0xff000000u) << x << "," << y;
+    }
+  }
+}
+
 TEST(StoredRect, TurnedBackItShowsTheSamePixels) {
   // A stored picture of 7 x 4 pixels, each its own colour; an upright rectangle of whole pixels
   // must be the stored rectangle's pixels turned.

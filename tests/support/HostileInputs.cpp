@@ -1,5 +1,7 @@
 #include "support/HostileInputs.h"
 
+#include <algorithm>
+
 namespace testsupport {
 namespace {
 
@@ -49,6 +51,55 @@ QByteArray emptyScan(int components, int first, int last) {
 
 const QByteArray kEnd("\xFF\xD9", 2);
 
+// An AC Huffman table (number 0) of the fifteen end-of-band-run symbols 0x00, 0x10 .. 0xE0, each
+// a 4-bit code: symbol r codes runs of 2^r to 2^(r + 1) - 1 blocks with r more bits.
+QByteArray acRunTable() {
+  QByteArray table(1, char(1 << 4));
+  table += QByteArray(3, '\0') + QByteArray(1, char(15)) + QByteArray(12, '\0');
+  for (int r = 0; r < 15; ++r) table.append(char(r << 4));
+  return segment(0xC4, table);
+}
+
+// Entropy-coded bits, written most significant first, an 0xFF byte followed by a stuffed 0.
+class BitWriter {
+public:
+  void Put(quint32 value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+      byte_ = (byte_ << 1) | ((value >> i) & 1);
+      if (++filled_ == 8) flush();
+    }
+  }
+  QByteArray Finish() {
+    while (filled_) Put(1, 1);  // padded with ones
+    return out_;
+  }
+
+private:
+  void flush() {
+    out_.append(char(byte_));
+    if (byte_ == 0xFF) out_.append('\0');
+    byte_ = 0;
+    filled_ = 0;
+  }
+  QByteArray out_;
+  quint32 byte_ = 0;
+  int filled_ = 0;
+};
+
+// The data of an AC scan that ends the band of every one of `blocks` blocks at once: a few runs.
+QByteArray endOfBandRuns(int blocks) {
+  BitWriter bits;
+  for (int left = blocks; left > 0;) {
+    const int run = std::min(left, 32767);
+    int r = 0;
+    while ((2 << r) <= run) ++r;
+    bits.Put(quint32(r), 4);
+    bits.Put(quint32(run - (1 << r)), r);
+    left -= run;
+  }
+  return bits.Finish();
+}
+
 // The fixed header of a Photoshop file: signature, version, reserved, channels, rows, columns,
 // depth, colour mode.
 QByteArray psdHeader(int version, int channels, int height, int width, int depth, int mode) {
@@ -66,8 +117,11 @@ QByteArray psdHeader(int version, int channels, int height, int width, int depth
 }  // namespace
 
 QByteArray ProgressiveScanBomb(int width, int height, int acScans) {
-  QByteArray out = progressiveStart(width, height, 1) + emptyScan(1, 0, 0);
-  const QByteArray ac = emptyScan(1, 1, 63);
+  const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
+  // Every block's DC difference is 0, the one code "0" of the DC table.
+  const QByteArray dc = QByteArray((blocks + 7) / 8, '\0');
+  QByteArray out = progressiveStart(width, height, 1) + emptyScan(1, 0, 0) + dc + acRunTable();
+  const QByteArray ac = emptyScan(1, 1, 63) + endOfBandRuns(blocks);
   for (int i = 0; i < acScans; ++i) out += ac;
   return out + kEnd;
 }

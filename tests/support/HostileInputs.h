@@ -6,8 +6,8 @@
 
 namespace testsupport {
 
-// A progressive greyscale JPEG of width x height: a DC scan, then `acScans` AC scans, none of
-// them carrying any data.
+// A progressive greyscale JPEG of width x height: a DC scan, then `acScans` AC scans of the same
+// band, each ending every block's band at once: a few bytes a scan, every block walked.
 QByteArray ProgressiveScanBomb(int width, int height, int acScans);
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.

@@ -301,7 +301,7 @@ void WritePsd(const QString& path, const QImage& image, const PsdOptions& option
   WriteBytes(path, MakePsd(image, options));
 }
 
-QByteArray PngHeaderOnly(int width, int height) {
+QByteArray PngHeaderOnly(quint32 width, quint32 height) {
   QByteArray ihdr("IHDR");
   appendBE(ihdr, quint64(width), 4);
   appendBE(ihdr, quint64(height), 4);

@@ -72,7 +72,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});
 
 // A PNG whose header claims width x height, with no image data.
-QByteArray PngHeaderOnly(int width, int height);
+QByteArray PngHeaderOnly(quint32 width, quint32 height);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace testsupport

@@ -4,7 +4,6 @@
 #include "platform/JpegExport.h"
 #include "platform/Text.h"
 
-#include <QImageReader>
 #include <QTemporaryDir>
 
 namespace {
@@ -33,9 +32,6 @@ void CheckJpeg(QStringList& missing) {
 QStringList MissingImageCodecs() {
   QStringList missing;
   CheckJpeg(missing);
-  const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-  if (!formats.contains("png")) missing << QStringLiteral("PNG");
-  if (!formats.contains("tiff") && !formats.contains("tif")) missing << QStringLiteral("TIFF");
   return missing;
 }
 
@@ -45,5 +41,5 @@ QString MissingCodecsMessage(const QStringList& missing) {
          QStringLiteral(" are NOT installed!") + eol + eol +
          QStringLiteral("Please install them before running Pelbrix!") + eol + eol +
          QStringLiteral("On Debian they come with the packages:") + eol +
-         QStringLiteral("libjpeg62-turbo, qt6-image-formats-plugins");
+         QStringLiteral("libjpeg62-turbo, libpng16-16, libtiff6");
 }

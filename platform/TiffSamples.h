@@ -1,0 +1,40 @@
+#pragma once
+// The samples of a TIFF scanline turned into pixels for ImageRows: what a pixel holds, and the
+// conversion of one row of them.
+#include <QRgb>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace tiffread {
+
+struct SampleLayout {
+  int bits = 8;             // per sample: 1, 2, 4, 8 or 16
+  int samples = 1;          // per pixel
+  bool rgb = false;         // samples 0..2 are red, green, blue; else sample 0 is grey or an index
+  bool whiteIsZero = false; // grey: 0 is white
+  int alphaSample = -1;     // the sample holding alpha, -1: none
+  bool associated = false;  // the colour samples are premultiplied by alpha
+  // A palette's colours (straight, opaque); empty when the pixels are not indices.
+  std::vector<QRgb> palette;
+};
+
+// Whether rows of this layout come out of ToWide (16 bits a channel) rather than ToArgb.
+inline bool IsWide(const SampleLayout& layout) { return layout.bits == 16; }
+
+// One scanline of width pixels into Format_ARGB32 (straight alpha; opaque without one).
+void ToArgb(const SampleLayout& layout, const uint8_t* scanline, int width, QRgb* out);
+// One scanline of 16-bit samples (native byte order) into Format_RGBA64, straight alpha.
+void ToWide(const SampleLayout& layout, const uint8_t* scanline, int width, uint16_t* out);
+
+// libtiff's colour map (16 bits an entry, or 8 bits in 16 as some writers put them) as colours.
+std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries);
+
+// A premultiplied value back to straight, rounded; 0 where alpha is 0. Formed in 64 bits: a
+// 16-bit value times 65535 does not fit an int.
+inline int Unpremultiplied(int value, int alpha, int full) {
+  if (alpha <= 0) return 0;
+  return int(std::min<int64_t>(full, (int64_t(std::min(value, alpha)) * full + alpha / 2) / alpha));
+}
+
+}  // namespace tiffread

@@ -1,0 +1,161 @@
+// Crafted pictures that once cost three times their limit, went to a reader nobody asked for, came
+// out black or half-filled, or blank: each is read within its bound or refused by name, within a
+// bound of processor time and of memory, measured in a child process. The whole picture is read
+// as a watermark is; the job's road streams the rows into a 1024-pixel output.
+#include "platform/ImageReader.h"
+#include "support/ChildProcess.h"
+#include "support/HostileImages.h"
+#include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int64_t kMiB = 1 << 20;
+
+struct Case {
+  const char* label;
+  std::function<std::string()> answer;  // the reason of a refusal, or what was read
+  const char* expected;                 // a part of the answer
+  double cpuSeconds;                    // at most
+  int64_t memory;                       // at most, bytes beyond what the process held before
+};
+
+std::string whole(const QString& path) {
+  const ImageReadResult read = ReadImageScaled(path, 0, 0);
+  if (!read.ok()) return read.reason.toStdString();
+  return "read " + std::to_string(read.picture->Width()) + " x " + std::to_string(read.picture->Height());
+}
+
+std::string streamed(const QString& path) {
+  const ImageInfo info = ReadImageInfo(path);
+  if (!info.ok()) return info.reason.toStdString();
+  const std::optional<ImageReadResult> drawn = ReadImageResampled(
+      path, 0, 0, JpegScales::Eighths, QRectF(0, 0, info.width, info.height), QSize(1024, 1024));
+  if (!drawn) return "not streamed";
+  if (!drawn->ok()) return drawn->reason.toStdString();
+  return "drawn " + std::to_string(drawn->picture->Width()) + " x " + std::to_string(drawn->picture->Height());
+}
+
+// Whether the file reads as the same pixels without their profile would: the profile ignored.
+std::string untagged(const QString& path, const QString& withoutProfile) {
+  const ImageReadResult read = ReadImage(path), plain = ReadImage(withoutProfile);
+  if (!read.ok() || !plain.ok()) return (read.reason + plain.reason).toStdString();
+  return LargestChannelDifference(read.picture->Image(), plain.picture->Image()) == 0
+             ? "read untagged" : "converted by the profile";
+}
+
+// The pixel bytes of a PNG whose every pixel is alike.
+QByteArray pixel(std::initializer_list<int> bytes) {
+  QByteArray out;
+  for (int b : bytes) out.append(char(b));
+  return out;
+}
+
+constexpr int kRgb = 2, kRgba = 6;
+
+QString written(const TempDir& dir, const char* name, const QByteArray& bytes) {
+  WriteBytes(dir.qpath() + "/" + name, bytes);
+  return dir.qpath() + "/" + name;
+}
+
+}  // namespace
+
+TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
+  TempDir dir;
+  const auto file = [&dir](const char* name, const QByteArray& bytes) { return written(dir, name, bytes); };
+  const QString rgba16k = file("rgba16k.png", FlatPng(16384, 16384, kRgba, 8, pixel({0, 0, 0, 0})));
+  const QString rgba16bit = file("rgba16bit.png", FlatPng(11585, 11585, kRgba, 16, QByteArray(8, '\0')));
+  const QString rgb16bit = file("rgb16bit.png", FlatPng(11585, 11585, kRgb, 16, QByteArray(6, '\x7f')));
+  const QString screenshot = file("screenshot.png", FlatPng(8000, 6000, kRgba, 8, pixel({40, 80, 120, 255})));
+  const QString clear = file("clear.png", FlatPng(8000, 6000, kRgba, 8, pixel({40, 80, 120, 100})));
+  const QString opaque = file("opaque.png", FlatPng(8000, 6000, kRgb, 8, pixel({40, 80, 120})));
+  const QString xpm = file("image.jpg", XpmFile());
+  const QString pgm = file("image.pgm", PgmFile());
+  const QString gif = file("animation.jpg", GifFile());
+  const QString ppm = file("cut.ppm", PpmStart(8000, 6000, 5000));
+  const QString tiff = file("claims.tif", TiffBeyondItsEnd(16384, 16384));
+  const QString sideOf2To31 = file("2^31.png", PngHeaderOnly(2147483648u, 2147483648u));
+  const QString sideOf2To32 = file("2^32-1.png", PngHeaderOnly(4294967295u, 4294967295u));
+  WriteJpeg(dir.qpath() + "/whole.jpg", RampImage(1200, 900, false), {.quality = 90});
+  QFile jpeg(dir.qpath() + "/whole.jpg");
+  ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+  const QByteArray jpegBytes = jpeg.readAll();
+  const QString cutJpeg = file("cut.jpg", jpegBytes.left(jpegBytes.size() * 3 / 10));
+  // The same pixels with a profile whose curves map everything onto one value, and without.
+  const QImage picture = RampImage(64, 48, false);
+  const QString plainPng = dir.qpath() + "/plain.png", plainJpeg = dir.qpath() + "/plain.jpg";
+  WritePngFile(plainPng, picture);
+  WriteJpeg(plainJpeg, picture, {.quality = 100});
+  auto degenerate = [&](const char* name, const QByteArray& curve) {
+    const QString path = dir.qpath() + "/" + name;
+    const QByteArray profile = RgbProfileWithCurves(curve);
+    if (QString(name).endsWith(".png")) WritePngFile(path, picture, {.iccProfile = profile});
+    else WriteJpeg(path, picture, {.quality = 100, .iccProfile = profile});
+    return path;
+  };
+  const QString gammaZero = degenerate("gamma0.png", CurvGamma(0));
+  const QString zeros = degenerate("zeros.png", ParaCurve(3, {0, 0, 0, 0, 0}));
+  const QString huge = degenerate("huge.jpg", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5}));
+  const QString hugeGamma = degenerate("huge-gamma.png", ParaCurve(0, {30000}));
+
+  const Case cases[] = {
+      {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
+       "too large: 16384 x 16384 pixels", 0.5, 32 * kMiB},
+      {"1 MB PNG of 16384 x 16384 RGBA, streamed", [&] { return streamed(rgba16k); }, "drawn 1024 x 1024", 12,
+       64 * kMiB},
+      {"16-bit RGBA PNG of 11585^2, whole", [&] { return whole(rgba16bit); },
+       "too large: 11585 x 11585 pixels", 0.5, 32 * kMiB},
+      {"16-bit RGBA PNG of 11585^2, streamed", [&] { return streamed(rgba16bit); }, "drawn 1024 x 1024", 12,
+       64 * kMiB},
+      {"16-bit RGB PNG of 11585^2 within the limit, whole", [&] { return whole(rgb16bit); },
+       "read 11585 x 11585", 12, 1200 * kMiB},
+      {"8000 x 6000 opaque RGBA PNG costs what an RGB one costs, whole", [&] { return whole(screenshot); },
+       "read 8000 x 6000", 12, 200 * kMiB},
+      {"8000 x 6000 RGB PNG, whole", [&] { return whole(opaque); }, "read 8000 x 6000", 12, 200 * kMiB},
+      {"8000 x 6000 transparent RGBA PNG, whole", [&] { return whole(clear); }, "read 8000 x 6000", 12,
+       400 * kMiB},
+      {"8000 x 6000 transparent RGBA PNG, streamed", [&] { return streamed(clear); }, "drawn 1024 x 1024", 12,
+       48 * kMiB},
+      {"8000 x 6000 RGB PNG, streamed", [&] { return streamed(opaque); }, "drawn 1024 x 1024", 12, 48 * kMiB},
+      {"199-byte XPM named .jpg", [&] { return whole(xpm); }, "not a JPEG, PNG, TIFF or PSD image", 0.5,
+       32 * kMiB},
+      {"2 KB PGM", [&] { return streamed(pgm); }, "not a JPEG, PNG, TIFF or PSD image", 0.5, 32 * kMiB},
+      {"35-byte GIF named .jpg", [&] { return whole(gif); }, "not a JPEG, PNG, TIFF or PSD image", 0.5,
+       32 * kMiB},
+      {"truncated PPM", [&] { return whole(ppm); }, "not a JPEG, PNG, TIFF or PSD image", 0.5, 32 * kMiB},
+      {"228-byte TIFF claiming 16384 x 16384, streamed", [&] { return streamed(tiff); },
+       "damaged or incomplete", 0.5, 32 * kMiB},
+      {"228-byte TIFF claiming 16384 x 16384, whole", [&] { return whole(tiff); },
+       "damaged or incomplete", 0.5, 32 * kMiB},
+      {"JPEG cut at 30 %, whole", [&] { return whole(cutJpeg); }, "damaged or incomplete", 0.5, 32 * kMiB},
+      {"JPEG cut at 30 %, streamed", [&] { return streamed(cutJpeg); }, "damaged or incomplete", 0.5,
+       32 * kMiB},
+      {"PNG with a curv gamma of 0", [&] { return untagged(gammaZero, plainPng); }, "read untagged", 0.5,
+       32 * kMiB},
+      {"PNG with a para curve of zeros", [&] { return untagged(zeros, plainPng); }, "read untagged", 0.5,
+       32 * kMiB},
+      {"JPEG with a para curve of huge parameters", [&] { return untagged(huge, plainJpeg); }, "read untagged",
+       0.5, 32 * kMiB},
+      {"PNG with a para gamma of 30000", [&] { return untagged(hugeGamma, plainPng); }, "read untagged", 0.5,
+       32 * kMiB},
+      {"PNG header of 2^31 x 2^31", [&] { return whole(sideOf2To31); },
+       "too large: 2147483648 x 2147483648 pixels", 0.5, 32 * kMiB},
+      {"PNG header of 4294967295^2", [&] { return streamed(sideOf2To32); },
+       "too large: 4294967295 x 4294967295 pixels", 0.5, 32 * kMiB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ChildCost cost = MeasuredInChild(c.answer);
+    ASSERT_TRUE(cost.finished);
+    EXPECT_NE(cost.answer.find(c.expected), std::string::npos) << cost.answer;
+    EXPECT_LE(cost.cpuSeconds, c.cpuSeconds) << cost.answer;
+    EXPECT_LE(cost.memoryGrowth, c.memory) << cost.answer;
+  }
+}

@@ -1,0 +1,189 @@
+#include "support/HostileImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+#include <zlib.h>
+
+namespace testsupport {
+namespace {
+
+void appendBE(QByteArray& out, quint64 value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Length, type, data and the CRC of type and data.
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+  const QByteArray typed = QByteArray(type, 4) + data;
+  QByteArray out;
+  appendBE(out, quint64(data.size()), 4);
+  out += typed;
+  appendBE(out, crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())), 4);
+  return out;
+}
+
+// A zlib stream of `rows` copies of `row`: each copy deflated apart after a full flush, so that
+// one deflated copy serves for all, and the checksum combined without the data.
+QByteArray deflatedCopies(const QByteArray& row, quint32 rows) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  QByteArray unit(int(deflateBound(&z, uLong(row.size()))) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+  z.avail_in = uInt(row.size());
+  z.next_out = reinterpret_cast<Bytef*>(unit.data());
+  z.avail_out = uInt(unit.size());
+  deflate(&z, Z_FULL_FLUSH);
+  unit.truncate(int(z.total_out));
+  deflateEnd(&z);
+  const uLong rowSum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.constData()), uInt(row.size()));
+  uLong sum = adler32(0, nullptr, 0);
+  QByteArray out("\x78\xDA", 2);
+  out.reserve(qsizetype(unit.size()) * rows + 16);
+  for (quint32 i = 0; i < rows; ++i) {
+    out += unit;
+    sum = adler32_combine(sum, rowSum, z_off_t(row.size()));
+  }
+  out += QByteArray("\x03\x00", 2);  // a last, empty block
+  appendBE(out, sum, 4);
+  return out;
+}
+
+}  // namespace
+
+QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, const QByteArray& pixel) {
+  QByteArray header;
+  appendBE(header, width, 4);
+  appendBE(header, height, 4);
+  header.append(char(depth)).append(char(colourType)).append(QByteArray(3, '\0'));
+  QByteArray row(1, '\0');  // no filter
+  row += pixel.repeated(qsizetype(width));
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+         pngChunk("IDAT", deflatedCopies(row, height)) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray TiffBeyondItsEnd(quint32 width, quint32 height) {
+  struct Entry {
+    int tag, type;
+    quint32 value;
+  };
+  constexpr int kShort = 3, kLong = 4, kEntries = 9;
+  constexpr quint32 kSamplesAt = 8 + 2 + kEntries * 12 + 4, kDataAt = kSamplesAt + 6;
+  const Entry entries[kEntries] = {
+      {256, kLong, width}, {257, kLong, height}, {258, kShort, kSamplesAt}, {259, kShort, 1},
+      {262, kShort, 2}, {273, kLong, kDataAt}, {277, kShort, 3}, {278, kLong, height},
+      {279, kLong, quint32(std::min<quint64>(quint64(width) * height * 3, 0xFFFFFFFFu))}};
+  auto little = [](QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+  };
+  QByteArray out("II*\0", 4);
+  little(out, 8, 4);
+  little(out, kEntries, 2);
+  for (const Entry& e : entries) {
+    little(out, quint64(e.tag), 2);
+    little(out, quint64(e.type), 2);
+    little(out, e.tag == 258 ? 3 : 1, 4);
+    little(out, e.value, e.type == kShort && e.tag != 258 ? 2 : 4);
+    if (e.type == kShort && e.tag != 258) little(out, 0, 2);
+  }
+  little(out, 0, 4);                                   // no next directory
+  for (int i = 0; i < 3; ++i) little(out, 8, 2);       // 8 bits a sample
+  return out + QByteArray(228 - out.size(), '\x40');  // the first of its pixels
+}
+
+QByteArray XpmFile() {
+  QByteArray out = "/* XPM */\nstatic char *image[] = {\n\"16384 16384 2 1\",\n\". c #ffffff\",\n"
+                   "\"# c #000000\",\n";
+  while (out.size() < 199 - 4) out += "\".#\",\n";
+  out = out.left(199 - 3) + "};\n";
+  return out;
+}
+
+QByteArray PgmFile() {
+  QByteArray out = "P5\n16384 16384\n255\n";
+  return out + QByteArray(2048 - out.size(), '\x80');
+}
+
+QByteArray GifFile() {
+  QByteArray out("GIF89a", 6);
+  out += QByteArray("\x00\x40\x00\x40\x00\x00\x00", 7);   // 16384 x 16384, no colour table
+  out += QByteArray("\x2C\x00\x00\x00\x00\x00\x40\x00\x40\x00", 10);  // one image of that size
+  out += QByteArray("\x08\x02\x4C\x01\x00\x00\x00\x3B", 8);  // a few codes, the end
+  while (out.size() < 35) out.insert(out.size() - 1, '\0');
+  return out;
+}
+
+QByteArray PpmStart(int width, int height, int pixelBytes) {
+  const QByteArray header = "P6\n" + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n";
+  return header + QByteArray(qsizetype(pixelBytes), '\x20');
+}
+
+namespace {
+
+quint32 s15Fixed16(double v) { return quint32(qint32(std::lround(v * 65536))); }
+
+QByteArray xyzTag(double x, double y, double z) {
+  QByteArray tag("XYZ ");
+  appendBE(tag, 0, 4);
+  for (double v : {x, y, z}) appendBE(tag, s15Fixed16(v), 4);
+  return tag;
+}
+
+}  // namespace
+
+QByteArray CurvGamma(double gamma) {
+  QByteArray tag("curv");
+  appendBE(tag, 0, 4);
+  appendBE(tag, 1, 4);
+  appendBE(tag, quint64(std::lround(gamma * 256)), 2);  // u8Fixed8
+  appendBE(tag, 0, 2);
+  return tag;
+}
+
+QByteArray CurvPoints(const std::vector<quint16>& points) {
+  QByteArray tag("curv");
+  appendBE(tag, 0, 4);
+  appendBE(tag, points.size(), 4);
+  for (quint16 p : points) appendBE(tag, p, 2);
+  return tag;
+}
+
+QByteArray ParaCurve(int function, const std::vector<double>& parameters) {
+  QByteArray tag("para");
+  appendBE(tag, 0, 4);
+  appendBE(tag, quint64(function), 2);
+  appendBE(tag, 0, 2);
+  for (double p : parameters) appendBE(tag, s15Fixed16(p), 4);
+  return tag;
+}
+
+QByteArray RgbProfileWithCurves(const QByteArray& curve) {
+  // sRGB's primaries adapted to D50, as a display profile holds them.
+  const std::pair<const char*, QByteArray> tags[] = {
+      {"wtpt", xyzTag(0.9642, 1.0, 0.8249)}, {"rXYZ", xyzTag(0.4361, 0.2225, 0.0139)},
+      {"gXYZ", xyzTag(0.3851, 0.7169, 0.0971)}, {"bXYZ", xyzTag(0.1431, 0.0606, 0.7141)},
+      {"rTRC", curve}, {"gTRC", curve}, {"bTRC", curve}};
+  const int count = int(std::size(tags));
+  QByteArray table, data;
+  appendBE(table, quint64(count), 4);
+  for (const auto& [signature, tag] : tags) {
+    table += QByteArray(signature, 4);
+    appendBE(table, quint64(128 + 4 + 12 * count + data.size()), 4);
+    appendBE(table, quint64(tag.size()), 4);
+    data += tag;
+    while (data.size() % 4) data.append('\0');
+  }
+  QByteArray header;
+  appendBE(header, quint64(128 + table.size() + data.size()), 4);
+  header += QByteArray(4, '\0');
+  appendBE(header, 0x02100000, 4);  // version 2.1
+  header += "mntrRGB XYZ ";
+  header += QByteArray(12, '\0') + "acsp" + QByteArray(24, '\0');
+  appendBE(header, 0, 4);  // perceptual
+  for (double v : {0.9642, 1.0, 0.8249}) appendBE(header, s15Fixed16(v), 4);
+  header += QByteArray(128 - header.size(), '\0');
+  return header + table + data;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+#pragma once
+// Crafted image files that once cost gigabytes, went to a reader nobody asked for, or gave a blank
+// picture: large pictures in small files, files that declare more than they hold, other formats,
+// colour profiles whose curves cannot be right. Made by code, for the regression tests and as
+// seeds of the fuzz targets.
+#include <QByteArray>
+#include <vector>
+
+namespace testsupport {
+
+// A PNG of width x height pixels, each the bytes `pixel` (as the colour type and depth lay them
+// out), its image data deflated as far as deflate goes: about a thousandth of the pixels' bytes,
+// whatever the size declared.
+QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, const QByteArray& pixel);
+// A TIFF of 228 bytes declaring width x height uncompressed RGB pixels in one strip that runs far
+// past its end.
+QByteArray TiffBeyondItsEnd(quint32 width, quint32 height);
+
+// Small files of formats nobody asked for, each declaring 16384 x 16384 pixels or more: an XPM of
+// 199 bytes, a PGM of 2 KB, a GIF of 35 bytes, and the start of a PPM.
+QByteArray XpmFile();
+QByteArray PgmFile();
+QByteArray GifFile();
+QByteArray PpmStart(int width, int height, int pixelBytes);
+
+// An ICC profile of RGB data (sRGB's primaries) whose three tone curves are `curve`, a 'curv' or
+// 'para' tag; and such tags: a gamma (CurvGamma(0) maps every value to white), a table of points,
+// a parametric curve.
+QByteArray RgbProfileWithCurves(const QByteArray& curve);
+QByteArray CurvGamma(double gamma);
+QByteArray CurvPoints(const std::vector<quint16>& points);
+QByteArray ParaCurve(int function, const std::vector<double>& parameters);
+
+}  // namespace testsupport

@@ -1,0 +1,53 @@
+#pragma once
+// PNG and TIFF files of every kind the readers take, written with libpng and libtiff from a
+// picture: grey, palette, RGB and RGBA at 8 and 16 bits, interlaced PNGs, TIFFs in strips or
+// tiles, each compression, separate planes, with an orientation, a resolution and a profile.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace testsupport {
+
+// width x height, Format_ARGB32: red rising to the right, green downwards, blue in fine detail;
+// with alpha, opacity falling from the top left to fully transparent at the bottom right, so that
+// any turn, mirror, shift or mix-up of straight and premultiplied colours shows.
+QImage RampImage(int width, int height, bool alpha);
+
+// The largest difference of any channel of any pixel of the two pictures taken premultiplied;
+// -1 when their sizes differ.
+int LargestChannelDifference(const QImage& a, const QImage& b);
+
+enum class PngColour { Grey, GreyAlpha, Palette, Rgb, Rgba };
+struct PngOptions {
+  PngColour colour = PngColour::Rgb;
+  int depth = 8;                   // bits a sample: 8 or 16; grey and palette also 1, 2, 4
+  bool interlaced = false;         // Adam7
+  bool transparentColour = false;  // a tRNS chunk: the palette's alphas, or the first pixel's colour
+  int orientation = 0;             // an eXIf chunk with this orientation; 0: none
+  int dpi = 0;                     // a pHYs chunk; 0: none
+  QByteArray iccProfile{};         // an iCCP chunk when not empty
+  double gamma = 0;                // a gAMA chunk of this decoding gamma; 0: none
+};
+// Samples from the picture's pixels (alpha from its alpha channel); 16-bit samples vary in their
+// low byte, so that rounding shows.
+void WritePngFile(const QString& path, const QImage& image, const PngOptions& options = {});
+
+enum class TiffCompression { None = 1, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773 };
+enum class TiffColour { Grey, Palette, Rgb, Cmyk };
+struct TiffOptions {
+  TiffCompression compression = TiffCompression::None;
+  TiffColour colour = TiffColour::Rgb;
+  int bits = 8;                 // bits a sample: 8 or 16; grey also 1, 2, 4; palette 4, 8
+  bool alpha = false;           // an extra sample of alpha
+  bool associated = false;      // the alpha premultiplied (else straight)
+  bool whiteIsZero = false;     // grey: 0 is white
+  bool tiled = false;           // 32 x 32 tiles
+  bool separatePlanes = false;
+  int rowsPerStrip = 0;         // 0: libtiff's choice
+  int orientation = 0;          // an orientation tag; 0: none
+  int dpi = 0;                  // resolution tags in inches; 0: none
+  QByteArray iccProfile{};
+};
+void WriteTiffFile(const QString& path, const QImage& image, const TiffOptions& options = {});
+
+}  // namespace testsupport
