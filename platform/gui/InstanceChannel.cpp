@@ -88,11 +88,12 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   ++connections_;
   QObject::connect(socket, &QObject::destroyed, [this] { --connections_; });
   // Each connection reads its one message once, as it arrives; breaking a rule or taking too
-  // long ends the connection.
+  // long ends the connection. A whole message ends it too: the paths are taken and handed on
+  // from the event loop, never inside the socket's signal, for their receiver may turn the event
+  // loop, in which the socket would go while its signal still runs.
   auto parser = std::make_shared<instancemessage::Parser>();
   auto take = [this, socket, parser] {
-    const QByteArray bytes = socket->readAll();
-    switch (parser->Feed(bytes)) {
+    switch (parser->Feed(socket->readAll())) {
       case instancemessage::Parser::State::Incomplete:
         return;
       case instancemessage::Parser::State::Broken:
@@ -100,14 +101,18 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
         socket->deleteLater();
         return;
       case instancemessage::Parser::State::Complete:
-        if (bytes.isEmpty()) return;  // delivered already
-        if (receive_) DeliverEvent([this, parser] { receive_(parser->Paths()); });
+        socket->abort();  // the one message is in: nothing more is read
+        socket->deleteLater();
+        QMetaObject::invokeMethod(
+            server_.get(), [this, paths = parser->Paths()] {
+              if (receive_) DeliverEvent([&] { receive_(paths); });
+            },
+            Qt::QueuedConnection);
         return;
     }
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
-  QTimer::singleShot(kMessageTimeoutMs, socket, [socket, parser] {
-    if (parser->Current() == instancemessage::Parser::State::Complete) return;
+  QTimer::singleShot(kMessageTimeoutMs, socket, [socket] {
     socket->abort();
     socket->deleteLater();
   });

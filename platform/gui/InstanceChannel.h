@@ -32,8 +32,10 @@ public:
   // Hands `paths` (possibly none) to a running instance; true when one took them. False, and
   // nothing is sent, unless the socket's folder is private and the listener is this user.
   bool HandToRunningInstance(const QStringList& paths, int timeoutMs = 2000) const;
-  // Listens for later starts; each start's paths reach `receive` on the event loop. False, with
-  // the reason in Problem(), when the folder is not private or the socket could not be opened.
+  // Listens for later starts; each start's paths reach `receive` from the event loop, once its
+  // connection is closed (never inside a socket's signal, so `receive` may turn the event loop).
+  // False, with the reason in Problem(), when the folder is not private or the socket could not
+  // be opened.
   bool Listen(std::function<void(const QStringList&)> receive);
   const QString& Problem() const { return problem_; }
 

@@ -202,3 +202,29 @@ TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], QStringList({"/x/a.jpg"}));
 }
+
+// A receiver that turns the event loop for a long while, as the intake does over a long list:
+// meanwhile each caller hangs up and its connection goes, which must not pull the socket from
+// under a signal still running. Every message arrives, in order.
+TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen([&](const QStringList& paths) {
+    received.push_back(paths);
+    SpinFor(300);
+  }));
+  QStringList paths;
+  for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/photos/%1.jpg").arg(i);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bool handed = false;
+    std::thread second([&] { handed = InstanceChannel(server.Name()).HandToRunningInstance(paths, 5000); });
+    SpinFor(5000, [&] { return int(received.size()) > round; });
+    second.join();
+    EXPECT_TRUE(handed);
+  }
+  SpinFor(100);
+  ASSERT_EQ(received.size(), 3u);
+  for (const QStringList& list : received) EXPECT_EQ(list, paths);
+}
