@@ -47,8 +47,8 @@ void WriteTextFile(const FolderItem& file, const QString& text) {
   WriteFileAtomic(file.AbsolutePath(), text.toUtf8());
 }
 
-void WriteFileAtomic(const QString& path, const QByteArray& bytes) {
-  AtomicFile file(path);
+void WriteFileAtomic(const QString& path, const QByteArray& bytes, AtomicFileOptions options) {
+  AtomicFile file(path, options);
   file.Write(bytes.constData(), bytes.size());
   file.Commit();
 }

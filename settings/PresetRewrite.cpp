@@ -47,7 +47,7 @@ void RewritePreset(const FolderItem& file, Policy valueFor) {
     slot = valueFor(key, values, ReadSlot{found[static_cast<size_t>(key.Slot())], oldPreset});
     pairs.push_back({key.key, slot});
   }
-  WritePropertyListFile(file, pairs);
+  WritePresetFile(file, pairs);
 }
 
 template <typename Body>

@@ -2,7 +2,7 @@
 // Rewriting a preset file in place: converting an old preset to the full key set, and storing the
 // last rename number. Each reads the whole file, then writes all 61 keys in slot order over it
 // atomically, without yielding in between, so nothing saved meanwhile is overwritten with stale
-// values. Only a property list (a "plist" root whose first child is a "dict") is ever rewritten,
+// values. A link is read through but replaced by the file written (WritePresetFile). Only a property list (a "plist" root whose first child is a "dict") is ever rewritten,
 // and a file that no longer exists is not created again.
 #include "platform/FolderItem.h"
 

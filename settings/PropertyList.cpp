@@ -34,12 +34,24 @@ QString PropertyListText(std::span<const PlistPair> pairs) {
   return doc.ToString();
 }
 
-void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pairs) {
+namespace {
+
+void WritePlist(const FolderItem& file, std::span<const PlistPair> pairs, AtomicFileOptions options) {
   const QString text = PropertyListText(pairs);
   if (file.IsNil()) return;
-  WriteTextFile(file, text);
+  WriteFileAtomic(file.AbsolutePath(), text.toUtf8(), options);
   file.SetMacType(QStringLiteral("TEXT"));
   file.SetMacCreator(QStringLiteral("pEDT"));
+}
+
+}  // namespace
+
+void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pairs) {
+  WritePlist(file, pairs, AtomicFileOptions{});
+}
+
+void WritePresetFile(const FolderItem& file, std::span<const PlistPair> pairs) {
+  WritePlist(file, pairs, AtomicFileOptions{.followLinks = false});
 }
 
 XmlDocument ParsePropertyListFile(const FolderItem& file) {

@@ -34,6 +34,12 @@ QString PropertyListText(std::span<const PlistPair> pairs);
 // old file is then unchanged.
 void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pairs);
 
+// The one writer of preset files (saving, the Default Set, its factory values, converting an old
+// preset, storing the last number): as WritePropertyListFile, but the file is written in the place
+// its path names and nowhere else. A link there is replaced by the file, so what it leads to, in
+// the preset folder or outside it, is never written.
+void WritePresetFile(const FolderItem& file, std::span<const PlistPair> pairs);
+
 // The file parsed with whitespace-only text between elements dropped, in the encoding its
 // byte-order mark or XML declaration names (UTF-8 when none). A file that does not exist reads as
 // the empty text, which does not parse. NilObjectException for a nil file,

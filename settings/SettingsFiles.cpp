@@ -1,6 +1,6 @@
 #include "settings/SettingsFiles.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/Text.h"
 #include "platform/TextFile.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
@@ -53,27 +53,26 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
 }
 
 bool IsUsablePresetName(const QString& name) {
-  if (name.isEmpty() || name.size() > kPresetNameMaxLength || name.startsWith(u'.')) return false;
+  // Characters are code points; a half of one (a lone surrogate) makes no file name.
+  if (name.isEmpty() || Len(name) > kPresetNameMaxLength || name.startsWith(u'.') || !name.isValidUtf16())
+    return false;
   return std::none_of(name.begin(), name.end(), [](QChar c) {
     return c.category() == QChar::Other_Control || kPresetNameRefusedCharacters.contains(c);
   });
 }
 
-void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePropertyListFile(file, PairsOf(record)); }
+void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePresetFile(file, PairsOf(record)); }
 
 void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
   if (!IsUsablePresetName(name)) throw NilObjectException("not a usable preset name");
-  const QByteArray bytes = PropertyListText(PairsOf(record)).toUtf8();
-  AtomicFile file(PresetFile(name).AbsolutePath(), AtomicFileOptions{.followLinks = false});
-  file.Write(bytes.constData(), bytes.size());
-  file.Commit();
+  SavePref(record, PresetFile(name));
 }
 
 void WriteFactoryPreset(const FolderItem& file) {
   std::vector<PlistPair> pairs;
   for (const PresetKey* key : PresetKeysInWritingOrder())
     pairs.push_back({key->key, key->factory.toString()});
-  WritePropertyListFile(file, pairs);
+  WritePresetFile(file, pairs);
 }
 
 void FirstSet() { WriteFactoryPreset(DefaultSetFile()); }

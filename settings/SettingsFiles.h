@@ -1,7 +1,8 @@
 #pragma once
 // Where the settings files lie, and the writers of presets and the status file.
 // All writes are atomic (see WritePropertyListFile): a failed write throws IOException naming the
-// file and leaves the old file as it was.
+// file and leaves the old file as it was. Presets are written by WritePresetFile: a link in the
+// place of a preset file is replaced by the file, never written through.
 #include "platform/FolderItem.h"
 #include "settings/CurrentSetting.h"
 
@@ -31,17 +32,16 @@ std::optional<QString> PresetNameOfFile(const QString& fileName);
 // characters are refused as well).
 inline constexpr int kPresetNameMaxLength = 24;
 inline const QString kPresetNameRefusedCharacters = QStringLiteral(":/");
-// Whether a name the user typed may name a preset that is saved or renamed: 1 to 24 characters,
-// no ":", "/" or control character, and no leading "." (a hidden file that no list shows, and
-// never "." or "..").
+// Whether a name the user typed may name a preset that is saved or renamed: 1 to 24 characters
+// (code points: an emoji is one, half of one is none), no ":", "/" or control character, and no
+// leading "." (a hidden file that no list shows, and never "." or "..").
 bool IsUsablePresetName(const QString& name);
 
 // Saves the whole record into file as a preset, keys in writing order. Nil file: nothing.
 void SavePref(const CurrentSetting& record, const FolderItem& file);
 
 // Saves the whole record as the preset `name` (a usable name) in the preset folder: the file of
-// that name is replaced whole or not at all, and a link of that name is replaced by the file, so
-// what the link led to is never written. Throws IOException naming the file; NilObjectException
+// that name is replaced whole or not at all. Throws IOException naming the file; NilObjectException
 // for a name that is not usable (see IsUsablePresetName).
 void SavePresetInFolder(const CurrentSetting& record, const QString& name);
 

@@ -53,12 +53,13 @@ const std::array<FormKind, 18> kKinds = {{
      Make<PushButton>, ApplyButton},
     {ControlKind::BevelButton, "BevelButton", kCommon | kText | Attrs(A::Caption, A::TabStop), Make<BevelButton>,
      ApplyButton},
-    {ControlKind::TextField, "TextField", kCommon | kText | Attrs(A::Caption, A::Align, A::Mask, A::Refuse, A::TabStop),
+    {ControlKind::TextField, "TextField", kCommon | kText | Attrs(A::Caption, A::Align, A::Mask, A::Refuse, A::TabStop, A::NoFocusRing),
      Make<TextField>,
      [](Window&, RectControl& control, const FormRow& row) {
        auto& field = static_cast<TextField&>(control);
        field.SetMask(row.mask);
        field.SetRefusedCharacters(row.refused);
+       field.SetFocusRing(row.focusRing);
        field.SetAlignment(row.align);
        field.SetText(row.caption);
      }},
@@ -146,7 +147,7 @@ const char* FormAttrName(FormAttr attr) {
       "In", "At", "From", "Caption", "Font", "Bold", "Italic", "Underline", "TextColor", "Align", "Enabled",
       "Visible", "HelpTag", "Value", "Range", "Vertical", "Steps", "Rows", "Columns", "Headings", "Fill",
       "Border", "Bevel", "Oval", "Multiline", "Default", "Cancel", "Mask", "AcceptFileDrop", "TabStop",
-      "Picture", "LineColor", "LineWidth", "Refuse"};
+      "Picture", "LineColor", "LineWidth", "Refuse", "NoFocusRing"};
   static_assert(std::size(kNames) == size_t(FormAttr::Count));
   return kNames[size_t(attr)];
 }

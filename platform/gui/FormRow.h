@@ -27,7 +27,7 @@ enum class FormAttr {
   Parent, Bounds, Points, Caption, Font, Bold, Italic, Underline, TextColor, Align, Enabled,
   Visible, HelpTag, Value, Range, Vertical, Steps, Rows, Columns, Headings, Fill, Border, Bevel,
   Oval, Multiline, Default, Cancel, Mask, AcceptFileDrop, TabStop, Picture, LineColor, LineWidth, Refuse,
-  Count
+  NoFocusRing, Count
 };
 using FormAttrs = std::bitset<size_t(FormAttr::Count)>;
 
@@ -77,6 +77,7 @@ struct FormRow {
   QString refused;  // characters typing and pasting leave out (control characters with them)
   bool acceptFileDrop = false;
   bool tabStop = false;
+  bool focusRing = true;  // a text field's frame shows when it has the focus
   std::function<PicturePtr()> picture;  // an image well's first picture; may give none
   Color lineColor{0, 0, 0};
   int lineWidth = 1;
@@ -114,6 +115,7 @@ struct FormRow {
   FormRow& Refuse(QString characters) { refused = std::move(characters); return Give(FormAttr::Refuse); }
   FormRow& AcceptFileDrop(bool on = true) { acceptFileDrop = on; return Give(FormAttr::AcceptFileDrop); }
   FormRow& TabStop(bool on = true) { tabStop = on; return Give(FormAttr::TabStop); }
+  FormRow& NoFocusRing() { focusRing = false; return Give(FormAttr::NoFocusRing); }
   FormRow& Picture(std::function<PicturePtr()> source) { picture = std::move(source); return Give(FormAttr::Picture); }
   FormRow& LineColor(Color colour) { lineColor = colour; return Give(FormAttr::LineColor); }
   FormRow& LineWidth(int pixels) { lineWidth = pixels; return Give(FormAttr::LineWidth); }

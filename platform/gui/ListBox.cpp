@@ -9,8 +9,36 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+// The list's own view: taking the focus chooses no row, and the rows below the last one are
+// painted by the list's paint handler as well.
+class ListTree : public QTreeWidget {
+public:
+  explicit ListTree(ListBox& list) : list_(list) {}
+
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeWidget::focusInEvent(event);
+    // The view would make its first row the current one (framed): the arrow keys would then move
+    // on from a row that is not selected.
+    if (!hadCurrent) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    QTreeWidget::paintEvent(event);
+    if (list_.CellBackgroundPaint && !list_.Owner().IsBeingDestroyed()) {
+      QPainter painter(viewport());
+      list_.PaintRowsBelow(painter);
+    }
+  }
+
+private:
+  ListBox& list_;
+};
 
 // Lets the list's paint handler lay each cell's background before the text and selection.
 class ListCellDelegate : public QStyledItemDelegate {
@@ -58,7 +86,7 @@ private:
 };
 
 ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(name)) {
-  tree_ = new QTreeWidget();
+  tree_ = new ListTree(*this);
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,6 +98,9 @@ ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(n
   tree_->viewport()->installEventFilter(new ListClickFilter(*this, tree_));
   Attach(tree_);
   QObject::connect(tree_, &QTreeWidget::itemSelectionChanged, [this] {
+    // With no row selected there is no current row either: the keys start from the selection.
+    if (tree_->selectedItems().isEmpty())
+      tree_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (Change) DeliverUserEvent([this] { Change(); });
   });
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, [this] {
@@ -211,6 +242,36 @@ void ListBox::SetRowTag(int row, const QVariant& tag) {
 int ListBox::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }
 
 void ListBox::SetScrollPosition(int row) { tree_->verticalScrollBar()->setValue(row < 0 ? 0 : row); }
+
+int ListBox::RowHeight() const {
+  if (ListCount() > 0) return tree_->visualItemRect(tree_->topLevelItem(ListCount() - 1)).height();
+  // As the view measures a row of text.
+  QStyleOptionViewItem option;
+  option.initFrom(tree_);
+  option.font = tree_->font();
+  option.fontMetrics = QFontMetrics(option.font);
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = QStringLiteral("Xg");
+  return tree_->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), tree_).height();
+}
+
+void ListBox::PaintRowsBelow(QPainter& painter) {
+  const int height = RowHeight();
+  if (height <= 0) return;
+  int top = ListCount() > 0 ? tree_->visualItemRect(tree_->topLevelItem(ListCount() - 1)).bottom() + 1 : 0;
+  const QHeaderView* header = tree_->header();
+  for (int row = ListCount(); top < tree_->viewport()->height(); ++row, top += height) {
+    for (int column = 0; column < ColumnCount(); ++column) {
+      const QRect cell(header->sectionViewportPosition(column), top, header->sectionSize(column), height);
+      painter.save();
+      painter.translate(cell.topLeft());
+      painter.setClipRect(QRect(0, 0, cell.width(), cell.height()));
+      Graphics g(painter, cell.width(), cell.height());
+      DeliverPaintEvent([&] { return CellBackgroundPaint(g, row, column); });
+      painter.restore();
+    }
+  }
+}
 
 void ListBox::PlaceWidget(const QRect& windowBounds, const QPoint& hostOrigin) {
   RectControl::PlaceWidget(windowBounds, hostOrigin);

@@ -5,6 +5,7 @@
 
 #include <QVariant>
 
+class QPainter;
 class QTreeWidget;
 class Graphics;
 
@@ -51,7 +52,10 @@ public:
   std::function<void()> DoubleClick;
   // A press on a cell; x and y inside the cell. True: the list does not select the row.
   std::function<bool(int row, int column, int x, int y)> CellClick;
-  // Paints a cell's background on a surface of the cell's size. True: nothing else is drawn.
+  // Paints a cell's background on a surface of the cell's size. True: nothing else is drawn. It
+  // paints the empty rows below the last one too (rows ListCount() and on), as rows of the same
+  // height. No row is current (framed) until one is selected: the arrow keys start from the
+  // selected row, and with none from the first.
   std::function<bool(Graphics& g, int row, int column)> CellBackgroundPaint;
 
   QTreeWidget* Tree() const { return tree_; }
@@ -63,6 +67,10 @@ protected:
 private:
   friend class ListCellDelegate;
   friend class ListClickFilter;
+  friend class ListTree;
+  // The height of a row; with no rows, that of a row of text.
+  int RowHeight() const;
+  void PaintRowsBelow(QPainter& painter);
   void CheckRow(int row, const char* what) const;
   void ApplyColumnWidths();
 

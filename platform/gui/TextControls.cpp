@@ -1,20 +1,29 @@
 #include "platform/gui/TextControls.h"
 
+#include "platform/Text.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpressionValidator>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 
 namespace {
 
 // The characters that no one-line field takes from the user.
 bool IsControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
-// Takes the user's typing and pasting without the refused characters, then holds it to the mask
-// (when there is one). Text set by code passes as it is.
+// Takes the user's typing and pasting without the refused characters and no longer than the limit
+// in characters (whole code points: an emoji is one, and never half of one is kept), then holds it
+// to the mask (when there is one). Text set by code passes as it is.
 class RefusingValidator : public QValidator {
 public:
-  RefusingValidator(QString refused, const QString& maskPattern, std::function<bool()> byCode, QObject* parent)
-      : QValidator(parent), refused_(std::move(refused)), byCode_(std::move(byCode)) {
+  RefusingValidator(QString refused, const QString& maskPattern, int limit, std::function<bool()> byCode,
+                    QObject* parent)
+      : QValidator(parent), refused_(std::move(refused)), limit_(limit), byCode_(std::move(byCode)) {
     if (!maskPattern.isEmpty()) mask_ = new QRegularExpressionValidator(QRegularExpression(maskPattern), this);
   }
 
@@ -31,11 +40,24 @@ public:
     }
     input = kept;
     position = keptPosition;
+    if (limit_ > 0) CutToLimit(input, position);
     return mask_ ? mask_->validate(input, position) : Acceptable;
   }
 
 private:
+  // What was typed or pasted ends at the insertion point: its characters that do not fit are cut
+  // from there backwards, as a field with a length limit takes only what fits.
+  void CutToLimit(QString& input, int& position) const {
+    for (int over = Len(input) - limit_; over > 0; --over) {
+      int at = position > 0 ? position : int(input.size());
+      const int units = at >= 2 && input[at - 1].isLowSurrogate() && input[at - 2].isHighSurrogate() ? 2 : 1;
+      input.remove(at - units, units);
+      if (position > 0) position -= units;
+    }
+  }
+
   QString refused_;
+  int limit_;
   std::function<bool()> byCode_;
   QRegularExpressionValidator* mask_ = nullptr;
 };
@@ -64,15 +86,22 @@ Label::Label(Window& window, QString name) : RectControl(window, std::move(name)
   Attach(label_);
 }
 
-QString Label::Text() const { return label_->text(); }
+QString Label::Text() const { return text_; }
 
-void Label::SetText(const QString& text) { label_->setText(text); }
+void Label::SetText(const QString& text) {
+  text_ = text;
+  QString shown = text;
+  if (!multiline_) shown.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+  label_->setText(shown);
+}
 
 void Label::SetAlignment(TextAlign align) {
   label_->setAlignment(label_->wordWrap() ? (ToQt(align) & ~Qt::AlignVCenter) | Qt::AlignTop : ToQt(align));
 }
 
 void Label::SetMultiline(bool on) {
+  multiline_ = on;
+  SetText(text_);
   label_->setWordWrap(on);
   if (on) label_->setAlignment((label_->alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignTop);
 }
@@ -106,9 +135,14 @@ void TextField::SetText(const QString& text) {
 
 void TextField::SetAlignment(TextAlign align) { edit_->setAlignment(ToQt(align)); }
 
-int TextField::LimitText() const { return edit_->maxLength() == 32767 ? 0 : edit_->maxLength(); }
+int TextField::LimitText() const { return limit_; }
 
-void TextField::SetLimitText(int characters) { edit_->setMaxLength(characters > 0 ? characters : 32767); }
+void TextField::SetLimitText(int characters) {
+  // Counted in whole characters by the validator: the line edit's own limit counts UTF-16 units
+  // and would keep half of a character beyond the basic plane.
+  limit_ = characters > 0 ? characters : 0;
+  InstallValidator();
+}
 
 void TextField::SetMask(const QString& mask) {
   mask_ = mask;
@@ -123,13 +157,53 @@ void TextField::SetRefusedCharacters(const QString& characters) {
 void TextField::InstallValidator() {
   const QValidator* old = edit_->validator();
   const QString pattern = mask_.isEmpty() ? QString() : MaskPattern(mask_);
-  if (!refused_.isEmpty())
-    edit_->setValidator(new RefusingValidator(refused_, pattern, [this] { return IsProgrammatic(); }, edit_));
+  if (!refused_.isEmpty() || limit_ > 0)
+    edit_->setValidator(
+        new RefusingValidator(refused_, pattern, limit_, [this] { return IsProgrammatic(); }, edit_));
   else if (!pattern.isEmpty())
     edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit_));
   else
     edit_->setValidator(nullptr);
   delete old;
+}
+
+namespace {
+
+// Draws a line edit's frame as it looks without the focus.
+class NoFocusRingStyle : public QProxyStyle {
+public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if ((element == PE_PanelLineEdit || element == PE_FrameLineEdit) && frame && (frame->state & State_HasFocus)) {
+      QStyleOptionFrame unfocused(*frame);
+      unfocused.state &= ~State_HasFocus;
+      QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
+      return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+};
+
+// One for every field without a focus ring, made on first use and ended with the application.
+QStyle* NoFocusRing() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new NoFocusRingStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
+
+bool TextField::FocusRing() const { return edit_->style() != NoFocusRing(); }
+
+void TextField::SetFocusRing(bool on) {
+  if (on == FocusRing()) return;
+  edit_->setStyle(on ? nullptr : NoFocusRing());
 }
 
 int TextField::SelStart() const {

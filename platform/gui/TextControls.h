@@ -7,6 +7,9 @@ class QLineEdit;
 
 enum class TextAlign { Default = 0, Left = 1, Center = 2, Right = 3 };
 
+// A one-line label shows each line end of its text as a blank, so a text of two lines is seen
+// whole in a strip one line high; Text() is the text as set. A multiline label wraps its text and
+// breaks it at line ends.
 class Label : public RectControl {
 public:
   Label(Window& window, QString name);
@@ -17,6 +20,8 @@ public:
 
 private:
   QLabel* label_;
+  QString text_;
+  bool multiline_ = false;
 };
 
 // Setting Text from code runs TextChange before it returns, also when the text stays the same,
@@ -28,8 +33,10 @@ public:
   QString Text() const;
   void SetText(const QString& text);
   void SetAlignment(TextAlign align);
+  // The most characters the user can type or paste, counted as code points (an emoji is one
+  // character); what does not fit is not taken, and a character is never split. 0: no limit.
   int LimitText() const;
-  void SetLimitText(int characters);  // 0: no limit
+  void SetLimitText(int characters);
   // An edit mask of "#" digit places ("########": up to eight digits) becomes a validator; an
   // empty mask accepts anything.
   void SetMask(const QString& mask);
@@ -44,6 +51,9 @@ public:
   QString SelText() const;
   bool ReadOnly() const;
   void SetReadOnly(bool on);
+  // Whether the field's frame is drawn as focused while it has the focus (it is by default).
+  bool FocusRing() const;
+  void SetFocusRing(bool on);
 
   std::function<void()> TextChange;
   std::function<void()> SelChange;
@@ -57,4 +67,5 @@ private:
   QLineEdit* edit_;
   QString mask_;
   QString refused_;
+  int limit_ = 0;
 };

@@ -42,6 +42,7 @@ protected:
 }  // namespace
 
 TEST(PresetNames, AUsableNameHasOneTo24CharactersNoSlashColonOrControlAndNoLeadingFullStop) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
   const struct {
     QString name;
     bool usable;
@@ -51,6 +52,8 @@ TEST(PresetNames, AUsableNameHasOneTo24CharactersNoSlashColonOrControlAndNoLeadi
       {"../x", false},    {"a/b", false},       {"a:b", false},           {"tab\there", false},
       {"new\nline", false}, {QString("nul") + QChar(0), false}, {QString("del") + QChar(0x7f), false},
       {"Default Set", true}, {" .x", true},     {"x.", true},             {"Été 2024 – Web", true},
+      {QString(23, 'x') + emoji, true}, {QString(24, 'x') + emoji, false},
+      {QString(23, 'x') + emoji[0], false},  // half a character
   };
   for (const auto& c : cases) EXPECT_EQ(IsUsablePresetName(c.name), c.usable) << '"' << c.name.toStdString() << '"';
 }

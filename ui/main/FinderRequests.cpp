@@ -7,14 +7,16 @@ QString FinderUpdateFailedMessage(const QString& absolutePath) {
   return QStringLiteral("Error updating ") + absolutePath;
 }
 
+// What a refused request means here: the item is not there, or the desktop's opener (xdg-open or
+// the desktop's own) could not be started for it.
 QString FinderOpenFolderFailedMessage(const QString& pathText) {
   return QStringLiteral("Can't open folder '") + pathText +
-         QStringLiteral(". 'As the AppleEvent sent to the Finder failed for some unknown reason.'");
+         QStringLiteral("': it is not there, or the desktop's file opener could not be started.");
 }
 
 QString FinderOpenFileFailedMessage(const QString& pathText) {
   return QStringLiteral("Can't open file/folder '") + pathText +
-         QStringLiteral("' as the AppleEvent sent to the Finder failed for some unknown reason'");
+         QStringLiteral("': it is not there, or the desktop's file opener could not be started.");
 }
 
 void FinderUpdateRequest(const FolderItem& item) {

@@ -159,7 +159,7 @@ void MainWinClass::StoreStateForNextStart() {
       // No preset folder to be had: the close step still stores the rest and quits.
     }
   }
-  if (PreS < 0) PreS = 0;
+  PreS = ChosenRow();
   // The row for older readers, the name for the next start: rows move as presets come and go.
   const QString presetName = PreS < PresetMenu->ListCount() ? PresetMenu->List(PreS) : QString();
   WriteStatusFile(Str(PreS), Str(Left()), Str(Top()), presetName);

@@ -86,9 +86,13 @@ public:
   void GetPresetList();
   // Selects the popup's "Default Set" row, which loads it; false when no row names it.
   bool SelectDefaultSet();
-  // Selects the remembered row PreS again (0 when negative), which loads that preset; false when
-  // the popup has no such row.
+  // Selects the chosen preset again, which loads it: the row of its name, as rows move when
+  // presets are added, renamed or deleted; when no row has that name, the row PreS (0 when
+  // negative). False when the popup has no such row.
   bool SelectRememberedPreset();
+  // The preset window gave a preset a new name: when it is the chosen one, it is chosen under that
+  // name.
+  void PresetRenamed(const QString& from, const QString& to);
   // The preset rewriters, with the window's answers to their failures.
   void ConvertOldPreset(const FolderItem& f);
   // Stores NameNrLast into the preset file f.
@@ -102,7 +106,7 @@ public:
   void ShowAppliedSettings(const std::optional<QString>& widthText, const std::optional<QString>& heightText);
   // The name of the preset chosen in PresetMenu; "" when none is.
   QString SelectedPresetName() const;
-  // The file of the preset chosen in PresetMenu (row PreS); nil when that row no longer exists.
+  // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
   FolderItem CurrentPresetFile() const;
   // Documents opened through the application (command line, a second start).
   void OpenDocuments(const QStringList& paths);
@@ -127,6 +131,9 @@ private:
   // GetPrefFile; true when the preset was loaded.
   bool LoadPreset(const FolderItem& f);
   void SelectRowWithoutLoading(int row);
+  // The popup's row of the chosen preset: the row of its name, else PreS (0 when negative); may be
+  // past the last row.
+  int32_t ChosenRow() const;
   void ApplyLoadedPreset(const PresetLoadResult& result, const FolderItem& f);
   void ReportLoadFailure(const PresetLoadResult& result);
   void RestoreFromStatusFile();
@@ -139,6 +146,8 @@ private:
                        const QString& presetName = QString());
 
   std::unique_ptr<::Intake> intake_;
+  // The name of the preset chosen in PresetMenu; PreS is its row only until rows move.
+  QString chosenPreset_;
   // The message of the last store of the number that failed; the same failure again (the close
   // step repeats the store of the job's end) is not shown twice.
   QString lastStoreFailure_;

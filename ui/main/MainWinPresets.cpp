@@ -10,6 +10,7 @@
 #include "ui/main/JobTexts.h"
 #include "ui/main/MainWinForm.h"
 #include "ui/main/OptionSummary.h"
+#include "ui/main/StatusRestore.h"
 #include "ui/prefs/PrefWin.h"
 
 namespace {
@@ -50,14 +51,27 @@ void MainWinClass::PresetMenu_Change() {
   }
   const FolderItem child = PresetFolder().Child(PresetMenu->Text() + kPresetFileExtension);
   const int32_t previous = PreS;
+  const QString previousName = chosenPreset_;
   PreS = row;
+  chosenPreset_ = PresetMenu->Text();
   if (LoadPreset(child.IsNil() ? FolderItem() : GetFolderItem(child.AbsolutePath()))) return;
   // The settings are still those of the preset chosen before: so is the popup, unless the
   // failure rebuilt it.
+  chosenPreset_ = previousName;
   if (PresetMenu->ListIndex() == row && previous >= 0 && previous < PresetMenu->ListCount()) {
     SelectRowWithoutLoading(previous);
     PreS = previous;
   }
+}
+
+int32_t MainWinClass::ChosenRow() const {
+  QStringList rows;
+  for (int row = 0; row < PresetMenu->ListCount(); ++row) rows << PresetMenu->List(row);
+  return statusrestore::RowOfRememberedPreset(rows, chosenPreset_, PreS < 0 ? 0 : PreS);
+}
+
+void MainWinClass::PresetRenamed(const QString& from, const QString& to) {
+  if (chosenPreset_ == from) chosenPreset_ = to;
 }
 
 void MainWinClass::SelectRowWithoutLoading(int row) {
@@ -68,8 +82,9 @@ void MainWinClass::SelectRowWithoutLoading(int row) {
 }
 
 FolderItem MainWinClass::CurrentPresetFile() const {
-  if (PreS < 0 || PreS >= PresetMenu->ListCount()) return FolderItem();
-  return PresetFolder().Child(PresetMenu->List(PreS) + kPresetFileExtension);
+  const int32_t row = ChosenRow();
+  if (row >= PresetMenu->ListCount()) return FolderItem();
+  return PresetFolder().Child(PresetMenu->List(row) + kPresetFileExtension);
 }
 
 bool MainWinClass::GetPrefFile(const FolderItem& f) { return LoadPreset(f); }
@@ -84,7 +99,7 @@ bool MainWinClass::SelectDefaultSet() {
 }
 
 bool MainWinClass::SelectRememberedPreset() {
-  if (PreS < 0) PreS = 0;
+  PreS = ChosenRow();
   if (PreS >= PresetMenu->ListCount()) return false;
   PresetMenu->SetListIndex(PreS);
   return true;

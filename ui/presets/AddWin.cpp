@@ -39,11 +39,11 @@ void AddWinClass::CreateControls() {
 #include "platform/gui/FormBind.inc"
 }
 
-void AddWinClass::Event_Open() { presetdialog::OfferSelectedName(*AddEditFeld, *PushButton1); }
+void AddWinClass::Event_Open() { presetdialog::OfferSelectedName(*AddEditFeld, *PushButton1, *StaticText1); }
 
 void AddWinClass::Event_Close() { presetdialog::ReturnToPresetWindow(); }
 
-void AddWinClass::AddEditFeld_TextChange() { presetdialog::FollowName(*AddEditFeld, *PushButton1); }
+void AddWinClass::AddEditFeld_TextChange() { presetdialog::FollowName(*AddEditFeld, *PushButton1, *StaticText1); }
 
 bool AddWinClass::AddEditFeld_KeyDown(const QString& key) { return presetdialog::IsRefusedKey(key); }
 

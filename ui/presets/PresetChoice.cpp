@@ -33,6 +33,13 @@ bool IsSelectingKey(const QString& key) {
   return key[0].isPrint() || key == Chr(1) || key == Chr(4) || key == Chr(11) || key == Chr(12);
 }
 
+// A row whose file went away after the list was made.
+QString GoneMessage(const FolderItem& file) {
+  const IOException gone(file.AbsolutePath().toStdString(),
+                         "The file is no longer there: the list now shows the folder as it is.");
+  return DescribeFileFailure(QStringLiteral("The Preset could not be loaded:"), file, gone);
+}
+
 QString StayedMessage(const QStringList& stayed) {
   return QStringLiteral("These Presets could not be deleted:") + EndOfLine() + EndOfLine() + stayed.join(EndOfLine());
 }
@@ -43,8 +50,11 @@ bool PresetWinClass::LoadSequence(int row) {
   // Painted at once: the load runs no event loop of its own, so no click or key comes in between.
   LoadPresetLabel->SetVisible(true);
   LoadPresetLabel->RefreshNow();
+  const bool known = row >= 0 && row < PresetList->ListCount();
+  const FolderItem file = known ? PresetFile(PresetList->Cell(row, 0)) : FolderItem();
   const bool loaded = LoadPreset(row);
   LoadPresetLabel->SetVisible(false);
+  if (!loaded) MsgBox(GoneMessage(file));
   PresetList->SetFocus();
   Refresh(true);
   return loaded;

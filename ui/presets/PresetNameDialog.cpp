@@ -2,6 +2,7 @@
 
 #include "platform/gui/Buttons.h"
 #include "platform/gui/TextControls.h"
+#include "platform/gui/Window.h"
 #include "settings/SettingsFiles.h"
 #include "ui/presets/PresetWin.h"
 
@@ -11,6 +12,8 @@ namespace presetdialog {
 namespace {
 
 PresetWinClass* OpenPresetWindow() { return WindowInstance<PresetWinClass>::Existing(); }
+
+QString LimitNote() { return QStringLiteral("Note: Maximum %1 characters.").arg(kPresetNameMaxLength); }
 
 FormRow DialogButton(const char* name, int left, const QString& caption) {
   return FormRow(ControlKind::PushButton, name)
@@ -32,7 +35,7 @@ std::vector<FormRow> Form(const char* fieldName, const QString& actionCaption) {
       DialogButton("PushButton2", 35, QStringLiteral("Cancel")).Cancel(),
       FormRow(ControlKind::Label, "StaticText1")
           .At(35, 44, 211, 12)
-          .Caption(QStringLiteral("Note: Maximum %1 characters.").arg(kPresetNameMaxLength))
+          .Caption(LimitNote())
           .Font(QStringLiteral("System"), 10)
           .Align(TextAlign::Center)
           .TextColor(RGB(0, 0, 0)),
@@ -45,7 +48,7 @@ void Lay(Window& dialog, const QString& title) {
   dialog.CentreOver(OpenPresetWindow());
 }
 
-void OfferSelectedName(TextField& field, PushButton& action) {
+void OfferSelectedName(TextField& field, PushButton& action, Label& note) {
   field.SetLimitText(kPresetNameMaxLength);
   // A name the dialogs do not take (a file named by hand) is not offered cut short.
   const QString selected = SelectedPresetName();
@@ -53,10 +56,16 @@ void OfferSelectedName(TextField& field, PushButton& action) {
   field.SetSelStart(0);
   field.SetSelLength(int(field.Text().size()));
   field.SetFocus();
-  FollowName(field, action);
+  FollowName(field, action, note);
 }
 
-void FollowName(const TextField& field, PushButton& action) { action.SetEnabled(IsUsablePresetName(field.Text())); }
+void FollowName(const TextField& field, PushButton& action, Label& note) {
+  action.SetEnabled(IsUsablePresetName(field.Text()));
+  // A hidden file: no list would ever show it.
+  const bool hidden = field.Text().startsWith(u'.');
+  note.SetText(hidden ? QStringLiteral("A name cannot begin with \".\".") : LimitNote());
+  note.SetTextColor(hidden ? RGB(220, 0, 0) : RGB(0, 0, 0));
+}
 
 bool IsRefusedKey(const QString& key) { return key.size() == 1 && kPresetNameRefusedCharacters.contains(key); }
 

@@ -3,13 +3,15 @@
 // (RenameWin): a movable modal dialog of 280 x 100 over the preset window, holding a name field
 // that takes at most 24 characters and refuses ":", "/" and control characters whether typed or
 // pasted, a note on the limit, "Cancel" on the left and the dialog's own action on the right. The
-// action is enabled exactly while the field holds a usable preset name (IsUsablePresetName).
+// action is enabled exactly while the field holds a usable preset name (IsUsablePresetName); a name
+// refused for its leading "." is told so in the note.
 #include "platform/gui/FormRow.h"
 #include "platform/gui/Window.h"
 
 #include <QString>
 #include <vector>
 
+class Label;
 class PushButton;
 class TextField;
 
@@ -22,10 +24,11 @@ std::vector<FormRow> Form(const char* fieldName, const QString& actionCaption);
 void Lay(Window& dialog, const QString& title);
 // Opening: the field offers the preset selected in the preset window ("" when none is, or when its
 // name is not a usable one), all of it selected so that typing replaces it, and holds the focus;
-// the action follows the name.
-void OfferSelectedName(TextField& field, PushButton& action);
-// The action enabled exactly while the field holds a usable name.
-void FollowName(const TextField& field, PushButton& action);
+// the action and the note follow the name.
+void OfferSelectedName(TextField& field, PushButton& action, Label& note);
+// The action enabled exactly while the field holds a usable name; the note says why a name that
+// begins with "." is not taken, and the limit otherwise.
+void FollowName(const TextField& field, PushButton& action, Label& note);
 // A typed key that a preset name never holds.
 bool IsRefusedKey(const QString& key);
 // The preset selected in the preset window; "" when none is, or there is no preset window.

@@ -4,6 +4,7 @@
 #include "platform/gui/Dialogs.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"
+#include "ui/main/MainWin.h"
 #include "ui/presets/PresetNameDialog.h"
 
 RenameWinClass& RenameWin() { return WindowInstance<RenameWinClass>::Get(); }
@@ -16,11 +17,11 @@ void RenameWinClass::CreateControls() {
 #include "platform/gui/FormBind.inc"
 }
 
-void RenameWinClass::Event_Open() { presetdialog::OfferSelectedName(*RenameEditFeld, *PushButton1); }
+void RenameWinClass::Event_Open() { presetdialog::OfferSelectedName(*RenameEditFeld, *PushButton1, *StaticText1); }
 
 void RenameWinClass::Event_Close() { presetdialog::ReturnToPresetWindow(); }
 
-void RenameWinClass::RenameEditFeld_TextChange() { presetdialog::FollowName(*RenameEditFeld, *PushButton1); }
+void RenameWinClass::RenameEditFeld_TextChange() { presetdialog::FollowName(*RenameEditFeld, *PushButton1, *StaticText1); }
 
 bool RenameWinClass::RenameEditFeld_KeyDown(const QString& key) { return presetdialog::IsRefusedKey(key); }
 
@@ -43,6 +44,8 @@ void RenameWinClass::PushButton1_Action() {
     MsgBox(DescribeFileFailure(QStringLiteral("The Preset could not be renamed:"), PresetFile(from), e));
     return;
   }
+  // The main window keeps its chosen preset under the new name.
+  if (MainWinClass* main = WindowInstance<MainWinClass>::Existing()) main->PresetRenamed(from, to);
   presetdialog::RefillPresetWindow();
   Close();
 }

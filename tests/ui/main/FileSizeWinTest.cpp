@@ -146,15 +146,15 @@ TEST_F(FileSizeWinTest, AFileThatCannotBeOpenedIsReportedWithItsPath) {
   RecordingDesktop desktop;
   desktop.Refuse(true);
   ScriptedDialogs dialogs;
-  dialogs.Press("OK", "Can't open file/folder 'photo-001.jpg' as the AppleEvent sent to the Finder failed");
+  dialogs.Press("OK", "Can't open file/folder 'photo-001.jpg': it is not there");
   List().SetListIndex(0);
   FileSizeWin().ZielFileSizeListe_DoubleClick();
   main->DefaultTargetFolder = "/gone";
   dialogs.Press("OK");
   FileSizeWin().ZielFileSizeListe_DoubleClick();
   EXPECT_EQ(dialogs.Messages().value(1),
-            "Can't open file/folder '/gone/photo-001.jpg' as the AppleEvent sent to the Finder failed for "
-            "some unknown reason'");
+            "Can't open file/folder '/gone/photo-001.jpg': it is not there, or the desktop's file opener could "
+            "not be started.");
   EXPECT_EQ(desktop.Targets("open"), QStringList{"/gone/photo-001.jpg"});
   EXPECT_EQ(List().ListIndex(), 0);  // the list stays as it was
   EXPECT_EQ(List().ListCount(), 3);
@@ -193,7 +193,7 @@ TEST_F(FileSizeWinTest, AFolderThatCannotBeOpenedIsReported) {
   EXPECT_EQ(List().ListIndex(), 0);
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Can't open folder '" + dir.qpath() +
-                        ". 'As the AppleEvent sent to the Finder failed for some unknown reason.'"});
+                        "': it is not there, or the desktop's file opener could not be started."});
 }
 
 TEST_F(FileSizeWinTest, AClickOutsideTheListHidesTheWindowAndClosesTheTriangle) {

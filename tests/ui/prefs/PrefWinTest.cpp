@@ -147,38 +147,42 @@ TEST_F(PrefWinSaveTest, PlainKeysReturnAndEscapeDoNothing) {
   EXPECT_FALSE(app_->IsQuitting());
 }
 
-TEST_F(PrefWinSaveTest, ClosingListsThePresetsAgainAndLoadsTheRememberedRow) {
+TEST_F(PrefWinSaveTest, ClosingListsThePresetsAgainAndLoadsTheRememberedPreset) {
   MakeFirstRunFiles();
   WritePreset("Web", PresetPairs({{"Quality", "66"}}));
   MainWinClass& window = OpenMain();
   window.PresetMenu->SetListIndex(1);
   PrefWin().Show();
-  WritePreset("Alpha", PresetPairs({{"Quality", "11"}}));  // added meanwhile: row 1 is now Default Set
+  WritePreset("Alpha", PresetPairs({{"Quality", "11"}}));  // added meanwhile: Web moves to row 2
   window.BildQualitaet = 12;
   PrefWin().Close();
   EXPECT_EQ(window.PresetMenu->ListCount(), 3);
-  EXPECT_EQ(window.PresetMenu->ListIndex(), 1);
-  EXPECT_EQ(window.PresetMenu->Text(), "Default Set");
-  EXPECT_EQ(window.BildQualitaet, 80);
+  EXPECT_EQ(window.PresetMenu->ListIndex(), 2);
+  EXPECT_EQ(window.PreS, 2);
+  EXPECT_EQ(window.PresetMenu->Text(), "Web");
+  EXPECT_EQ(window.BildQualitaet, 66);
 }
 
-TEST_F(PrefWinSaveTest, ARememberedRowThatIsGoneOrNegativeChoosesAPresetThatIsThere) {
+TEST_F(PrefWinSaveTest, AChosenPresetThatIsGoneFallsBackToItsRowThenTheDefaultSet) {
   struct Case {
     const char* label;
-    int pres;
-    QStringList presets;  // besides the Default Set
+    int pres;             // the row remembered for the chosen "Web", which is deleted meanwhile
+    QStringList presets;  // besides the Default Set and "Web"
     QString chosen;
   };
   const Case cases[] = {
-      {"negative", -1, {"Alpha"}, "Alpha"},  // row 0 of "Alpha", "Default Set"
-      {"gone", 3, {"Alpha", "Web"}, "Default Set"},
+      {"its row, negative", -1, {"Alpha"}, "Alpha"},  // row 0 of "Alpha", "Default Set"
+      {"its row, now another preset's", 1, {"Alpha", "Beta"}, "Beta"},
+      {"its row, gone", 3, {"Alpha"}, "Default Set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     MakeFirstRunFiles();
-    for (const QString& name : c.presets) WritePreset(name, PresetPairs({{"NamePrefix", name}}));
+    for (const QString& name : c.presets + QStringList{"Web"}) WritePreset(name, PresetPairs({{"NamePrefix", name}}));
     MainWinClass& main = OpenMain();
+    main.PresetMenu->SetListIndex(RowOf("Web"));
     PrefWin();
+    QFile::remove(PresetPath("Web"));
     main.PreS = c.pres;
     ScriptedDialogs noDialogs;
     PrefWin().Close();

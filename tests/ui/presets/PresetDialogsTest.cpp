@@ -32,18 +32,35 @@ struct NameDialog {
   std::function<Window*()> window;
   std::function<TextField*()> field;
   std::function<PushButton*()> action;
+  std::function<Label*()> note;
 };
 
 std::vector<NameDialog> BothDialogs() {
   return {
       {"add", [](PresetWinClass& p) { p.ButtSave->Push(); }, [] { return WindowInstance<AddWinClass>::Existing(); },
        [] { return WindowInstance<AddWinClass>::Existing()->AddEditFeld; },
-       [] { return WindowInstance<AddWinClass>::Existing()->PushButton1; }},
+       [] { return WindowInstance<AddWinClass>::Existing()->PushButton1; },
+       [] { return WindowInstance<AddWinClass>::Existing()->StaticText1; }},
       {"rename", [](PresetWinClass& p) { p.ButtRename->Push(); },
        [] { return WindowInstance<RenameWinClass>::Existing(); },
        [] { return WindowInstance<RenameWinClass>::Existing()->RenameEditFeld; },
-       [] { return WindowInstance<RenameWinClass>::Existing()->PushButton1; }},
+       [] { return WindowInstance<RenameWinClass>::Existing()->PushButton1; },
+       [] { return WindowInstance<RenameWinClass>::Existing()->StaticText1; }},
   };
+}
+
+// A key as the keyboard gives it: one event, whose text may be a character of two UTF-16 units.
+void TypeKey(TextField& field, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+  QApplication::sendEvent(field.Widget(), &press);
+}
+
+// Text pasted at the end of the field.
+void PasteAtEnd(TextField& field, const QString& text) {
+  auto* edit = qobject_cast<QLineEdit*>(field.Widget());
+  edit->end(false);
+  QApplication::clipboard()->setText(text);
+  edit->paste();
 }
 
 class PresetDialogsTest : public PresetWinTest {
@@ -134,6 +151,54 @@ TEST_F(PresetDialogsTest, BothDialogsOfferTheSelectedNameAndTakeOnlyAUsableOne) 
   EXPECT_FALSE(rename.PushButton1->Enabled());
   rename.PushButton1->Push();
   EXPECT_TRUE(QFileInfo::exists(PresetPath(longName)));
+}
+
+TEST_F(PresetDialogsTest, NamesCountWholeCharactersAndALeadingFullStopIsExplained) {
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+  const QString a22(22, 'a'), a23(23, 'a'), a24(24, 'a');
+  struct Case {
+    const char* label;
+    std::function<void(TextField&)> enter;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"an emoji typed after 24 letters", [&](TextField& f) { prefwintest::Retype(f, a24); TypeKey(f, emoji); }, a24},
+      {"three emoji pasted after 22 letters",
+       [&](TextField& f) { prefwintest::Retype(f, a22); PasteAtEnd(f, emoji + emoji + emoji); }, a22 + emoji + emoji},
+      {"an emoji typed after 23 letters", [&](TextField& f) { prefwintest::Retype(f, a23); TypeKey(f, emoji); },
+       a23 + emoji},
+  };
+  for (const NameDialog& d : BothDialogs()) {
+    SCOPED_TRACE(d.label);
+    PresetWinClass& drawer = OpenDrawer({{"Holiday", {}}});
+    List().SetListIndex(0);
+    d.open(drawer);
+    TextField& field = *d.field();
+    const QString note = "Note: Maximum 24 characters.";
+    EXPECT_EQ(d.note()->Text(), note);
+
+    // Refused for its leading full stop, and told why.
+    prefwintest::Retype(field, ".old");
+    EXPECT_FALSE(d.action()->Enabled());
+    EXPECT_EQ(d.note()->Text(), "A name cannot begin with \".\".");
+    prefwintest::Retype(field, "old");
+    EXPECT_TRUE(d.action()->Enabled());
+    EXPECT_EQ(d.note()->Text(), note);
+
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      c.enter(field);
+      EXPECT_EQ(field.Text(), c.shown);
+      EXPECT_TRUE(d.action()->Enabled());
+    }
+    // The last name, 24 characters with the emoji whole, names the file.
+    d.action()->Push();
+    EXPECT_EQ(d.window(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(PresetPath(a23 + emoji)));
+    EXPECT_TRUE(Rows().contains(a23 + emoji));
+    Restart();
+    QDir(PresetFolderPath()).removeRecursively();
+  }
 }
 
 TEST_F(PresetDialogsTest, ASaveWritesTheOptionsShownListsThemAndCloses) {

@@ -30,14 +30,14 @@ TEST_F(PresetWinTest, TheListShowsTheFoldersPresetsButTheDefaultSetInItsOrderWit
   EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
   EXPECT_TRUE(drawer.ButtSave->Enabled());
 
-  // Rows 0 and 2 white, row 1 light green.
+  // Rows 0 and 2 white, row 1 light green, and so on below the last preset, to the list's end.
   List().SetBounds(128, 19, 240, 94);
   const QImage shot = Tree().viewport()->grab().toImage();
-  for (int row = 0; row < 3; ++row) {
-    const QRect cell = Tree().visualItemRect(Tree().topLevelItem(row));
-    EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.center().y()),
-              row % 2 == 0 ? QColor(255, 255, 255) : QColor(210, 240, 210))
-        << "row " << row;
+  const int rowHeight = Tree().visualItemRect(Tree().topLevelItem(0)).height();
+  ASSERT_GT(shot.height(), 4 * rowHeight);
+  for (int row = 0; (row + 1) * rowHeight <= shot.height(); ++row) {
+    const QPoint inCell(shot.width() - 4, row * rowHeight + rowHeight / 2);
+    EXPECT_EQ(shot.pixelColor(inCell), row % 2 == 0 ? QColor(255, 255, 255) : QColor(210, 240, 210)) << "row " << row;
   }
 
   // Activation sets the buttons by the list.
@@ -59,6 +59,17 @@ TEST_F(PresetWinTest, TheListShowsTheFoldersPresetsButTheDefaultSetInItsOrderWit
 TEST_F(PresetWinTest, AFolderWithOnlyTheDefaultSetListsNothingAndAMissingOneIsNotMade) {
   PresetWinClass& drawer = OpenDrawer();
   EXPECT_TRUE(Rows().isEmpty());
+  // The empty list is tinted all the same, in rows as high as a preset's.
+  List().SetBounds(128, 19, 240, 94);
+  const QImage shot = Tree().viewport()->grab().toImage();
+  List().AddRow("measure");
+  const int rowHeight = Tree().visualItemRect(Tree().topLevelItem(0)).height();
+  drawer.RefillPresetList();
+  for (int row = 0; (row + 1) * rowHeight <= shot.height(); ++row) {
+    for (int y : {row * rowHeight + 1, (row + 1) * rowHeight - 2})
+      EXPECT_EQ(shot.pixelColor(shot.width() - 4, y), row % 2 == 0 ? QColor(255, 255, 255) : QColor(210, 240, 210))
+          << "row " << row << " y " << y;
+  }
   drawer.Event_Activate();
   EXPECT_EQ(Buttons(), (std::array<bool, 3>{false, false, false}));
 
@@ -118,7 +129,34 @@ TEST_F(PresetWinTest, AClickOrAnArrowKeyLoadsTheRowItLeadsTo) {
   }
 }
 
-TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryControlAsTheyWere) {
+TEST_F(PresetWinTest, AFreshListTakesTheFocusWithoutARowSoTheDownArrowLoadsAndSelectsTheFirst) {
+  PresetWinClass& drawer = OpenDrawer(kThree);
+  drawer.TopLevel()->activateWindow();
+  List().SetFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), &Tree());  // a real focus-in, as the drawer opens
+  EXPECT_FALSE(Tree().currentIndex().isValid());  // no frame on any row
+
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(Main().BildQualitaet, 11);
+  EXPECT_EQ(List().ListIndex(), 0);
+  drawer.ButtRename->Push();
+  EXPECT_EQ(WindowInstance<RenameWinClass>::Existing()->RenameEditFeld->Text(), "A");
+  WindowInstance<RenameWinClass>::Existing()->PushButton2->Push();
+  ScriptedDialogs dialogs;
+  dialogs.Press("Cancel", "''A''");
+  drawer.ButtDelete->Push();
+
+  // So does a list refilled while it has the focus.
+  drawer.RefillPresetList();
+  drawer.TopLevel()->activateWindow();
+  List().SetFocus();
+  QCoreApplication::processEvents();
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(List().ListIndex(), 0);
+}
+
+TEST_F(PresetWinTest, AnUnreadableOrVanishedPresetIsReportedAndLeavesTheSettingsAndEveryControlAsTheyWere) {
   prefwintest::BuildResources resources;
   MakeFirstRunFiles();
   WriteBytes(PresetPath("Unreadable"), "this is no preset");
@@ -140,9 +178,16 @@ TEST_F(PresetWinTest, AnUnreadablePresetIsReportedAndLeavesTheSettingsAndEveryCo
   EXPECT_EQ(ReadBytes(PresetPath("Unreadable")), "this is no preset");
   EXPECT_FALSE(Drawer()->LoadPresetLabel->Visible());
 
-  // A row whose file has gone since the list was made: the list is made anew, nothing is loaded.
+  // A row whose file has gone since the list was made: named in a message, the list is made anew,
+  // nothing is loaded.
   QFile::remove(PresetPath("Good"));
-  ClickRow(RowOfPreset("Good"));
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", PresetPath("Good"));
+    ClickRow(RowOfPreset("Good"));
+    EXPECT_TRUE(dialogs.Messages().value(0).startsWith("The Preset could not be loaded:"));
+    EXPECT_TRUE(dialogs.Messages().value(0).contains("no longer there"));
+  }
   EXPECT_EQ(Rows(), QStringList{"Unreadable"});
   EXPECT_EQ(List().ListIndex(), -1);
   EXPECT_EQ(Main().Settings(), before);

@@ -49,7 +49,8 @@ FormRow ThreeDigitField(const char* name, const char* box, int left, int top) {
       .Font(kLucida, 11)
       .TextColor(kBlack)
       .Align(TextAlign::Left)
-      .Mask("###");
+      .Mask("###")
+      .NoFocusRing();
 }
 
 FormRow Text(const char* name, const char* parent, int left, int top, int width, int height, const QString& text,

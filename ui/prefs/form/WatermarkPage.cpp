@@ -107,6 +107,7 @@ Rows WatermarkTextField() {
   return {FormRow(ControlKind::TextField, "WMtxtFeld")
               .In("WMMenuTab", kTextWatermarkPage)
               .At(310, 63, 268, 18)
+              .NoFocusRing()
               .Caption(CurrentSetting().WMtxtText)
               .Font(kLucida, 10)
               .TextColor(kBlack)
