@@ -6,10 +6,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +34,10 @@ QString InstanceChannel::DefaultName() {
   const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
-  return QDir::tempPath() + QStringLiteral("/pelbrix-%1/").arg(::geteuid()) + socket;
+  // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
+  return cache + "/pelbrix/" + socket;
 }
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
@@ -59,7 +64,11 @@ bool InstanceChannel::HandToRunningInstance(const QStringList& paths, int timeou
 
 bool InstanceChannel::Listen(std::function<void(const QStringList&)> receive) {
   receive_ = std::move(receive);
-  if (const std::optional<QString> refusal = MakePrivateFolder(folderOf(name_))) {
+  const QString folder = folderOf(name_);
+  // The cache folder itself may be missing on a new account; it is the user's alone, too.
+  const QString parent = QFileInfo(folder).absolutePath();
+  if (!QFileInfo::exists(parent)) ::mkdir(QFile::encodeName(parent).constData(), 0700);
+  if (const std::optional<QString> refusal = MakePrivateFolder(folder)) {
     problem_ = *refusal;
     return false;
   }

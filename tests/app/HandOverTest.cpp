@@ -3,6 +3,7 @@
 // the program ends it cleanly with the lists still held.
 #include "app/App.h"
 #include "app/StartUp.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/InstanceChannel.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -128,4 +129,21 @@ TEST_F(HandOverTest, AJobThatQuitsTheProgramLeavesTheHeldListsBehind) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.written, kJobImages);
   EXPECT_GE(outcome.handedDuringJob, 1) << "the job ended before a list was handed over";
+}
+
+// Without a private channel (here its folder is a link) later starts cannot hand anything over:
+// the user is told once, in a message over the open window.
+TEST_F(HandOverTest, WithoutAPrivateChannelTheUserIsToldOnce) {
+  ASSERT_TRUE(QFile::link(dir_.qpath(), dir_.qpath() + "/channel"));
+  InstanceChannel channel(dir_.qpath() + "/channel/socket");
+  bool windowOpen = false;
+  ScriptedDialogs dialogs;
+  dialogs.Then([&] { windowOpen = MainWin().Visible(); })
+      .Press("OK", "Pelbrix cannot take the images of later starts:");
+  QTimer::singleShot(500, [] { App().Quit(); });
+  EXPECT_EQ(RunPelbrix({}, &channel), 0);
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  EXPECT_TRUE(dialogs.Messages()[0].contains("is not a folder")) << dialogs.Messages()[0].toStdString();
+  EXPECT_TRUE(dialogs.Messages()[0].contains("opens a window of its own"));
+  EXPECT_TRUE(windowOpen);
 }
