@@ -7,13 +7,7 @@
 #include <boost/context/stack_context.hpp>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELBRIX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELBRIX_ASAN 1
-#endif
-#endif
+#include "platform/Sanitizers.h"
 
 #ifdef PELBRIX_ASAN
 #include <sanitizer/common_interface_defs.h>
