@@ -3,6 +3,7 @@
 #include "app/DocumentCheck.h"
 #include "app/FirstRunFiles.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "ui/main/MainWin.h"
 
@@ -23,6 +24,13 @@ void AppClass::Event_OpenDocuments(const QStringList& paths) {
   if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) MsgBox(message, msgbox::CautionIcon);
   // While quitting, the main window may be gone; documents then have nowhere to go.
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
+}
+
+void AppClass::Event_LaterStartsAlone(const QString& problem) {
+  const QString eol = EndOfLine();
+  MsgBox("Pelbrix cannot take the images of later starts:" + eol + problem + eol + eol +
+             "Each later start of Pelbrix opens a window of its own.",
+         msgbox::CautionIcon);
 }
 
 AppClass& App() {

@@ -24,6 +24,7 @@ public:
   void Event_Open() override;
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
+  void Event_LaterStartsAlone(const QString& problem) override;
 };
 
 // The application object; NilObjectException while none exists.

@@ -39,6 +39,7 @@ struct JobProblem {
   enum Kind {
     UnreadableImage,          // file: the image; reason: why
     TargetFolderMissing,
+    TargetNotAFolder,         // file: the target folder's path, where a file stands
     WatermarkPictureMissing,
     WriteFailed,              // file: the output; reason: why
     PictureTooLarge,          // picture: the output size that could not be made

@@ -10,6 +10,12 @@ FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& out
   return folder.Child(outputName);
 }
 
+TargetFolderFault TargetFolderFaultOf(const QString& targetFolderPath) {
+  const FolderItem folder = GetFolderItem(targetFolderPath);
+  return !folder.IsNil() && folder.Exists() && !folder.Directory() ? TargetFolderFault::NotAFolder
+                                                                    : TargetFolderFault::Missing;
+}
+
 bool TargetTaken(const FolderItem& target) { return target.Exists() || target.Alias(); }
 
 uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,

@@ -14,6 +14,10 @@ namespace engine {
 // exist (or is not a folder): the job then says so and ends.
 FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& outputName);
 
+// Why a target folder cannot take files: gone, or something else than a folder stands there.
+enum class TargetFolderFault { Missing, NotAFolder };
+TargetFolderFault TargetFolderFaultOf(const QString& targetFolderPath);
+
 // Whether something stands under the target's name: a file, a folder or a symbolic link, a
 // dangling one too. The job asks before it replaces any of them.
 bool TargetTaken(const FolderItem& target);

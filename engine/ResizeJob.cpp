@@ -38,7 +38,7 @@ private:
 
   ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
-  ImageEnd TargetFolderMissing();
+  ImageEnd TargetFolderUnusable();
   ImageEnd WriteFailed(const IOException& error);
   void AdvanceCounters();
   void EndJob();
@@ -218,7 +218,7 @@ ImageEnd ResizeJob::ProcessImage() {
   LightOnly(Indicator::Writing);
   host_.Refresh();
   const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
-  if (target.IsNil()) return TargetFolderMissing();
+  if (target.IsNil()) return TargetFolderUnusable();
 
   host_.SetPicture(image.output);
 
@@ -268,10 +268,13 @@ ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
   return ImageEnd::Next;
 }
 
-ImageEnd ResizeJob::TargetFolderMissing() {
+ImageEnd ResizeJob::TargetFolderUnusable() {
   LightOnly(std::nullopt);
   host_.Refresh();
-  host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});
+  if (TargetFolderFaultOf(settings_.DefaultTargetFolder) == TargetFolderFault::NotAFolder)
+    host_.Report(JobProblem{JobProblem::TargetNotAFolder, settings_.DefaultTargetFolder, {}, {}});
+  else
+    host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});
   host_.Refresh();
   endedEarly_ = true;
   return ImageEnd::EndJob;

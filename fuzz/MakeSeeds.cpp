@@ -43,6 +43,28 @@ QByteArray factoryPlist(int count) {
   return PropertyListText(pairs).toUtf8();
 }
 
+// Status files as the program writes them (with and without the preset's name), an older one
+// of three pairs, one too short to read, and hand-made ones at the edges of the numbers.
+void statusSeeds() {
+  const QString scratch = root + "/.scratch";
+  QDir().mkpath(scratch);
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch));
+  FirstStatus("2", "340", "170", "Web");
+  seed("status", "written.plist", fileBytes(StatusFile().AbsolutePath()));
+  FirstStatus("0", "340.5", "170");
+  seed("status", "first-run.plist", fileBytes(StatusFile().AbsolutePath()));
+  const PlistPair shortDict[] = {{u"PresetStatus", "1"}, {u"WinPosLeft", "10"}};
+  seed("status", "short.plist", PropertyListText(shortDict).toUtf8());
+  const PlistPair edges[] = {{u"PresetStatus", "-2147483649"}, {u"WinPosLeft", "1e308"},
+                             {u"WinPosTop", "2147483647"}, {u"PresetName", "Default Set"}};
+  seed("status", "edges.plist", PropertyListText(edges).toUtf8());
+  seed("status", "by-hand.plist",
+       "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>PresetName</key><string>&#x10000;</string>"
+       "<key>PresetStatus</key><string><![CDATA[3]]></string><key>WinPosLeft</key><string/>"
+       "<key>WinPosTop</key><string>-44</string></dict></plist>");
+  QDir(scratch).removeRecursively();
+}
+
 void presetSeeds() {
   const QString scratch = root + "/.scratch";
   QDir().mkpath(scratch);
@@ -155,6 +177,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   root = QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath();
+  statusSeeds();
   presetSeeds();
   imageSeeds();
   channelSeeds();

@@ -8,14 +8,14 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
+constexpr int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date (year 0 = 1 BC), month 1..12.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
+constexpr int64_t DaysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
   const int64_t era = FloorDiv(y, 400);
   const int64_t yoe = y - era * 400;
@@ -36,7 +36,8 @@ void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
   y = yoe + era * 400 + (m <= 2);
 }
 
-const int64_t kEpochDays = DaysFromCivil(1904, 1, 1);  // the origin of TotalSeconds
+// Known at compile time, so that dates made while the program starts up may use it.
+constexpr int64_t kEpochDays = DaysFromCivil(1904, 1, 1);  // the origin of TotalSeconds
 
 int Saturate(int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

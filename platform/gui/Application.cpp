@@ -33,10 +33,12 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
       windows.front()->BringToFront();  // started again without documents: show ourselves
     }
   });
-  if (channel && !listening)
-    qWarning("Later starts open their own windows: %s", qPrintable(channel->Problem()));
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
+  if (channel && !listening)  // told once the window is up
+    QTimer::singleShot(0, [this, problem = channel->Problem()] {
+      if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
+    });
   if (!documents.isEmpty())
     QTimer::singleShot(0, [this, documents] {
       if (!quitting_) DeliverOpenDocuments(documents);

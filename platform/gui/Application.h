@@ -58,6 +58,9 @@ protected:
   // Makes the default window (the program's main window); runs after Event_Open.
   virtual void OpenDefaultWindow() {}
   virtual void Event_OpenDocuments(const QStringList& paths) {}
+  // The channel for later starts could not be made (`problem` says why): each later start runs on
+  // its own. Comes once, after the default window has opened.
+  virtual void Event_LaterStartsAlone(const QString& problem) {}
   // The last step before the loop ends.
   virtual void Event_Close() {}
 

@@ -6,10 +6,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +34,10 @@ QString InstanceChannel::DefaultName() {
   const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
-  return QDir::tempPath() + QStringLiteral("/pelbrix-%1/").arg(::geteuid()) + socket;
+  // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
+  return cache + "/pelbrix/" + socket;
 }
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
@@ -59,7 +64,11 @@ bool InstanceChannel::HandToRunningInstance(const QStringList& paths, int timeou
 
 bool InstanceChannel::Listen(std::function<void(const QStringList&)> receive) {
   receive_ = std::move(receive);
-  if (const std::optional<QString> refusal = MakePrivateFolder(folderOf(name_))) {
+  const QString folder = folderOf(name_);
+  // The cache folder itself may be missing on a new account; it is the user's alone, too.
+  const QString parent = QFileInfo(folder).absolutePath();
+  if (!QFileInfo::exists(parent)) ::mkdir(QFile::encodeName(parent).constData(), 0700);
+  if (const std::optional<QString> refusal = MakePrivateFolder(folder)) {
     problem_ = *refusal;
     return false;
   }
@@ -88,11 +97,12 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   ++connections_;
   QObject::connect(socket, &QObject::destroyed, [this] { --connections_; });
   // Each connection reads its one message once, as it arrives; breaking a rule or taking too
-  // long ends the connection.
+  // long ends the connection. A whole message ends it too: the paths are taken and handed on
+  // from the event loop, never inside the socket's signal, for their receiver may turn the event
+  // loop, in which the socket would go while its signal still runs.
   auto parser = std::make_shared<instancemessage::Parser>();
   auto take = [this, socket, parser] {
-    const QByteArray bytes = socket->readAll();
-    switch (parser->Feed(bytes)) {
+    switch (parser->Feed(socket->readAll())) {
       case instancemessage::Parser::State::Incomplete:
         return;
       case instancemessage::Parser::State::Broken:
@@ -100,14 +110,18 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
         socket->deleteLater();
         return;
       case instancemessage::Parser::State::Complete:
-        if (bytes.isEmpty()) return;  // delivered already
-        if (receive_) DeliverEvent([this, parser] { receive_(parser->Paths()); });
+        socket->abort();  // the one message is in: nothing more is read
+        socket->deleteLater();
+        QMetaObject::invokeMethod(
+            server_.get(), [this, paths = parser->Paths()] {
+              if (receive_) DeliverEvent([&] { receive_(paths); });
+            },
+            Qt::QueuedConnection);
         return;
     }
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
-  QTimer::singleShot(kMessageTimeoutMs, socket, [socket, parser] {
-    if (parser->Current() == instancemessage::Parser::State::Complete) return;
+  QTimer::singleShot(kMessageTimeoutMs, socket, [socket] {
     socket->abort();
     socket->deleteLater();
   });

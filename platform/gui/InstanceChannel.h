@@ -2,8 +2,9 @@
 // One running instance per user and preferences folder: a later start hands its documents to the
 // running instance over a local socket and exits. The socket's name is made from the preferences
 // folder (XDG_CONFIG_HOME), so test runs with their own folder never meet, and it lies in a folder
-// only the user may enter: the runtime folder (XDG_RUNTIME_DIR) when it is private, else
-// "pelbrix-UID" in the temporary folder, made private. A folder that is not the user's own, or a
+// only the user may enter: the runtime folder (XDG_RUNTIME_DIR) when it is private, else "pelbrix"
+// in the user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder
+// such as /tmp, where another user could make it first. A folder that is not the user's own, or a
 // listener or caller that is another user, is refused: the program then runs on its own.
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,10 @@ public:
   // Hands `paths` (possibly none) to a running instance; true when one took them. False, and
   // nothing is sent, unless the socket's folder is private and the listener is this user.
   bool HandToRunningInstance(const QStringList& paths, int timeoutMs = 2000) const;
-  // Listens for later starts; each start's paths reach `receive` on the event loop. False, with
-  // the reason in Problem(), when the folder is not private or the socket could not be opened.
+  // Listens for later starts; each start's paths reach `receive` from the event loop, once its
+  // connection is closed (never inside a socket's signal, so `receive` may turn the event loop).
+  // False, with the reason in Problem(), when the folder is not private or the socket could not
+  // be opened.
   bool Listen(std::function<void(const QStringList&)> receive);
   const QString& Problem() const { return problem_; }
 

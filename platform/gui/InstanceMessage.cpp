@@ -56,6 +56,8 @@ bool Parser::StartPath(uint32_t length) {
   return true;
 }
 
+// Between fields, field_ is emptied but keeps its room: a long message is read without a new
+// allocation for every path.
 Parser::State Parser::Feed(QByteArrayView bytes) {
   if (state_ == State::Broken) return state_;
   if (state_ == State::Complete) return bytes.isEmpty() ? state_ : Break(QStringLiteral("bytes after the message"));
@@ -67,7 +69,7 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
       case Stage::Count:
         if (!Fill(bytes, 4)) return state_;
         remaining_ = numberOf(field_);
-        field_.clear();
+        field_.resize(0);
         if (remaining_ > kMaxPaths) return Break(QStringLiteral("a message of %1 paths").arg(remaining_));
         paths_.reserve(qsizetype(std::min<uint32_t>(remaining_, 1024)));  // grows as paths arrive
         stage_ = Stage::Length;
@@ -75,7 +77,7 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
       case Stage::Length:
         if (!Fill(bytes, 4)) return state_;
         if (!StartPath(numberOf(field_))) return state_;
-        field_.clear();
+        field_.resize(0);
         if (pathBytes_ == 0) {
           paths_.append(QString());
           --remaining_;
@@ -86,10 +88,9 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
       case Stage::Text: {
         if (!Fill(bytes, pathBytes_)) return state_;
         QString path(qsizetype(pathBytes_ / 2), Qt::Uninitialized);
-        const auto* p = reinterpret_cast<const uchar*>(field_.constData());
-        for (qsizetype i = 0; i < path.size(); ++i) path[i] = QChar(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
+        qFromBigEndian<char16_t>(field_.constData(), path.size(), path.data());
         paths_.append(path);
-        field_.clear();
+        field_.resize(0);
         --remaining_;
         stage_ = Stage::Length;
         break;

@@ -2,12 +2,12 @@
 
 #include "platform/Exceptions.h"
 #include "platform/gui/Boundary.h"
+#include "platform/gui/FiberStacks.h"
 #include "platform/gui/NestedLoop.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <boost/context/fiber.hpp>
-#include <boost/context/protected_fixedsize_stack.hpp>
 #include <condition_variable>
 #include <mutex>
 
@@ -51,6 +51,8 @@ const std::shared_ptr<Thread::Signal>& Thread::OffFiberSignal() {
 struct Thread::Fiber {
   ctx::fiber self;    // the job's continuation while it is suspended
   ctx::fiber caller;  // whoever resumed it, while it executes
+  fiberstacks::StackBounds stack;        // the fiber's own
+  fiberstacks::StackBounds callerStack;  // the one it was resumed from
   bool active = false;
   int nestedLoops = 0;
   std::exception_ptr error;
@@ -78,8 +80,9 @@ void Thread::Run() {
   running_ = true;
   killRequested_ = false;
   fiber_ = std::make_unique<Fiber>();
-  fiber_->self = ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(kFiberStackBytes),
+  fiber_->self = ctx::fiber(std::allocator_arg, fiberstacks::RecordedStack(kFiberStackBytes, fiber_->stack),
                             [this](ctx::fiber&& caller) {
+                              fiberstacks::Switch().Arrived(&fiber_->callerStack);
                               fiber_->caller = std::move(caller);
                               try {
                                 if (!killRequested_) Event_Run();
@@ -89,6 +92,7 @@ void Thread::Run() {
                               } catch (...) {
                                 fiber_->error = std::current_exception();
                               }
+                              fiberstacks::Switch().Leave(fiber_->callerStack, true);
                               return std::move(fiber_->caller);
                             });
   Schedule(0);
@@ -170,7 +174,10 @@ void Thread::SuspendHere(int delayMs) {
   if (killRequested_) throw KillUnwind();
   Fiber* fiber = fiber_.get();
   if (delayMs >= 0) Schedule(delayMs);
+  fiberstacks::Switch back;
+  back.Leave(fiber->callerStack);
   fiber->caller = std::move(fiber->caller).resume();
+  back.Arrived(&fiber->callerStack);
   if (killRequested_) throw KillUnwind();
 }
 
@@ -179,7 +186,10 @@ void Thread::Resume() {
   Thread* const previous = current;
   current = this;
   fiber_->active = true;
+  fiberstacks::Switch in;
+  in.Leave(fiber_->stack);
   fiber_->self = std::move(fiber_->self).resume();
+  in.Arrived();
   fiber_->active = false;
   current = previous;
   if (!fiber_->self) Finish();

@@ -283,6 +283,10 @@ void Window::CentreOnMainScreen() {
 void Window::Close() {
   if (closing_ || !widget_) return;
   closing_ = true;
+  // Its drawers close first, as windows of their own: their close steps run and their accessors
+  // forget them before their widgets go with this window's.
+  for (Window* window : OpenWindows())
+    if (window->drawerParent_ == this) window->Close();
   std::erase(openWindows, this);
   struct Finish {  // even when a close handler throws, the window goes
     Window& window;
@@ -292,13 +296,17 @@ void Window::Close() {
       if (Application* app = Application::Instance()) app->WindowClosed();
       if (window.widget_) {
         window.widget_->hide();
-        window.widget_->deleteLater();
+        if (window.inUse_ == 0) window.widget_->deleteLater();
       }
     }
   } finish{*this};
   Event_Close();
   for (RectControl* control : order_)
     if (control->Close) control->Close();
+}
+
+Window::InUse::~InUse() {
+  if (--window_.inUse_ == 0 && window_.closing_ && window_.widget_) window_.widget_->deleteLater();
 }
 
 void Window::SetFocus() {

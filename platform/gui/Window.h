@@ -122,6 +122,19 @@ public:
   void ShowModalWithin(Window& parent);
   void Close();
   bool IsClosed() const { return closing_; }
+  // Held by a step of the window's own that turns the event loop (a scan that yields): should the
+  // window close meanwhile, it closes as ever, but the object goes only once the step has
+  // returned, for the step still runs on it.
+  class InUse {
+  public:
+    explicit InUse(Window& window) : window_(window) { ++window_.inUse_; }
+    ~InUse();
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+
+  private:
+    Window& window_;
+  };
   void SetFocus();
   void Refresh(bool eraseBackground = false);
   // Raises the window and the application to the front.
@@ -207,6 +220,7 @@ private:
   bool visibleWhenBuilt_ = true;
   bool closing_ = false;
   bool beingDestroyed_ = false;
+  int inUse_ = 0;
   Window* drawerParent_ = nullptr;
   int drawerFacing_ = 1;
   QEventLoop* modalLoop_ = nullptr;

@@ -296,7 +296,7 @@ TEST_F(ResizeJobTest, TheFolderQuestionChoosesTheTargetOrEmptiesTheBatch) {
 }
 
 TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
-  // A folder that is gone, and a "folder" that is a file.
+  // A folder that is gone, and a "folder" that is a file: each said as it is.
   for (const QString kind : {"gone", "file"}) {
     SCOPED_TRACE(kind.toStdString());
     CurrentSetting& w = Open();
@@ -304,7 +304,8 @@ TEST_F(ResizeJobTest, AMissingTargetFolderEndsTheJob) {
     const QString target = work_.qpath() + "/not-a-folder-" + kind;
     if (kind == "file") mainwintest::WriteBytes(target, "plain file");
     w.DefaultTargetFolder = target;
-    dialogs.Press("OK", "The \"Destination Folder\" does not exist.");
+    dialogs.Press("OK", kind == "file" ? "The \"Destination Folder\" is not a folder:\n" + target
+                                       : QString("The \"Destination Folder\" does not exist."));
 
     DropAndResize({SourceJpeg("a.jpg", 160, 120)});
 

@@ -122,7 +122,7 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
     ASSERT_TRUE(cost.finished);
     EXPECT_FALSE(cost.answer.empty()) << "accepted";
     EXPECT_NE(cost.answer.find(c.reason), std::string::npos) << cost.answer;
-    EXPECT_LE(cost.cpuSeconds, c.cpuSeconds) << cost.answer;
-    EXPECT_LE(cost.memoryGrowth, c.memory) << cost.answer;
+    EXPECT_LE(cost.cpuSeconds, CpuBound(c.cpuSeconds)) << cost.answer;
+    EXPECT_LE(cost.memoryGrowth, MemoryBound(c.memory)) << cost.answer;
   }
 }

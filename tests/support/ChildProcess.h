@@ -1,6 +1,8 @@
 #pragma once
 // Running a piece of a test in a forked child, for settings that are process-wide (resource
 // limits, ignored signals, a changed user).
+#include "platform/Sanitizers.h"
+
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -83,6 +85,24 @@ inline double CpuSeconds() {
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 }  // namespace detail
+
+// Bounds on time and memory hold for the program as it ships. Under AddressSanitizer
+// (scripts/sanitize) every allocation and access costs more: shadow memory, red zones, freed
+// memory held back to catch late uses. A bound allows for that there.
+inline double CpuBound(double seconds) {
+#ifdef PELBRIX_ASAN
+  return seconds * 4;
+#else
+  return seconds;
+#endif
+}
+inline int64_t MemoryBound(int64_t bytes) {
+#ifdef PELBRIX_ASAN
+  return bytes * 2 + (64 << 20);
+#else
+  return bytes;
+#endif
+}
 
 // Runs body (returning a std::string) in a child and measures it; the memory's peak is reset as
 // the child starts, so only what the body takes counts.

@@ -105,6 +105,9 @@ void JobPresenter::Report(const engine::JobProblem& problem) {
     case JobProblem::TargetFolderMissing:
       MsgBox(jobtexts::TargetFolderMissingMessage(), msgbox::CautionIcon);
       return;
+    case JobProblem::TargetNotAFolder:
+      MsgBox(jobtexts::TargetNotAFolderMessage(problem.file), msgbox::CautionIcon);
+      return;
     case JobProblem::WatermarkPictureMissing:
       MsgBox(jobtexts::WatermarkPictureMissingMessage(), msgbox::CautionIcon);
       return;

@@ -89,6 +89,12 @@ QString TargetFolderMissingMessage() {
          "Please choose in Preferences Window a \"Default Folder\" and try it again!";
 }
 
+QString TargetNotAFolderMessage(const QString& path) {
+  const QString eol = EndOfLine();
+  return "The \"Destination Folder\" is not a folder:" + eol + path + eol + eol +
+         "Please choose in Preferences Window a \"Default Folder\" and try it again!";
+}
+
 QString StopQuestionMessage() {
   const QString eol = EndOfLine();
   return "Do you want to continue with the Resizing process?" + eol + eol +

@@ -58,6 +58,8 @@ QString UnreadableImageMessage();
 // "/photos/b.jpg: the file is empty".
 QString UnreadableImageLine(const QString& path, const QString& reason);
 QString TargetFolderMissingMessage();
+// A file stands where the target folder should be.
+QString TargetNotAFolderMessage(const QString& path);
 QString StopQuestionMessage();
 QString WatermarkPictureMissingMessage();
 // A file the job could not write, with the reason.

@@ -20,8 +20,15 @@ std::function<QStringList()> MainWinClass::CodecProbe = MissingImageCodecs;
 MainWinClass& MainWin() { return WindowInstance<MainWinClass>::Get(); }
 
 MainWinClass::MainWinClass() {
-  // Drops and documents that came in during a job go into the job list once it has ended.
-  ResizeButtonThread.Finished = [this] { DeliverEvent([this] { intake_->ApplyHeldDrops(); }); };
+  // Drops and documents that came in during a job go into the job list once it has ended, unless
+  // the job quits the program.
+  ResizeButtonThread.Finished = [this] {
+    DeliverEvent([this] {
+      if (Application* app = Application::Instance(); app && app->IsQuitting()) return;
+      InUse scanning(*this);
+      intake_->ApplyHeldDrops();
+    });
+  };
 }
 
 MainWinClass::~MainWinClass() { ResizeButtonThread.Finished = nullptr; }

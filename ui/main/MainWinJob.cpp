@@ -75,12 +75,14 @@ void MainWinClass::EmptyBatch() {
 void MainWinClass::Event_DropObject(const QStringList& paths) {
   QList<FolderItem> items;
   for (const QString& path : paths) items << GetFolderItem(path);
+  InUse scanning(*this);
   intake_->Event_DropObject(items);
 }
 
 void MainWinClass::OpenDocuments(const QStringList& paths) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
+  InUse scanning(*this);
   intake_->OpenDocuments(documents);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <limits>
 
 namespace statusrestore {
 
@@ -17,9 +18,14 @@ RestoredState RestoreFromStatus(const StatusFileValues& values, const QList<QRec
   state.PreS = row >= 0 ? ToInt32(row) : 0;
   state.left = ValInt(values.WinPosLeft);
   state.top = ValInt(values.WinPosTop);
-  const QRect window(state.left, state.top, kWindowWidth, kWindowHeight);
+  // A window whose far edge lies beyond the numbers lies beyond every screen.
+  const bool counted = state.left <= std::numeric_limits<int>::max() - kWindowWidth &&
+                       state.top <= std::numeric_limits<int>::max() - kWindowHeight;
   bool onSomeScreen = false;
-  for (const QRect& screen : screens) onSomeScreen = onSomeScreen || screen.intersects(window);
+  if (counted) {
+    const QRect window(state.left, state.top, kWindowWidth, kWindowHeight);
+    for (const QRect& screen : screens) onSomeScreen = onSomeScreen || screen.intersects(window);
+  }
   if (state.left < 0 || state.top < kLowestTop || !onSomeScreen) {
     state.left = CentredLeft(screens.isEmpty() ? 1024 : screens.first().width());
     state.top = kDefaultTop;

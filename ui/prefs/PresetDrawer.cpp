@@ -19,8 +19,11 @@ void CloseDrawer() {
 
 }  // namespace
 
+// What the window shows decides, not the triangle alone: a drawer that went some other way (its
+// own close box) shows again on the next press.
 void PrefWinClass::PresetWinButton_Action() {
-  if (!PMOpener->Value()) {
+  const PresetWinClass* drawer = WindowInstance<PresetWinClass>::Existing();
+  if (!drawer || !drawer->Visible()) {
     ShowDrawer(*this);
     PMOpener->SetValue(true);
   } else {

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QWidget>
 #include <memory>
 
 namespace guitest {
@@ -42,15 +44,17 @@ private:
 // Runs the deferred deletions of closed windows.
 inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-// Closes the window when the test ends.
+// Closes the window when the test ends, unless it is gone already (a drawer goes with the window
+// it belongs to; the window object goes with its widget).
 template <class W>
 struct Opened {
   W* window;
-  explicit Opened(W* w) : window(w) {}
+  QPointer<QWidget> widget;
+  explicit Opened(W* w) : window(w), widget(w->TopLevel()) {}
   Opened(const Opened&) = delete;
   Opened& operator=(const Opened&) = delete;
   ~Opened() {
-    if (!window->IsClosed()) window->Close();
+    if (widget && !window->IsClosed()) window->Close();
     DeleteClosedWindows();
   }
   W* operator->() const { return window; }

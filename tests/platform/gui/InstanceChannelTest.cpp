@@ -88,27 +88,42 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
   EXPECT_EQ(parser.Paths(), paths);
 }
 
-// Without a runtime folder the socket lies in "pelbrix-UID" in the temporary folder, which is
-// made the user's alone; a folder there that is not the user's own is never used.
+// Without a runtime folder the socket lies in "pelbrix" in the user's cache folder, which is
+// made the user's alone; a folder there that is not the user's own is never used, and the shared
+// temporary folder, where anyone may make a folder first, is not used at all.
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
   env.Set("TMPDIR", tmp.qpath().toUtf8());
   env.Set("XDG_RUNTIME_DIR", QByteArray());
-  const QString folder = tmp.qpath() + QStringLiteral("/pelbrix-%1").arg(::geteuid());
-  ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
-
-  {  // made, owner only
-    InstanceChannel channel;
-    ASSERT_TRUE(channel.Listen([](const QStringList&) {})) << channel.Problem().toStdString();
-    EXPECT_EQ(ModeOf(folder), 0700u);
+  const QString home = tmp.qpath() + "/home";
+  env.Set("HOME", home.toUtf8());
+  ASSERT_TRUE(QDir().mkpath(home));
+  // A folder made first in the temporary folder, here a link, changes nothing.
+  ASSERT_TRUE(QFile::link(home, tmp.qpath() + QStringLiteral("/pelbrix-%1").arg(::geteuid())));
+  // XDG_CACHE_HOME (null: unset; a relative one counts for nothing) and the folder it gives.
+  const std::vector<std::pair<QByteArray, QString>> places = {
+      {QByteArray(), home + "/.cache/pelbrix"},
+      {"relative/cache", home + "/.cache/pelbrix"},
+      {(tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  };
+  for (const auto& [cacheHome, folder] : places) {
+    SCOPED_TRACE(cacheHome.toStdString());
+    env.Set("XDG_CACHE_HOME", cacheHome);
+    ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
+    {  // made, with the cache folder when it is missing, owner only
+      InstanceChannel channel;
+      ASSERT_TRUE(channel.Listen([](const QStringList&) {})) << channel.Problem().toStdString();
+      EXPECT_EQ(ModeOf(folder), 0700u);
+    }
+    {  // the user's own but open to others: closed again
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+      InstanceChannel channel;
+      EXPECT_TRUE(channel.Listen([](const QStringList&) {}));
+      EXPECT_EQ(ModeOf(folder), 0700u);
+    }
   }
-  {  // the user's own but open to others: closed again
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    InstanceChannel channel;
-    EXPECT_TRUE(channel.Listen([](const QStringList&) {}));
-    EXPECT_EQ(ModeOf(folder), 0700u);
-  }
+  const QString folder = places.back().second;
   // A link in its place, even to a private folder of the user's, and a plain file: refused.
   const QString elsewhere = QString::fromStdString(tmp.mkdir("elsewhere"));
   ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
@@ -201,4 +216,30 @@ TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
   EXPECT_TRUE(handed);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], QStringList({"/x/a.jpg"}));
+}
+
+// A receiver that turns the event loop for a long while, as the intake does over a long list:
+// meanwhile each caller hangs up and its connection goes, which must not pull the socket from
+// under a signal still running. Every message arrives, in order.
+TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen([&](const QStringList& paths) {
+    received.push_back(paths);
+    SpinFor(300);
+  }));
+  QStringList paths;
+  for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/photos/%1.jpg").arg(i);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bool handed = false;
+    std::thread second([&] { handed = InstanceChannel(server.Name()).HandToRunningInstance(paths, 5000); });
+    SpinFor(5000, [&] { return int(received.size()) > round; });
+    second.join();
+    EXPECT_TRUE(handed);
+  }
+  SpinFor(100);
+  ASSERT_EQ(received.size(), 3u);
+  for (const QStringList& list : received) EXPECT_EQ(list, paths);
 }

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -78,6 +79,42 @@ TEST(Window, AHandlerMayCloseItsOwnWindowAndGoOn) {
   static_cast<QAbstractButton*>(button->Widget())->click();
   EXPECT_TRUE(wentOn);
   EXPECT_TRUE(window->IsClosed());
+}
+
+// A step that turns the event loop (a scan that yields) holds its window in use: the window may
+// close meanwhile, from a turn of the loop the step made, but goes only once the step returns.
+TEST(Window, AWindowClosedDuringAStepOfItsOwnGoesWhenTheStepReturns) {
+  auto* window = new FormWindow({}, true);
+  window->Construct();
+  QPointer<QWidget> widget = window->TopLevel();
+  {
+    Window::InUse scanning(*window);
+    QTimer::singleShot(0, [&] { window->Close(); });
+    QCoreApplication::processEvents();
+    guitest::DeleteClosedWindows();
+    EXPECT_TRUE(window->IsClosed());
+    EXPECT_FALSE(widget->isVisible());
+    ASSERT_FALSE(widget.isNull()) << "gone while its step still runs";
+  }
+  guitest::DeleteClosedWindows();
+  EXPECT_TRUE(widget.isNull());
+}
+
+// A drawer closes with the window it belongs to, before it: its close step runs and its
+// accessor forgets it, so the next reference builds a new one.
+TEST(Window, ADrawerClosesWithItsWindow) {
+  CountingWindow::log.clear();
+  auto window = Open(std::vector<FormRow>{}, true);
+  window->onClose = [] { CountingWindow::log.push_back("parent"); };
+  Counting().ShowWithin(*window, 1);
+  window->Close();
+  EXPECT_EQ(CountingWindow::log, (std::vector<QString>{"window", "triangle", "parent"}));
+  EXPECT_EQ(WindowInstance<CountingWindow>::Existing(), nullptr);
+  guitest::DeleteClosedWindows();
+  auto next = Open(std::vector<FormRow>{}, true);
+  Counting().ShowWithin(*next, 1);
+  EXPECT_TRUE(Counting().TopLevel()->isVisible());
+  EXPECT_EQ(Counting().TopLevel()->parentWidget(), next->TopLevel());
 }
 
 

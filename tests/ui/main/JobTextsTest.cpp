@@ -44,6 +44,10 @@ TEST(JobTexts, MessagesAreLinesJoinedByLineEnds) {
             QStringList({"The \"Destination Folder\" does not exist.", "", "",
                          "Please choose in Preferences Window a \"Default Folder\" and try it "
                          "again!"}));
+  EXPECT_EQ(lines(jobtexts::TargetNotAFolderMessage("/photos/out")),
+            QStringList({"The \"Destination Folder\" is not a folder:", "/photos/out", "",
+                         "Please choose in Preferences Window a \"Default Folder\" and try it "
+                         "again!"}));
   EXPECT_EQ(jobtexts::UnreadableImageLine("/photos/b.jpg", "the file is empty"), "/photos/b.jpg: the file is empty");
   EXPECT_EQ(jobtexts::UnreadableImageLine("/photos/b.jpg", ""), "/photos/b.jpg: unknown error");
   EXPECT_EQ(lines(jobtexts::StopQuestionMessage()).size(), 3);

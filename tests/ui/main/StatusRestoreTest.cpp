@@ -22,6 +22,8 @@ TEST(StatusRestore, RowAndPlaceFromTheStoredTexts) {
       {"0", "5000", "300", 0, 340, 170},  // off every screen
       {"0", "1200", "1000", 0, 1200, 1000},  // a corner still on the screen
       {"abc", "340.5", "170", 0, 340, 170},
+      {"2147483648", "2147483647", "2147483647", 2147483647, 340, 170},  // far beyond any screen
+      {"0", "1e308", "-1e308", 0, 340, 170},
   };
   for (const Case& c : cases) {
     const RestoredState state = RestoreFromStatus({c.row, c.left, c.top, 6}, screen);
