@@ -36,8 +36,10 @@ void emitMessage(j_common_ptr cinfo, int level) {
   auto* manager = reinterpret_cast<Manager*>(cinfo->err);
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
-  const QByteArray message = imagebounds::Damaged(QString::fromLocal8Bit(text)).toLocal8Bit();
-  std::snprintf(manager->message, sizeof manager->message, "%s", message.constData());
+  {  // gone before the jump, which runs no destructor
+    const QByteArray message = imagebounds::Damaged(QString::fromLocal8Bit(text)).toLocal8Bit();
+    std::snprintf(manager->message, sizeof manager->message, "%s", message.constData());
+  }
   longjmp(manager->jump, 1);
 }
 

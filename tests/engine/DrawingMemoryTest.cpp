@@ -66,9 +66,9 @@ TEST(DrawingMemory, APngOrTiffTakesNoMoreThanItsCountAndNeverItsWholePicture) {
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.answer, "drawn");
     // Beside the libraries' first use (tables, fonts), a few megabytes.
-    EXPECT_LE(cost.memoryGrowth, counted + (8 << 20)) << counted;
+    EXPECT_LE(cost.memoryGrowth, MemoryBound(counted + (8 << 20))) << counted;
     if (!file.whole) {
-      EXPECT_LT(cost.memoryGrowth, wholePicture / 2);
+      EXPECT_LT(cost.memoryGrowth, MemoryBound(wholePicture / 2));
     }
   }
 }

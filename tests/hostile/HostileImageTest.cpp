@@ -155,7 +155,7 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
     const ChildCost cost = MeasuredInChild(c.answer);
     ASSERT_TRUE(cost.finished);
     EXPECT_NE(cost.answer.find(c.expected), std::string::npos) << cost.answer;
-    EXPECT_LE(cost.cpuSeconds, c.cpuSeconds) << cost.answer;
-    EXPECT_LE(cost.memoryGrowth, c.memory) << cost.answer;
+    EXPECT_LE(cost.cpuSeconds, CpuBound(c.cpuSeconds)) << cost.answer;
+    EXPECT_LE(cost.memoryGrowth, MemoryBound(c.memory)) << cost.answer;
   }
 }

@@ -124,7 +124,7 @@ std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
   if (o.alpha) {
     const int full = o.bits == 16 ? 65535 : 255, alpha = o.bits == 16 ? a * 257 : a;
     if (o.associated)
-      for (int& s : v) s = (s * alpha + full / 2) / full;
+      for (int& s : v) s = int((int64_t(s) * alpha + full / 2) / full);
     v.push_back(alpha);
   }
   return v;
