@@ -135,8 +135,12 @@ int Soak(const char* self) {
 
 // The same job again and again in one process: how much the first run pays for what later runs
 // find ready (heaps, caches).
-int Repeat(int runs, int workers) {
-  const QStringList images = enginebench::PhotoSet();
+// set: "real" (the real photographs), "mixed", a folder, or empty (the generated photos).
+int Repeat(int runs, int workers, const QString& set) {
+  const QStringList images = set == QLatin1String("real")    ? enginebench::RealPhotos()
+                             : set == QLatin1String("mixed") ? enginebench::MixedSet(ImageMagickConvert())
+                             : !set.isEmpty() ? enginebench::ImagesIn(QFileInfo(set).absoluteFilePath())
+                                              : enginebench::PhotoSet();
   QTemporaryDir output;
   for (int i = 0; i < runs; ++i) {
     rusage before{}, after{};
@@ -195,7 +199,8 @@ int main(int argc, char** argv) {
     return enginebench::DrawPeak(arguments[2], JobPreparation());
   if (mode == QLatin1String("--repeat"))
     return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5,
-                  arguments.size() > 3 ? arguments[3].toInt() : 0);
+                  arguments.size() > 3 ? arguments[3].toInt() : 0,
+                  arguments.size() > 4 ? arguments[4] : QString());
 
   QTemporaryDir output;
   const QString work = output.path();

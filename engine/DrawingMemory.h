@@ -27,4 +27,8 @@ inline int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size) {
   return DrawingBytes(info, size, UsualRoad(info));
 }
 
+// A rough measure of the time drawing the image takes, to begin the longest first: its pixels,
+// weighed by what its format's decoder costs a pixel (measured on one core).
+int64_t DrawingWork(const ImageInfo& info);
+
 }  // namespace engine

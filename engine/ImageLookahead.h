@@ -75,6 +75,7 @@ private:
     PreparedImage image;
     int64_t need = 0;     // bytes its drawing takes, as judged (or found when drawn)
     int64_t counted = 0;  // bytes counted for it: while drawn, then while held
+    int64_t work = 0;     // how long its drawing takes, roughly (DrawingWork)
     int readmissions = 0; // times its file needed more than was counted when drawing began
   };
 

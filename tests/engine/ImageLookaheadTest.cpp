@@ -224,3 +224,28 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
     EXPECT_GT(need, DrawingBytes(judged, size));
   }
 }
+
+// After the image the job waits for, the one that takes longest to draw begins first (a PNG's
+// pixel costs several of a JPEG's), so that a job does not end waiting for a long image begun last.
+TEST(ImageLookahead, AfterTheImageTheJobWaitsForTheLongestToDrawBeginsFirst) {
+  testsupport::TempDir dir;
+  QStringList paths = WriteJpegs(dir, {{200, 150}, {300, 200}, {400, 300}});
+  const QString png = dir.qpath() + "/long.png", large = dir.qpath() + "/large.jpg";
+  testsupport::WritePng(png, testsupport::QuadrantImage(1200, 900));
+  // Larger, and held whole in memory as coefficients, yet quicker to draw.
+  testsupport::WriteJpeg(large, testsupport::QuadrantImage(1600, 1200), {.progressive = true});
+  paths.insert(2, png);
+  paths.insert(3, large);  // 0, 1, 4: small JPEGs
+  ImageLookahead lookahead(paths, LongestSide(100), Workers(1));
+  int firstReady = -1;
+  Thread::Await([&] {
+    for (int i = 1; i < paths.size(); ++i)
+      if (lookahead.StageOf(i) == ImageLookahead::Stage::Ready) {
+        firstReady = i;
+        return true;
+      }
+    return false;
+  });
+  EXPECT_EQ(firstReady, 2);
+  for (int i = 0; i < paths.size(); ++i) EXPECT_TRUE(TakeWhenReady(lookahead, i).output);
+}
