@@ -24,6 +24,11 @@ constexpr int kAheadPerWorker = 32;
 constexpr int kWorkerNice = 10;
 // A file that takes more memory each time it is drawn (it keeps changing) is given up on.
 constexpr int kMostReadmissions = 3;
+// Results waiting for the job take at most this share of the budget before only the images next
+// in job order (one a worker) are begun: enough ahead to keep the workers busy while the job waits
+// for a long image, without holding the whole budget in results of small images (a 2,000-image
+// job peaked 390 MB higher).
+constexpr int kHeldShareOfBudget = 8;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
 // image, rather than being mapped from the system for each picture and given back when freed:
@@ -103,6 +108,7 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
     entries_.clear();
     entries_.shrink_to_fit();
     counted_ = 0;
+    held_ = 0;
   }
   // Giving the heaps back takes milliseconds; the window need not wait for it.
   if (letTheWindowRun) AwaitOffThread([] { malloc_trim(0); });
@@ -144,6 +150,8 @@ int ImageLookahead::AdmitNext() {
     if (entry.state != Entry::Judged) continue;
     const int64_t room = i == nextToAdmit_ ? entry.need : entry.need + firstNeed;
     if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
+    if (held_ > options_.memoryBudget / kHeldShareOfBudget && i >= taken_ + int(workers_.size()))
+      continue;
     if (entry.work > bestWork) {
       best = i;
       bestWork = entry.work;
@@ -221,6 +229,7 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   entry.state = Entry::Done;
   entry.counted = HeldBytes(entry.image);
   Count(entry.counted);
+  held_ += entry.counted;
   Publish(index);
 }
 
@@ -296,6 +305,7 @@ PreparedImage ImageLookahead::Take(int index) {
     image = std::move(entry.image);
     entry.image = PreparedImage();
     counted_ -= entry.counted;
+    held_ -= entry.counted;
     entry.counted = 0;
     taken_ = index + 1;
   }
@@ -319,6 +329,7 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
       Entry& entry = entries_[i];
       // An image being drawn is counted until its worker ends; its result is dropped then.
       if (entry.state != Entry::Drawing) counted_ -= entry.counted;
+      if (entry.state == Entry::Done) held_ -= entry.counted;
       entry = Entry();
       Publish(int(i));
     }

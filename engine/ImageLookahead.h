@@ -108,6 +108,7 @@ private:
   bool judging_ = false;  // one judgement at a time, in order
   QSize storedSize_;      // the target size as stored before nextToJudge_
   int64_t counted_ = 0;
+  int64_t held_ = 0;  // of counted_: results drawn and waiting for the job
   int64_t peakCounted_ = 0;
   bool paused_ = false;
   std::atomic<uint64_t> generation_ = 0;  // raised when prepared work is dropped

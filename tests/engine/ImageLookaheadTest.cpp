@@ -41,6 +41,18 @@ QStringList WriteJpegs(const testsupport::TempDir& dir, const std::vector<QSize>
   return paths;
 }
 
+// What the budget counts for drawing an 800 x 600 JPEG at 400 x 300.
+int64_t DrawingBytesOf800x600To400() {
+  ImageInfo info;
+  info.format = "jpeg";
+  info.width = 800;
+  info.height = 600;
+  TargetSize size;
+  size.width = 400;
+  size.height = 300;
+  return DrawingBytes(info, size);
+}
+
 PreparedImage TakeWhenReady(ImageLookahead& lookahead, int index) {
   Thread::Await([&] { return lookahead.StageOf(index) == ImageLookahead::Stage::Ready; });
   return lookahead.Take(index);
@@ -141,14 +153,7 @@ TEST(ImageLookahead, TheMemoryBudgetBoundsTheImagesDrawnAtOnce) {
   std::vector<QSize> sizes(8, QSize(800, 600));
   const QStringList paths = WriteJpegs(dir, sizes);
   const PreparationSettings settings = LongestSide(400);
-  ImageInfo info;
-  info.format = "jpeg";
-  info.width = 800;
-  info.height = 600;
-  TargetSize size;
-  size.width = 400;
-  size.height = 300;
-  const int64_t one = DrawingBytes(info, size);
+  const int64_t one = DrawingBytesOf800x600To400();
   const struct {
     int64_t budget;
     int64_t mostAtOnce;
@@ -248,4 +253,28 @@ TEST(ImageLookahead, AfterTheImageTheJobWaitsForTheLongestToDrawBeginsFirst) {
   });
   EXPECT_EQ(firstReady, 2);
   for (int i = 0; i < paths.size(); ++i) EXPECT_TRUE(TakeWhenReady(lookahead, i).output);
+}
+
+// Results waiting for a job that takes none hold an eighth of the budget at most, beyond the next
+// image a worker; the job then takes them all in order.
+TEST(ImageLookahead, ResultsWaitingForTheJobHoldAnEighthOfTheBudget) {
+  testsupport::TempDir dir;
+  const QStringList paths = WriteJpegs(dir, std::vector<QSize>(40, QSize(800, 600)));
+  const int64_t one = DrawingBytesOf800x600To400(), budget = 40 * one;
+  const int workers = 2;
+  ImageLookahead lookahead(paths, LongestSide(400), Workers(workers, budget));
+  auto ready = [&] {
+    int n = 0;
+    for (int i = 0; i < paths.size(); ++i) n += lookahead.StageOf(i) == ImageLookahead::Stage::Ready;
+    return n;
+  };
+  // Until the workers rest.
+  for (int before = -1; before != ready();) {
+    before = ready();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_LT(ready(), paths.size());
+  EXPECT_LE(lookahead.MemoryInUse(), budget / 8 + workers * one);
+  for (int i = 0; i < paths.size(); ++i) ASSERT_TRUE(TakeWhenReady(lookahead, i).output);
+  EXPECT_EQ(lookahead.MemoryInUse(), 0);
 }
