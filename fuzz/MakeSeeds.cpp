@@ -145,7 +145,9 @@ void rowImageSeeds() {
       {"grey1.tif", {.colour = TiffColour::Grey, .bits = 1, .whiteIsZero = true}},
       {"palette.tif", {.colour = TiffColour::Palette, .orientation = 8}},
       {"planes.tif", {.separatePlanes = true, .iccProfile = AdobeRgbProfile()}},
-      {"cmyk.tif", {.colour = TiffColour::Cmyk, .rowsPerStrip = 5}}};
+      {"cmyk.tif", {.colour = TiffColour::Cmyk, .rowsPerStrip = 5}},
+      {"deflate.tif", {.compression = C::Deflate, .rowsPerStrip = 3}},
+      {"deflate16.tif", {.compression = C::Deflate, .bits = 16, .alpha = true, .rowsPerStrip = 4, .bigEndian = true}}};
   for (const auto& [name, options] : tiffs) {
     WriteTiffFile(scratch + "/" + name, small, options);
     seed("tiff", name, fileBytes(scratch + "/" + name));

@@ -3,6 +3,7 @@
 #include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/TiffDeflateStrips.h"
 #include "platform/TiffFile.h"
 #include "platform/TiffSamples.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 // What libtiff's codecs hold beside the strips (inflate window, LZW tables, libjpeg's rows).
 constexpr int64_t kCodecBytes = 1 << 20;
+// A deflated strip inflated whole, at most; a larger one is inflated row by row by libtiff.
+constexpr int64_t kMostInflatedStrip = 4 << 20;
 
 struct Tags {
   uint32_t width = 0, height = 0;
@@ -168,6 +171,8 @@ public:
       layout_.alpha = samples_.alphaSample >= 0;
       scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
       held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
+      deflated_ = DeflateStrips::For(t, kMostInflatedStrip);
+      if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
     } else if (!openRgba(stored)) {
       return fail();
     }
@@ -198,14 +203,20 @@ private:
       scanline_.resize(size_t(scanlineBytes_));
       if (IsWide(samples_)) wide_.resize(size_t(layout_.stored.width()) * 4);
     }
-    if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) return false;
+    const uint8_t* samples = scanline_.data();
+    if (deflated_) {
+      samples = deflated_->Row(uint32_t(next_));
+      if (!samples) return false;
+    } else if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) {
+      return false;
+    }
     const int width = layout_.stored.width();
     if (IsWide(samples_)) {
-      ToWide(samples_, scanline_.data(), width, wide_.data());
+      ToWide(samples_, samples, width, wide_.data());
       colour_.Apply(reinterpret_cast<uchar*>(wide_.data()), width, QImage::Format_RGBA64);
       imagerows::Narrow16(wide_.data(), row, width);
     } else {
-      ToArgb(samples_, scanline_.data(), width, reinterpret_cast<QRgb*>(row));
+      ToArgb(samples_, samples, width, reinterpret_cast<QRgb*>(row));
       colour_.Apply(row, width, layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
     return true;
@@ -275,6 +286,7 @@ private:
   SampleLayout samples_;
   int64_t scanlineBytes_ = 0;
   std::vector<uint8_t> scanline_;
+  std::unique_ptr<DeflateStrips> deflated_;  // deflated strips inflated by libdeflate, when that suits
   std::vector<uint16_t> wide_;
   // libtiff's RGBA interface.
   bool rgba_ = false;

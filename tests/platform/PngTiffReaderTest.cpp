@@ -53,6 +53,9 @@ const Kind kKinds[] = {
     {"jpeg.tif", tiff({.compression = C::Jpeg}), false},
     {"one-strip.tif", tiff({.compression = C::Lzw, .rowsPerStrip = 1 << 20}), false},
     {"rgb16.tif", tiff({.compression = C::Deflate, .bits = 16}), false},
+    {"rgba16-big-endian.tif", tiff({.compression = C::Deflate, .bits = 16, .alpha = true, .bigEndian = true}), true},
+    {"grey-deflate-no-predictor.tif", tiff({.compression = C::Deflate, .colour = TiffColour::Grey, .predictor = 1}), false},
+    {"grey16-deflate-big-endian.tif", tiff({.compression = C::Deflate, .colour = TiffColour::Grey, .bits = 16, .rowsPerStrip = 7, .bigEndian = true, .predictor = 1}), false},
     {"rgba.tif", tiff({.alpha = true}), true},
     {"rgba-premultiplied.tif", tiff({.compression = C::Lzw, .alpha = true, .associated = true}), true},
     {"rgba16.tif", tiff({.bits = 16, .alpha = true}), true},
@@ -154,6 +157,7 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
   WritePngFile(dir.qpath() + "/whole.png", image);
   WriteTiffFile(dir.qpath() + "/whole.tif", image, {.compression = C::Lzw, .rowsPerStrip = 8});
   WriteTiffFile(dir.qpath() + "/plain.tif", image, {.rowsPerStrip = 8});
+  WriteTiffFile(dir.qpath() + "/deflate.tif", image, {.compression = C::Deflate, .rowsPerStrip = 8});
   const QByteArray pngBytes = bytesOf(dir.qpath() + "/whole.png");
   QByteArray badCrc = pngBytes;
   const qsizetype idat = badCrc.indexOf("IDAT");
@@ -162,7 +166,8 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
     const char* name;
     QByteArray bytes;
   };
-  const QByteArray lzw = bytesOf(dir.qpath() + "/whole.tif"), plain = bytesOf(dir.qpath() + "/plain.tif");
+  const QByteArray lzw = bytesOf(dir.qpath() + "/whole.tif"), plain = bytesOf(dir.qpath() + "/plain.tif"),
+                   deflate = bytesOf(dir.qpath() + "/deflate.tif");
   const Case cases[] = {
       {"cut30.png", pngBytes.left(pngBytes.size() * 3 / 10)},
       {"cut90.png", pngBytes.left(pngBytes.size() * 9 / 10)},
@@ -171,6 +176,7 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
       // libtiff's directory is written last: the pixels are cut out of the middle.
       {"strips-missing.tif", plain.left(plain.size() / 3) + QByteArray(plain.size() / 3, '\0') + plain.mid(plain.size() * 2 / 3)},
       {"cut-lzw.tif", lzw.left(8) + QByteArray(lzw.size() / 2, '\xff') + lzw.mid(8 + lzw.size() / 2)},
+      {"garbled-deflate.tif", deflate.left(8) + QByteArray(deflate.size() / 2, '\xff') + deflate.mid(8 + deflate.size() / 2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -167,7 +167,7 @@ void setTiffTags(TIFF* t, const QImage& image, const TiffOptions& o) {
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
   if (o.compression == TiffCompression::Jpeg) TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   if (o.compression == TiffCompression::Lzw || o.compression == TiffCompression::Deflate)
-    TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(t, TIFFTAG_PREDICTOR, o.predictor == 1 ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
   if (o.alpha) {
     const uint16_t kind = o.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
@@ -270,7 +270,7 @@ void WritePngFile(const QString& path, const QImage& picture, const PngOptions& 
 
 void WriteTiffFile(const QString& path, const QImage& picture, const TiffOptions& o) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-  TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), o.bigEndian ? "wb" : "wl");
   require(t, "cannot write " + path);
   setTiffTags(t, image, o);
   const int planes = o.separatePlanes ? tiffSamples(o) : 1;

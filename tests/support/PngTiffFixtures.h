@@ -47,6 +47,8 @@ struct TiffOptions {
   int orientation = 0;          // an orientation tag; 0: none
   int dpi = 0;                  // resolution tags in inches; 0: none
   QByteArray iccProfile{};
+  bool bigEndian = false;       // the file's byte order; else this machine's
+  int predictor = 0;            // LZW and deflate: 0 horizontal differencing, 1 none
 };
 void WriteTiffFile(const QString& path, const QImage& image, const TiffOptions& options = {});
 
