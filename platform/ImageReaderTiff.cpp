@@ -171,7 +171,7 @@ public:
       layout_.alpha = samples_.alphaSample >= 0;
       scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
       held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
-      deflated_ = DeflateStrips::For(t, kMostInflatedStrip);
+      deflated_ = DeflateStrips::For(t, kMostInflatedStrip, file_.FileSize());
       if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
     } else if (!openRgba(stored)) {
       return fail();
