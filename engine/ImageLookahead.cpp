@@ -58,12 +58,13 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
     : paths_(std::move(paths)),
       settings_(std::move(settings)),
       options_(std::move(options)),
-      window_(std::max(2, kAheadPerWorker * std::max(1, options_.workers))),
+      workerCount_(std::max(1, options_.workers)),
+      window_(std::max(2, kAheadPerWorker * workerCount_)),
       entries_(size_t(paths_.size())),
       stages_(std::make_unique<std::atomic<uint8_t>[]>(size_t(paths_.size()))),
       storedSize_(settings_.size.width, settings_.size.height) {
   KeepPixelBuffersInTheHeaps();
-  const int workers = std::max(1, options_.workers);
+  const int workers = workerCount_;
   workers_.reserve(size_t(workers));
   running_ = workers;
   figures_.workers = workers;
@@ -142,7 +143,9 @@ int ImageLookahead::AdmitNext() {
   // image the job waits for always fits.
   const int64_t firstNeed = first.need;
   const bool jobWaitsForFirst = nextToAdmit_ == taken_;
-  const int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
+  int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
+  // With results enough waiting, only the next image a worker in job order.
+  if (held_ > options_.memoryBudget / kHeldShareOfBudget) end = std::min(end, taken_ + workerCount_);
   int best = -1;
   int64_t bestWork = -1;
   for (int i = nextToAdmit_; i < end; ++i) {
@@ -150,8 +153,6 @@ int ImageLookahead::AdmitNext() {
     if (entry.state != Entry::Judged) continue;
     const int64_t room = i == nextToAdmit_ ? entry.need : entry.need + firstNeed;
     if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
-    if (held_ > options_.memoryBudget / kHeldShareOfBudget && i >= taken_ + int(workers_.size()))
-      continue;
     if (entry.work > bestWork) {
       best = i;
       bestWork = entry.work;
@@ -216,6 +217,7 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
     ++entry.readmissions;
     entry.image.info = image.info;
     entry.need = *readmit;
+    entry.work = DrawingWork(image.info);
     entry.counted = 0;
     entry.state = Entry::Judged;
     nextToAdmit_ = std::min(nextToAdmit_, index);
@@ -249,17 +251,18 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
     image.unreadable = true;
     image.error = QString::fromStdString(error.what());
   }
-  const int64_t need = NeedsDrawing(image) ? DrawingBytes(image.info, image.size) : 0;
+  const bool draw = NeedsDrawing(image);
+  const int64_t need = draw ? DrawingBytes(image.info, image.size) : 0;
+  const int64_t work = draw ? DrawingWork(image.info) : 0;
   lock.lock();
   judging_ = false;
   if (finishing_ || generation_ != generation) return;
   Entry& entry = entries_[size_t(index)];
   // The size this image stores is the one the next image starts from.
-  if (NeedsDrawing(image) && image.size.modeKnown)
-    storedSize_ = QSize(image.size.width, image.size.height);
-  entry.state = NeedsDrawing(image) ? Entry::Judged : Entry::Done;
+  if (draw && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
+  entry.state = draw ? Entry::Judged : Entry::Done;
   entry.need = need;
-  entry.work = DrawingWork(image.info);
+  entry.work = work;
   entry.image = std::move(image);
   Publish(index);
 }

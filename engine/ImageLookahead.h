@@ -94,7 +94,8 @@ private:
   const QStringList paths_;
   const PreparationSettings settings_;
   const Options options_;
-  const int window_;  // images judged ahead of the job at most
+  const int workerCount_;  // set before the workers start, unlike workers_
+  const int window_;       // images judged ahead of the job at most
 
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
