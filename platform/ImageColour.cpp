@@ -98,7 +98,7 @@ void ConvertToSrgb(QImage& image) {
 }
 
 RowColour::RowColour(const QColorSpace& space)
-    : converts_(space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+    : converts_(space.isValid() && !showsAsSrgb(space)) {
   if (converts_) transform_ = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
 }
 

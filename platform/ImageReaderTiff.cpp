@@ -112,7 +112,8 @@ Stored storedOf(TIFF* t, int64_t fileSize) {
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t bytes = TIFFGetStrileByteCount(t, i), offset = TIFFGetStrileOffset(t, i);
     largest = std::max(largest, bytes);
-    if (bytes > 0 && offset <= UINT64_MAX - bytes) stored.end = std::max(stored.end, offset + bytes);
+    // A strip whose end cannot even be reckoned lies beyond any file.
+    if (bytes > 0) stored.end = std::max(stored.end, offset <= UINT64_MAX - bytes ? offset + bytes : UINT64_MAX);
   }
   stored.largest = int64_t(std::min<uint64_t>(largest, uint64_t(fileSize)));
   return stored;
@@ -171,7 +172,7 @@ public:
       layout_.alpha = samples_.alphaSample >= 0;
       scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
       held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
-      deflated_ = DeflateStrips::For(t, kMostInflatedStrip, file_.FileSize());
+      deflated_ = DeflateStrips::For(t, kMostInflatedStrip);
       if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
     } else if (!openRgba(stored)) {
       return fail();

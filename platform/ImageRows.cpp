@@ -3,6 +3,7 @@
 #include "platform/GraphicsResample.h"
 #include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/ResampleKernels.h"
 
 #include <QPainter>
 #include <sys/mman.h>
@@ -59,11 +60,9 @@ bool takeMask(QImage& mask, QSize size, QString& error) {
 
 inline QRgb maskPixel(int alpha) { return qRgb(255 - alpha, 255 - alpha, 255 - alpha); }
 
-// Rows the resampler keeps for one pass over `sourceLength` pixels onto `outputLength`: the
-// taps of its filter, as the resampler plans them.
+// Rows the resampler keeps for one pass over `sourceLength` pixels onto `outputLength`.
 uint64_t filterTaps(int sourceLength, int outputLength) {
-  const double scale = std::max(1.0, double(sourceLength) / std::max(outputLength, 1));
-  return uint64_t(std::ceil(3.0 * scale)) * 2 + 2;
+  return uint64_t(resample::FilterTaps(std::max(1.0, double(sourceLength) / std::max(outputLength, 1))));
 }
 
 // The needed part of the row premultiplied, as Picture::ToImage makes the pixels it scales.
@@ -151,9 +150,10 @@ int64_t DrawBytes(const Layout& layout, QSize output) {
   const uint64_t row = uint64_t(layout.stored.width()) * 4;
   const uint64_t tapsDown = filterTaps(layout.stored.height(), out.height());
   const uint64_t tapsAcross = filterTaps(layout.stored.width(), out.width());
-  // Down first (a quarter turn) the resampler keeps source rows, else rows scaled across.
-  bytes = Add(bytes, Bytes(tapsDown, swap ? row : outWidth * 4, 1));
-  bytes = Add(bytes, Add(int64_t(row), Bytes(tapsAcross, outWidth, 2)));
+  // The resampler chooses the order of its passes by their cost: down first it keeps source rows
+  // and the row it made down, across first rows scaled across. The larger of the two is counted.
+  bytes = Add(bytes, Bytes(tapsDown, std::max(row, outWidth * 4), 1));
+  bytes = Add(bytes, Add(int64_t(2 * row), Bytes(tapsAcross, outWidth, 2)));
   bytes = Add(bytes, Add(Bytes(tapsDown, outHeight, 2), Bytes(outWidth + outHeight, 16, 1)));
   return bytes;
 }

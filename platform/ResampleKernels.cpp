@@ -34,6 +34,12 @@ double lanczos3(double x) {
   return kLanczosSupport * std::sin(px) * std::sin(px / kLanczosSupport) / (px * px);
 }
 
+// How far a destination pixel reaches into the source: Lanczos-3 to reduce, Catmull-Rom to enlarge,
+// widened by the reduction.
+double filterSupport(double scale) {
+  return (scale > 1.0 ? kLanczosSupport : kCubicSupport) * std::max(scale, 1.0);
+}
+
 inline uint8_t clamp8(int32_t acc) {
   const int32_t v = acc >> kBits;
   return uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
@@ -80,6 +86,10 @@ void Axis::rebase(int origin) {
   for (int& f : first) f -= origin;
 }
 
+int FilterTaps(double scale) {
+  return int(std::ceil(filterSupport(scale))) * 2 + 2;  // even, and always one more than a run needs
+}
+
 Axis PlanAxis(int srcSize, double fromStart, double fromLen, int toStart, int toLen, int clipStart,
               int clipEnd) {
   Axis a;
@@ -110,8 +120,8 @@ Axis PlanAxis(int srcSize, double fromStart, double fromLen, int toStart, int to
 
   const bool reduce = scale > 1.0;
   const double filterScale = std::max(scale, 1.0);
-  const double support = (reduce ? kLanczosSupport : kCubicSupport) * filterScale;
-  a.taps = int(std::ceil(support)) * 2 + 2;  // even, and always one more than a run needs
+  const double support = filterSupport(scale);
+  a.taps = FilterTaps(scale);
   a.first.resize(a.size());
   a.count.resize(a.size());
   a.weights.assign(size_t(a.size()) * a.taps, 0);

@@ -36,6 +36,9 @@ struct Axis {
 Axis PlanAxis(int srcSize, double fromStart, double fromLen, int toStart, int toLen, int clipStart,
               int clipEnd);
 
+// The weights per destination pixel of a pass that takes `scale` source pixels to one.
+int FilterTaps(double scale);
+
 // The horizontal pass: ax.size() pixels from the row `in` (source index 0 at `in`).
 void HorizontalRow(const uint8_t* in, uint8_t* out, const Axis& ax, bool premultiplied);
 

@@ -7,7 +7,7 @@
 
 namespace tiffread {
 
-std::unique_ptr<DeflateStrips> DeflateStrips::For(TIFF* t, int64_t maxStripBytes, int64_t fileSize) {
+std::unique_ptr<DeflateStrips> DeflateStrips::For(TIFF* t, int64_t maxStripBytes) {
   uint16_t compression = 0, planar = 0, bits = 0, samples = 0, predictor = 0, fillOrder = 0;
   uint32_t height = 0, rowsPerStrip = 0;
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
@@ -37,7 +37,6 @@ std::unique_ptr<DeflateStrips> DeflateStrips::For(TIFF* t, int64_t maxStripBytes
   strips->height_ = height;
   strips->scanlineBytes_ = scanlineBytes;
   strips->stripBytes_ = scanlineBytes * rows;
-  strips->fileSize_ = fileSize;
   strips->bits_ = bits;
   strips->samples_ = samples;
   strips->predictor_ = predictor == PREDICTOR_HORIZONTAL;
@@ -60,9 +59,10 @@ bool DeflateStrips::load(uint32_t strip) {
   const uint32_t rows = std::min(rowsPerStrip_, height_ - strip * rowsPerStrip_);
   const size_t expected = size_t(rows) * size_t(scanlineBytes_);
   strip_.resize(size_t(stripBytes_));
+  // Within the file's size: the reader checked every strip's end when it opened the file.
   const uint64_t rawBytes = TIFFGetStrileByteCount(tiff_, strip);
   bool inflated = false;
-  if (rawBytes > 0 && rawBytes <= uint64_t(fileSize_)) {
+  if (rawBytes > 0) {
     raw_.resize(size_t(rawBytes));
     if (TIFFReadRawStrip(tiff_, strip, raw_.data(), tmsize_t(rawBytes)) != tmsize_t(rawBytes)) return false;
     size_t actual = 0;

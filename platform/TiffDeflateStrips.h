@@ -18,8 +18,8 @@ namespace tiffread {
 class DeflateStrips {
 public:
   // Null when the file is of another kind, or one strip inflated takes more than maxStripBytes.
-  // fileSize bounds a raw strip: one said to be larger is left to libtiff.
-  static std::unique_ptr<DeflateStrips> For(TIFF* t, int64_t maxStripBytes, int64_t fileSize);
+  // Every strip must lie within the file (the reader checks that when it opens the file).
+  static std::unique_ptr<DeflateStrips> For(TIFF* t, int64_t maxStripBytes);
   ~DeflateStrips();
   DeflateStrips(const DeflateStrips&) = delete;
   DeflateStrips& operator=(const DeflateStrips&) = delete;
@@ -38,7 +38,7 @@ private:
   TIFF* tiff_ = nullptr;
   libdeflate_decompressor* inflater_ = nullptr;
   uint32_t rowsPerStrip_ = 0, height_ = 0;
-  int64_t scanlineBytes_ = 0, stripBytes_ = 0, fileSize_ = 0;
+  int64_t scanlineBytes_ = 0, stripBytes_ = 0;
   int bits_ = 8, samples_ = 1;
   bool predictor_ = false, swapped_ = false;
   int64_t current_ = -1;
