@@ -70,7 +70,7 @@ struct HeadlessRun {
 // The settings of a benchmark job.
 inline void BenchSettings(CurrentSetting& settings, int side, int quality) {
   ApplyPresetSlots(FactorySlots(), settings);
-  settings.ResizeMenuIndex = QStringLiteral("4");
+  settings.ResizeMenuIndex = SizeMode::LongestSide;
   settings.LSide = side;
   settings.BildQualitaet = quality;
   settings.UseTarget = true;

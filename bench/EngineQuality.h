@@ -22,12 +22,12 @@
 
 namespace enginebench {
 
-// The picture in an image file, as RGB32; null when it cannot be read.
 // vipsthumbnail's output name pattern: a JPEG of the quality, laid on white where transparent.
 inline QString VipsOutputPattern(const QString& folder, int quality) {
   return folder + QStringLiteral("/%s.jpg[Q=%1,background=255]").arg(quality);
 }
 
+// The picture in an image file, as RGB32; null when it cannot be read.
 inline QImage LoadRgb(const QString& path) {
   const ImageReadResult read = ReadImage(path);
   if (!read.ok()) return QImage();

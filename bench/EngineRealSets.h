@@ -39,6 +39,23 @@ inline QStringList RealPhotos() {
   return paths;
 }
 
+// The photos under names of their own: links in the cache folder named by their paths, for the
+// wallpapers share file names ("2560x1600.jpg"), and the outputs of a tool that names them after
+// their sources (vipsthumbnail) would overwrite one another.
+inline QStringList UniquelyNamed(const QStringList& photos) {
+  const QString folder = CacheFolder(QStringLiteral("pelbrix-bench-engine-real-photos"));
+  QStringList links;
+  for (const QString& path : photos) {
+    QString name = path;
+    for (const QString& root : kPhotoFolders)
+      if (name.startsWith(root + "/")) name = name.mid(root.size() + 1);
+    const QString link = folder + "/" + name.replace('/', '-');
+    if (!QFileInfo(link).isSymLink()) QFile::link(path, link);
+    links << link;
+  }
+  return links;
+}
+
 // The largest real photo as a picture, or a generated one.
 inline QImage LargestPhoto() {
   QString largest;

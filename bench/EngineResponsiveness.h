@@ -55,7 +55,7 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
   application.OpenDefaultWindow();
   MainWinClass& window = *WindowInstance<MainWinClass>::Existing();
   window.Timer1.SetMode(Timer::ModeOff);
-  window.ResizeMenuIndex = QStringLiteral("4");
+  window.ResizeMenuIndex = SizeMode::LongestSide;
   window.LSide = s.longestSide;
   window.BildQualitaet = s.quality;
   window.UseTarget = true;

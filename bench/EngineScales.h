@@ -93,7 +93,7 @@ inline std::map<int, std::vector<ScaleCase>> MeasureScales(const QStringList& ph
 }
 
 // Prints the table per scale and the margin's verdict; whether the margin holds.
-inline bool PrintScales(const std::map<int, std::vector<ScaleCase>>& cases, int photos) {
+inline bool PrintScales(const std::map<int, std::vector<ScaleCase>>& cases, int photos, double maxLossDb) {
   std::printf("decode scales: %d real photos, longest side 1024 and 700, streamed on one thread, "
               "PSNR before encoding against a Lanczos reference (vipsthumbnail: PNG output)\n",
               photos);
@@ -128,13 +128,13 @@ inline bool PrintScales(const std::map<int, std::vector<ScaleCase>>& cases, int 
         }
     if (count == 0) continue;
     const bool used = edges[b] >= engine::kDecodeMargin;
-    if (used && worst < -0.1) holds = false;
+    if (used && worst < -maxLossDb) holds = false;
     std::printf("    %4.2f .. %4.2f: %4d cases, PSNR - vipsthumbnail's mean %+6.2f, worst %+6.2f dB%s\n",
                 edges[b], std::min(edges[b + 1], 99.0), count, mean / count, worst,
                 used ? "  (the job decodes here)" : "");
   }
-  std::printf("  margin %.2f: every scale the job picks at least vipsthumbnail's - 0.1 dB: %s\n",
-              engine::kDecodeMargin, holds ? "holds" : "DOES NOT HOLD");
+  std::printf("  margin %.2f: every scale the job picks at least vipsthumbnail's - %.1f dB: %s\n",
+              engine::kDecodeMargin, maxLossDb, holds ? "holds" : "DOES NOT HOLD");
   return holds;
 }
 

@@ -30,6 +30,8 @@ struct SetTools {
   QString vips;     // empty: not installed
   QString convert;  // ImageMagick's; empty: not installed
   int side = 1024;
+  int quality = 80;        // of the timed jobs; quality is compared at this and at 100
+  double maxLossDb = 0.1;  // PSNR below vipsthumbnail's that still holds
   int cores = 1;
   std::function<engine::PreparationSettings(int quality)> preparation;
 };
@@ -59,7 +61,8 @@ inline SetFigures MeasureSet(const QString& name, const QStringList& images,
   HeadlessRun first;
   std::printf("%s: %d images\n", qPrintable(name), int(images.size()));
   for (int run = 0; run < runs; ++run) {
-    const HeadlessRun r = RunHeadless(images, folder + QStringLiteral("/job-%1").arg(run), tools.side, 80);
+    const HeadlessRun r =
+        RunHeadless(images, folder + QStringLiteral("/job-%1").arg(run), tools.side, tools.quality);
     if (run == 0) first = r;
     f.allWritten = f.allWritten && r.written == images.size();
     const int workers = std::max(1, r.workers.workers);
@@ -67,12 +70,12 @@ inline SetFigures MeasureSet(const QString& name, const QStringList& images,
     ideal.push_back(r.cpuSeconds / workers);
     busy.push_back(r.workers.busySeconds / (workers * std::max(r.workers.seconds, 1e-9)));
     f.peakBytes = std::max(f.peakBytes, r.peakBytes);
-    single.push_back(PerCoreSingleSeconds(images, tools.preparation(80),
+    single.push_back(PerCoreSingleSeconds(images, tools.preparation(tools.quality),
                                           folder + QStringLiteral("/single-%1").arg(run), tools.cores));
     if (!tools.vips.isEmpty()) {
       perCore.push_back(TimeVipsPerCore(tools.vips, images, folder + QStringLiteral("/vips-per-core"),
-                                        tools.side, 80, tools.cores));
-      oneVips.push_back(TimeVipsSingle(tools.vips, images, folder + "/vips-80", tools.side, 80));
+                                        tools.side, tools.quality, tools.cores));
+      oneVips.push_back(TimeVipsSingle(tools.vips, images, folder + "/vips-single", tools.side, tools.quality));
     }
     std::printf("  run %d: job %.3f s (processor %.2f s, %d workers, busy %.0f %%, peak %.0f MB), "
                 "single-threaded per core %.3f s%s\n",
@@ -93,7 +96,7 @@ inline SetFigures MeasureSet(const QString& name, const QStringList& images,
 
   for (int count : {1, 2, 8}) {
     const HeadlessRun other = RunHeadless(images, folder + QStringLiteral("/workers-%1").arg(count),
-                                          tools.side, 80, count);
+                                          tools.side, tools.quality, count);
     f.identical = f.identical && SameOutputs(first, other);
   }
 
@@ -102,13 +105,13 @@ inline SetFigures MeasureSet(const QString& name, const QStringList& images,
     return [out](const QString& source) { return out + "/" + QFileInfo(source).completeBaseName() + ".jpg"; };
   };
   const QStringList all = images + detail;
-  for (int quality : {80, 100}) {
-    QualityResult& q = quality == 80 ? f.q80 : f.q100;
+  for (int quality : {tools.quality, 100}) {
+    QualityResult& q = quality == 100 ? f.q100 : f.q80;
     const QString out = folder + QStringLiteral("/quality-%1").arg(quality);
     const HeadlessRun ours = RunHeadless(all, out + "/pelbrix", tools.side, quality);
     TimeVipsSingle(tools.vips, all, out + "/vips", tools.side, quality);
     CompareQuality(ours.sources, ours.outputs, vipsOutput(out + "/vips"), tools.vips,
-                   tools.convert, out, quality, 0.1, all.size() <= 30, q);
+                   tools.convert, out, quality, tools.maxLossDb, all.size() <= 30, q);
     std::printf("  quality %d: %d pictures, worst PSNR - vipsthumbnail's %+.2f dB (%s)\n", quality,
                 q.compared, q.worstDifference, qPrintable(q.worstImage));
   }

@@ -47,7 +47,6 @@
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -209,17 +208,22 @@ int main(int argc, char** argv) {
   tools.vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
   tools.convert = convert;
   tools.side = kLongestSide;
+  tools.quality = kQuality;
+  tools.maxLossDb = kMaxPsnrLossDb;
   tools.cores = engine::ImageLookahead::DefaultWorkerCount();
   tools.preparation = [](int quality) { return JobPreparation(quality); };
   if (tools.vips.isEmpty() || convert.isEmpty())
     std::printf("vipsthumbnail or ImageMagick missing (scripts/bench-deps): no peers, no quality\n");
   const QStringList photos = enginebench::RealPhotos();
-  const QStringList mixed = enginebench::MixedSet(convert);
   if (mode == QLatin1String("--scales") || (mode.isEmpty() && !photos.isEmpty() && !convert.isEmpty())) {
-    const QStringList one = enginebench::OnePerWallpaper(photos);
-    enginebench::PrintScales(enginebench::MeasureScales(one, tools.vips, convert, work), int(one.size()));
+    const QStringList one = enginebench::UniquelyNamed(enginebench::OnePerWallpaper(photos));
+    enginebench::PrintScales(enginebench::MeasureScales(one, tools.vips, convert, work), int(one.size()),
+                             kMaxPsnrLossDb);
     if (!mode.isEmpty()) return 0;
   }
+  // Made (once, into the cache folder) only where it is measured.
+  const QStringList mixed = mode.isEmpty() || mode == QLatin1String("--memory") ? enginebench::MixedSet(convert)
+                                                                               : QStringList();
   if (mode == QLatin1String("--memory") || mode.isEmpty()) {
     enginebench::PrintDrawingMemory(argv[0], mixed);
     if (!mode.isEmpty()) return 0;
@@ -239,7 +243,8 @@ int main(int argc, char** argv) {
     sets.push_back({QStringLiteral("generated photos"), enginebench::PhotoSet(),
                     enginebench::DetailSet(), kMaxRatioToPerCoreVipsOnPhotos});
     if (!photos.isEmpty())
-      sets.push_back({QStringLiteral("real photos"), photos, {}, kMaxRatioToPerCoreVipsOnPhotos});
+      sets.push_back({QStringLiteral("real photos"), enginebench::UniquelyNamed(photos), {},
+                      kMaxRatioToPerCoreVipsOnPhotos});
     sets.push_back({QStringLiteral("mixed"), mixed, {}, kMaxRatioToPerCoreVipsMixed});
   }
   std::vector<enginebench::SetFigures> figures;
