@@ -151,8 +151,7 @@ QString SettingText(const CurrentSetting& record, const PresetKey& key) {
         else if constexpr (std::is_same_v<T, bool>) return value ? QStringLiteral("True") : QStringLiteral("False");
         else if constexpr (std::is_same_v<T, Color>) return ColorText(value);
         else if constexpr (std::is_same_v<T, QString>) return value;
-        else if constexpr (std::is_same_v<T, StoredNumber>) return value.Text();
-        else return value.Text();
+        else return value.Text();  // StoredNumber and the stored modes keep their text
       },
       key.field);
 }

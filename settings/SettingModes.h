@@ -46,6 +46,8 @@ public:
     return Mode(row);
   }
   static int RowOf(Mode mode) { return int(mode); }
+  // -1, no row, for no mode.
+  static int RowOf(std::optional<Mode> mode) { return mode ? RowOf(*mode) : -1; }
 
   friend bool operator==(const StoredMode&, const StoredMode&) = default;
   // A mode is asked by its name (Is, Named), never compared with a digit.

@@ -5,7 +5,6 @@
 
 #include "platform/Text.h"
 #include "ui/main/MainWin.h"
-#include "ui/prefs/OptionRows.h"
 
 void PrefWinClass::FillRenameFields() {
   const CurrentSetting& s = MainWin().Settings();
@@ -24,6 +23,6 @@ void PrefWinClass::FillRenameFields() {
   else
     LastIndexBox_Action();
   // The mode's handler lays the page out and writes the example; a mode that names no row shows none.
-  RenameMenu->SetListIndex(RowOfMode(s.RenameMenuIndex.Rounded()).value_or(-1));
+  RenameMenu->SetListIndex(RenameModeSetting::RowOf(s.RenameMenuIndex.Rounded()));
   TempValueFormat = s.NameNummerFormat;
 }

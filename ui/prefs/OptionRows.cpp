@@ -3,7 +3,6 @@
 #include "platform/Text.h"
 
 #include <array>
-#include <cmath>
 
 namespace {
 // The rotation of each row of RotationMenu.

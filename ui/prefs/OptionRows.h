@@ -8,13 +8,6 @@
 
 // The row of a stored number among `count` rows (0 .. count - 1).
 std::optional<int> RowIn(int32_t value, int count);
-// The menu row of a mode (the size and rename menus list the modes in their order).
-template <class Mode>
-std::optional<int> RowOfMode(std::optional<Mode> mode) {
-  if (!mode) return std::nullopt;
-  return int(*mode);
-}
-
 // The rotation in eighths of a turn and RotationMenu's rows: 0 "No", 1 "90° CW" (2), 2 "90° CCW"
 // (6), 3 "180°" (4).
 std::optional<int> RotationRowOf(int32_t eighths);

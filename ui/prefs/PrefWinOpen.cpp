@@ -117,7 +117,7 @@ void PrefWinClass::ShowSettings(bool pages) {
   // "File Name", then the size mode, whose handler lays out the mode's box with the carried size; a
   // mode that names no row shows none, and Save keeps it. Then the crop detail with its preview.
   FillRenameFields();
-  ResizerMenu->SetListIndex(RowOfMode(s.ResizeMenuIndex.Numbered()).value_or(-1));
+  ResizerMenu->SetListIndex(SizeModeSetting::RowOf(s.ResizeMenuIndex.Numbered()));
   SetSlider(*CropFactorSlider, s.CropFactor);
 
   // "Watermark": the pages' options, the picture, the sample letter's size as stored, the font.

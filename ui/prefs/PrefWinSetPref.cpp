@@ -7,7 +7,6 @@
 #include "platform/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
-#include "ui/prefs/OptionRows.h"
 #include "ui/prefs/OptionTable.h"
 
 namespace {
