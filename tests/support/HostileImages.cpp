@@ -1,5 +1,7 @@
 #include "support/HostileImages.h"
 
+#include "support/ImageFixtures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -9,20 +11,6 @@
 
 namespace testsupport {
 namespace {
-
-void appendBE(QByteArray& out, quint64 value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-// Length, type, data and the CRC of type and data.
-QByteArray pngChunk(const char* type, const QByteArray& data) {
-  const QByteArray typed = QByteArray(type, 4) + data;
-  QByteArray out;
-  appendBE(out, quint64(data.size()), 4);
-  out += typed;
-  appendBE(out, crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())), 4);
-  return out;
-}
 
 // A zlib stream of `rows` copies of `row`: each copy deflated apart after a full flush, so that
 // one deflated copy serves for all, and the checksum combined without the data.
@@ -46,7 +34,7 @@ QByteArray deflatedCopies(const QByteArray& row, quint32 rows) {
     sum = adler32_combine(sum, rowSum, z_off_t(row.size()));
   }
   out += QByteArray("\x03\x00", 2);  // a last, empty block
-  appendBE(out, sum, 4);
+  AppendBE(out, sum, 4);
   return out;
 }
 
@@ -54,13 +42,13 @@ QByteArray deflatedCopies(const QByteArray& row, quint32 rows) {
 
 QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, const QByteArray& pixel) {
   QByteArray header;
-  appendBE(header, width, 4);
-  appendBE(header, height, 4);
+  AppendBE(header, width, 4);
+  AppendBE(header, height, 4);
   header.append(char(depth)).append(char(colourType)).append(QByteArray(3, '\0'));
   QByteArray row(1, '\0');  // no filter
   row += pixel.repeated(qsizetype(width));
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
-         pngChunk("IDAT", deflatedCopies(row, height)) + pngChunk("IEND", QByteArray());
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+         PngChunk("IDAT", deflatedCopies(row, height)) + PngChunk("IEND", QByteArray());
 }
 
 QByteArray TiffBeyondItsEnd(quint32 width, quint32 height) {
@@ -125,8 +113,8 @@ quint32 s15Fixed16(double v) { return quint32(qint32(std::lround(v * 65536))); }
 
 QByteArray xyzTag(double x, double y, double z) {
   QByteArray tag("XYZ ");
-  appendBE(tag, 0, 4);
-  for (double v : {x, y, z}) appendBE(tag, s15Fixed16(v), 4);
+  AppendBE(tag, 0, 4);
+  for (double v : {x, y, z}) AppendBE(tag, s15Fixed16(v), 4);
   return tag;
 }
 
@@ -134,27 +122,27 @@ QByteArray xyzTag(double x, double y, double z) {
 
 QByteArray CurvGamma(double gamma) {
   QByteArray tag("curv");
-  appendBE(tag, 0, 4);
-  appendBE(tag, 1, 4);
-  appendBE(tag, quint64(std::lround(gamma * 256)), 2);  // u8Fixed8
-  appendBE(tag, 0, 2);
+  AppendBE(tag, 0, 4);
+  AppendBE(tag, 1, 4);
+  AppendBE(tag, quint64(std::lround(gamma * 256)), 2);  // u8Fixed8
+  AppendBE(tag, 0, 2);
   return tag;
 }
 
 QByteArray CurvPoints(const std::vector<quint16>& points) {
   QByteArray tag("curv");
-  appendBE(tag, 0, 4);
-  appendBE(tag, points.size(), 4);
-  for (quint16 p : points) appendBE(tag, p, 2);
+  AppendBE(tag, 0, 4);
+  AppendBE(tag, points.size(), 4);
+  for (quint16 p : points) AppendBE(tag, p, 2);
   return tag;
 }
 
 QByteArray ParaCurve(int function, const std::vector<double>& parameters) {
   QByteArray tag("para");
-  appendBE(tag, 0, 4);
-  appendBE(tag, quint64(function), 2);
-  appendBE(tag, 0, 2);
-  for (double p : parameters) appendBE(tag, s15Fixed16(p), 4);
+  AppendBE(tag, 0, 4);
+  AppendBE(tag, quint64(function), 2);
+  AppendBE(tag, 0, 2);
+  for (double p : parameters) AppendBE(tag, s15Fixed16(p), 4);
   return tag;
 }
 
@@ -166,22 +154,22 @@ QByteArray RgbProfileWithCurves(const QByteArray& curve) {
       {"rTRC", curve}, {"gTRC", curve}, {"bTRC", curve}};
   const int count = int(std::size(tags));
   QByteArray table, data;
-  appendBE(table, quint64(count), 4);
+  AppendBE(table, quint64(count), 4);
   for (const auto& [signature, tag] : tags) {
     table += QByteArray(signature, 4);
-    appendBE(table, quint64(128 + 4 + 12 * count + data.size()), 4);
-    appendBE(table, quint64(tag.size()), 4);
+    AppendBE(table, quint64(128 + 4 + 12 * count + data.size()), 4);
+    AppendBE(table, quint64(tag.size()), 4);
     data += tag;
     while (data.size() % 4) data.append('\0');
   }
   QByteArray header;
-  appendBE(header, quint64(128 + table.size() + data.size()), 4);
+  AppendBE(header, quint64(128 + table.size() + data.size()), 4);
   header += QByteArray(4, '\0');
-  appendBE(header, 0x02100000, 4);  // version 2.1
+  AppendBE(header, 0x02100000, 4);  // version 2.1
   header += "mntrRGB XYZ ";
   header += QByteArray(12, '\0') + "acsp" + QByteArray(24, '\0');
-  appendBE(header, 0, 4);  // perceptual
-  for (double v : {0.9642, 1.0, 0.8249}) appendBE(header, s15Fixed16(v), 4);
+  AppendBE(header, 0, 4);  // perceptual
+  for (double v : {0.9642, 1.0, 0.8249}) AppendBE(header, s15Fixed16(v), 4);
   header += QByteArray(128 - header.size(), '\0');
   return header + table + data;
 }

@@ -1,19 +1,17 @@
 #include "support/HostileInputs.h"
 
+#include "support/ImageFixtures.h"
+
 #include <algorithm>
 
 namespace testsupport {
 namespace {
 
-void appendBE(QByteArray& out, quint64 value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xFF));
-}
-
 // A marker segment: FF, the marker, the length (counting itself) and the payload.
 QByteArray segment(uchar marker, const QByteArray& payload) {
   QByteArray out;
   out.append(char(0xFF)).append(char(marker));
-  appendBE(out, quint64(payload.size() + 2), 2);
+  AppendBE(out, quint64(payload.size() + 2), 2);
   return out + payload;
 }
 
@@ -31,10 +29,10 @@ QByteArray progressiveStart(int width, int height, int components) {
   out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
   out += huffmanTable(0) + huffmanTable(1);
   QByteArray frame;
-  appendBE(frame, 8, 1);
-  appendBE(frame, quint64(height), 2);
-  appendBE(frame, quint64(width), 2);
-  appendBE(frame, quint64(components), 1);
+  AppendBE(frame, 8, 1);
+  AppendBE(frame, quint64(height), 2);
+  AppendBE(frame, quint64(width), 2);
+  AppendBE(frame, quint64(components), 1);
   for (int c = 1; c <= components; ++c) frame.append(char(c)).append(char(0x11)).append(char(0));
   return out + segment(0xC2, frame);
 }
@@ -43,7 +41,7 @@ QByteArray progressiveStart(int width, int height, int components) {
 // it.
 QByteArray emptyScan(int components, int first, int last) {
   QByteArray scan;
-  appendBE(scan, quint64(components), 1);
+  AppendBE(scan, quint64(components), 1);
   for (int c = 1; c <= components; ++c) scan.append(char(c)).append(char(0));
   scan.append(char(first)).append(char(last)).append(char(0));
   return segment(0xDA, scan);
@@ -104,13 +102,13 @@ QByteArray endOfBandRuns(int blocks) {
 // depth, colour mode.
 QByteArray psdHeader(int version, int channels, int height, int width, int depth, int mode) {
   QByteArray out("8BPS");
-  appendBE(out, quint64(version), 2);
+  AppendBE(out, quint64(version), 2);
   out.append(QByteArray(6, '\0'));
-  appendBE(out, quint64(channels), 2);
-  appendBE(out, quint64(height), 4);
-  appendBE(out, quint64(width), 4);
-  appendBE(out, quint64(depth), 2);
-  appendBE(out, quint64(mode), 2);
+  AppendBE(out, quint64(channels), 2);
+  AppendBE(out, quint64(height), 4);
+  AppendBE(out, quint64(width), 4);
+  AppendBE(out, quint64(depth), 2);
+  AppendBE(out, quint64(mode), 2);
   return out;
 }
 
@@ -132,29 +130,29 @@ QByteArray ProgressiveHeaderOnly(int width, int height, int components) {
 
 QByteArray PsbCountsMissing() {
   QByteArray out = psdHeader(2, 56, 300000, 1, 8, 3);
-  appendBE(out, 0, 4);  // colour mode data
-  appendBE(out, 0, 4);  // image resources
-  appendBE(out, 0, 8);  // layer and mask information
-  appendBE(out, 1, 2);  // RLE
+  AppendBE(out, 0, 4);  // colour mode data
+  AppendBE(out, 0, 4);  // image resources
+  AppendBE(out, 0, 8);  // layer and mask information
+  AppendBE(out, 1, 2);  // RLE
   return out;
 }
 
 QByteArray PsdPixelsMissing(int width, int height) {
   QByteArray out = psdHeader(1, 3, height, width, 8, 3);
-  appendBE(out, 0, 4);
-  appendBE(out, 0, 4);
-  appendBE(out, 0, 4);
-  appendBE(out, 0, 2);  // raw
+  AppendBE(out, 0, 4);
+  AppendBE(out, 0, 4);
+  AppendBE(out, 0, 4);
+  AppendBE(out, 0, 2);  // raw
   return out;
 }
 
 QByteArray PsbHugeLayerSection() {
   QByteArray out = psdHeader(2, 3, 4, 4, 8, 3);
-  appendBE(out, 0, 4);
-  appendBE(out, 0, 4);
-  appendBE(out, 0x7FFFFFFFFFFFFFF0ull, 8);
-  appendBE(out, 0, 8);
-  appendBE(out, 0, 2);
+  AppendBE(out, 0, 4);
+  AppendBE(out, 0, 4);
+  AppendBE(out, 0x7FFFFFFFFFFFFFF0ull, 8);
+  AppendBE(out, 0, 8);
+  AppendBE(out, 0, 2);
   return out;
 }
 

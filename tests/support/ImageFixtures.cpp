@@ -12,24 +12,17 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace testsupport {
 namespace {
 
-void require(bool ok, const QString& what) {
-  if (!ok) throw std::runtime_error(what.toStdString());
-}
-
-void appendBE(QByteArray& out, quint64 value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xff));
-}
-
 // One Photoshop image resource record: signature, id, an empty name, the data padded to even.
 QByteArray photoshopResource(quint16 id, const QByteArray& data) {
   QByteArray r("8BIM");
-  appendBE(r, id, 2);
-  appendBE(r, 0, 2);  // empty name, padded
-  appendBE(r, quint64(data.size()), 4);
+  AppendBE(r, id, 2);
+  AppendBE(r, 0, 2);  // empty name, padded
+  AppendBE(r, quint64(data.size()), 4);
   r += data;
   if (data.size() % 2) r.append('\0');
   return r;
@@ -39,20 +32,11 @@ QByteArray photoshopResource(quint16 id, const QByteArray& data) {
 QByteArray resolutionResource(int dpi) {
   QByteArray data;
   for (int axis = 0; axis < 2; ++axis) {
-    appendBE(data, quint64(dpi) << 16, 4);  // pixels per inch, 16.16 fixed point
-    appendBE(data, 1, 2);
-    appendBE(data, 1, 2);
+    AppendBE(data, quint64(dpi) << 16, 4);  // pixels per inch, 16.16 fixed point
+    AppendBE(data, 1, 2);
+    AppendBE(data, 1, 2);
   }
   return photoshopResource(0x03ED, data);
-}
-
-quint32 crc32Of(const QByteArray& data) {
-  quint32 crc = 0xffffffffu;
-  for (char byte : data) {
-    crc ^= uchar(byte);
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
 }
 
 QByteArray packBits(const QByteArray& row) {
@@ -113,7 +97,7 @@ QImage HalfTransparentImage(int width, int height, QRgb left, QRgb right) {
 
 PicturePtr SolidPicture(int width, int height, Color color) {
   PicturePtr p = NewPicture(width, height);
-  require(p != nullptr, "cannot make a picture");
+  Require(p != nullptr, "cannot make a picture");
   p->Graphics().ForeColor = color;
   p->Graphics().FillRect(0, 0, width, height);
   return p;
@@ -130,7 +114,7 @@ QImage Checkerboard(int width, int height, int cell) {
 QByteArray ExifOrientationSegment(int orientation, bool littleEndian) {
   auto put = [littleEndian](QByteArray& out, quint64 value, int bytes) {
     QByteArray field;
-    appendBE(field, value, bytes);
+    AppendBE(field, value, bytes);
     if (littleEndian) std::reverse(field.begin(), field.end());
     out += field;
   };
@@ -145,7 +129,7 @@ QByteArray ExifOrientationSegment(int orientation, bool littleEndian) {
   put(tiff, 0, 4);            // no next directory
   const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
   QByteArray segment("\xFF\xE1", 2);
-  appendBE(segment, quint64(payload.size() + 2), 2);
+  AppendBE(segment, quint64(payload.size() + 2), 2);
   return segment + payload;
 }
 
@@ -220,7 +204,7 @@ void writeWithQt(const QString& path, const QImage& image, int dpi, const char* 
   copy.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
   copy.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
   QImageWriter writer(path, format);
-  require(writer.write(copy), "cannot write " + path + ": " + writer.errorString());
+  Require(writer.write(copy), "cannot write " + path + ": " + writer.errorString());
 }
 }  // namespace
 
@@ -245,29 +229,29 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   const int lengthSize = o.version == 1 ? 4 : 8;
 
   QByteArray out("8BPS");
-  appendBE(out, quint64(o.version), 2);
+  AppendBE(out, quint64(o.version), 2);
   out.append(QByteArray(6, '\0'));
-  appendBE(out, quint64(channels), 2);
-  appendBE(out, quint64(h), 4);
-  appendBE(out, quint64(w), 4);
-  appendBE(out, quint64(o.depth), 2);
-  appendBE(out, quint64(o.colorModeOverride >= 0 ? o.colorModeOverride : int(o.mode)), 2);
-  appendBE(out, 0, 4);  // no colour mode data
+  AppendBE(out, quint64(channels), 2);
+  AppendBE(out, quint64(h), 4);
+  AppendBE(out, quint64(w), 4);
+  AppendBE(out, quint64(o.depth), 2);
+  AppendBE(out, quint64(o.colorModeOverride >= 0 ? o.colorModeOverride : int(o.mode)), 2);
+  AppendBE(out, 0, 4);  // no colour mode data
 
   QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
   if (!o.iccProfile.isEmpty()) resources += photoshopResource(0x040F, o.iccProfile);
-  appendBE(out, quint64(resources.size()), 4);
+  AppendBE(out, quint64(resources.size()), 4);
   out += resources;
 
   if (o.alpha) {
     // A layer information block whose count is -1: the merged image carries transparency.
     QByteArray layers;
-    appendBE(layers, 2, lengthSize);
-    appendBE(layers, 0xFFFF, 2);
-    appendBE(out, quint64(layers.size()), lengthSize);
+    AppendBE(layers, 2, lengthSize);
+    AppendBE(layers, 0xFFFF, 2);
+    AppendBE(out, quint64(layers.size()), lengthSize);
     out += layers;
   } else {
-    appendBE(out, 0, lengthSize);
+    AppendBE(out, 0, lengthSize);
   }
 
   // One plane per channel, each as rows of big-endian samples.
@@ -284,14 +268,14 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   for (int c = 0; c < channels; ++c) {
     for (int y = 0; y < h; ++y) {
       QByteArray row;
-      for (int x = 0; x < w; ++x) appendBE(row, quint64(sample(c, rgb.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
+      for (int x = 0; x < w; ++x) AppendBE(row, quint64(sample(c, rgb.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
       rows.push_back(row);
     }
   }
-  appendBE(out, o.rle ? 1 : 0, 2);
+  AppendBE(out, o.rle ? 1 : 0, 2);
   if (o.rle) {
     for (QByteArray& row : rows) row = packBits(row);
-    for (const QByteArray& row : rows) appendBE(out, quint64(row.size()), o.version == 1 ? 2 : 4);
+    for (const QByteArray& row : rows) AppendBE(out, quint64(row.size()), o.version == 1 ? 2 : 4);
   }
   for (const QByteArray& row : rows) out += row;
   return out;
@@ -302,24 +286,33 @@ void WritePsd(const QString& path, const QImage& image, const PsdOptions& option
 }
 
 QByteArray PngHeaderOnly(quint32 width, quint32 height) {
-  QByteArray ihdr("IHDR");
-  appendBE(ihdr, quint64(width), 4);
-  appendBE(ihdr, quint64(height), 4);
+  QByteArray ihdr;
+  AppendBE(ihdr, quint64(width), 4);
+  AppendBE(ihdr, quint64(height), 4);
   ihdr.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
-  QByteArray out("\x89PNG\r\n\x1a\n", 8);
-  appendBE(out, 13, 4);
-  out += ihdr;
-  appendBE(out, crc32Of(ihdr), 4);
-  QByteArray iend("IEND");
-  appendBE(out, 0, 4);
-  out += iend;
-  appendBE(out, crc32Of(iend), 4);
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IEND", {});
+}
+
+void AppendBE(QByteArray& out, quint64 value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.append(char((value >> (8 * i)) & 0xff));
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+  const QByteArray typed = QByteArray(type, 4) + data;
+  QByteArray out;
+  AppendBE(out, quint64(data.size()), 4);
+  out += typed;
+  AppendBE(out, crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())), 4);
   return out;
+}
+
+void Require(bool ok, const QString& what) {
+  if (!ok) throw std::runtime_error(what.toStdString());
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write " + path);
+  Require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write " + path);
 }
 
 }  // namespace testsupport

@@ -75,4 +75,11 @@ void WritePsd(const QString& path, const QImage& image, const PsdOptions& option
 QByteArray PngHeaderOnly(quint32 width, quint32 height);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
+// Pieces the crafted files are made of: an unsigned number of `bytes` bytes, big-endian; a PNG
+// chunk (length, type, data, and the CRC of type and data); a failed step of making a fixture,
+// thrown with what failed.
+void AppendBE(QByteArray& out, quint64 value, int bytes);
+QByteArray PngChunk(const char* type, const QByteArray& data);
+void Require(bool ok, const QString& what);
+
 }  // namespace testsupport

@@ -15,10 +15,6 @@
 namespace testsupport {
 namespace {
 
-void require(bool ok, const QString& what) {
-  if (!ok) throw std::runtime_error(what.toStdString());
-}
-
 // A 16-bit sample whose high byte is the 8-bit value and whose low byte varies from pixel to pixel.
 int wide(int value, int x, int y) { return value * 256 + ((x * 31 + y * 17) & 0xff); }
 
@@ -228,7 +224,7 @@ void WritePngFile(const QString& path, const QImage& picture, const PngOptions& 
 
   PngWrite w;
   w.file = std::fopen(QFile::encodeName(path).constData(), "wb");
-  require(w.file, "cannot write " + path);
+  Require(w.file, "cannot write " + path);
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, nullptr);
   w.info = png_create_info_struct(w.png);
   png_init_io(w.png, w.file);
@@ -265,13 +261,13 @@ void WritePngFile(const QString& path, const QImage& picture, const PngOptions& 
   const bool written = writePng(w, pointers.data());
   png_destroy_write_struct(&w.png, &w.info);
   std::fclose(w.file);
-  require(written, "libpng could not write " + path);
+  Require(written, "libpng could not write " + path);
 }
 
 void WriteTiffFile(const QString& path, const QImage& picture, const TiffOptions& o) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), o.bigEndian ? "wb" : "wl");
-  require(t, "cannot write " + path);
+  Require(t, "cannot write " + path);
   setTiffTags(t, image, o);
   const int planes = o.separatePlanes ? tiffSamples(o) : 1;
   bool ok = true;
@@ -297,7 +293,7 @@ void WriteTiffFile(const QString& path, const QImage& picture, const TiffOptions
       }
   }
   TIFFClose(t);
-  require(ok, "libtiff could not write " + path);
+  Require(ok, "libtiff could not write " + path);
 }
 
 }  // namespace testsupport
