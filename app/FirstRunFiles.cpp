@@ -14,7 +14,7 @@ void ReportFailure(const QString& headline, const FolderItem& file, const std::e
 
 bool HoldsAPreset(const FolderItem& folder) {
   for (int i = 1; i <= folder.Count(); ++i)
-    if (PresetNameOfFile(folder.TrueItem(i).Name())) return true;
+    if (ListedPresetName(folder.TrueItem(i))) return true;
   return false;
 }
 

@@ -3,6 +3,11 @@
 #include "platform/Int32Math.h"
 #include "platform/Text.h"
 
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 namespace engine {
 namespace {
 
@@ -48,5 +53,12 @@ NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourc
   }
   return {AsOneComponent(name), AddSaturating(settings.number, settings.increment)};
 }
+
+bool FitsAFileName(const QString& name) {
+  // Each UTF-16 unit takes at least one byte: a longer text is too long without encoding it.
+  return name.size() <= NAME_MAX && QFile::encodeName(name).size() <= NAME_MAX;
+}
+
+QString NameTooLongReason() { return QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)); }
 
 }  // namespace engine

@@ -28,4 +28,12 @@ struct NamingResult {
 // source (as the suffix mode with no suffix does), so there is never an empty name. "/", ":" and NUL become "-".
 NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourceName);
 
+// Whether a name can be one file's name: at most NAME_MAX (255) bytes as the file system gets it.
+// A longer one, as a prefix of thousands of characters makes, is refused before anything is
+// written under it.
+bool FitsAFileName(const QString& name);
+// Why such a name is refused, in the system's own words ("File name too long"), as a write under
+// it would fail.
+QString NameTooLongReason();
+
 }  // namespace engine

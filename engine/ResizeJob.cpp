@@ -219,6 +219,8 @@ ImageEnd ResizeJob::ProcessImage() {
   host_.Refresh();
   const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
   if (target.IsNil()) return TargetFolderUnusable();
+  if (!FitsAFileName(outputName))
+    return WriteFailed(IOException(target.AbsolutePath().toStdString(), NameTooLongReason().toStdString()));
 
   host_.SetPicture(image.output);
 

@@ -44,7 +44,8 @@ QByteArray factoryPlist(int count) {
 }
 
 // Status files as the program writes them (with and without the preset's name), an older one
-// of three pairs, one too short to read, and hand-made ones at the edges of the numbers.
+// of three pairs, one too short to read, hand-made ones at the edges of the numbers, and one of
+// long texts.
 void statusSeeds() {
   const QString scratch = root + "/.scratch";
   QDir().mkpath(scratch);
@@ -62,6 +63,7 @@ void statusSeeds() {
        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>PresetName</key><string>&#x10000;</string>"
        "<key>PresetStatus</key><string><![CDATA[3]]></string><key>WinPosLeft</key><string/>"
        "<key>WinPosTop</key><string>-44</string></dict></plist>");
+  seed("status", "long-texts.plist", StatusWithLongTexts(10000));
   QDir(scratch).removeRecursively();
 }
 

@@ -1,9 +1,11 @@
 // The status file as the main window reads it when it opens: any bytes give a row and a place, or
-// a refusal (the window then writes the file anew, as on a first run). The row is never negative,
-// the window stands on a screen and below the menu bar, a remembered name the popup lists gives
-// that row, and what the window writes of the state it restored reads back the same.
+// a refusal (the window then writes the file anew, as on a first run), always for a file beyond
+// the bound of a settings file. The row is never negative, the window stands on a screen and
+// below the menu bar, a remembered name the popup lists gives that row, and what the window
+// writes of the state it restored reads back the same.
 #include "FuzzSupport.h"
 #include "platform/Text.h"
+#include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/StatusRestore.h"
 
@@ -45,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::exception&) {
     return 0;
   }
+  if (size > size_t(kSettingsFileMaxBytes)) fuzzsupport::Broken("a file beyond the bound is refused");
   if (values.NeedsRewrite()) {
     if (!values.PresetStatus.isEmpty() || !values.WinPosLeft.isEmpty() || !values.WinPosTop.isEmpty() ||
         !values.PresetName.isEmpty())

@@ -17,13 +17,24 @@ AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(p
 
   struct stat st;
   const bool link = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+  bool replaceLink = link && !options_.followLinks;
   if (link && options_.followLinks) {
+    // Only a link to a file (or to a folder, refused below) is followed. One that leads nowhere,
+    // to a named pipe or to a device (/dev/zero) is replaced by the file: what it leads to is no
+    // file of ours.
     char resolved[PATH_MAX];
-    if (::realpath(target_.constData(), resolved) != nullptr) target_ = resolved;
+    struct stat led {};
+    if (::realpath(target_.constData(), resolved) != nullptr && ::stat(resolved, &led) == 0 &&
+        (S_ISREG(led.st_mode) || S_ISDIR(led.st_mode)))
+      target_ = resolved;
+    else
+      replaceLink = true;
   }
-  if (!(link && !options_.followLinks) && ::stat(target_.constData(), &st) == 0) {
+  // A named pipe or device in the path's place is replaced as well, never opened; only a file's
+  // permissions are kept.
+  if (!replaceLink && ::stat(target_.constData(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Fail(EISDIR);
-    mode_ = st.st_mode & 07777;
+    if (S_ISREG(st.st_mode)) mode_ = st.st_mode & 07777;
   }
 
   const qsizetype slash = target_.lastIndexOf('/');

@@ -8,8 +8,10 @@
 #include <sys/types.h>
 
 struct AtomicFileOptions {
-  // A symbolic link at the path: true writes the file it leads to, so the link stays a link;
-  // false replaces the link itself, and what it leads to is never written.
+  // A symbolic link at the path: true writes the file it leads to, so the link stays a link
+  // (only a link to a regular file: one to a named pipe or a device is replaced); false replaces
+  // the link itself, and what it leads to is never written. A named pipe or device standing at
+  // the path itself is replaced, never opened.
   bool followLinks = true;
   // Forces the data and the rename to the disk before Commit returns.
   bool sync = true;

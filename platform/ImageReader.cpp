@@ -8,6 +8,7 @@
 #include "platform/ImageReaderTiff.h"
 #include "platform/ImageRows.h"
 #include "platform/PsdReader.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,10 +56,8 @@ Sniffed sniff(const QString& path) {
     s.error = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
     return s;
   }
-  if (S_ISDIR(st.st_mode)) s.error = QStringLiteral("it is a folder");
-  else if (S_ISFIFO(st.st_mode)) s.error = QStringLiteral("it is a named pipe, not a file");
-  else if (!S_ISREG(st.st_mode)) s.error = QStringLiteral("it is not a file");
-  else if (st.st_size == 0) s.error = QStringLiteral("the file is empty");
+  s.error = NotARegularFileReason(st.st_mode);
+  if (s.error.isEmpty() && st.st_size == 0) s.error = QStringLiteral("the file is empty");
   if (!s.error.isEmpty()) return s;
   const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

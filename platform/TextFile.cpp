@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <cerrno>
@@ -18,28 +19,44 @@ namespace {
   throw IOException(path.toStdString(), std::strerror(error));
 }
 
+[[noreturn]] void FailTooLarge(const QString& path, qint64 maxBytes) {
+  const QString limit = maxBytes % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
+                                                  : QStringLiteral("%1 bytes").arg(maxBytes);
+  throw IOException(path.toStdString(), ("the file is larger than " + limit).toStdString());
+}
+
 }  // namespace
 
-QString ReadTextFile(const FolderItem& file) { return QString::fromUtf8(ReadFileBytes(file)); }
+QString ReadTextFile(const FolderItem& file, qint64 maxBytes) {
+  return QString::fromUtf8(ReadFileBytes(file, maxBytes));
+}
 
-QByteArray ReadFileBytes(const FolderItem& file) {
+QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes) {
   const QString path = file.AbsolutePath();  // nil check
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe would hold open() until something writes into it.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) Fail(path, errno);
+  if (const QString refused = NotARegularFileReason(st.st_mode); !refused.isEmpty())
+    throw IOException(path.toStdString(), refused.toStdString());
+  // The length is checked again while reading: the file may grow meanwhile.
+  if (st.st_size > maxBytes) FailTooLarge(path, maxBytes);
   QByteArray bytes;
+  bytes.reserve(qsizetype(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      Fail(path, error);
-    }
+    if (n < 0) Fail(path, errno);
     if (n == 0) break;
+    if (bytes.size() + n > maxBytes) FailTooLarge(path, maxBytes);
     bytes.append(buffer, n);
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -6,11 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
-// Throws IOException (path and reason) when the file cannot be read; NilObjectException for nil.
-QString ReadTextFile(const FolderItem& file);
-// The file's bytes as they are, for readers that tell the encoding themselves (XML). Throws as
-// ReadTextFile.
-QByteArray ReadFileBytes(const FolderItem& file);
+// The most bytes a whole file is read into memory by default.
+inline constexpr qint64 kWholeFileMaxBytes = qint64(64) << 20;
+
+// The file's bytes as they are, for readers that tell the encoding themselves (XML). Only a
+// regular file (a link is followed) of at most maxBytes is read: a named pipe, a device or a
+// folder is refused without waiting ("it is a named pipe, not a file"), and so is a longer file
+// ("the file is larger than 4 MB"). Throws IOException (path and reason) when the file cannot be
+// read or is refused; NilObjectException for nil.
+QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes = kWholeFileMaxBytes);
+// The same as text, from UTF-8.
+QString ReadTextFile(const FolderItem& file, qint64 maxBytes = kWholeFileMaxBytes);
 // Throws IOException (path and reason, e.g. "No space left on device") when the file cannot be
 // written; the old file is then unchanged. NilObjectException for nil.
 void WriteTextFile(const FolderItem& file, const QString& text);

@@ -17,7 +17,7 @@ QStringList ListedPresetNames() {
   const FolderItem folder = PresetFolder();
   for (int i = 1; i <= folder.Count(); ++i) {
     // An item under its own name: a link is listed as the link.
-    const auto name = PresetNameOfFile(folder.TrueItem(i).Name());
+    const auto name = ListedPresetName(folder.TrueItem(i));
     if (name && *name != kDefaultSetName) names << *name;
   }
   return names;

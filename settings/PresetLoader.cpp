@@ -75,7 +75,7 @@ PresetLoadResult LoadPresetFile(const FolderItem& file, CurrentSetting& record) 
 FolderItem KeepUnreadableDefaultSet(const FolderItem& defaultSet) {
   if (!defaultSet.Exists()) return FolderItem();
   const FolderItem kept = defaultSet.Parent().Child(QStringLiteral(".Default Set.unreadable.plist"));
-  WriteFileAtomic(kept.AbsolutePath(), ReadFileBytes(defaultSet));
+  WriteFileAtomic(kept.AbsolutePath(), ReadSettingsFileBytes(defaultSet));
   return kept;
 }
 

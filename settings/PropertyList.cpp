@@ -54,10 +54,12 @@ void WritePresetFile(const FolderItem& file, std::span<const PlistPair> pairs) {
   WritePlist(file, pairs, AtomicFileOptions{.followLinks = false});
 }
 
+QByteArray ReadSettingsFileBytes(const FolderItem& file) { return ReadFileBytes(file, kSettingsFileMaxBytes); }
+
 XmlDocument ParsePropertyListFile(const FolderItem& file) {
   if (file.IsNil()) throw NilObjectException("no file to read");
   // The parser takes the bytes, so a file declared in another encoding than UTF-8 reads right.
-  const QByteArray bytes = file.Exists() ? ReadFileBytes(file) : QByteArray();
+  const QByteArray bytes = file.Exists() ? ReadSettingsFileBytes(file) : QByteArray();
   XmlDocument doc;
   doc.LoadXmlBytes(bytes);
   return doc;

@@ -9,6 +9,7 @@
 #include "platform/FolderItem.h"
 #include "platform/XmlDocument.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <span>
@@ -40,10 +41,21 @@ void WritePropertyListFile(const FolderItem& file, std::span<const PlistPair> pa
 // the preset folder or outside it, is never written.
 void WritePresetFile(const FolderItem& file, std::span<const PlistPair> pairs);
 
+// The longest preset or status file read. The program's own presets are about 5 KB; one whose
+// every text is as long as the preferences window takes (32767 characters, escaped) stays under
+// 2 MB. Beyond the bound a file is refused before it costs: a link to /dev/zero or a file of
+// gigabytes is "larger than 4 MB", not a growing heap.
+inline constexpr qint64 kSettingsFileMaxBytes = qint64(4) << 20;
+
+// The bytes of a preset or status file: a regular file of at most kSettingsFileMaxBytes, else
+// IOException with the reason (see ReadFileBytes); nothing waits on a named pipe.
+QByteArray ReadSettingsFileBytes(const FolderItem& file);
+
 // The file parsed with whitespace-only text between elements dropped, in the encoding its
 // byte-order mark or XML declaration names (UTF-8 when none). A file that does not exist reads as
 // the empty text, which does not parse. NilObjectException for a nil file,
-// IOException when it cannot be read, XmlException when it does not parse.
+// IOException when it cannot be read or is refused (ReadSettingsFileBytes), XmlException when it
+// does not parse.
 XmlDocument ParsePropertyListFile(const FolderItem& file);
 
 // The node holding the pairs: the first child of the root element, whatever its name.

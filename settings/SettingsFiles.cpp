@@ -1,7 +1,7 @@
 #include "settings/SettingsFiles.h"
 
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
-#include "platform/TextFile.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 
@@ -52,6 +52,12 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
   return fileName.left(fileName.size() - kPresetFileExtension.size());
 }
 
+std::optional<QString> ListedPresetName(const FolderItem& item) {
+  std::optional<QString> name = PresetNameOfFile(item.Name());
+  if (name && !item.Directory() && !NotARegularFileReasonAt(item.AbsolutePath()).isEmpty()) name.reset();
+  return name;
+}
+
 bool IsUsablePresetName(const QString& name) {
   // Characters are code points; a half of one (a lone surrogate) makes no file name.
   if (name.isEmpty() || Len(name) > kPresetNameMaxLength || name.startsWith(u'.') || !name.isValidUtf16())
@@ -89,7 +95,7 @@ void FirstStatus(const QString& presetStatus, const QString& winPosLeft, const Q
 StatusFileValues ReadStatusFile(const FolderItem& file) {
   if (file.IsNil()) throw NilObjectException("no status file");
   XmlDocument doc;
-  doc.LoadXmlBytes(ReadFileBytes(file));
+  doc.LoadXmlBytes(ReadSettingsFileBytes(file));
   const XmlNode dict = PairContainer(doc);
   StatusFileValues result;
   result.dictChildCount = dict.ChildCount();

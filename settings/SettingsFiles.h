@@ -27,6 +27,11 @@ FolderItem StatusFile();
 // The preset name for a file name in the preset folder ("Summer.plist" -> "Summer"); nothing for
 // names that begin with "." or do not end in ".plist".
 std::optional<QString> PresetNameOfFile(const QString& fileName);
+// The preset name under which the lists show an item of the preset folder (a link under its own
+// name): that of its file name, but none for a named pipe or a device (also behind a link), which
+// holds no preset and is never read. A folder or a link that leads nowhere is listed; loading it
+// tells why it fails.
+std::optional<QString> ListedPresetName(const FolderItem& item);
 
 // The longest name the user may give a preset, and the characters a name never holds (control
 // characters are refused as well).

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/gui/ShownText.h"
 #include "platform/gui/Window.h"
 
 #include <QHeaderView>
@@ -56,6 +57,13 @@ public:
       if (done) return;
     }
     QStyledItemDelegate::paint(painter, option, index);
+  }
+
+protected:
+  // A cell holds its whole text; the view lays out only what can be seen of it.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = ShownText(option->text);
   }
 
 private:

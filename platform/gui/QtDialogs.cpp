@@ -1,6 +1,7 @@
 #include "platform/gui/QtDialogs.h"
 
 #include "platform/gui/NestedLoop.h"
+#include "platform/gui/ShownText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,8 +13,10 @@
 int QtDialogs::ShowMessage(const MessageRequest& request) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
-  box.setText(request.message);
-  box.setInformativeText(request.explanation);
+  // The box wraps its text at 350 to 500 pixels: a wider word would run past its edge.
+  constexpr int kWidestWord = 340;
+  box.setText(ShownWrappedText(request.message, box.fontMetrics(), kWidestWord));
+  box.setInformativeText(ShownWrappedText(request.explanation, box.fontMetrics(), kWidestWord));
   switch (request.icon) {
     case MessageIcon::Note: box.setIcon(QMessageBox::Information); break;
     case MessageIcon::Caution: box.setIcon(QMessageBox::Warning); break;

@@ -1,6 +1,7 @@
 #include "platform/gui/TextControls.h"
 
 #include "platform/Text.h"
+#include "platform/gui/ShownText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -80,7 +81,7 @@ Qt::Alignment ToQt(TextAlign align) {
 }  // namespace
 
 Label::Label(Window& window, QString name) : RectControl(window, std::move(name)) {
-  label_ = new QLabel();
+  label_ = new ElidingLabel();
   label_->setTextFormat(Qt::PlainText);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   Attach(label_);
@@ -92,7 +93,7 @@ void Label::SetText(const QString& text) {
   text_ = text;
   QString shown = text;
   if (!multiline_) shown.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-  label_->setText(shown);
+  label_->setText(ShownText(shown));
 }
 
 void Label::SetAlignment(TextAlign align) {
@@ -120,14 +121,21 @@ TextField::TextField(Window& window, QString name) : RectControl(window, std::mo
   });
 }
 
-QString TextField::Text() const { return edit_->text(); }
+QString TextField::Text() const {
+  // A text cut to be shown is still the text set, until the user changes what the field shows.
+  if (!uncut_.isNull() && edit_->text() == cutShown_) return uncut_;
+  return edit_->text();
+}
 
 void TextField::SetText(const QString& text) {
   const int oldStart = SelStart();
   const int oldLength = SelLength();
+  const bool whole = IsShownWhole(text);
+  uncut_ = whole ? QString() : text;
+  cutShown_ = whole ? QString() : ShownText(text);
   {
     ProgrammaticChange change(*this);
-    edit_->setText(text);
+    edit_->setText(whole ? text : cutShown_);
   }
   if (TextChange) TextChange();
   if (SelChange && (SelStart() != oldStart || SelLength() != oldLength)) SelChange();

@@ -65,6 +65,9 @@ private:
   void InstallValidator();
 
   QLineEdit* edit_;
+  // A text set too long to be shown whole, and the part shown of it (null while none).
+  QString uncut_;
+  QString cutShown_;
   QString mask_;
   QString refused_;
   int limit_ = 0;

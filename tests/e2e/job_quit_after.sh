@@ -146,4 +146,32 @@ near "$work/two/out/01.jpg" 4 4 200 40 40 || fail "case 2: 01.jpg's top left cor
 near "$work/two/out/01.jpg" 4 195 40 200 40 || fail "case 2: 01.jpg's bottom left corner"
 near "$work/two/out/01.jpg" 145 195 255 0 255 || fail "case 2: 01.jpg's bottom right corner"
 
+# --- 3: a status file or the remembered preset that is a named pipe or a link to /dev/zero: the
+# program starts as without that file, and the job runs to its end within 20 s and 300 MB ---
+for odd in pipe zero; do
+  for item in status preset; do
+    dir="$work/odd-$odd-$item"
+    mkdir -p "$dir/out"
+    png "$dir/a.png" 64 48 200 40 40
+    write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True"
+    path="$dir/config/com.Pelbrix.plist"
+    if [ "$item" = preset ]; then
+      path="$dir/config/com.Pelbrix.Presets/Mine.plist"
+      printf '%s' '<plist version="1.0"><dict><key>PresetStatus</key><string>1</string>' \
+        '<key>WinPosLeft</key><string>100</string><key>WinPosTop</key><string>170</string>' \
+        '<key>PresetName</key><string>Mine</string></dict></plist>' >"$dir/config/com.Pelbrix.plist"
+    fi
+    rm -f "$path"
+    if [ "$odd" = pipe ]; then mkfifo "$path"; else ln -s /dev/zero "$path"; fi
+    status=0
+    XDG_CONFIG_HOME="$dir/config" /usr/bin/time -f "%e %M" -o "$dir/cost" \
+      timeout 20 "$pelbrix" "$dir/a.png" >"$work/log" 2>&1 || status=$?
+    [ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "case 3 ($item: $odd): status $status"; }
+    [ "$(ls "$dir/out")" = 01.jpg ] || fail "case 3 ($item: $odd) wrote: $(ls "$dir/out")"
+    read -r seconds kilobytes <"$dir/cost"
+    [ "$kilobytes" -le $((300 * 1024)) ] || fail "case 3 ($item: $odd): $kilobytes KB at the peak"
+    echo "case 3 ($item: $odd): $seconds s, $kilobytes KB"
+  done
+done
+
 echo "ok"

@@ -216,6 +216,40 @@ TEST_F(ResizeJobTest, AFailedWriteIsReportedAndEndsTheJob) {
   EXPECT_EQ(w.NameNrLast, w.NameNummer + 2 * w.NameIncrement) << "the failed image used its number";
 }
 
+// A name is one file's name of at most 255 bytes: a prefix that makes it longer ends the job with
+// the message of a write that fails for that reason, before anything is written under it.
+TEST_F(ResizeJobTest, ANameTooLongForAFileEndsTheJobWithTheWriteMessage) {
+  const QString euro = QString::fromUtf8("\xE2\x82\xAC");  // three bytes
+  struct Case {
+    QString prefix;  // numbered: prefix, "01", ".jpg"
+    bool written;
+  };
+  const Case cases[] = {
+      {QString(249, u'p'), true},
+      {QString(250, u'p'), false},
+      {euro.repeated(83), true},  // 249 bytes
+      {euro.repeated(83) + "p", false},
+      {QString(2'000'000, u'p'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix.size());
+    for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
+    Restart().NamePrefix = c.prefix;
+    const QString name = c.prefix + "01.jpg";
+    ScriptedDialogs dialogs;
+    if (!c.written) dialogs.Press("OK", "File name too long");
+    DropAndResize({SourceJpeg("a.jpg", 160, 120)});
+    EXPECT_EQ(dialogs.Pending(), 0);
+    if (c.written) {
+      EXPECT_EQ(TargetFiles(), QStringList{name});
+      continue;
+    }
+    EXPECT_EQ(dialogs.Messages(), QStringList{jobtexts::WriteFailedMessage(TargetPath(name), "File name too long")});
+    EXPECT_EQ(TargetFiles(), QStringList());  // no temporary file either
+    ExpectEndedThroughEndJob();
+  }
+}
+
 TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   CurrentSetting& w = Open();
   ScriptedDialogs dialogs;

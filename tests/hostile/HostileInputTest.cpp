@@ -1,13 +1,24 @@
 // Crafted inputs that once held the program for minutes or took gigabytes. Each must be refused
 // with its reason, within a bound of processor time and of memory, measured in a child process.
+#include "app/App.h"
+#include "app/PelbrixMenu.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/ImageReader.h"
 #include "platform/gui/InstanceMessage.h"
 #include "settings/PresetLoader.h"
+#include "settings/PresetTestFiles.h"
+#include "settings/PropertyList.h"
+#include "settings/SettingsFiles.h"
 #include "support/ChildProcess.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/main/MainWin.h"
+#include "ui/prefs/PrefWin.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <functional>
@@ -44,6 +55,40 @@ QString presetRefusal(const QString& path) {
   CurrentSetting record;
   const PresetLoadResult result = LoadPresetFile(GetFolderItem(path), record);
   return result.ok() ? QString() : result.reason;
+}
+
+QString statusRefusal(const QString& path) {
+  try {
+    ReadStatusFile(GetFolderItem(path));
+  } catch (const IOException& e) {
+    return QString::fromStdString(e.reason());
+  }
+  return QString();
+}
+
+// The program's road for a preset in the preferences folder `prefs` whose name prefix is nearly as
+// long as a preset may be: the main window opens on it, a job names `image` with it, and the
+// preferences window opens on it. What the job said; a lost prefix is a refusal of its own.
+QString longPrefixRefusal(const QString& prefs, const QString& image, qsizetype prefixLength) {
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(prefs));
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "File name too long");
+  AppClass app;
+  app.SetMenuBar(&Menu());
+  app.Event_Open();
+  app.OpenDefaultWindow();
+  MainWinClass& window = MainWin();
+  window.Event_DropObject({image});
+  window.ResizeButton->Push();
+  QElapsedTimer clock;
+  clock.start();
+  while ((window.JobsStarted() == 0 || window.JobRunning()) && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  PrefWin().Show();
+  const qsizetype kept = PrefWin().PrefixFeld->Text().size();
+  QStringList said;  // the last line of each message: its reason
+  for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
+  return kept == prefixLength ? said.join(" / ") : "the preferences window lost the prefix; " + said.join(" / ");
 }
 
 // Feeds the message in blocks of `block` bytes, as a socket would deliver it.
@@ -90,6 +135,31 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
   const QString pipe = dir.qpath() + "/pipe.jpg";
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const QByteArray endless = endlessMessage(64 * kMiB);
+  const QString statusPipe = dir.qpath() + "/com.Pelbrix.plist";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(statusPipe).constData(), 0600), 0);
+  const QString presetPipe = dir.qpath() + "/Pipe.plist";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(presetPipe).constData(), 0600), 0);
+  const QString zero = dir.qpath() + "/Zero.plist";
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  using presettest::FactoryPairs;
+  using presettest::PlistBytes;
+  using presettest::With;
+  const QString twentyMegabytes =
+      file("Long.plist", PlistBytes(With(FactoryPairs(), "NamePrefix", QString(20'000'000, u'P'))));
+  // A preset just under the bound: a job into a folder of its own, named by prefix and source.
+  const QString prefs = dir.qpath() + "/prefs";
+  QDir().mkpath(prefs + "/com.Pelbrix.Presets");
+  QDir().mkpath(dir.qpath() + "/out");
+  const qsizetype prefixLength = kSettingsFileMaxBytes - 16 * 1024;
+  presettest::Pairs job = FactoryPairs();
+  for (const auto& [key, value] : presettest::Pairs{{"RenameMenuIDX", "1"},
+                                                    {"NamePrefix", QString(prefixLength, u'P')},
+                                                    {"UseTarget", "True"},
+                                                    {"DefaultTargetFolder", dir.qpath() + "/out"}})
+    job = With(job, key, value);
+  WriteBytes(prefs + "/com.Pelbrix.Presets/Default Set.plist", PlistBytes(job));
+  const QString image = dir.qpath() + "/a.jpg";
+  WriteJpeg(image, QuadrantImage(64, 48));
 
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
@@ -115,6 +185,16 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
        0.2, 8 * kMiB},
       {"message that never ends", [&] { return messageRefusal(endless, 4096); },
        "more than 33554432 bytes", 1.0, 48 * kMiB},
+      {"status file that is a named pipe", [&] { return statusRefusal(statusPipe); }, "named pipe", 0.2, 8 * kMiB},
+      {"status file that is a link to /dev/zero", [&] { return statusRefusal(zero); }, "it is not a file", 0.2,
+       8 * kMiB},
+      {"preset that is a named pipe", [&] { return presetRefusal(presetPipe); }, "named pipe", 0.2, 8 * kMiB},
+      {"preset that is a link to /dev/zero", [&] { return presetRefusal(zero); }, "it is not a file", 0.2,
+       8 * kMiB},
+      {"preset of 20 MB (its name prefix)", [&] { return presetRefusal(twentyMegabytes); },
+       "the file is larger than 4 MB", 0.2, 8 * kMiB},
+      {"name prefix just under the bound, shown and used by the windows",
+       [&] { return longPrefixRefusal(prefs, image, prefixLength); }, "File name too long", 10.0, 300 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -108,6 +109,87 @@ TEST(TextFile, FolderWithoutWritePermissionRefusesAndKeepsTheFile) {
   EXPECT_EQ(code, 0) << "1: no exception, 2: other reason, 10: could not give up root";
   EXPECT_EQ(ReadTextFile(file), "old");
   EXPECT_EQ(Entries(folder), QStringList{"a.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadRefusal(const QString& path, qint64 maxBytes = kWholeFileMaxBytes) {
+  try {
+    return "read " + std::to_string(ReadFileBytes(GetFolderItem(path), maxBytes).size()) + " bytes";
+  } catch (const IOException& e) {
+    return e.reason();
+  }
+}
+
+// Only a regular file is read, and nothing waits: a named pipe without a writer would hold open()
+// for ever, and /dev/zero would fill the memory. Read in a child that an alarm ends.
+TEST(TextFile, OnlyARegularFileIsReadAndNothingWaits) {
+  testsupport::TempDir tmp;
+  ASSERT_EQ(::mkfifo(tmp.file("pipe.plist").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(tmp.file("pipe.plist").c_str(), tmp.file("to-pipe.plist").c_str()), 0);
+  ASSERT_EQ(::symlink("/dev/zero", tmp.file("zero.plist").c_str()), 0);
+  const struct {
+    QString path;
+    std::string reason;
+  } cases[] = {
+      {tmp.qpath() + "/pipe.plist", "it is a named pipe, not a file"},
+      {tmp.qpath() + "/to-pipe.plist", "it is a named pipe, not a file"},
+      {tmp.qpath() + "/zero.plist", "it is not a file"},
+      {tmp.qpath(), "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(testsupport::AnswerWithin(10, [&] { return ReadRefusal(c.path); }), c.reason);
+  }
+}
+
+TEST(TextFile, AFileLongerThanTheBoundIsRefused) {
+  testsupport::TempDir tmp;
+  const QString path = tmp.qpath() + "/a.plist";
+  WriteFileAtomic(path, QByteArray(1000, 'x'));
+  EXPECT_EQ(ReadRefusal(path, 1000), "read 1000 bytes");
+  EXPECT_EQ(ReadRefusal(path, 999), "the file is larger than 999 bytes");
+  WriteFileAtomic(path, QByteArray((1 << 20) + 1, 'x'));
+  EXPECT_EQ(ReadRefusal(path, 1 << 20), "the file is larger than 1 MB");
+}
+
+// A named pipe or a device where the file is written, or a link to one, is replaced by the file:
+// never opened (writing into a pipe would wait for a reader) and never written through. In a child
+// that an alarm ends.
+TEST(TextFile, WhatIsNoFileIsReplacedNeverWrittenThrough) {
+  testsupport::TempDir tmp;
+  ASSERT_EQ(::mkfifo(tmp.file("pipe.plist").c_str(), 0666), 0);
+  ASSERT_EQ(::mkfifo(tmp.file("elsewhere").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(tmp.file("elsewhere").c_str(), tmp.file("to-pipe.plist").c_str()), 0);
+  QStringList written{"pipe.plist", "to-pipe.plist"};
+  // Root may make a device of its own: the null device under another name.
+  if (::mknod(tmp.file("device").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(::symlink(tmp.file("device").c_str(), tmp.file("to-device.plist").c_str()), 0);
+    written << "to-device.plist";
+  }
+  for (const QString& name : written) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = tmp.qpath() + "/" + name;
+    EXPECT_EQ(testsupport::AnswerWithin(10, [&] {
+      WriteTextFile(GetFolderItem(path), "new");
+      return std::string("written");
+    }), "written");
+    const QFileInfo info(path);
+    EXPECT_TRUE(info.isFile() && !info.isSymLink());
+    EXPECT_EQ(ReadTextFile(GetFolderItem(path)), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);  // a new file's, not the pipe's
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(tmp.file("elsewhere").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  if (written.size() == 3) {
+    ASSERT_EQ(::stat(tmp.file("device").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
 }
 
 }  // namespace

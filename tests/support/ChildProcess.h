@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -132,6 +133,17 @@ ChildCost MeasuredInChild(Body body) {
   ChildCost cost{code == 0, shared->answer, shared->cpuSeconds, shared->memoryGrowth};
   ::munmap(memory, sizeof(Shared));
   return cost;
+}
+
+// Runs body (returning a std::string) in a child that an alarm ends after `seconds`: what it
+// returned, or nothing when it did not finish in time (it waited for something) or crashed.
+template <typename Body>
+std::optional<std::string> AnswerWithin(unsigned seconds, Body body) {
+  const ChildCost cost = MeasuredInChild([&] {
+    ::alarm(seconds);
+    return body();
+  });
+  return cost.finished ? std::optional<std::string>(cost.answer) : std::nullopt;
 }
 
 }  // namespace testsupport

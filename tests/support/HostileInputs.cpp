@@ -156,6 +156,13 @@ QByteArray PsbHugeLayerSection() {
   return out;
 }
 
+QByteArray StatusWithLongTexts(int length) {
+  QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>";
+  for (const char* key : {"PresetStatus", "WinPosLeft", "WinPosTop", "PresetName"})
+    out += QByteArray("<key>") + key + "</key><string>" + QByteArray(length, key[0] == 'P' ? '7' : '1') + "</string>";
+  return out + "</dict></plist>";
+}
+
 QByteArray EntityExpansionPlist(int entityLength, int uses) {
   QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist [<!ENTITY e \"" +
                    QByteArray(entityLength, 'x') + "\">]>\n<plist version=\"1.0\">\n<dict>";

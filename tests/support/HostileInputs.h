@@ -21,6 +21,9 @@ QByteArray PsdPixelsMissing(int width, int height);
 // A PSB whose layer-section length is near 2^63.
 QByteArray PsbHugeLayerSection();
 
+// A status file whose values and remembered preset name are texts of `length` characters each.
+QByteArray StatusWithLongTexts(int length);
+
 // A property list that declares one entity of `entityLength` characters and uses it `uses` times.
 QByteArray EntityExpansionPlist(int entityLength, int uses);
 

@@ -39,7 +39,7 @@ void MainWinClass::GetPresetList() {
   const FolderItem folder = PresetFolder();
   for (int i = 1; i <= folder.Count(); ++i) {
     // The row is the name the item has in the folder (a link is listed under its own name).
-    if (const auto name = PresetNameOfFile(folder.TrueItem(i).Name())) PresetMenu->AddRow(*name);
+    if (const auto name = ListedPresetName(folder.TrueItem(i))) PresetMenu->AddRow(*name);
     Thread::Yield();
   }
 }

@@ -31,6 +31,9 @@ Pairs RenameValues(const char* mode) {
           {"NameLastIndexValue", "42"}};
 }
 
+// Longer than a field takes from the user (32767 characters) and than it shows.
+QString LongText(char c) { return QString(50000, QChar(c)) + "|end"; }
+
 }  // namespace
 
 TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
@@ -51,6 +54,10 @@ TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
       {"last index on", {{"NameLastIndex", "True"}, {"NameNummer", "5"}, {"NameLastIndexValue", "9"}}},
       {"file order 1, descending", {{"FileArrangement_", "1"}, {"FileArrangementStatus", "True"}}},
       {"file order 2, descending", {{"FileArrangement_", "2"}, {"FileArrangementStatus", "True"}}},
+      {"texts longer than a field shows",
+       {{"RenameMenuIDX", "1"}, {"NamePrefix", LongText('p')}, {"NameSuffix", LongText('s')},
+        {"NameFind", LongText('f')}, {"NameReplace", LongText('r')}, {"WMtStatus", "True"},
+        {"WMtText", LongText('w')}, {"PrefTabIDX", "4"}}},
       {"rotation 2", {{"Rotation", "2"}}},
       {"rotation 4", {{"Rotation", "4"}}},
       {"rotation 6", {{"Rotation", "6"}}},

@@ -13,6 +13,11 @@ using Trigger = ExampleTrigger;
 
 constexpr ExampleChoice Edited(Form form) { return {form, ExamplePattern::Edited, true}; }
 
+// A name as the example shows it: one that no file can have gives the reason the job refuses it.
+QString ExampleName(const QString& name) {
+  return engine::FitsAFileName(name) ? name : engine::NameTooLongReason();
+}
+
 // The names the job gives the first three images of a numbered job.
 QString NumberedLines(const NameFields& fields, const QString& pattern) {
   engine::NamingSettings naming;
@@ -25,7 +30,7 @@ QString NumberedLines(const NameFields& fields, const QString& pattern) {
   QStringList lines;
   for (int i = 0; i < 3; ++i) {
     const engine::NamingResult named = engine::MakeOutputName(naming, OriginalNamePlaceholder());
-    lines << named.outputName;
+    lines << ExampleName(named.outputName);
     naming.number = named.nextNumber;
   }
   return lines.join(EndOfLine());
@@ -37,7 +42,7 @@ QString SingleName(RenameMode mode, const NameFields& fields) {
   naming.renameMode = mode;
   naming.prefix = fields.prefix;
   naming.suffix = fields.suffix;
-  return engine::MakeOutputName(naming, OriginalNamePlaceholder()).outputName;
+  return ExampleName(engine::MakeOutputName(naming, OriginalNamePlaceholder()).outputName);
 }
 
 // The form that shows a mode's names.

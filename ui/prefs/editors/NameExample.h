@@ -50,7 +50,8 @@ struct NameFields {
 QString OriginalNamePlaceholder();
 
 // The text of a form from the fields; `pattern` is the digit pattern of the numbered form. The
-// numbers are the job's: 32-bit, saturating, the increment added once per line.
+// numbers are the job's: 32-bit, saturating, the increment added once per line. A name too long
+// for a file shows as the reason the job gives for it ("File name too long").
 QString NameExampleText(const ExampleChoice& choice, const NameFields& fields, const QString& pattern);
 
 // The digit pattern of a number text: one "0" per character; an empty text keeps `current`.

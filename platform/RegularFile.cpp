@@ -1,0 +1,17 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+QString NotARegularFileReason(mode_t mode) {
+  if (S_ISREG(mode)) return QString();
+  if (S_ISDIR(mode)) return QStringLiteral("it is a folder");
+  if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe, not a file");
+  return QStringLiteral("it is not a file");
+}
+
+QString NotARegularFileReasonAt(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+  return NotARegularFileReason(st.st_mode);
+}

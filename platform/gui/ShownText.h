@@ -1,0 +1,34 @@
+#pragma once
+// What the controls hand to Qt's text layout. Laying out a text costs time and memory for its
+// whole length (a 20 MB text held a window for minutes, 200 MB crashed inside Qt), while a control
+// shows at most a screen's width of each line. So every control shows a long text cut, and a
+// one-line label ends a text wider than itself with "…"; what the control holds stays whole.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+
+// The most characters a text may have to be shown as it is.
+inline constexpr qsizetype kLongestShownText = 4096;
+// The most characters of one line of a longer text that are shown: wider than any screen in any
+// font size the program uses.
+inline constexpr qsizetype kLongestShownLine = 1024;
+
+// The text as a control shows it: a text of up to kLongestShownText characters as it is; a longer
+// one line by line, a line of more than kLongestShownLine characters as its start, "…" and its
+// end (never cut inside a character), up to about kLongestShownText characters in all, the rest
+// as "…".
+QString ShownText(const QString& text);
+// Whether ShownText leaves the text as it is.
+inline bool IsShownWhole(const QString& text) { return text.size() <= kLongestShownText; }
+
+// A text for a label that wraps its lines at most `widest` pixels wide (a message box): ShownText,
+// and each word wider than that elided in its middle, so that a long path or name shows its start
+// and its end instead of running past the label's edge.
+QString ShownWrappedText(const QString& text, const QFontMetrics& metrics, int widest);
+
+// A label whose one line ends in "…" where it is wider than the label (a wrapped label draws as
+// QLabel does).
+class ElidingLabel : public QLabel {
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
