@@ -5,6 +5,7 @@
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
 #include "support/HostileImages.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -104,6 +105,22 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString zeros = degenerate("zeros.png", ParaCurve(3, {0, 0, 0, 0, 0}));
   const QString huge = degenerate("huge.jpg", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5}));
   const QString hugeGamma = degenerate("huge-gamma.png", ParaCurve(0, {30000}));
+  // Scans that each walk every coefficient of every block: 3.7 s unbounded.
+  const QByteArray refining = ProgressiveScanBomb(4096, 4096, 280, ScanKind::Refining);
+  const QString scanBomb = file("refining.jpg", refining);
+  // libtiff stops at the 100th scan: 98 refining scans after the DC scan, 1.7 s unbounded.
+  const QString tiffBomb =
+      file("refining.tif", JpegInTiff(4096, 4096, ProgressiveScanBomb(4096, 4096, 98, ScanKind::Refining)));
+  auto sparse = [&dir](const char* name, const SparseFile& bytes) {
+    const QString path = dir.qpath() + "/" + name;
+    WriteSparse(path, bytes);
+    return path;
+  };
+  // 2,000 segments of 64 KB: 131 MB kept in memory when every segment was.
+  const QString exifFlood = sparse("app1.jpg", SegmentFlood(jpegBytes, 2000, 0xE1, QByteArray("Exif\0\0", 6)));
+  const QString iccFlood = sparse("app2.jpg", SegmentFlood(jpegBytes, 2000, 0xE2, QByteArray("ICC_PROFILE\0\1\1", 14)));
+  // Two tags of 96 MB each, read whole when libtiff read every tag.
+  const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
 
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
@@ -149,6 +166,16 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        "too large: 2147483648 x 2147483648 pixels", 0.5, 32 * kMiB},
       {"PNG header of 4294967295^2", [&] { return streamed(sideOf2To32); },
        "too large: 4294967295 x 4294967295 pixels", 0.5, 32 * kMiB},
+      {"progressive JPEG of 4096^2 refining 280 times, whole", [&] { return whole(scanBomb); },
+       "too long to decode", 1.0, 64 * kMiB},
+      {"progressive JPEG of 4096^2 refining 280 times, streamed", [&] { return streamed(scanBomb); },
+       "too long to decode", 1.0, 64 * kMiB},
+      {"TIFF strip of that JPEG, whole", [&] { return whole(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
+      {"TIFF strip of that JPEG, streamed", [&] { return streamed(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
+      {"JPEG after 2,000 APP1 segments", [&] { return whole(exifFlood); }, "read 1200 x 900", 1.0, 32 * kMiB},
+      {"JPEG after 2,000 colour-profile chunks", [&] { return streamed(iccFlood); }, "drawn 1024 x 1024", 1.0,
+       32 * kMiB},
+      {"TIFF with two tags of 96 MB", [&] { return whole(largeTags); }, "read 8 x 8", 0.5, 16 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -37,13 +37,13 @@ QByteArray progressiveStart(int width, int height, int components) {
   return out + segment(0xC2, frame);
 }
 
-// A scan header for components 1..components over the spectral band first..last, no data after
-// it.
-QByteArray emptyScan(int components, int first, int last) {
+// A scan header for components 1..components over the spectral band first..last, refining from
+// bit `high` (0: a first pass) down to bit `low`; no data after it.
+QByteArray emptyScan(int components, int first, int last, int high = 0, int low = 0) {
   QByteArray scan;
   AppendBE(scan, quint64(components), 1);
   for (int c = 1; c <= components; ++c) scan.append(char(c)).append(char(0));
-  scan.append(char(first)).append(char(last)).append(char(0));
+  scan.append(char(first)).append(char(last)).append(char(high << 4 | low));
   return segment(0xDA, scan);
 }
 
@@ -114,13 +114,20 @@ QByteArray psdHeader(int version, int channels, int height, int width, int depth
 
 }  // namespace
 
-QByteArray ProgressiveScanBomb(int width, int height, int acScans) {
+QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind) {
   const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
   // Every block's DC difference is 0, the one code "0" of the DC table.
   const QByteArray dc = QByteArray((blocks + 7) / 8, '\0');
   QByteArray out = progressiveStart(width, height, 1) + emptyScan(1, 0, 0) + dc + acRunTable();
-  const QByteArray ac = emptyScan(1, 1, 63) + endOfBandRuns(blocks);
-  for (int i = 0; i < acScans; ++i) out += ac;
+  const QByteArray runs = endOfBandRuns(blocks);
+  // Refining: a first pass down to bit 13, then one scan for each bit below, again and again; each
+  // refinement walks all 63 coefficients of every block in the run.
+  constexpr int kTopBit = 13;
+  for (int i = 0; i < acScans; ++i) {
+    const int high = kind == ScanKind::Refining ? (kTopBit + 1 - i % (kTopBit + 1)) % (kTopBit + 1) : 0;
+    const int low = kind == ScanKind::Refining ? (high ? high - 1 : kTopBit) : 0;
+    out += emptyScan(1, 1, 63, high, low) + runs;
+  }
   return out + kEnd;
 }
 
