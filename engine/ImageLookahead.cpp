@@ -256,7 +256,7 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
     image.error = QString::fromStdString(error.what());
   }
   const bool draw = NeedsDrawing(image);
-  const int64_t need = draw ? DrawingBytes(image.info, image.size) : 0;
+  const int64_t need = draw ? PreparationBytes(image.info, image.size, settings_) : 0;
   const int64_t work = draw ? DrawingWork(image.info) : 0;
   lock.lock();
   judging_ = false;

@@ -168,7 +168,7 @@ int64_t DrawBytes(const Layout& layout, QSize output) {
 }
 
 QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t maxBytes,
-                     QString& error) {
+                     QString& error, bool keepAlpha) {
   const int64_t bytes = imagebounds::Add(
       DrawBytes(source.layout(), output),
       imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4));
@@ -205,7 +205,7 @@ QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t m
   }
   QImage turned = imagetags::ApplyOrientation(drawn, l.orientation);
   drawn = QImage();
-  if (!l.alpha) return turned;
+  if (!l.alpha || keepAlpha) return turned;
   QImage composed(output, QImage::Format_RGB32);
   if (composed.isNull()) {
     error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));

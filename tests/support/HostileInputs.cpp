@@ -22,9 +22,9 @@ QByteArray huffmanTable(int tableClass) {
   return segment(0xC4, table + QByteArray(1, '\0'));
 }
 
-// SOI, one quantisation table of ones, Huffman tables, and a progressive frame header (SOF2),
-// every component sampled 1 x 1 and using table 0.
-QByteArray progressiveStart(int width, int height, int components) {
+// SOI, one quantisation table of ones, Huffman tables, and a frame header (SOF2 progressive, SOF0
+// baseline), every component sampled 1 x 1 and using table 0.
+QByteArray frameStart(int width, int height, int components, uchar frameMarker) {
   QByteArray out("\xFF\xD8", 2);
   out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
   out += huffmanTable(0) + huffmanTable(1);
@@ -34,7 +34,11 @@ QByteArray progressiveStart(int width, int height, int components) {
   AppendBE(frame, quint64(width), 2);
   AppendBE(frame, quint64(components), 1);
   for (int c = 1; c <= components; ++c) frame.append(char(c)).append(char(0x11)).append(char(0));
-  return out + segment(0xC2, frame);
+  return out + segment(frameMarker, frame);
+}
+
+QByteArray progressiveStart(int width, int height, int components) {
+  return frameStart(width, height, components, 0xC2);
 }
 
 // A scan header for components 1..components over the spectral band first..last, refining from
@@ -129,6 +133,13 @@ QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind
     out += emptyScan(1, 1, 63, high, low) + runs;
   }
   return out + kEnd;
+}
+
+QByteArray FlatJpeg(int width, int height) {
+  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+  // Each block: the DC code "0" (no difference) and the AC code "0" (end of block).
+  return frameStart(width, height, 1, 0xC0) + emptyScan(1, 0, 63) + QByteArray((blocks * 2 + 7) / 8, '\0') +
+         kEnd;
 }
 
 QByteArray ProgressiveHeaderOnly(int width, int height, int components) {

@@ -12,6 +12,9 @@ namespace testsupport {
 // of which walks every coefficient of every block.
 enum class ScanKind { FirstPasses, Refining };
 QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind = ScanKind::FirstPasses);
+// A baseline greyscale JPEG of width x height pixels of one grey, 2 bits a block: a photo's size
+// in a few hundred kilobytes.
+QByteArray FlatJpeg(int width, int height);
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.
 QByteArray ProgressiveHeaderOnly(int width, int height, int components);
