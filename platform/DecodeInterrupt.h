@@ -21,6 +21,7 @@ private:
 
 // Whether the read in progress on this thread is no longer wanted.
 bool Interrupted();
-inline QString Reason() { return QStringLiteral("the reading was stopped"); }
+inline constexpr const char* kReason = "the reading was stopped";
+inline QString Reason() { return QString::fromLatin1(kReason); }
 
 }  // namespace decodeinterrupt

@@ -51,8 +51,8 @@ void monitor(j_common_ptr common) {
   static_assert(kMaxScans == 300, "the message names the limit");
   auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
   auto* counted = reinterpret_cast<Monitor*>(cinfo->progress);
-  if (decodeinterrupt::Interrupted())
-    jpegerror::Fail(common, qPrintable(decodeinterrupt::Reason()));
+  // Nothing with a destructor is alive here: Fail jumps back past this frame.
+  if (decodeinterrupt::Interrupted()) jpegerror::Fail(common, decodeinterrupt::kReason);
   if (cinfo->input_scan_number > kMaxScans) jpegerror::Fail(common, "the file holds more than 300 scans");
   if (cinfo->input_scan_number == counted->countedScan) return;
   counted->countedScan = cinfo->input_scan_number;
