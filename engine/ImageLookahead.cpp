@@ -1,5 +1,6 @@
 #include "engine/ImageLookahead.h"
 
+#include "platform/DecodeInterrupt.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"
@@ -201,6 +202,9 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   lock.unlock();
   std::optional<int64_t> readmit;
   try {
+    // A decode that is no longer wanted stops at its next row: a job that ends does not wait for
+    // a picture that takes long (Finish).
+    const decodeinterrupt::Scope interruptible(dropped);
     readmit = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
   } catch (const std::exception& error) {
     image.unreadable = true;
@@ -252,7 +256,7 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
     image.error = QString::fromStdString(error.what());
   }
   const bool draw = NeedsDrawing(image);
-  const int64_t need = draw ? DrawingBytes(image.info, image.size) : 0;
+  const int64_t need = draw ? PreparationBytes(image.info, image.size, settings_) : 0;
   const int64_t work = draw ? DrawingWork(image.info) : 0;
   lock.lock();
   judging_ = false;

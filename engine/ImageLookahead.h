@@ -58,7 +58,8 @@ public:
   // Drops everything prepared from index on and prepares it again: the job has written over one
   // of its sources. storedSize: the target size the job has stored by now.
   void Discard(int index, QSize storedSize);
-  // Stops all work and waits (Thread::Await) for the workers to end; nothing prepared is kept.
+  // Stops all work and waits (Thread::Await) for the workers to end; nothing prepared is kept. A
+  // decode in progress stops at its next row (DecodeInterrupt.h).
   void Finish();
 
   // Bytes counted against the budget right now.

@@ -11,6 +11,10 @@ namespace {
 
 int64_t PixelBytes(int64_t width, int64_t height) { return width * height * 4; }
 
+int64_t StampBytes(const TargetSize& size, const PreparationSettings& settings) {
+  return settings.stamp ? settings.stamp->ImageStampBytes(size.PictureSize()) : 0;
+}
+
 }  // namespace
 
 PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
@@ -37,6 +41,11 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   return image;
 }
 
+int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
+                         const PreparationSettings& settings) {
+  return DrawingBytes(info, size) + StampBytes(size, settings);
+}
+
 int64_t HeldBytes(const PreparedImage& image) {
   const int64_t output = image.output ? PixelBytes(image.output->Width(), image.output->Height()) : 0;
   return output + image.jpeg.size();
@@ -46,14 +55,15 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
                                  const PreparationSettings& settings,
                                  const std::function<bool()>& cancelled, std::mutex& stamping,
                                  int64_t admittedBytes) {
-  SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info, admittedBytes);
-  if (drawn.needsBytes > 0) return drawn.needsBytes;
+  const int64_t stamp = StampBytes(image.size, settings);
+  SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info, admittedBytes - stamp);
+  if (drawn.needsBytes > 0) return drawn.needsBytes + stamp;
   if (drawn.changed) {
     // Drawn at the size it was judged for, from the file as it is now, once counted again.
     const ImageInfo now = ReadImageInfo(path);
     if (now.ok() && now.width >= 1 && now.height >= 1) {
       image.info = now;
-      return DrawingBytes(now, image.size);
+      return PreparationBytes(now, image.size, settings);
     }
     drawn.unreadable = true;
     drawn.reason = now.ok() ? QStringLiteral("the image has no pixels") : now.reason;

@@ -54,6 +54,11 @@ struct PreparedImage {
 PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
                          const SizeSettings& size);
 
+// The memory drawing a judged image takes at its peak (DrawingBytes) with what the image stamp
+// takes for its output.
+int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
+                         const PreparationSettings& settings);
+
 // Whether the image, once judged, still has to be drawn.
 inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
 

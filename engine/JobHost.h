@@ -41,6 +41,7 @@ struct JobProblem {
     TargetFolderMissing,
     TargetNotAFolder,         // file: the target folder's path, where a file stands
     WatermarkPictureMissing,
+    WatermarkPictureUnusable, // file: the watermark picture's path; reason: why it cannot be used
     WriteFailed,              // file: the output; reason: why
     PictureTooLarge,          // picture: the output size that could not be made
     Failed,                   // reason: any other failure

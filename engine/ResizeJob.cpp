@@ -119,23 +119,25 @@ bool ResizeJob::SetUp() {
   if (settings_.NameNrLastStatus) settings_.NameNummer = settings_.NameNrLast;
   pendingSources_.emplace(paths_);
 
-  std::optional<WatermarkStamp> stamp =
-      PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
-  if (!stamp) {
-    host_.Report(JobProblem{JobProblem::WatermarkPictureMissing, {}, {}, {}});
+  PreparedStamp prepared = PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
+  if (!prepared.stamp) {
+    host_.Report(prepared.missing ? JobProblem{JobProblem::WatermarkPictureMissing, {}, {}, {}}
+                                  : JobProblem{JobProblem::WatermarkPictureUnusable,
+                                               settings_.WMimgPath, prepared.reason, {}});
     host_.SetPreferencesEnabled(true);
     return false;
   }
   // The settings that decide the pixel work are fixed from here to the end of the job.
   ImageLookahead::Options options;
   options.workers = host_.Workers() > 0 ? host_.Workers() : ImageLookahead::DefaultWorkerCount();
-  options.memoryBudget = host_.MemoryBudget();
+  // What the watermark holds for the whole job is not there for the images.
+  options.memoryBudget = std::max<int64_t>(host_.MemoryBudget() - prepared.heldBytes, 0);
   options.wake = Thread::Waker();
   lookahead_ = std::make_unique<ImageLookahead>(
       paths_,
       PreparationSettings{LimitSettingsOf(settings_), SizeSettingsOf(settings_),
                           settings_.RotationVar, settings_.ZielFotoRes, settings_.BildQualitaet,
-                          std::make_shared<const WatermarkStamp>(std::move(*stamp))},
+                          std::make_shared<const WatermarkStamp>(std::move(*prepared.stamp))},
       options);
   return true;
 }

@@ -1,47 +1,42 @@
 #include "engine/WatermarkStamp.h"
 
+#include "engine/SourceDecode.h"
 #include "engine/TargetSize.h"
 #include "engine/WatermarkPlacement.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSnapshot.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
 #include "platform/GraphicsResample.h"
 #include "platform/ImageReader.h"
 #include "platform/Text.h"
 
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 namespace {
 
-// The watermark picture scaled to the stamp size with its own transparency, every pixel's opacity
-// then multiplied by alpha / 255. nullptr when a stamp that large cannot be made.
-PicturePtr BuildImageStamp(const Picture& watermark, int32_t sizePercent, int32_t alpha) {
-  const QSize size = ImageStampSize(QSize(watermark.Width(), watermark.Height()), sizePercent);
-  if (int64_t(size.width()) * size.height() * 4 > Picture::kMaxBytes) return nullptr;
-  const QImage source = watermark.ToImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QRect target(QPoint(0, 0), size);
-  QImage stamp(size, QImage::Format_ARGB32_Premultiplied);
-  if (stamp.isNull()) return nullptr;
-  stamp.fill(Qt::transparent);
-  const resample::Region scaled = resample::Scale(source, QRectF(source.rect()), target, target);
-  if (!scaled.pixels.isNull()) {
-    const QImage pixels = scaled.pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < pixels.height(); ++y) {
-      const QRgb* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-      QRgb* out = reinterpret_cast<QRgb*>(stamp.scanLine(y + scaled.origin.y()));
-      for (int x = 0; x < pixels.width(); ++x) {
-        // Premultiplied: every channel scales with the opacity.
-        auto times = [alpha](int channel) { return (channel * alpha + 127) / 255; };
-        const QRgb p = in[x];
-        out[x + scaled.origin.x()] =
-            qRgba(times(qRed(p)), times(qGreen(p)), times(qBlue(p)), times(qAlpha(p)));
-      }
+// The pixels of a picture in memory, scaled as the stamp needs them.
+StampPixels PixelsOf(const PicturePtr& picture) {
+  return [picture](const QRectF& from, QSize size, QString& error) {
+    const QImage source = picture->ToImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect target(QPoint(0, 0), size);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) {
+      error = QStringLiteral("not enough memory");
+      return QImage();
     }
-  }
-  try {
-    return std::make_shared<Picture>(stamp);
-  } catch (const RuntimeException&) {
-    return nullptr;  // no memory for it
-  }
+    out.fill(Qt::transparent);
+    const resample::Region scaled = resample::Scale(source, from, target, target);
+    if (!scaled.pixels.isNull()) {
+      QPainter painter(&out);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(scaled.origin, scaled.pixels);
+    }
+    return out;
+  };
 }
 
 int32_t TextPixelSize(int32_t size) { return std::min(size, kMaxPictureSide); }
@@ -50,10 +45,18 @@ int32_t TextPixelSize(int32_t size) { return std::min(size, kMaxPictureSide); }
 
 WatermarkStamp::WatermarkStamp(const ImageWatermarkSettings& image,
                                const PicturePtr& watermarkPicture,
-                               const TextWatermarkSettings& text) {
-  if (image.enabled && watermarkPicture) {
-    imageStamp_ = BuildImageStamp(*watermarkPicture, image.sizePercent,
-                                  ImageStampAlpha(image.opacityOn, image.opacity));
+                               const TextWatermarkSettings& text)
+    : WatermarkStamp(image,
+                     watermarkPicture ? QSize(watermarkPicture->Width(), watermarkPicture->Height()) : QSize(),
+                     watermarkPicture ? PixelsOf(watermarkPicture) : StampPixels(), text) {}
+
+WatermarkStamp::WatermarkStamp(const ImageWatermarkSettings& image, QSize pictureSize,
+                               StampPixels pixels, const TextWatermarkSettings& text) {
+  if (image.enabled && pixels) {
+    pixels_ = std::move(pixels);
+    pictureSize_ = pictureSize;
+    stampSize_ = ImageStampSize(pictureSize, image.sizePercent);
+    alpha_ = ImageStampAlpha(image.opacityOn, image.opacity);
     imageX_ = image.x;
     imageY_ = image.y;
   }
@@ -82,11 +85,42 @@ WatermarkStamp::WatermarkStamp(const ImageWatermarkSettings& image,
 }
 
 QRect WatermarkStamp::ImageStampRect(QSize output) const {
-  if (!imageStamp_) return QRect();
-  const int32_t w = imageStamp_->Width();
-  const int32_t h = imageStamp_->Height();
+  if (!pixels_) return QRect();
+  const int32_t w = stampSize_.width();
+  const int32_t h = stampSize_.height();
   return QRect(ImageStampOffset(output.width(), w, imageX_),
                ImageStampOffset(output.height(), h, imageY_), w, h);
+}
+
+int64_t WatermarkStamp::ImageStampBytes(QSize output) const {
+  if (!pixels_) return 0;
+  const int64_t shown = std::min(int64_t(output.width()) * output.height(),
+                                 int64_t(stampSize_.width()) * stampSize_.height());
+  // The scaled pixels, the copy made transparent, and the picture's colours and mask; the
+  // decoder's rows of a few blocks.
+  constexpr int64_t kBytesPerPixel = 16, kRows = 64;
+  return kBytesPerPixel * shown + 4 * kRows * pictureSize_.width();
+}
+
+PicturePtr WatermarkStamp::MakeWindow(const QRect& window) const {
+  const double across = double(pictureSize_.width()) / stampSize_.width();
+  const double down = double(pictureSize_.height()) / stampSize_.height();
+  const QRectF from(window.x() * across, window.y() * down, window.width() * across, window.height() * down);
+  QString error;
+  QImage pixels = pixels_(from, window.size(), error);
+  if (pixels.isNull())
+    throw RuntimeException("the image watermark cannot be read: " + error.toStdString());
+  pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (alpha_ != 255) {
+    // Premultiplied: every channel scales with the opacity.
+    auto times = [this](int channel) { return (channel * alpha_ + 127) / 255; };
+    for (int y = 0; y < pixels.height(); ++y) {
+      QRgb* p = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+      for (int x = 0; x < pixels.width(); ++x)
+        p[x] = qRgba(times(qRed(p[x])), times(qGreen(p[x])), times(qBlue(p[x])), times(qAlpha(p[x])));
+    }
+  }
+  return std::make_shared<Picture>(pixels);
 }
 
 QPoint WatermarkStamp::TextPoint(QSize output) const {
@@ -95,9 +129,19 @@ QPoint WatermarkStamp::TextPoint(QSize output) const {
 
 void WatermarkStamp::Apply(Picture& output) const {
   const QSize size(output.Width(), output.Height());
-  if (imageStamp_) {
+  if (pixels_) {
     const QRect at = ImageStampRect(size);
-    output.Graphics().DrawPicture(imageStamp_, at.x(), at.y());
+    const QRect shown = (at & QRect(QPoint(0, 0), size)).translated(-at.topLeft());
+    if (!shown.isEmpty()) {
+      // Made once for outputs alike; grown to hold both parts when one shows another part.
+      if (!windowRect_.contains(shown)) {
+        const QRect grown = windowRect_.isEmpty() ? shown : windowRect_ | shown;
+        window_ = MakeWindow(grown);
+        windowRect_ = grown;
+      }
+      const QPoint corner = at.topLeft() + windowRect_.topLeft();
+      output.Graphics().DrawPicture(window_, corner.x(), corner.y());
+    }
   }
   if (text_) {
     const QPoint at = TextPoint(size);
@@ -105,18 +149,47 @@ void WatermarkStamp::Apply(Picture& output) const {
   }
 }
 
-std::optional<WatermarkStamp> PrepareWatermarkStamp(const ImageWatermarkSettings& image,
-                                                    const TextWatermarkSettings& text) {
-  PicturePtr picture;
-  if (image.enabled) {
-    const FolderItem item = GetFolderItem(image.path);
-    if (item.IsNil() || !item.Exists() || item.Directory()) return std::nullopt;
-    picture = OpenAsPicture(item.AbsolutePath());
-    if (!picture) return std::nullopt;
+PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
+                                    const TextWatermarkSettings& text) {
+  PreparedStamp prepared;
+  if (!image.enabled) {
+    prepared.stamp.emplace(image, nullptr, text);
+    return prepared;
   }
-  WatermarkStamp stamp(image, picture, text);
-  if (image.enabled && !stamp.HasImageStamp()) return std::nullopt;
-  return stamp;
+  const FolderItem item = GetFolderItem(image.path);
+  if (image.path.isEmpty() || item.IsNil() || !item.Exists()) {
+    prepared.missing = true;
+    return prepared;
+  }
+  // The content as it is now; the stamp is made from it however the file changes during the job.
+  std::shared_ptr<const FileSnapshot> snapshot =
+      FileSnapshot::Take(item.AbsolutePath(), kMostWatermarkFileBytes, prepared.reason);
+  if (!snapshot) return prepared;
+  const ImageInfo info = ReadImageInfo(snapshot->Path());
+  if (!info.ok()) {
+    prepared.reason = info.reason;
+    return prepared;
+  }
+  const QSize picture(info.width, info.height);
+  const QSize stamp = ImageStampSize(picture, image.sizePercent);
+  if (int64_t(stamp.width()) * stamp.height() * 4 > Picture::kMaxBytes) {
+    prepared.reason = QStringLiteral("at %1 % it would be too large: %2 x %3 pixels")
+                          .arg(image.sizePercent)
+                          .arg(stamp.width())
+                          .arg(stamp.height());
+    return prepared;
+  }
+  // Decoded as far as the stamp's sides need, with the margin the sources are decoded with.
+  auto least = [](int side, int stampSide) {
+    return int(std::min<double>(side, std::ceil(stampSide * kDecodeMargin)));
+  };
+  const int minWidth = least(picture.width(), stamp.width()), minHeight = least(picture.height(), stamp.height());
+  StampPixels pixels = [snapshot, minWidth, minHeight](const QRectF& from, QSize size, QString& error) {
+    return ReadImageRegion(snapshot->Path(), minWidth, minHeight, from, size, error);
+  };
+  prepared.heldBytes = snapshot->Bytes();
+  prepared.stamp.emplace(image, picture, std::move(pixels), text);
+  return prepared;
 }
 
 }  // namespace engine

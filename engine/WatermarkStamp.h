@@ -1,15 +1,20 @@
 #pragma once
-// The image and text watermarks of a job: built once when the job starts (the image stamp scaled
-// and made transparent only then) and applied to every output picture.
+// The image and text watermarks of a job: taken once when the job starts and applied to every
+// output picture. The image stamp is made from the watermark picture decoded only as large as the
+// stamp needs, and only as far as the outputs show it: a large photo as the watermark of small
+// outputs costs little more than its file.
 #include "platform/Color.h"
 #include "platform/Picture.h"
 #include "platform/Shapes.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -37,6 +42,11 @@ struct TextWatermarkSettings {
   int32_t y = 100;
 };
 
+// The watermark picture's pixels: the rectangle `from` (in its pixels) scaled onto `size` pixels
+// with its transparency (Format_ARGB32_Premultiplied or, opaque, Format_RGB32); a null image with
+// `error` when they cannot be had.
+using StampPixels = std::function<QImage(const QRectF& from, QSize size, QString& error)>;
+
 class WatermarkStamp {
 public:
   // Stamps nothing.
@@ -45,33 +55,64 @@ public:
   // (nullptr) there is no image stamp.
   WatermarkStamp(const ImageWatermarkSettings& image, const PicturePtr& watermarkPicture,
                  const TextWatermarkSettings& text);
+  // The same from a watermark picture of pictureSize pixels (upright) that `pixels` gives.
+  WatermarkStamp(const ImageWatermarkSettings& image, QSize pictureSize, StampPixels pixels,
+                 const TextWatermarkSettings& text);
 
-  // Draws the image stamp, then the text over it.
+  // Draws the image stamp, then the text over it. Only the part of the image stamp that the output
+  // shows is ever made: it is made when an output first shows more of it than is made (a larger
+  // output, another side), and kept for the outputs after. One thread at a time; throws
+  // RuntimeException when the watermark's pixels cannot be had.
   void Apply(Picture& output) const;
 
-  bool HasImageStamp() const { return imageStamp_ != nullptr; }
+  bool HasImageStamp() const { return static_cast<bool>(pixels_); }
   bool HasText() const { return text_.has_value(); }
   // Where the image stamp goes on an output picture of that size (empty without an image stamp).
   QRect ImageStampRect(QSize output) const;
+  // The most memory the image stamp takes for an output of that size: the part of it made for
+  // the output (colour and mask), the copies made on the way, and the watermark's decoded rows.
+  int64_t ImageStampBytes(QSize output) const;
   // The text's measured width and line height in pixels.
   QSize TextMeasure() const { return textMeasure_; }
   // The text's drawing point: the horizontal centre of its baseline.
   QPoint TextPoint(QSize output) const;
 
 private:
-  PicturePtr imageStamp_;
+  // The part `window` (in the stamp's pixels) of the stamp: its colours, its mask the picture's
+  // transparency times the stamp's opacity.
+  PicturePtr MakeWindow(const QRect& window) const;
+
+  StampPixels pixels_;
+  QSize pictureSize_;
+  QSize stampSize_;
+  int32_t alpha_ = 255;
   int32_t imageX_ = 1;
   int32_t imageY_ = 100;
+  // The part of the image stamp made so far and its place in the stamp.
+  mutable QRect windowRect_;
+  mutable PicturePtr window_;
   std::optional<StringShape> text_;
   QSize textMeasure_;
   int32_t textX_ = 1;
   int32_t textY_ = 100;
 };
 
-// The stamps of a job from the settings, opening the watermark picture when the image watermark is
-// on. nullopt when the image watermark is on and its picture is missing or cannot be read: the
-// job then reports the missing watermark picture and does not start.
-std::optional<WatermarkStamp> PrepareWatermarkStamp(const ImageWatermarkSettings& image,
-                                                    const TextWatermarkSettings& text);
+// The stamps of a job from the settings, with the watermark picture's content taken now: the job
+// stamps it as it is when the job starts. `stamp` is unset when the image watermark is on and its
+// picture is missing (`missing`: an empty path, or one that names nothing) or cannot be used
+// (`reason`: not a file, not an image, too large).
+struct PreparedStamp {
+  std::optional<WatermarkStamp> stamp;
+  bool missing = false;
+  QString reason;
+  // The memory the job holds for the image watermark whatever it stamps: the content of its file.
+  int64_t heldBytes = 0;
+};
+PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
+                                    const TextWatermarkSettings& text);
+
+// The most bytes of a watermark picture's file the job keeps: well beyond a photo's JPEG of
+// 100 megapixels (about 40 MB).
+inline constexpr int64_t kMostWatermarkFileBytes = int64_t(128) << 20;
 
 }  // namespace engine

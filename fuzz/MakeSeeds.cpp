@@ -100,6 +100,10 @@ void imageSeeds() {
   SaveJpeg(picture, scratch + "/ours.jpg", 88);
   seed("jpeg", "ours.jpg", fileBytes(scratch + "/ours.jpg"));
   seed("jpeg", "scans.jpg", ProgressiveScanBomb(64, 48, 40));
+  seed("jpeg", "refining.jpg", ProgressiveScanBomb(64, 48, 40, ScanKind::Refining));
+  seed("jpeg", "flat.jpg", FlatJpeg(64, 48));
+  seed("jpeg", "app1-flood.jpg", QByteArray("\xFF\xD8", 2) + QByteArray("\xFF\xE1\x00\x08Exif\0\0", 10).repeated(50) +
+                                      FlatJpeg(64, 48).mid(2));
   seed("jpeg", "progressive.jpg", ProgressiveHeaderOnly(64, 48, 3));
 
   struct Psd {
@@ -155,6 +159,8 @@ void rowImageSeeds() {
     seed("tiff", name, fileBytes(scratch + "/" + name));
   }
   seed("tiff", "beyond.tif", TiffBeyondItsEnd(64, 64));
+  seed("tiff", "refining.tif", JpegInTiff(64, 48, ProgressiveScanBomb(64, 48, 40, ScanKind::Refining)));
+  seed("tiff", "jpeg-strip.tif", JpegInTiff(64, 48, FlatJpeg(64, 48)));
   seed("icc", "adobe.icc", AdobeRgbProfile());
   seed("icc", "srgb.icc", QColorSpace(QColorSpace::SRgb).iccProfile());
   seed("icc", "gamma.icc", RgbProfileWithCurves(CurvGamma(1.8)));

@@ -1,5 +1,6 @@
 #include "platform/ImageReader.h"
 
+#include "platform/GraphicsResample.h"
 #include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderJpeg.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -332,7 +334,74 @@ ImageReadResult resampledRows(const QString& path, Kind kind, const QRectF& from
   return withPicture(std::make_shared<Picture>(drawn), rows.info);
 }
 
+// The region from a picture read whole at its scale.
+QImage regionOfWhole(const QString& path, int minWidth, int minHeight, const QRectF& from,
+                     QSize output, QString& error) {
+  const ImageReadResult read = ReadImageScaled(path, minWidth, minHeight);
+  if (!read.ok()) {
+    error = read.reason;
+    return QImage();
+  }
+  QImage source = read.picture->ToImage();
+  if (source.hasAlphaChannel()) source.convertTo(QImage::Format_ARGB32_Premultiplied);
+  else source.convertTo(QImage::Format_RGB32);
+  const QRectF scaled(from.x() * read.scale + read.origin.x(), from.y() * read.scale + read.origin.y(),
+                      from.width() * read.scale, from.height() * read.scale);
+  const QRect whole(QPoint(0, 0), output);
+  const resample::Region region = resample::Scale(source, scaled, whole, whole);
+  if (region.pixels.size() == output) return region.pixels;
+  QImage out(output, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) {
+    error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));
+    return QImage();
+  }
+  out.fill(0u);
+  if (!region.pixels.isNull()) {
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(region.origin, region.pixels);
+  }
+  return out;
+}
+
 }  // namespace
+
+QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const QRectF& from,
+                       QSize output, QString& error) {
+  const Sniffed sniffed = sniff(path);
+  if (!sniffed.error.isEmpty()) {
+    error = sniffed.error;
+    return QImage();
+  }
+  if (output.isEmpty() ||
+      imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) > Picture::kMaxBytes) {
+    error = imagebounds::TooLarge(uint64_t(std::max(output.width(), 0)), uint64_t(std::max(output.height(), 0)));
+    return QImage();
+  }
+  QImage drawn;
+  try {
+    if (sniffed.kind == Kind::Jpeg) {
+      const jpegread::Resampled streamed = jpegread::DecodeResampled(
+          path, minWidth, minHeight, Picture::kMaxBytes, jpegread::Steps::PowersOfTwo, from, output);
+      // Drawn without the memory to turn it, it is read whole, which fails likewise.
+      if (streamed.streamed && !(streamed.error.isEmpty() && streamed.image.isNull())) {
+        error = streamed.error;
+        return streamed.image;
+      }
+    } else if (sniffed.kind == Kind::Png || sniffed.kind == Kind::Tiff) {
+      const JudgedRows rows = openJudgedRows(path, sniffed.kind, nullptr);
+      if (rows.refused) {
+        error = rows.refused->reason;
+        return QImage();
+      }
+      return imagerows::DrawResampled(*rows.opened.rows, from, output, Picture::kMaxBytes, error, true);
+    }
+    return regionOfWhole(path, minWidth, minHeight, from, output, error);
+  } catch (const std::bad_alloc&) {
+    error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));
+    return QImage();
+  }
+}
 
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 

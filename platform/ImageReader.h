@@ -82,6 +82,15 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output, const ImageInfo* judged = nullptr);
+// The rectangle `from` (in pixels of the file's upright full-size picture) scaled onto a picture
+// of `output` pixels, the file's transparency kept: Format_ARGB32_Premultiplied, or Format_RGB32
+// for an opaque file. A JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and 1 that still gives
+// an upright picture of at least minWidth x minHeight; its rows, and a PNG's or TIFF's, go straight
+// into the resampler where they can, so that only the rows the filter spans are held; other files
+// are read whole. A null image with `error` (without the file's name) on failure.
+QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const QRectF& from,
+                       QSize output, QString& error);
+
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);
 

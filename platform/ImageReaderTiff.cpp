@@ -5,6 +5,7 @@
 #include "platform/ImageReaderTags.h"
 #include "platform/TiffDeflateStrips.h"
 #include "platform/TiffFile.h"
+#include "platform/TiffJpegScans.h"
 #include "platform/TiffSamples.h"
 
 #include <algorithm>
@@ -165,6 +166,10 @@ public:
                                         .arg(file_.FileSize())
                                         .arg(strips.end));
       return false;
+    }
+    if (tags_.compression == COMPRESSION_JPEG) {
+      error_ = MultiScanJpegRefusal(t);
+      if (!error_.isEmpty()) return false;
     }
     const int64_t stored = strips.largest + kCodecBytes;
     const int64_t width = tags_.width;

@@ -1,5 +1,6 @@
 #include "platform/ImageRows.h"
 
+#include "platform/DecodeInterrupt.h"
 #include "platform/GraphicsResample.h"
 #include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
@@ -82,6 +83,17 @@ bool withinBounds(const Source& source, int64_t bytes, int64_t maxBytes, QString
   return false;
 }
 
+// The next row, unless the read is no longer wanted; false with `error` set when there is none.
+bool nextRow(Source& source, uchar* row, QString& error) {
+  if (decodeinterrupt::Interrupted()) {
+    error = decodeinterrupt::Reason();
+    return false;
+  }
+  if (source.Next(row)) return true;
+  error = source.Error();
+  return false;
+}
+
 }  // namespace
 
 QSize Layout::Upright() const {
@@ -110,10 +122,7 @@ PicturePtr ReadWhole(Source& source, int64_t maxBytes, QString& error) {
   std::vector<uchar> row(size_t(l.stored.width()) * 4);
   const int width = l.stored.width();
   for (int y = 0; y < l.stored.height(); ++y) {
-    if (!source.Next(row.data())) {
-      error = source.Error();
-      return nullptr;
-    }
+    if (!nextRow(source, row.data(), error)) return nullptr;
     const Placement at = placement(l.orientation, y, l.stored, colour.bytesPerLine());
     const QRgb* in = reinterpret_cast<const QRgb*>(row.data());
     uchar* c = colour.bits() + at.start;
@@ -159,7 +168,7 @@ int64_t DrawBytes(const Layout& layout, QSize output) {
 }
 
 QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t maxBytes,
-                     QString& error) {
+                     QString& error, bool keepAlpha) {
   const int64_t bytes = imagebounds::Add(
       DrawBytes(source.layout(), output),
       imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4));
@@ -185,10 +194,7 @@ QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t m
   std::vector<uchar> row(size_t(l.stored.width()) * 4);
   const bool needed = !scaler.Visible().isEmpty();
   for (int y = 0; y < l.stored.height(); ++y) {
-    if (!source.Next(row.data())) {
-      error = source.Error();
-      return QImage();
-    }
+    if (!nextRow(source, row.data(), error)) return QImage();
     if (!needed || y < scaler.FirstRow() || y >= scaler.EndRow()) continue;
     if (l.alpha) premultiply(row.data(), scaler.FirstColumn(), scaler.EndColumn());
     scaler.Feed(row.data() + 4 * scaler.FirstColumn());
@@ -199,7 +205,7 @@ QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t m
   }
   QImage turned = imagetags::ApplyOrientation(drawn, l.orientation);
   drawn = QImage();
-  if (!l.alpha) return turned;
+  if (!l.alpha || keepAlpha) return turned;
   QImage composed(output, QImage::Format_RGB32);
   if (composed.isNull()) {
     error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));

@@ -66,9 +66,11 @@ int64_t DrawBytes(const Layout& layout, QSize output);
 // the upright picture) of ReadWhole's picture onto a white picture gives, made from the rows as
 // they come: only the few the filter spans are kept. Every row is read, so damage anywhere fails
 // as it fails ReadWhole. A null image with `error` set on failure; too large as for ReadWhole,
-// counting what DrawBytes counts and the output.
+// counting what DrawBytes counts and the output. With `keepAlpha`, rows with transparency give
+// the drawing as it is (Format_ARGB32_Premultiplied, transparent where the picture is), not
+// composed onto white.
 QImage DrawResampled(Source& source, const QRectF& from, QSize output, int64_t maxBytes,
-                     QString& error);
+                     QString& error, bool keepAlpha = false);
 
 // A decoded picture as a Picture without a second copy of its pixels: an image with straight
 // alpha (Format_ARGB32) keeps its memory for the colour pixels and gives its alpha to a mask,

@@ -1,9 +1,8 @@
 #include "platform/JpegFile.h"
 
+#include "platform/DecodeInterrupt.h"
 #include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
-
-#include <cstdlib>
 
 #include <jerror.h>
 
@@ -28,23 +27,41 @@ boolean fillInput(j_decompress_ptr cinfo) {
   return TRUE;
 }
 
+// Segments passed over are not read: the file is sought past them (a file cut short shows at the
+// next read).
 void skipInput(j_decompress_ptr cinfo, long count) {
   auto* src = reinterpret_cast<FileSource*>(cinfo->src);
   if (count <= 0) return;
-  while (count > long(src->pub.bytes_in_buffer)) {
-    count -= long(src->pub.bytes_in_buffer);
-    fillInput(cinfo);
+  if (count <= long(src->pub.bytes_in_buffer)) {
+    src->pub.next_input_byte += count;
+    src->pub.bytes_in_buffer -= size_t(count);
+    return;
   }
-  src->pub.next_input_byte += count;
-  src->pub.bytes_in_buffer -= size_t(count);
+  const qint64 beyond = count - long(src->pub.bytes_in_buffer);
+  src->pub.bytes_in_buffer = 0;
+  if (!src->file->seek(src->file->pos() + beyond)) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->file->seek(src->file->size());
+  }
 }
 
 void termSource(j_decompress_ptr) {}
 
-void limitScans(j_common_ptr cinfo) {
+void monitor(j_common_ptr common) {
   static_assert(kMaxScans == 300, "the message names the limit");
-  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-    jpegerror::Fail(cinfo, "the file holds more than 300 scans");
+  auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+  auto* counted = reinterpret_cast<Monitor*>(cinfo->progress);
+  // Nothing with a destructor is alive here: Fail jumps back past this frame.
+  if (decodeinterrupt::Interrupted()) jpegerror::Fail(common, decodeinterrupt::kReason);
+  if (cinfo->input_scan_number > kMaxScans) jpegerror::Fail(common, "the file holds more than 300 scans");
+  if (cinfo->input_scan_number == counted->countedScan) return;
+  counted->countedScan = cinfo->input_scan_number;
+  counted->work += ScanWork(*cinfo);
+  int64_t blocks = 0;
+  for (int i = 0; i < cinfo->num_components; ++i)
+    blocks += int64_t(cinfo->comp_info[i].width_in_blocks) * cinfo->comp_info[i].height_in_blocks;
+  if (counted->work > kMostWorkPerBlock * blocks)
+    jpegerror::Fail(common, "its scans would take too long to decode");
 }
 
 qint64 roundUp(qint64 value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
@@ -78,14 +95,8 @@ Header headerOf(JpegFile& jpeg) {
   header.height = int(cinfo.image_height);
   header.progressive = cinfo.progressive_mode;
 
-  imagetags::TiffTags exif;
-  imagetags::Resolution photoshop;
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
-    const QByteArray data(reinterpret_cast<const char*>(m->data), int(m->data_length));
-    if (m->marker == JPEG_APP0 + 1 && !exif.valid) exif = imagetags::ReadExifTags(data);
-    if (m->marker == JPEG_APP0 + 13 && !photoshop.dpiX)
-      photoshop = imagetags::ReadPhotoshopApp13Resolution(data);
-  }
+  const imagetags::TiffTags exif = imagetags::ReadExifTags(jpeg.markers().Exif());
+  const imagetags::Resolution photoshop = jpeg.markers().PhotoshopResolution();
   if (exif.orientation >= 1 && exif.orientation <= 8) header.orientation = exif.orientation;
 
   if (cinfo.saw_JFIF_marker && (cinfo.density_unit == 1 || cinfo.density_unit == 2) &&
@@ -118,17 +129,15 @@ JpegFile::JpegFile(const QString& path) : file_(path) {
   source_.pub.next_input_byte = nullptr;
   source_.file = &file_;
   cinfo_.src = &source_.pub;
-  scanLimit_.pub.progress_monitor = limitScans;
-  cinfo_.progress = &scanLimit_.pub;
+  monitor_.pub.progress_monitor = monitor;
+  cinfo_.progress = &monitor_.pub;
+  markers_.Install(cinfo_);
 }
 
 JpegFile::~JpegFile() { jpeg_destroy_decompress(&cinfo_); }
 
 bool JpegFile::readHeader() {
   if (setjmp(err_.jump)) return false;
-  jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
-  jpeg_save_markers(&cinfo_, JPEG_APP0 + 2, 0xFFFF);  // the colour profile
-  jpeg_save_markers(&cinfo_, JPEG_APP0 + 13, 0xFFFF);
   jpeg_read_header(&cinfo_, TRUE);
   return true;
 }
@@ -179,18 +188,15 @@ bool JpegFile::finish() {
   return true;
 }
 
-QByteArray JpegFile::iccProfile() {
-  if (setjmp(err_.jump)) return QByteArray();
-  JOCTET* data = nullptr;
-  unsigned int length = 0;
-  if (!jpeg_read_icc_profile(&cinfo_, &data, &length)) return QByteArray();
-  const QByteArray profile(reinterpret_cast<const char*>(data), qsizetype(length));
-  free(data);
-  return profile;
-}
-
 bool IsCmyk(const jpeg_decompress_struct& cinfo) {
   return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+int64_t ScanWork(const jpeg_decompress_struct& cinfo) {
+  constexpr int64_t kBlock = 8;
+  const int64_t blocks = int64_t(cinfo.MCUs_per_row) * cinfo.MCU_rows_in_scan * cinfo.blocks_in_MCU;
+  const bool refinesAc = cinfo.Ss > 0 && cinfo.Ah > 0;
+  return blocks * (kBlock + (refinesAc ? cinfo.Se - cinfo.Ss + 1 : 0));
 }
 
 bool ReadHeaderOf(JpegFile& jpeg, Decoded& result) {
@@ -216,7 +222,7 @@ bool PrepareDecode(JpegFile& jpeg, Decoded& result, int minWidth, int minHeight,
   result.eighths = ScaleInEighths(h.width, h.height, needW, needH, steps);
 
   const bool cmyk = IsCmyk(jpeg.info());
-  if (!cmyk) result.iccProfile = jpeg.iccProfile();  // before decoding, which frees the segments
+  if (!cmyk) result.iccProfile = jpeg.markers().IccProfile();
   if (!jpeg.prepare(cmyk, result.eighths)) {
     result.error = jpeg.libraryError();
     return false;

@@ -4,6 +4,7 @@
 // a decode as a call that reports libjpeg's fatal errors by returning false.
 #include "platform/ImageReaderJpeg.h"
 #include "platform/JpegError.h"
+#include "platform/JpegMarkers.h"
 
 #include <QFile>
 #include <QString>
@@ -17,10 +18,16 @@ struct FileSource {
   JOCTET buffer[64 * 1024];
 };
 
-// A progressive file may repeat scans without end, and each scan walks every block of the
-// picture: a small file could keep the decoder busy for minutes. Real encoders write a dozen.
-struct ScanLimit {
+// libjpeg's progress monitor, asked before each step of a decode (a row of blocks of a scan, a
+// row of the output). A file that takes several scans may repeat them without end, each walking
+// every block of the picture: a small file could keep the decoder busy for minutes. Each scan's
+// work is counted as it begins, and a file whose scans would cost more than kMostWorkPerBlock for
+// each of its blocks is refused before that scan is decoded; so is a read no longer wanted
+// (DecodeInterrupt.h).
+struct Monitor {
   jpeg_progress_mgr pub;
+  int countedScan = 0;  // the last scan counted
+  int64_t work = 0;     // of the scans counted (ScanWork)
 };
 
 class JpegFile {
@@ -46,18 +53,33 @@ public:
   bool skipRows(int count);
   bool readRow(uchar* row);
   bool finish();
-  // The ICC profile from the APP2 segments read with the header; empty when there is none.
-  QByteArray iccProfile();
+  // What was kept of the marker segments read with the header.
+  const KeptMarkers& markers() const { return markers_; }
+  // The work of the scans the decoder has begun (ScanWork).
+  int64_t work() const { return monitor_.work; }
 
 private:
   QFile file_;
   jpeg_decompress_struct cinfo_{};
   jpegerror::Manager err_{};
   FileSource source_{};
-  ScanLimit scanLimit_{};
+  Monitor monitor_{};
+  KeptMarkers markers_;
 };
 
 bool IsCmyk(const jpeg_decompress_struct& cinfo);
+
+// The work of decoding the scan the decoder is at, about a nanosecond a unit: each block it
+// covers costs 8 (a first pass ends a block's band at once in a run), and a refinement of AC
+// coefficients walks every coefficient of its band in every block, one more a coefficient.
+// Measured on a 4096 x 4096 grey file: 8 ns a block for a first pass, 50 to 70 for a refinement of
+// 63 coefficients. libjpeg's own progression costs 174 a block of luma and 95 of colour.
+int64_t ScanWork(const jpeg_decompress_struct& cinfo);
+// The most a decode may work for each block of the picture (of all its components): six times
+// what libjpeg's own progression costs a block of luma; even refining each of the 13 bits of every
+// AC coefficient in a scan of its own costs 931. A file that repeats refinements is refused after
+// about 16 ns a pixel: 4 s for 16384 x 16384 pixels.
+inline constexpr int64_t kMostWorkPerBlock = 1024;
 
 // Opens the file and reads its header into result.header; false with result.error set when
 // either fails.

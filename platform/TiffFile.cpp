@@ -1,6 +1,7 @@
 #include "platform/TiffFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,32 +13,9 @@
 namespace tiffread {
 namespace {
 
-int fdOf(thandle_t handle) { return int(reinterpret_cast<intptr_t>(handle)); }
-
-tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t size) {
-  tmsize_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fdOf(handle), static_cast<char*>(buffer) + done, size_t(size - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
-}
-
 tmsize_t writeProc(thandle_t, void*, tmsize_t) { return -1; }
 
-toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
-  const off_t at = ::lseek(fdOf(handle), off_t(offset), whence);
-  return at < 0 ? toff_t(-1) : toff_t(at);
-}
-
 int closeProc(thandle_t) { return 0; }  // the file is closed by its owner
-
-toff_t sizeProc(thandle_t handle) {
-  struct stat st {};
-  return ::fstat(fdOf(handle), &st) == 0 ? toff_t(st.st_size) : 0;
-}
 
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
@@ -67,7 +45,14 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     return;
   }
-  size_ = int64_t(sizeProc(reinterpret_cast<thandle_t>(intptr_t(fd_))));
+  struct stat st {};
+  size_ = ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : 0;
+  hidden_ = LargeTagValues([this](uint64_t offset, int length) {
+    QByteArray bytes(length, '\0');
+    const ssize_t n = offset < uint64_t(size_) ? ::pread(fd_, bytes.data(), size_t(length), off_t(offset)) : 0;
+    bytes.truncate(int(std::max<ssize_t>(n, 0)));
+    return bytes;
+  });
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) {
     error_ = QStringLiteral("not enough memory");
@@ -77,7 +62,7 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
   TIFFOpenOptionsSetErrorHandlerExtR(options, onError, this);
   TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, this);
   // "m": no memory map, every strip is read into memory libtiff takes and counts.
-  tiff_ = TIFFClientOpenExt("TIFF", "rm", reinterpret_cast<thandle_t>(intptr_t(fd_)), readProc,
+  tiff_ = TIFFClientOpenExt("TIFF", "rm", static_cast<thandle_t>(this), readProc,
                             writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
   if (!tiff_ && error_.isEmpty()) error_ = QStringLiteral("not a readable TIFF file");
@@ -87,6 +72,39 @@ TiffFile::~TiffFile() {
   if (tiff_) TIFFClose(tiff_);
   if (fd_ >= 0) ::close(fd_);
 }
+
+tmsize_t TiffFile::Readable(tmsize_t size) const {
+  uint64_t end = position_ + uint64_t(size);
+  for (const ByteRange& range : hidden_) {
+    if (position_ >= range.begin && position_ < range.end) return 0;
+    if (range.begin > position_ && range.begin < end) end = range.begin;
+  }
+  return tmsize_t(end - position_);
+}
+
+tmsize_t TiffFile::readProc(thandle_t self, void* buffer, tmsize_t size) {
+  auto* file = static_cast<TiffFile*>(self);
+  const tmsize_t wanted = file->Readable(size);
+  tmsize_t done = 0;
+  while (done < wanted) {
+    const ssize_t n = ::read(file->fd_, static_cast<char*>(buffer) + done, size_t(wanted - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  file->position_ += uint64_t(done);
+  return done;
+}
+
+toff_t TiffFile::seekProc(thandle_t self, toff_t offset, int whence) {
+  auto* file = static_cast<TiffFile*>(self);
+  const off_t at = ::lseek(file->fd_, off_t(offset), whence);
+  if (at < 0) return toff_t(-1);
+  file->position_ = uint64_t(at);
+  return toff_t(at);
+}
+
+toff_t TiffFile::sizeProc(thandle_t self) { return toff_t(static_cast<TiffFile*>(self)->size_); }
 
 int TiffFile::onError(TIFF*, void* self, const char*, const char* format, va_list args) {
   auto* file = static_cast<TiffFile*>(self);

@@ -1,9 +1,13 @@
 #pragma once
 // libtiff on one file: opened through our own reads (no memory map, so what a decode holds is
-// counted on the heap), every allocation bounded, and the errors libtiff reports kept for this
-// file alone, as readers run on several threads at once.
+// counted on the heap), every allocation bounded, the values of large tags hidden (TiffLargeTags.h),
+// and the errors libtiff reports kept for this file alone, as readers run on several threads at
+// once.
+#include "platform/TiffLargeTags.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -26,9 +30,16 @@ public:
 private:
   static int onError(TIFF*, void* self, const char* module, const char* format, va_list args);
   static int onWarning(TIFF*, void* self, const char* module, const char* format, va_list args);
+  static tmsize_t readProc(thandle_t self, void* buffer, tmsize_t size);
+  static toff_t seekProc(thandle_t self, toff_t offset, int whence);
+  static toff_t sizeProc(thandle_t self);
+  // How much of `size` bytes at the file's position may be read before a hidden value.
+  tmsize_t Readable(tmsize_t size) const;
 
   int fd_ = -1;
   int64_t size_ = 0;
+  uint64_t position_ = 0;
+  std::vector<ByteRange> hidden_;
   TIFF* tiff_ = nullptr;
   QString error_;
 };

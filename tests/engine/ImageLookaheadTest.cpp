@@ -1,6 +1,9 @@
 #include "engine/ImageLookahead.h"
 
 #include "platform/gui/Thread.h"
+#include "support/ChildProcess.h"
+#include "support/HostileImages.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
@@ -277,4 +280,27 @@ TEST(ImageLookahead, ResultsWaitingForTheJobHoldAnEighthOfTheBudget) {
   EXPECT_LE(lookahead.MemoryInUse(), budget / 8 + workers * one);
   for (int i = 0; i < paths.size(); ++i) ASSERT_TRUE(TakeWhenReady(lookahead, i).output);
   EXPECT_EQ(lookahead.MemoryInUse(), 0);
+}
+
+TEST(ImageLookahead, AnEndedLookaheadStopsTheDecodeInProgress) {
+  // Drawn through, each takes a second or more of processor time: a PNG of 16384 x 16384 pixels,
+  // and a progressive JPEG of 8192 x 8192 refining its coefficients until the bound on its work.
+  testsupport::TempDir dir;
+  const QString png = dir.qpath() + "/large.png", jpeg = dir.qpath() + "/refining.jpg";
+  testsupport::WriteBytes(png, testsupport::FlatPng(16384, 16384, 2, 8, QByteArray("\x28\x50\x78", 3)));
+  testsupport::WriteBytes(jpeg, testsupport::ProgressiveScanBomb(8192, 8192, 280, testsupport::ScanKind::Refining));
+  for (const QString& path : {png, jpeg}) {
+    SCOPED_TRACE(path.toStdString());
+    const testsupport::ChildCost cost = testsupport::MeasuredInChild([&] {
+      auto lookahead = std::make_unique<ImageLookahead>(QStringList{path}, LongestSide(1024), Workers(1));
+      while (lookahead->StageOf(0) != ImageLookahead::Stage::Drawing)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      lookahead.reset();
+      return std::string("ended");
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.answer, "ended");
+    EXPECT_LE(cost.cpuSeconds, testsupport::CpuBound(0.5));
+  }
 }

@@ -358,7 +358,10 @@ TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstIma
     w.WMimgStatus = true;
     w.WMimgPath = work_.qpath() + "/mark-" + kind + ".png";
     if (kind == "unreadable") mainwintest::WriteBytes(w.WMimgPath, "no picture");
-    dialogs.Press("OK", "The photo for the image watermark does not exist.");
+    // A picture that is there but is none is named with the reason.
+    dialogs.Press("OK", kind == "missing" ? QString("The photo for the image watermark does not exist.")
+                                          : "The photo for the image watermark cannot be used:\n" + w.WMimgPath +
+                                                ": it is not a JPEG, PNG, TIFF or PSD image");
 
     DropAndResize({SourceJpeg("a.jpg", 160, 120)});
 

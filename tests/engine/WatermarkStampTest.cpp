@@ -2,9 +2,11 @@
 
 #include "platform/Graphics.h"
 #include "platform/PictureSurface.h"
+#include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -178,7 +180,7 @@ TEST(WatermarkStamp, TextOverImageStamp) {
   EXPECT_GT(green, 0);
 }
 
-TEST(WatermarkStamp, PrepareChecksThePictureFile) {
+TEST(WatermarkStamp, PrepareNamesWhyThePictureCannotBeUsed) {
   testsupport::TempDir dir;
   const QString png = QString::fromStdString(dir.file("mark.png"));
   QImage mark(30, 20, QImage::Format_RGB32);
@@ -189,23 +191,101 @@ TEST(WatermarkStamp, PrepareChecksThePictureFile) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("not a picture");
   f.close();
+  const QString pipe = QString::fromStdString(dir.file("pipe.png"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
+  struct {
+    QString path;
+    int percent;
+    bool missing;
+    const char* reason;  // a part of it
+  } refused[] = {
+      {QString(), 50, true, ""},
+      {QString::fromStdString(dir.file("gone.png")), 50, true, ""},
+      {QString("The photo for the image watermark does not exist."), 50, true, ""},
+      {dir.qpath(), 50, false, "it is a folder"},
+      {pipe, 50, false, "named pipe"},  // never waited on
+      {"/dev/zero", 50, false, "not a file"},
+      {notImage, 50, false, "not a JPEG, PNG, TIFF or PSD image"},
+      {png, 100000, false, "too large: 30000 x 20000 pixels"},
+  };
   ImageWatermarkSettings image = ImageAt(1, 1, false, 0);
-  for (const QString& missing :
-       {QString(), QString::fromStdString(dir.file("gone.png")), dir.qpath(), notImage,
-        QString("The photo for the image watermark does not exist.")}) {
-    image.path = missing;
-    EXPECT_FALSE(PrepareWatermarkStamp(image, {})) << missing.toStdString();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.path.toStdString());
+    image.path = c.path;
+    image.sizePercent = c.percent;
+    const PreparedStamp prepared = PrepareWatermarkStamp(image, {});
+    EXPECT_FALSE(prepared.stamp);
+    EXPECT_EQ(prepared.missing, c.missing);
+    EXPECT_TRUE(prepared.reason.contains(c.reason)) << prepared.reason.toStdString();
   }
   image.path = png;
-  auto stamp = PrepareWatermarkStamp(image, {});
-  ASSERT_TRUE(stamp);
-  EXPECT_EQ(stamp->ImageStampRect(QSize(100, 100)).size(), QSize(15, 10));
+  image.sizePercent = 50;
+  const PreparedStamp prepared = PrepareWatermarkStamp(image, {});
+  ASSERT_TRUE(prepared.stamp);
+  EXPECT_EQ(prepared.stamp->ImageStampRect(QSize(100, 100)).size(), QSize(15, 10));
   // Switched off: the path is not looked at.
   image.enabled = false;
   image.path.clear();
-  auto none = PrepareWatermarkStamp(image, {});
-  ASSERT_TRUE(none);
-  EXPECT_FALSE(none->HasImageStamp());
-  EXPECT_FALSE(none->HasText());
+  const PreparedStamp none = PrepareWatermarkStamp(image, {});
+  ASSERT_TRUE(none.stamp);
+  EXPECT_FALSE(none.stamp->HasImageStamp());
+  EXPECT_FALSE(none.stamp->HasText());
+}
+
+TEST(WatermarkStamp, OnlyThePartShownIsMadeAndItIsTheWholeStampsPart) {
+  // A transparent ramp larger than the outputs, at 80 %, with opacity: what a small output shows
+  // of it is what a large output showing the whole stamp from its corner shows there.
+  auto ramp = std::make_shared<Picture>(testsupport::RampImage(500, 400, true));
+  ImageWatermarkSettings settings = ImageAt(1, 1, true, 60);
+  settings.sizePercent = 80;
+  auto large = Filled(400, 320, kWhite);
+  WatermarkStamp(settings, ramp, {}).Apply(*large);
+  auto expectShown = [&](const WatermarkStamp& stamp, QSize output, const std::string& where) {
+    auto out = Filled(output.width(), output.height(), kWhite);
+    stamp.Apply(*out);
+    const QRect at = stamp.ImageStampRect(output);
+    const QImage expected = large->Image().copy(QRect(-at.topLeft(), output));
+    EXPECT_EQ(testsupport::LargestChannelDifference(out->Image(), expected), 0) << where;
+  };
+  struct {
+    int x, y;
+    QSize output;
+  } places[] = {{1, 1, {200, 100}}, {100, 100, {200, 100}}, {50, 50, {120, 300}}, {100, 1, {300, 60}}};
+  for (const auto& p : places) {
+    settings.x = p.x;
+    settings.y = p.y;
+    expectShown(WatermarkStamp(settings, ramp, {}), p.output, std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  // One stamp for outputs of several sizes: the part made grows to what each shows.
+  settings.x = settings.y = 100;
+  const WatermarkStamp grown(settings, ramp, {});
+  for (QSize output : {QSize(200, 100), QSize(100, 200), QSize(150, 150), QSize(400, 320)})
+    expectShown(grown, output, "grown to " + std::to_string(output.width()) + " x " + std::to_string(output.height()));
+}
+
+TEST(WatermarkStamp, TheFileAsTheJobFoundItIsStampedWhateverBecomesOfItLater) {
+  testsupport::TempDir dir;
+  const QString path = QString::fromStdString(dir.file("mark.png"));
+  auto write = [&](QRgb colour) {
+    QImage mark(400, 200, QImage::Format_RGB32);  // a stamp of 200 x 100 at 50 %
+    mark.fill(colour);
+    ASSERT_TRUE(mark.save(path));
+  };
+  write(qRgb(255, 0, 0));
+  ImageWatermarkSettings image = ImageAt(1, 1, false, 0);
+  image.path = path;
+  const PreparedStamp prepared = PrepareWatermarkStamp(image, {});
+  ASSERT_TRUE(prepared.stamp);
+  EXPECT_GT(prepared.heldBytes, 0);
+  write(qRgb(0, 0, 255));
+  auto first = Filled(100, 50, kWhite);
+  prepared.stamp->Apply(*first);  // a part of the stamp made now, after the change
+  ASSERT_TRUE(QFile::remove(path));
+  auto second = Filled(300, 300, kWhite);  // the whole stamp shown, made after the removal
+  prepared.stamp->Apply(*second);
+  ExpectNear(At(*first, 99, 49), RGB(255, 0, 0), "first output");
+  ExpectNear(At(*second, 0, 0), RGB(255, 0, 0), "second output's first pixel");
+  ExpectNear(At(*second, 199, 99), RGB(255, 0, 0), "second output's last pixel");
+  EXPECT_EQ(At(*second, 200, 100), kWhite);
 }

@@ -2,9 +2,11 @@
 // out black or half-filled, or blank: each is read within its bound or refused by name, within a
 // bound of processor time and of memory, measured in a child process. The whole picture is read
 // as a watermark is; the job's road streams the rows into a 1024-pixel output.
+#include "engine/WatermarkStamp.h"
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
 #include "support/HostileImages.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -41,6 +43,19 @@ std::string streamed(const QString& path) {
   if (!drawn) return "not streamed";
   if (!drawn->ok()) return drawn->reason.toStdString();
   return "drawn " + std::to_string(drawn->picture->Width()) + " x " + std::to_string(drawn->picture->Height());
+}
+
+// The file as the image watermark, at its own size in the bottom-left corner of a 640 x 480 output.
+std::string stamped(const QString& path) {
+  engine::ImageWatermarkSettings image;
+  image.enabled = true;
+  image.path = path;
+  const engine::PreparedStamp prepared = engine::PrepareWatermarkStamp(image, {});
+  if (!prepared.stamp) return prepared.reason.toStdString();
+  Picture output(640, 480);
+  prepared.stamp->Apply(output);
+  const QRect at = prepared.stamp->ImageStampRect(QSize(640, 480));
+  return "stamped " + std::to_string(at.width()) + " x " + std::to_string(at.height());
 }
 
 // Whether the file reads as the same pixels without their profile would: the profile ignored.
@@ -104,6 +119,24 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString zeros = degenerate("zeros.png", ParaCurve(3, {0, 0, 0, 0, 0}));
   const QString huge = degenerate("huge.jpg", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5}));
   const QString hugeGamma = degenerate("huge-gamma.png", ParaCurve(0, {30000}));
+  // Scans that each walk every coefficient of every block: 3.7 s unbounded.
+  const QByteArray refining = ProgressiveScanBomb(4096, 4096, 280, ScanKind::Refining);
+  const QString scanBomb = file("refining.jpg", refining);
+  // libtiff stops at the 100th scan: 98 refining scans after the DC scan, 1.7 s unbounded.
+  const QString tiffBomb =
+      file("refining.tif", JpegInTiff(4096, 4096, ProgressiveScanBomb(4096, 4096, 98, ScanKind::Refining)));
+  auto sparse = [&dir](const char* name, const SparseFile& bytes) {
+    const QString path = dir.qpath() + "/" + name;
+    WriteSparse(path, bytes);
+    return path;
+  };
+  // 2,000 segments of 64 KB: 131 MB kept in memory when every segment was.
+  const QString exifFlood = sparse("app1.jpg", SegmentFlood(jpegBytes, 2000, 0xE1, QByteArray("Exif\0\0", 6)));
+  const QString iccFlood = sparse("app2.jpg", SegmentFlood(jpegBytes, 2000, 0xE2, QByteArray("ICC_PROFILE\0\1\1", 14)));
+  // A photo's size as the watermark: 23 bytes a pixel, 1.1 GB, when the stamp was made whole.
+  const QString largeMark = file("mark.jpg", FlatJpeg(8000, 6000));
+  // Two tags of 96 MB each, read whole when libtiff read every tag.
+  const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
 
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
@@ -149,6 +182,18 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        "too large: 2147483648 x 2147483648 pixels", 0.5, 32 * kMiB},
       {"PNG header of 4294967295^2", [&] { return streamed(sideOf2To32); },
        "too large: 4294967295 x 4294967295 pixels", 0.5, 32 * kMiB},
+      {"progressive JPEG of 4096^2 refining 280 times, whole", [&] { return whole(scanBomb); },
+       "too long to decode", 1.0, 64 * kMiB},
+      {"progressive JPEG of 4096^2 refining 280 times, streamed", [&] { return streamed(scanBomb); },
+       "too long to decode", 1.0, 64 * kMiB},
+      {"TIFF strip of that JPEG, whole", [&] { return whole(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
+      {"TIFF strip of that JPEG, streamed", [&] { return streamed(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
+      {"JPEG after 2,000 APP1 segments", [&] { return whole(exifFlood); }, "read 1200 x 900", 1.0, 32 * kMiB},
+      {"JPEG after 2,000 colour-profile chunks", [&] { return streamed(iccFlood); }, "drawn 1024 x 1024", 1.0,
+       32 * kMiB},
+      {"TIFF with two tags of 96 MB", [&] { return whole(largeTags); }, "read 8 x 8", 0.5, 16 * kMiB},
+      {"JPEG of 8000 x 6000 as the watermark of a small output", [&] { return stamped(largeMark); },
+       "stamped 8000 x 6000", 1.0, 32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

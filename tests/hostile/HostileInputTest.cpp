@@ -163,7 +163,7 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
 
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
-       "more than 300 scans", 1.5, 64 * kMiB},
+       "too long to decode", 1.5, 64 * kMiB},
       {"progressive JPEG whose coefficients exceed the limit", [&] { return imageRefusal(progressive, 2048, 2048); },
        "too large to decode", 0.5, 32 * kMiB},
       {"PSB without its 16.8 million row lengths", [&] { return imageRefusal(psbCounts); },

@@ -2,6 +2,7 @@
 
 #include "support/ImageFixtures.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -51,33 +52,94 @@ QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, con
          PngChunk("IDAT", deflatedCopies(row, height)) + PngChunk("IEND", QByteArray());
 }
 
-QByteArray TiffBeyondItsEnd(quint32 width, quint32 height) {
-  struct Entry {
-    int tag, type;
-    quint32 value;
-  };
-  constexpr int kShort = 3, kLong = 4, kEntries = 9;
-  constexpr quint32 kSamplesAt = 8 + 2 + kEntries * 12 + 4, kDataAt = kSamplesAt + 6;
-  const Entry entries[kEntries] = {
-      {256, kLong, width}, {257, kLong, height}, {258, kShort, kSamplesAt}, {259, kShort, 1},
-      {262, kShort, 2}, {273, kLong, kDataAt}, {277, kShort, 3}, {278, kLong, height},
-      {279, kLong, quint32(std::min<quint64>(quint64(width) * height * 3, 0xFFFFFFFFu))}};
-  auto little = [](QByteArray& out, quint64 value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
-  };
+namespace {
+
+// A classic little-endian TIFF: its header, then one directory of `entries` (tag, type, count,
+// value or offset, sorted by tag), then whatever the entries point at.
+struct TiffEntry {
+  int tag, type;
+  quint32 count, value;
+};
+constexpr int kTiffByte = 1, kTiffShort = 3, kTiffLong = 4, kTiffUndefined = 7;
+
+void little(QByteArray& out, quint64 value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+QByteArray tiffStart(const std::vector<TiffEntry>& entries) {
   QByteArray out("II*\0", 4);
   little(out, 8, 4);
-  little(out, kEntries, 2);
-  for (const Entry& e : entries) {
+  little(out, entries.size(), 2);
+  for (const TiffEntry& e : entries) {
     little(out, quint64(e.tag), 2);
     little(out, quint64(e.type), 2);
-    little(out, e.tag == 258 ? 3 : 1, 4);
-    little(out, e.value, e.type == kShort && e.tag != 258 ? 2 : 4);
-    if (e.type == kShort && e.tag != 258) little(out, 0, 2);
+    little(out, e.count, 4);
+    little(out, e.value, 4);  // a SHORT in the first two bytes of the little-endian field
   }
-  little(out, 0, 4);                                   // no next directory
+  little(out, 0, 4);  // no next directory
+  return out;
+}
+
+// Where data placed right after a directory of `entries` entries begins.
+constexpr quint32 afterDirectory(int entries) { return 8 + 2 + entries * 12 + 4; }
+
+}  // namespace
+
+QByteArray TiffBeyondItsEnd(quint32 width, quint32 height) {
+  constexpr int kEntries = 9;
+  constexpr quint32 kSamplesAt = afterDirectory(kEntries), kDataAt = kSamplesAt + 6;
+  QByteArray out = tiffStart({{256, kTiffLong, 1, width}, {257, kTiffLong, 1, height},
+                              {258, kTiffShort, 3, kSamplesAt}, {259, kTiffShort, 1, 1},
+                              {262, kTiffShort, 1, 2}, {273, kTiffLong, 1, kDataAt},
+                              {277, kTiffShort, 1, 3}, {278, kTiffLong, 1, height},
+                              {279, kTiffLong, 1, quint32(std::min<quint64>(quint64(width) * height * 3, 0xFFFFFFFFu))}});
   for (int i = 0; i < 3; ++i) little(out, 8, 2);       // 8 bits a sample
   return out + QByteArray(228 - out.size(), '\x40');  // the first of its pixels
+}
+
+QByteArray JpegInTiff(quint32 width, quint32 height, const QByteArray& jpeg) {
+  constexpr quint32 kDataAt = afterDirectory(9);
+  return tiffStart({{256, kTiffLong, 1, width}, {257, kTiffLong, 1, height}, {258, kTiffShort, 1, 8},
+                    {259, kTiffShort, 1, 7}, {262, kTiffShort, 1, 1}, {273, kTiffLong, 1, kDataAt},
+                    {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, height},
+                    {279, kTiffLong, 1, quint32(jpeg.size())}}) +
+         jpeg;
+}
+
+void WriteSparse(const QString& path, const SparseFile& sparse) {
+  QFile file(path);
+  Require(file.open(QIODevice::WriteOnly), "cannot write " + path);
+  for (const auto& [offset, bytes] : sparse.pieces)
+    Require(file.seek(offset) && file.write(bytes) == bytes.size(), "cannot write " + path);
+  Require(file.resize(sparse.size), "cannot size " + path);
+}
+
+SparseFile SegmentFlood(const QByteArray& jpeg, int segments, int marker, const QByteArray& payload) {
+  constexpr qint64 kSegment = 2 + 0xFFFF;
+  SparseFile file;
+  file.pieces.push_back({0, jpeg.left(2)});
+  QByteArray start;
+  start.append(char(0xFF)).append(char(marker)).append("\xFF\xFF", 2);
+  start += payload;
+  for (int i = 0; i < segments; ++i) file.pieces.push_back({2 + i * kSegment, start});
+  file.pieces.push_back({2 + segments * kSegment, jpeg.mid(2)});
+  file.size = 2 + segments * kSegment + jpeg.size() - 2;
+  return file;
+}
+
+SparseFile TiffWithLargeTags(quint32 tagBytes) {
+  constexpr int kEntries = 11;
+  constexpr quint32 kPixelsAt = afterDirectory(kEntries), kTagsAt = kPixelsAt + 64;
+  SparseFile file;
+  file.pieces.push_back(
+      {0, tiffStart({{256, kTiffLong, 1, 8}, {257, kTiffLong, 1, 8}, {258, kTiffShort, 1, 8},
+                     {259, kTiffShort, 1, 1}, {262, kTiffShort, 1, 1}, {273, kTiffLong, 1, kPixelsAt},
+                     {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, 8}, {279, kTiffLong, 1, 64},
+                     {700, kTiffByte, tagBytes, kTagsAt},  // XMP
+                     {65000, kTiffUndefined, tagBytes, kTagsAt + tagBytes}}) +
+              QByteArray(64, '\x80')});
+  file.size = qint64(kTagsAt) + 2 * qint64(tagBytes);
+  return file;
 }
 
 QByteArray XpmFile() {

@@ -4,6 +4,8 @@
 // colour profiles whose curves cannot be right. Made by code, for the regression tests and as
 // seeds of the fuzz targets.
 #include <QByteArray>
+#include <QString>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -15,6 +17,24 @@ QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, con
 // A TIFF of 228 bytes declaring width x height uncompressed RGB pixels in one strip that runs far
 // past its end.
 QByteArray TiffBeyondItsEnd(quint32 width, quint32 height);
+
+// A TIFF of width x height grey pixels in one JPEG-compressed strip: the stream `jpeg` (which
+// should be of that size and one component).
+QByteArray JpegInTiff(quint32 width, quint32 height, const QByteArray& jpeg);
+
+// A large file that is mostly zeros, cheap to make: its pieces of data at their offsets, holes
+// between them, `size` bytes in all.
+struct SparseFile {
+  std::vector<std::pair<qint64, QByteArray>> pieces;
+  qint64 size = 0;
+};
+void WriteSparse(const QString& path, const SparseFile& file);
+// The JPEG `jpeg` with `segments` segments of the marker (0xE1: APP1) of the most bytes a segment
+// holds after its start of image, each beginning with `payload`.
+SparseFile SegmentFlood(const QByteArray& jpeg, int segments, int marker, const QByteArray& payload);
+// A TIFF of 8 x 8 grey pixels whose directory also holds an XMP packet and a private tag of
+// `tagBytes` bytes each.
+SparseFile TiffWithLargeTags(quint32 tagBytes);
 
 // Small files of formats nobody asked for, each declaring 16384 x 16384 pixels or more: an XPM of
 // 199 bytes, a PGM of 2 KB, a GIF of 35 bytes, and the start of a PPM.

@@ -22,9 +22,9 @@ QByteArray huffmanTable(int tableClass) {
   return segment(0xC4, table + QByteArray(1, '\0'));
 }
 
-// SOI, one quantisation table of ones, Huffman tables, and a progressive frame header (SOF2),
-// every component sampled 1 x 1 and using table 0.
-QByteArray progressiveStart(int width, int height, int components) {
+// SOI, one quantisation table of ones, Huffman tables, and a frame header (SOF2 progressive, SOF0
+// baseline), every component sampled 1 x 1 and using table 0.
+QByteArray frameStart(int width, int height, int components, uchar frameMarker) {
   QByteArray out("\xFF\xD8", 2);
   out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
   out += huffmanTable(0) + huffmanTable(1);
@@ -34,16 +34,20 @@ QByteArray progressiveStart(int width, int height, int components) {
   AppendBE(frame, quint64(width), 2);
   AppendBE(frame, quint64(components), 1);
   for (int c = 1; c <= components; ++c) frame.append(char(c)).append(char(0x11)).append(char(0));
-  return out + segment(0xC2, frame);
+  return out + segment(frameMarker, frame);
 }
 
-// A scan header for components 1..components over the spectral band first..last, no data after
-// it.
-QByteArray emptyScan(int components, int first, int last) {
+QByteArray progressiveStart(int width, int height, int components) {
+  return frameStart(width, height, components, 0xC2);
+}
+
+// A scan header for components 1..components over the spectral band first..last, refining from
+// bit `high` (0: a first pass) down to bit `low`; no data after it.
+QByteArray emptyScan(int components, int first, int last, int high = 0, int low = 0) {
   QByteArray scan;
   AppendBE(scan, quint64(components), 1);
   for (int c = 1; c <= components; ++c) scan.append(char(c)).append(char(0));
-  scan.append(char(first)).append(char(last)).append(char(0));
+  scan.append(char(first)).append(char(last)).append(char(high << 4 | low));
   return segment(0xDA, scan);
 }
 
@@ -114,14 +118,28 @@ QByteArray psdHeader(int version, int channels, int height, int width, int depth
 
 }  // namespace
 
-QByteArray ProgressiveScanBomb(int width, int height, int acScans) {
+QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind) {
   const int blocks = ((width + 7) / 8) * ((height + 7) / 8);
   // Every block's DC difference is 0, the one code "0" of the DC table.
   const QByteArray dc = QByteArray((blocks + 7) / 8, '\0');
   QByteArray out = progressiveStart(width, height, 1) + emptyScan(1, 0, 0) + dc + acRunTable();
-  const QByteArray ac = emptyScan(1, 1, 63) + endOfBandRuns(blocks);
-  for (int i = 0; i < acScans; ++i) out += ac;
+  const QByteArray runs = endOfBandRuns(blocks);
+  // Refining: a first pass down to bit 13, then one scan for each bit below, again and again; each
+  // refinement walks all 63 coefficients of every block in the run.
+  constexpr int kTopBit = 13;
+  for (int i = 0; i < acScans; ++i) {
+    const int high = kind == ScanKind::Refining ? (kTopBit + 1 - i % (kTopBit + 1)) % (kTopBit + 1) : 0;
+    const int low = kind == ScanKind::Refining ? (high ? high - 1 : kTopBit) : 0;
+    out += emptyScan(1, 1, 63, high, low) + runs;
+  }
   return out + kEnd;
+}
+
+QByteArray FlatJpeg(int width, int height) {
+  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+  // Each block: the DC code "0" (no difference) and the AC code "0" (end of block).
+  return frameStart(width, height, 1, 0xC0) + emptyScan(1, 0, 63) + QByteArray((blocks * 2 + 7) / 8, '\0') +
+         kEnd;
 }
 
 QByteArray ProgressiveHeaderOnly(int width, int height, int components) {

@@ -6,9 +6,15 @@
 
 namespace testsupport {
 
-// A progressive greyscale JPEG of width x height: a DC scan, then `acScans` AC scans of the same
-// band, each ending every block's band at once: a few bytes a scan, every block walked.
-QByteArray ProgressiveScanBomb(int width, int height, int acScans);
+// A progressive greyscale JPEG of width x height: a DC scan, then `acScans` AC scans of the whole
+// band, each ending every block's band at once: a few bytes a scan, every block walked. First
+// passes only, or mostly refinements (a valid succession of bits, begun again after bit 0), each
+// of which walks every coefficient of every block.
+enum class ScanKind { FirstPasses, Refining };
+QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind = ScanKind::FirstPasses);
+// A baseline greyscale JPEG of width x height pixels of one grey, 2 bits a block: a photo's size
+// in a few hundred kilobytes.
+QByteArray FlatJpeg(int width, int height);
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.
 QByteArray ProgressiveHeaderOnly(int width, int height, int components);

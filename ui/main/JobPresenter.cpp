@@ -111,6 +111,9 @@ void JobPresenter::Report(const engine::JobProblem& problem) {
     case JobProblem::WatermarkPictureMissing:
       MsgBox(jobtexts::WatermarkPictureMissingMessage(), msgbox::CautionIcon);
       return;
+    case JobProblem::WatermarkPictureUnusable:
+      MsgBox(jobtexts::WatermarkPictureUnusableMessage(problem.file, problem.reason), msgbox::CautionIcon);
+      return;
     case JobProblem::WriteFailed:
       MsgBox(jobtexts::WriteFailedMessage(problem.file, problem.reason), msgbox::CautionIcon);
       return;

@@ -101,11 +101,24 @@ QString StopQuestionMessage() {
          "Click ''Yes'' to continue or ''No'' to cancel the process!";
 }
 
+namespace {
+
+QString ChooseAnotherWatermarkText() {
+  return "Please choose a new photo for the image watermark or switch off the option image "
+         "watermark and try it again.";
+}
+
+}  // namespace
+
 QString WatermarkPictureMissingMessage() {
   const QString eol = EndOfLine();
-  return "The photo for the image watermark does not exist." + eol + eol +
-         "Please choose a new photo for the image watermark or switch off the option image "
-         "watermark and try it again.";
+  return "The photo for the image watermark does not exist." + eol + eol + ChooseAnotherWatermarkText();
+}
+
+QString WatermarkPictureUnusableMessage(const QString& path, const QString& reason) {
+  const QString eol = EndOfLine();
+  return "The photo for the image watermark cannot be used:" + eol + UnreadableImageLine(path, reason) + eol +
+         eol + ChooseAnotherWatermarkText();
 }
 
 QString WriteFailedMessage(const QString& path, const QString& reason) {

@@ -62,6 +62,9 @@ QString TargetFolderMissingMessage();
 QString TargetNotAFolderMessage(const QString& path);
 QString StopQuestionMessage();
 QString WatermarkPictureMissingMessage();
+// A watermark picture that exists but cannot be used (not a file, not an image, too large):
+// "/marks/logo.png: it is a folder".
+QString WatermarkPictureUnusableMessage(const QString& path, const QString& reason);
 // A file the job could not write, with the reason.
 QString WriteFailedMessage(const QString& path, const QString& reason);
 // Any other failure that ended the job.

@@ -1,0 +1,16 @@
+#pragma once
+// JPEG-compressed TIFF strips and tiles decoded in more than one scan (progressive, or one scan a
+// component) make libjpeg inside libtiff keep every coefficient of the strip and walk it once a
+// scan, up to 99 scans, out of our reach: a small file costs half a gigabyte and twenty seconds.
+// No ordinary writer makes them, so such files are refused before any strip is decoded.
+#include <QString>
+
+#include <tiffio.h>
+
+namespace tiffread {
+
+// Empty when every strip or tile of the JPEG-compressed file starts a picture of one scan holding
+// all its components; else why the file is refused.
+QString MultiScanJpegRefusal(TIFF* t);
+
+}  // namespace tiffread
