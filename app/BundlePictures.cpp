@@ -11,9 +11,16 @@ FolderItem& ResourceFolderOverride() {
   return folder;
 }
 
+// Counts the changes of the resource folder: a picture read from an earlier folder is dropped.
+int& ResourceFolderGeneration() {
+  static int generation = 0;
+  return generation;
+}
+
 }  // namespace
 
 PicturePtr BundlePicture::Get() {
+  if (generation_ != ResourceFolderGeneration()) cache_ = nullptr, generation_ = ResourceFolderGeneration();
   if (cache_) return cache_;
   const FolderItem folder = ApplicationResourceFolder();
   if (folder.IsNil()) return nullptr;
@@ -43,7 +50,10 @@ FolderItem ApplicationResourceFolder() {
   return FindResourceFolder(QCoreApplication::applicationDirPath());
 }
 
-void SetApplicationResourceFolder(const FolderItem& folder) { ResourceFolderOverride() = folder; }
+void SetApplicationResourceFolder(const FolderItem& folder) {
+  ResourceFolderOverride() = folder;
+  ++ResourceFolderGeneration();
+}
 
 FolderItem FindResourceFolder(const QString& executableFolder) {
   const FolderItem beside = GetFolderItem(executableFolder);

@@ -4,7 +4,9 @@
 //
 // Each getter loads its picture at the first call that finds the file and returns that same
 // picture object ever after; while the folder or the file cannot be had (or the file is no
-// picture) it returns nullptr and keeps nothing, so the next call tries again. Main thread only.
+// picture) it returns nullptr and keeps nothing, so the next call tries again. A change of the
+// resource folder (SetApplicationResourceFolder) drops what was read from the old one. Main thread
+// only.
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
 
@@ -23,6 +25,7 @@ public:
 private:
   QString fileName_;
   PicturePtr cache_;
+  int generation_ = 0;  // of the resource folder cache_ was read from
 };
 
 // The resource folder: the one set by SetApplicationResourceFolder, else the one found beside
