@@ -4,6 +4,7 @@
 // a decode as a call that reports libjpeg's fatal errors by returning false.
 #include "platform/ImageReaderJpeg.h"
 #include "platform/JpegError.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <QString>
@@ -30,8 +31,11 @@ public:
   JpegFile(const JpegFile&) = delete;
   JpegFile& operator=(const JpegFile&) = delete;
 
-  bool open() { return file_.open(QIODevice::ReadOnly); }
-  QString fileError() const { return file_.errorString(); }
+  bool open() {
+    openError_ = nativepath::OpenForReading(file_, path_);
+    return openError_.isEmpty();
+  }
+  QString fileError() const { return openError_; }
   QString libraryError() const { return err_.Message(); }
   jpeg_decompress_struct& info() { return cinfo_; }
 
@@ -50,6 +54,8 @@ public:
   QByteArray iccProfile();
 
 private:
+  QString path_;
+  QString openError_;
   QFile file_;
   jpeg_decompress_struct cinfo_{};
   jpegerror::Manager err_{};

@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/NativePath.h"
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 namespace {
 
 [[noreturn]] void Fail(const QString& path, int error) {
-  throw IOException(path.toStdString(), std::strerror(error));
+  throw IOException(nativepath::Shown(path).toStdString(), std::strerror(error));
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ QString ReadTextFile(const FolderItem& file) { return QString::fromUtf8(ReadFile
 
 QByteArray ReadFileBytes(const FolderItem& file) {
   const QString path = file.AbsolutePath();  // nil check
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
   QByteArray bytes;
   char buffer[65536];

@@ -1,6 +1,7 @@
 #include "platform/TiffFile.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,7 +63,7 @@ QString formatted(const char* format, va_list args) {
 
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
   silenceProcessHandlers();
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     return;
