@@ -1,6 +1,10 @@
-// Crafted inputs that once held the program for minutes or took gigabytes. Each must be refused
-// with its reason, within a bound of processor time and of memory, measured in a child process.
+// Crafted inputs that once held the program for minutes or took gigabytes, or were passed over
+// without a word. Each must be refused with its reason (or, sound images under hostile names, read),
+// within a bound of processor time and of memory, measured in a child process.
+#include "platform/FolderItem.h"
 #include "platform/ImageReader.h"
+#include "platform/NativePath.h"
+#include "platform/TextFile.h"
 #include "platform/gui/InstanceMessage.h"
 #include "settings/PresetLoader.h"
 #include "support/ChildProcess.h"
@@ -9,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,8 +28,8 @@ constexpr int64_t kMiB = 1 << 20;
 
 struct Case {
   const char* label;
-  std::function<QString()> refusal;  // the reason the input was refused; empty: it was accepted
-  const char* reason;                // a part of that reason
+  std::function<QString()> refusal;  // the reason the input was refused, or what was read; empty: neither
+  const char* reason;                // a part of that answer
   double cpuSeconds;                 // at most
   int64_t memory;                    // at most, bytes beyond what the process held before
 };
@@ -44,6 +49,22 @@ QString presetRefusal(const QString& path) {
   CurrentSetting record;
   const PresetLoadResult result = LoadPresetFile(GetFolderItem(path), record);
   return result.ok() ? QString() : result.reason;
+}
+
+// Every item of the folder, found by its listing and read.
+QString readEveryImage(const QString& folder) {
+  const FolderItem listed = GetFolderItem(folder);
+  int read = 0;
+  for (int i = 1; i <= listed.Count(); ++i) read += ReadImageScaled(listed.Item(i).AbsolutePath(), 8, 8).ok();
+  return QStringLiteral("read %1 of %2").arg(read).arg(listed.Count());
+}
+
+// Every item of the folder, found by its listing and reached.
+QString reachEveryItem(const QString& folder) {
+  const FolderItem listed = GetFolderItem(folder);
+  int reached = 0;
+  for (int i = 1; i <= listed.Count(); ++i) reached += listed.Item(i).Exists();
+  return QStringLiteral("reached %1 of %2").arg(reached).arg(listed.Count());
 }
 
 // Feeds the message in blocks of `block` bytes, as a socket would deliver it.
@@ -90,6 +111,22 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
   const QString pipe = dir.qpath() + "/pipe.jpg";
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const QByteArray endless = endlessMessage(64 * kMiB);
+  // Images whose names are not UTF-8, and a folder of 20,000 names of random bytes.
+  const QByteArray oddNames = nativepath::ToNative(dir.qpath()) + "/odd \xe9";
+  const QByteArray manyNames = nativepath::ToNative(dir.qpath()) + "/many";
+  ASSERT_EQ(::mkdir(oddNames.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(manyNames.constData(), 0755), 0);
+  WriteJpeg(dir.qpath() + "/plain.jpg", QuadrantImage(16, 12));
+  const QByteArray jpeg = ReadFileBytes(GetFolderItem(dir.qpath() + "/plain.jpg"));
+  const QList<NameNotUtf8> names = NamesNotUtf8();
+  for (const NameNotUtf8& name : names) WriteNamedFile(oddNames, name.bytes, jpeg);
+  QRandomGenerator random(11);
+  for (int i = 0; i < 20000; ++i) {
+    QByteArray name = QByteArray::number(i) + "-";
+    for (int k = 0; k < 24; ++k) name += char(random.bounded(0x80, 0x100));
+    WriteNamedFile(manyNames, name + ".jpg", QByteArray());
+  }
+  const std::string readAll = QStringLiteral("read %1 of %1").arg(names.size()).toStdString();
 
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
@@ -115,6 +152,10 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
        0.2, 8 * kMiB},
       {"message that never ends", [&] { return messageRefusal(endless, 4096); },
        "more than 33554432 bytes", 1.0, 48 * kMiB},
+      {"images named in bytes that are not UTF-8", [&] { return readEveryImage(nativepath::FromNative(oddNames)); },
+       readAll.c_str(), 0.5, 32 * kMiB},
+      {"20,000 names of random bytes", [&] { return reachEveryItem(nativepath::FromNative(manyNames)); },
+       "reached 20000 of 20000", 1.0, 32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
