@@ -258,10 +258,22 @@ FolderItem GetFolderItem(const QString& absolutePath) { return FolderItem(absolu
 namespace SpecialFolder {
 
 FolderItem Preferences() {
-  QString path = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!path.startsWith(u'/')) path = QDir::homePath() + QStringLiteral("/.config");
-  QDir().mkpath(path);
-  return FolderItem(path);
+  // The variables as bytes: a home folder whose name is not UTF-8 is still the user's.
+  QString path = nativepath::FromNative(qgetenv("XDG_CONFIG_HOME"));
+  if (!path.startsWith(u'/')) {
+    QString home = nativepath::FromNative(qgetenv("HOME"));
+    if (!home.startsWith(u'/')) home = QDir::homePath();
+    path = home + QStringLiteral("/.config");
+  }
+  const FolderItem folder(path);
+  if (folder.IsNil()) return folder;
+  // Each missing folder on the way, from the top.
+  const QString clean = folder.AbsolutePath();
+  for (qsizetype slash = clean.indexOf(u'/', 1);; slash = clean.indexOf(u'/', slash + 1)) {
+    ::mkdir(Native(slash < 0 ? clean : clean.left(slash)).constData(), 0777);
+    if (slash < 0) break;
+  }
+  return folder;
 }
 
 }  // namespace SpecialFolder

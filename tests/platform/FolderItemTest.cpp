@@ -254,6 +254,17 @@ TEST(SpecialFolder, PreferencesFollowsXdgConfigHome) {
   qputenv("XDG_CONFIG_HOME", saved);
   EXPECT_EQ(prefs.AbsolutePath(), wanted);
   EXPECT_TRUE(prefs.Directory());  // created when missing
+
+  // A home folder whose name is not UTF-8, without XDG_CONFIG_HOME.
+  const QByteArray savedHome = qgetenv("HOME");
+  const QByteArray home = nativepath::ToNative(tmp.qpath()) + "/J\xfcrgen";
+  qputenv("HOME", home);
+  qunsetenv("XDG_CONFIG_HOME");
+  const FolderItem homePrefs = SpecialFolder::Preferences();
+  qputenv("HOME", savedHome);
+  qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_EQ(nativepath::ToNative(homePrefs.AbsolutePath()), home + "/.config");
+  EXPECT_TRUE(homePrefs.Directory());
 }
 
 }  // namespace
