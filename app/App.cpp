@@ -7,6 +7,8 @@
 #include "platform/gui/Dialogs.h"
 #include "ui/main/MainWin.h"
 
+#include <QScopedValueRollback>
+
 AppClass::AppClass() = default;
 
 AppClass::~AppClass() = default;
@@ -21,7 +23,11 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) MsgBox(message, msgbox::CautionIcon);
+  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) {
+    documentsRefused_ = true;
+    const QScopedValueRollback telling(tellingRefusal_, true);
+    MsgBox(message, msgbox::CautionIcon);
+  }
   // While quitting, the main window may be gone; documents then have nowhere to go.
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
 }

@@ -19,12 +19,21 @@ public:
   int32_t DragDropAppQuit() const { return AppDropBuffer.DragDropAppQuit; }
   // The number of images in the main window's job list.
   int32_t AnzahlDatei() const;
+  // Documents named to the program that it could not open (named in a message) since launch: the
+  // exit status after a job says so.
+  bool DocumentsRefused() const { return documentsRefused_; }
+  // The message naming such documents is up; the documents named with them are not taken in yet.
+  bool TellingRefusedDocuments() const { return tellingRefusal_; }
 
   // The application's events (public so that tests can deliver them).
   void Event_Open() override;
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   void Event_LaterStartsAlone(const QString& problem) override;
+
+private:
+  bool documentsRefused_ = false;
+  bool tellingRefusal_ = false;
 };
 
 // The application object; NilObjectException while none exists.

@@ -1,15 +1,15 @@
 #include "app/DocumentCheck.h"
 
+#include "platform/NativePath.h"
 #include "platform/Text.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
 QString WhyNotOpenable(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = nativepath::ToNative(path);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0)
     return errno == ENOENT ? QStringLiteral("it does not exist") : QString::fromLocal8Bit(std::strerror(errno));

@@ -1,5 +1,5 @@
 #include "app/ExitStatus.h"
 
-int ExitStatusAfterJob(engine::JobOutcome outcome) {
-  return outcome == engine::JobOutcome::Completed ? 0 : kJobEndedEarly;
+int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
+  return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The program's exit status, for unattended runs ("quit after job"): 0 when the job did every
 // image, kJobEndedEarly when it ended before (an image it could not read or write, a missing
-// target folder, a stop, a cancelled question, an error).
+// target folder, a stop, a cancelled question, an error) or when documents named to the program
+// could not be opened, so that the job had none of their images.
 #include "engine/JobHost.h"
 
 inline constexpr int kJobEndedEarly = 1;
 
-int ExitStatusAfterJob(engine::JobOutcome outcome);
+int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused);

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
   QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));
-  const QStringList documents = DocumentArguments(QApplication::arguments());
+  // QApplication has taken its own options out of argv.
+  const QStringList documents = DocumentArguments(argc, argv);
   // One program per user: a second start hands its documents to the first and ends.
   InstanceChannel channel;
   if (channel.HandToRunningInstance(documents)) return 0;

@@ -1,9 +1,9 @@
 #include "engine/OutputNaming.h"
 
 #include "platform/Int32Math.h"
+#include "platform/NativePath.h"
 #include "platform/Text.h"
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -56,7 +56,7 @@ NamingResult MakeOutputName(const NamingSettings& settings, const QString& sourc
 
 bool FitsAFileName(const QString& name) {
   // Each UTF-16 unit takes at least one byte: a longer text is too long without encoding it.
-  return name.size() <= NAME_MAX && QFile::encodeName(name).size() <= NAME_MAX;
+  return name.size() <= NAME_MAX && nativepath::ToNative(name).size() <= NAME_MAX;
 }
 
 QString NameTooLongReason() { return QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)); }

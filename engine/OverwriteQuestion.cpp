@@ -1,6 +1,13 @@
 #include "engine/OverwriteQuestion.h"
 
-#include <QFileInfo>
+#include "platform/NativePath.h"
+#include "platform/gui/Thread.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
 
 namespace engine {
 
@@ -29,18 +36,45 @@ OverwriteQuestion::Outcome OverwriteQuestion::Decide(bool targetExists,
   return Answered(host.AskOverwrite(outputName));
 }
 
-PendingSources::PendingSources(const QStringList& jobPaths) {
-  for (int i = 0; i < jobPaths.size(); ++i) {
-    const QString file = QFileInfo(jobPaths[i]).canonicalFilePath();
-    if (!file.isEmpty()) lastIndex_.insert(file, i);
-  }
+namespace {
+
+// The file's path with every link resolved, as bytes; empty when there is no such file.
+QByteArray RealPath(const QString& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(nativepath::ToNative(path).constData(), resolved) == nullptr) return QByteArray();
+  return QByteArray(resolved);
+}
+
+}  // namespace
+
+struct PendingSources::Resolution {
+  QHash<QByteArray, int> lastIndex;  // real path -> last job-list index holding it
+  std::atomic<bool> done = false;
+  std::atomic<bool> stop = false;
+};
+
+PendingSources::PendingSources(const QStringList& jobPaths) : resolution_(std::make_shared<Resolution>()) {
+  resolver_ = std::thread([resolution = resolution_, jobPaths, wake = Thread::Waker()] {
+    for (int i = 0; i < jobPaths.size() && !resolution->stop.load(std::memory_order_relaxed); ++i) {
+      QByteArray file = RealPath(jobPaths[i]);
+      if (!file.isEmpty()) resolution->lastIndex.insert(std::move(file), i);
+    }
+    resolution->done.store(true, std::memory_order_release);
+    wake();
+  });
+}
+
+PendingSources::~PendingSources() {
+  resolution_->stop = true;
+  resolver_.join();
 }
 
 bool PendingSources::IsPending(const QString& targetPath, int currentIndex) const {
-  const QString file = QFileInfo(targetPath).canonicalFilePath();
-  if (file.isEmpty()) return false;
-  const auto found = lastIndex_.constFind(file);
-  return found != lastIndex_.constEnd() && *found > currentIndex;
+  const QByteArray file = RealPath(targetPath);
+  if (file.isEmpty()) return false;  // nothing there to replace
+  Thread::Await([this] { return resolution_->done.load(std::memory_order_acquire); });
+  const auto found = resolution_->lastIndex.constFind(file);
+  return found != resolution_->lastIndex.constEnd() && *found > currentIndex;
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 // for the rest of the job, except where the file is a source image the job has still to read.
 #include "engine/JobHost.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <thread>
 
 namespace engine {
 
@@ -30,16 +31,26 @@ private:
 };
 
 // The source files of a job's images, taken once when the job starts, to tell whether an output
-// would replace an image that is still to be read. Files are compared as themselves, so a second
-// path to the same file (a link) counts too.
+// would replace an image that is still to be read. Files are compared by their real paths (links
+// resolved, as bytes), so a second path to the same file (a link) counts too.
+//
+// Resolving 100,000 paths takes 0.3 to 1.1 s (a realpath each), too long for the window thread the
+// job runs on: it is done on a thread of its own while the job goes on. Only a question about a
+// target that exists waits for it, in Thread::Await, so the window goes on meanwhile.
 class PendingSources {
 public:
   explicit PendingSources(const QStringList& jobPaths);
+  ~PendingSources();  // stops the resolution and waits for its thread
+  PendingSources(const PendingSources&) = delete;
+  PendingSources& operator=(const PendingSources&) = delete;
+
   // Whether targetPath is the file of an image after currentIndex (0-based) in the job list.
   bool IsPending(const QString& targetPath, int currentIndex) const;
 
 private:
-  QHash<QString, int> lastIndex_;  // canonical path -> last job-list index holding it
+  struct Resolution;
+  std::shared_ptr<Resolution> resolution_;
+  std::thread resolver_;
 };
 
 }  // namespace engine

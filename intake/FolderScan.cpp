@@ -3,8 +3,8 @@
 #include "intake/ImageFilter.h"
 #include "platform/Exceptions.h"
 
-#include <QFileInfo>
-#include <QSet>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,13 +25,11 @@ bool UsableFolder(const FolderItem& folder) {
   return !folder.IsNil() && folder.Exists() && folder.Directory();
 }
 
-// A folder entered once is never entered again, whatever path leads to it (bind mounts).
-bool FirstVisit(const FolderItem& folder, QSet<QString>& visited) {
-  QString key = QFileInfo(folder.AbsolutePath()).canonicalFilePath();
-  if (key.isEmpty()) key = folder.AbsolutePath();
-  if (visited.contains(key)) return false;
-  visited.insert(key);
-  return true;
+// A folder entered once is never entered again, whatever path leads to it (bind mounts). One that
+// cannot be told apart is not entered.
+bool FirstVisit(const FolderItem& folder, std::set<FileIdentity>& visited) {
+  const std::optional<FileIdentity> identity = folder.Identity();
+  return identity && visited.insert(*identity).second;
 }
 
 }  // namespace
@@ -52,7 +50,7 @@ void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, Yielder& 
     int count;
     int next;  // 1-based position of the next child
   };
-  QSet<QString> visited;
+  std::set<FileIdentity> visited;
   FirstVisit(folder, visited);
   const int count = folder.Count();
   std::vector<Level> levels{{folder, count, 1}};

@@ -1,8 +1,8 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/NativePath.h"
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(path), options_(options) {
-  if (!path.startsWith(u'/')) throw IOException(path.toStdString(), "not an absolute path");
-  target_ = QFile::encodeName(path);
+  if (!path.startsWith(u'/')) throw IOException(nativepath::Shown(path).toStdString(), "not an absolute path");
+  target_ = nativepath::ToNative(path);
 
   struct stat st;
   const bool link = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -64,10 +64,10 @@ bool AtomicFile::Write(const char* data, qint64 size) noexcept {
   return true;
 }
 
-void AtomicFile::Fail(int error) const { throw IOException(path_.toStdString(), std::strerror(error)); }
+void AtomicFile::Fail(int error) const { throw IOException(nativepath::Shown(path_).toStdString(), std::strerror(error)); }
 
 void AtomicFile::Commit() {
-  if (!writeError_.isEmpty()) throw IOException(path_.toStdString(), writeError_.toStdString());
+  if (!writeError_.isEmpty()) throw IOException(nativepath::Shown(path_).toStdString(), writeError_.toStdString());
   if (::fchmod(fd_, mode_) != 0) Fail(errno);
   if (options_.sync && ::fsync(fd_) != 0) Fail(errno);
   const int closed = ::close(fd_);

@@ -1,6 +1,8 @@
 #include "platform/FileSnapshot.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -33,17 +35,14 @@ bool copyAll(int from, int to) {
 }  // namespace
 
 std::unique_ptr<FileSnapshot> FileSnapshot::Take(const QString& path, int64_t maxBytes, QString& reason) {
-  const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     reason = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    reason = S_ISDIR(st.st_mode)    ? QStringLiteral("it is a folder")
-             : S_ISFIFO(st.st_mode) ? QStringLiteral("it is a named pipe, not a file")
-                                    : QStringLiteral("it is not a file");
+    reason = S_ISREG(st.st_mode) ? systemError(errno) : NotARegularFileReason(st.st_mode);
     ::close(fd);
     return nullptr;
   }

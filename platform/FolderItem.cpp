@@ -1,9 +1,9 @@
 #include "platform/FolderItem.h"
 
 #include "platform/Exceptions.h"
+#include "platform/NativePath.h"
 
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -17,12 +17,12 @@
 
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray Native(const QString& path) { return nativepath::ToNative(path); }
 
 std::string Reason(int error) { return std::strerror(error); }
 
 [[noreturn]] void ThrowIO(const QString& path, int error) {
-  throw IOException(path.toStdString(), Reason(error));
+  throw IOException(nativepath::Shown(path).toStdString(), Reason(error));
 }
 
 bool IsComponent(const QString& name) {
@@ -129,7 +129,7 @@ Date FolderItem::ModificationDate() const {
 void FolderItem::SetModificationDate(const Date& date) const {
   RequireNotNil();
   const QDateTime when = date.ToQDateTime();
-  if (!when.isValid()) throw IOException(path_.toStdString(), "date outside the supported range");
+  if (!when.isValid()) throw IOException(nativepath::Shown(path_).toStdString(), "date outside the supported range");
   const int64_t ms = when.toMSecsSinceEpoch();
   struct timespec times[2];
   times[0].tv_sec = static_cast<time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
@@ -140,13 +140,20 @@ void FolderItem::SetModificationDate(const Date& date) const {
 
 void FolderItem::SetCreationDate(const Date&) const { RequireNotNil(); }
 
+std::optional<FileIdentity> FolderItem::Identity() const {
+  RequireNotNil();
+  struct stat st;
+  if (!StatFollow(path_, st)) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 const QStringList& FolderItem::Listing() const {
   if (!listing_) {
     auto names = std::make_shared<QStringList>();
     if (DIR* dir = ::opendir(Native(path_).constData())) {
       while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names->append(QFile::decodeName(entry->d_name));
+        names->append(nativepath::FromNative(entry->d_name));
       }
       ::closedir(dir);
     }
@@ -173,7 +180,7 @@ FolderItem FolderItem::Item(int index1) const {
   if (entry.IsNil() || !entry.Alias()) return entry;
   char resolved[PATH_MAX];
   if (::realpath(Native(entry.path_).constData(), resolved) == nullptr) return FolderItem();
-  return FolderItem(QFile::decodeName(resolved));
+  return FolderItem(nativepath::FromNative(resolved));
 }
 
 void FolderItem::Refresh() const {
@@ -214,9 +221,9 @@ void FolderItem::CreateAsFolder() const {
 
 void FolderItem::SetName(const QString& name) {
   RequireNotNil();
-  if (!IsComponent(name)) throw IOException(path_.toStdString(), "invalid name: " + name.toStdString());
+  if (!IsComponent(name)) throw IOException(nativepath::Shown(path_).toStdString(), "invalid name: " + name.toStdString());
   const FolderItem parent = Parent();
-  if (parent.IsNil()) throw IOException(path_.toStdString(), "the root folder cannot be renamed");
+  if (parent.IsNil()) throw IOException(nativepath::Shown(path_).toStdString(), "the root folder cannot be renamed");
   const FolderItem target = parent.Child(name);
   if (target.path_ == path_) return;
   const QByteArray from = Native(path_), to = Native(target.path_);
@@ -228,7 +235,7 @@ void FolderItem::SetName(const QString& name) {
       if (StatLink(target.path_, st)) ThrowIO(target.path_, EEXIST);
       if (::rename(from.constData(), to.constData()) != 0) ThrowIO(path_, errno);
     } else {
-      throw IOException(path_.toStdString(), "cannot rename to " + name.toStdString() + ": " + Reason(error));
+      throw IOException(nativepath::Shown(path_).toStdString(), "cannot rename to " + name.toStdString() + ": " + Reason(error));
     }
   }
   path_ = target.path_;
@@ -251,10 +258,22 @@ FolderItem GetFolderItem(const QString& absolutePath) { return FolderItem(absolu
 namespace SpecialFolder {
 
 FolderItem Preferences() {
-  QString path = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!path.startsWith(u'/')) path = QDir::homePath() + QStringLiteral("/.config");
-  QDir().mkpath(path);
-  return FolderItem(path);
+  // The variables as bytes: a home folder whose name is not UTF-8 is still the user's.
+  QString path = nativepath::FromNative(qgetenv("XDG_CONFIG_HOME"));
+  if (!path.startsWith(u'/')) {
+    QString home = nativepath::FromNative(qgetenv("HOME"));
+    if (!home.startsWith(u'/')) home = QDir::homePath();
+    path = home + QStringLiteral("/.config");
+  }
+  const FolderItem folder(path);
+  if (folder.IsNil()) return folder;
+  // Each missing folder on the way, from the top.
+  const QString clean = folder.AbsolutePath();
+  for (qsizetype slash = clean.indexOf(u'/', 1);; slash = clean.indexOf(u'/', slash + 1)) {
+    ::mkdir(Native(slash < 0 ? clean : clean.left(slash)).constData(), 0777);
+    if (slash < 0) break;
+  }
+  return folder;
 }
 
 }  // namespace SpecialFolder

@@ -4,7 +4,16 @@
 #include "platform/Date.h"
 #include <QString>
 #include <cstdint>
+#include <compare>
 #include <memory>
+#include <optional>
+
+// A file as the file system knows it, whatever path leads to it: its device and inode.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+};
 
 class FolderItem {
 public:
@@ -28,6 +37,9 @@ public:
   bool IsReadable() const;
   bool IsWriteable() const;
   int64_t Length() const;      // bytes of a file; 0 when missing or a folder
+  // The file links lead to (symbolic and hard, and a folder seen through a bind mount, alike);
+  // nullopt when it cannot be reached.
+  std::optional<FileIdentity> Identity() const;
 
   // Birth time where the file system records it, else the modification time. A missing item gives
   // the current moment.

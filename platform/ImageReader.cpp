@@ -8,6 +8,7 @@
 #include "platform/ImageReaderTags.h"
 #include "platform/ImageReaderTiff.h"
 #include "platform/ImageRows.h"
+#include "platform/NativePath.h"
 #include "platform/PsdReader.h"
 #include "platform/RegularFile.h"
 
@@ -52,7 +53,7 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 // no file with content. A named pipe or device is never opened: reading one could wait for ever.
 Sniffed sniff(const QString& path) {
   Sniffed s;
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = nativepath::ToNative(path);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) {
     s.error = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);

@@ -3,8 +3,8 @@
 #include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/NativePath.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <cmath>
@@ -71,7 +71,7 @@ void readData(png_structp png, png_bytep data, size_t length) {
 }
 
 PngFile::PngFile(const QString& path) {
-  file = std::fopen(QFile::encodeName(path).constData(), "rbe");
+  file = std::fopen(nativepath::ToNative(path).constData(), "rbe");
   if (!file) return;
   png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png) info = png_create_info_struct(png);

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
 #include "platform/JpegError.h"
+#include "platform/NativePath.h"
 
 #include <algorithm>
 
@@ -126,7 +127,7 @@ QImage Rgb32Pixels(const Picture& picture) {
 }
 
 [[noreturn]] void fail(const QString& path, const QString& reason) {
-  throw IOException(path.toStdString(), reason.toStdString());
+  throw IOException(nativepath::Shown(path).toStdString(), reason.toStdString());
 }
 
 }  // namespace

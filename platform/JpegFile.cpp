@@ -117,7 +117,7 @@ Header headerOf(JpegFile& jpeg) {
 
 }  // namespace
 
-JpegFile::JpegFile(const QString& path) : file_(path) {
+JpegFile::JpegFile(const QString& path) : path_(path) {
   cinfo_.err = jpegerror::Install(err_);
   jpeg_create_decompress(&cinfo_);
   source_.pub.init_source = initSource;

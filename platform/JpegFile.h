@@ -5,6 +5,7 @@
 #include "platform/ImageReaderJpeg.h"
 #include "platform/JpegError.h"
 #include "platform/JpegMarkers.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <QString>
@@ -37,8 +38,11 @@ public:
   JpegFile(const JpegFile&) = delete;
   JpegFile& operator=(const JpegFile&) = delete;
 
-  bool open() { return file_.open(QIODevice::ReadOnly); }
-  QString fileError() const { return file_.errorString(); }
+  bool open() {
+    openError_ = nativepath::OpenForReading(file_, path_);
+    return openError_.isEmpty();
+  }
+  QString fileError() const { return openError_; }
   QString libraryError() const { return err_.Message(); }
   jpeg_decompress_struct& info() { return cinfo_; }
 
@@ -59,6 +63,8 @@ public:
   int64_t work() const { return monitor_.work; }
 
 private:
+  QString path_;
+  QString openError_;
   QFile file_;
   jpeg_decompress_struct cinfo_{};
   jpegerror::Manager err_{};

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The socket in such a folder is made by QLocalServer, which encodes its name as Qt does (the
+// folder comes from the environment, as Qt decodes it): the folder is checked by those same bytes.
+QByteArray QtEncoded(const QString& path) { return QFile::encodeName(path); }
+
 // Opens the folder itself, never a link's target, so that what is checked is what is used.
 int openFolder(const QByteArray& path) {
   return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -18,7 +22,7 @@ int openFolder(const QByteArray& path) {
 }  // namespace
 
 std::optional<QString> MakePrivateFolder(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = QtEncoded(path);
   if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
   const int fd = openFolder(name);
@@ -40,7 +44,7 @@ std::optional<QString> MakePrivateFolder(const QString& path) {
 }
 
 bool IsPrivateFolder(const QString& path) {
-  const int fd = openFolder(QFile::encodeName(path));
+  const int fd = openFolder(QtEncoded(path));
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&

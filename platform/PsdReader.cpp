@@ -2,6 +2,7 @@
 
 #include "platform/ImageBounds.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/NativePath.h"
 
 #include <QFile>
 #include <algorithm>
@@ -33,9 +34,12 @@ QString modeName(int mode) {
 // after it reads nothing and yields zeros, so a damaged file costs no more than its own length.
 class Input {
 public:
-  explicit Input(const QString& path) : file_(path) {}
-  bool open() { return file_.open(QIODevice::ReadOnly); }
-  QString openError() const { return file_.errorString(); }
+  explicit Input(const QString& path) : path_(path) {}
+  bool open() {
+    openError_ = nativepath::OpenForReading(file_, path_);
+    return openError_.isEmpty();
+  }
+  QString openError() const { return openError_; }
   bool failed() const { return failed_; }
   // The bytes from here to the end of the file.
   qint64 left() const { return failed_ ? 0 : std::max<qint64>(file_.size() - file_.pos(), 0); }
@@ -76,6 +80,8 @@ private:
     return !failed_;
   }
 
+  QString path_;
+  QString openError_;
   QFile file_;
   bool failed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/RegularFile.h"
 
-#include <QFile>
+#include "platform/NativePath.h"
+
 #include <sys/stat.h>
 
 QString NotARegularFileReason(mode_t mode) {
@@ -12,6 +13,6 @@ QString NotARegularFileReason(mode_t mode) {
 
 QString NotARegularFileReasonAt(const QString& path) {
   struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+  if (::stat(nativepath::ToNative(path).constData(), &st) != 0) return QString();
   return NotARegularFileReason(st.st_mode);
 }

@@ -2,9 +2,9 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/NativePath.h"
 #include "platform/RegularFile.h"
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,13 +16,13 @@
 namespace {
 
 [[noreturn]] void Fail(const QString& path, int error) {
-  throw IOException(path.toStdString(), std::strerror(error));
+  throw IOException(nativepath::Shown(path).toStdString(), std::strerror(error));
 }
 
 [[noreturn]] void FailTooLarge(const QString& path, qint64 maxBytes) {
   const QString limit = maxBytes % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
                                                   : QStringLiteral("%1 bytes").arg(maxBytes);
-  throw IOException(path.toStdString(), ("the file is larger than " + limit).toStdString());
+  throw IOException(nativepath::Shown(path).toStdString(), ("the file is larger than " + limit).toStdString());
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ QString ReadTextFile(const FolderItem& file, qint64 maxBytes) {
 QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes) {
   const QString path = file.AbsolutePath();  // nil check
   // Opened without waiting: a named pipe would hold open() until something writes into it.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) Fail(path, errno);
   struct Closer {
     int fd;
@@ -43,7 +43,7 @@ QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) Fail(path, errno);
   if (const QString refused = NotARegularFileReason(st.st_mode); !refused.isEmpty())
-    throw IOException(path.toStdString(), refused.toStdString());
+    throw IOException(nativepath::Shown(path).toStdString(), refused.toStdString());
   // The length is checked again while reading: the file may grow meanwhile.
   if (st.st_size > maxBytes) FailTooLarge(path, maxBytes);
   QByteArray bytes;

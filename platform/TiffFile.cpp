@@ -1,5 +1,7 @@
 #include "platform/TiffFile.h"
 
+#include "platform/NativePath.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +42,7 @@ QString formatted(const char* format, va_list args) {
 
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
   silenceProcessHandlers();
-  fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     return;

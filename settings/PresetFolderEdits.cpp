@@ -2,12 +2,13 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
+#include "platform/NativePath.h"
 #include "settings/SettingsFiles.h"
 
 namespace {
 
 [[noreturn]] void Refuse(const FolderItem& file, const char* why) {
-  throw IOException(file.AbsolutePath().toStdString(), why);
+  throw IOException(nativepath::Shown(file.AbsolutePath()).toStdString(), why);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/gui/ChoiceControls.h"
 
 #include "platform/Exceptions.h"
+#include "platform/NativePath.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -66,8 +67,15 @@ PopupMenu::PopupMenu(Window& window, QString name) : RectControl(window, std::mo
 void PopupMenu::AddRow(const QString& text) {
   ProgrammaticChange change(*this);
   const int selected = combo_->currentIndex();
-  combo_->addItem(text);
+  combo_->addItem(nativepath::Shown(text));
+  KeepText(combo_->count() - 1, text);
   combo_->setCurrentIndex(selected);  // adding the first row must not select it
+}
+
+// A row shows its text as text (a name that is not UTF-8 with U+FFFD) and gives back the text it
+// was given.
+void PopupMenu::KeepText(int row, const QString& text) {
+  if (!nativepath::IsText(text)) combo_->setItemData(row, text, kKeptTextRole);
 }
 
 void PopupMenu::AddRows(const QStringList& texts) {
@@ -78,7 +86,8 @@ void PopupMenu::InsertRow(int row, const QString& text) {
   if (row < 0 || row > ListCount()) throw OutOfBoundsException("PopupMenu.InsertRow " + std::to_string(row));
   ProgrammaticChange change(*this);
   const int selected = combo_->currentIndex();
-  combo_->insertItem(row, text);
+  combo_->insertItem(row, nativepath::Shown(text));
+  KeepText(row, text);
   combo_->setCurrentIndex(selected >= row && selected >= 0 ? selected + 1 : selected);
 }
 
@@ -109,10 +118,11 @@ void PopupMenu::SetListIndex(int row) {
 
 QString PopupMenu::List(int row) const {
   if (row < 0 || row >= ListCount()) throw OutOfBoundsException("PopupMenu.List " + std::to_string(row));
-  return combo_->itemText(row);
+  const QVariant kept = combo_->itemData(row, kKeptTextRole);
+  return kept.isValid() ? kept.toString() : combo_->itemText(row);
 }
 
-QString PopupMenu::Text() const { return combo_->currentIndex() >= 0 ? combo_->currentText() : QString(); }
+QString PopupMenu::Text() const { return combo_->currentIndex() >= 0 ? List(combo_->currentIndex()) : QString(); }
 
 namespace {
 constexpr int kPageBorder = 1;

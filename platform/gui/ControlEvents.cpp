@@ -1,5 +1,6 @@
 #include "platform/gui/ControlEvents.h"
 
+#include "platform/NativePath.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/KeyText.h"
 #include "platform/gui/Keyboard.h"
@@ -17,7 +18,7 @@ QStringList DroppedPaths(const QMimeData* data) {
   QStringList paths;
   if (!data) return paths;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) paths << url.toLocalFile();
+    if (const QString path = nativepath::FromLocalUrl(url); !path.isEmpty()) paths << path;
   return paths;
 }
 

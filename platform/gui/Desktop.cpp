@@ -1,9 +1,10 @@
 #include "platform/gui/Desktop.h"
 
+#include "platform/FolderItem.h"
+#include "platform/NativePath.h"
 #include "platform/gui/Installable.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 using DesktopInUse = InstallableService<Desktop, QtDesktop>;
@@ -12,8 +13,9 @@ Desktop& Desktop::Current() { return DesktopInUse::Current(); }
 Desktop* Desktop::Install(Desktop* desktop) { return DesktopInUse::Install(desktop); }
 
 bool QtDesktop::OpenItem(const QString& absolutePath) {
-  if (!QFileInfo::exists(absolutePath)) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+  const FolderItem item(absolutePath);
+  if (item.IsNil() || !item.Exists()) return false;
+  return QDesktopServices::openUrl(nativepath::LocalUrl(absolutePath));
 }
 
 bool QtDesktop::ShowURL(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }

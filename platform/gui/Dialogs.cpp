@@ -1,5 +1,6 @@
 #include "platform/gui/Dialogs.h"
 
+#include "platform/NativePath.h"
 #include "platform/gui/Installable.h"
 #include "platform/gui/QtDialogs.h"
 
@@ -10,11 +11,21 @@ using DialogsInUse = InstallableService<Dialogs, QtDialogs>;
 Dialogs& Dialogs::Current() { return DialogsInUse::Current(); }
 Dialogs* Dialogs::Install(Dialogs* dialogs) { return DialogsInUse::Install(dialogs); }
 
+namespace {
+
+// A message names files by paths that may hold bytes that are not UTF-8: it shows them as text.
+void SetTexts(MessageRequest& request, const QString& title, const QString& message, const QString& explanation) {
+  request.title = nativepath::Shown(title);
+  request.message = nativepath::Shown(message);
+  request.explanation = nativepath::Shown(explanation);
+}
+
+}  // namespace
+
 MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title) {
   using namespace msgbox;
   MessageRequest request;
-  request.title = title;
-  request.message = text;
+  SetTexts(request, title, text, QString());
   switch (code & 7) {
     case OKCancel: request.buttons = {"OK", "Cancel"}; request.cancelButton = 1; break;
     case AbortRetryIgnore: request.buttons = {"Abort", "Retry", "Ignore"}; request.cancelButton = 0; break;
@@ -88,9 +99,7 @@ MessageDialog::MessageDialog() {
 
 MessageDialogButton* MessageDialog::ShowModal() {
   MessageRequest request;
-  request.title = Title;
-  request.message = Message;
-  request.explanation = Explanation;
+  SetTexts(request, Title, Message, Explanation);
   static const MessageIcon icons[] = {MessageIcon::None, MessageIcon::Note, MessageIcon::Caution,
                                       MessageIcon::Stop, MessageIcon::Question};
   request.icon = Icon >= 0 && Icon <= 4 ? icons[Icon] : MessageIcon::None;

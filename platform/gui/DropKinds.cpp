@@ -1,6 +1,7 @@
 #include "platform/gui/DropKinds.h"
 
-#include <QFileInfo>
+#include "platform/FolderItem.h"
+
 #include <map>
 
 namespace dropkinds {
@@ -20,9 +21,10 @@ void DeclareFileType(const QString& typeName, const QString& endings) {
 }
 
 bool Accepts(const std::set<QString>& kinds, const QString& path) {
-  const QFileInfo item(path);
-  if (item.isDir()) return kinds.count(kFolder) > 0;
-  const QString name = item.fileName();
+  const FolderItem item(path);
+  if (item.IsNil()) return false;
+  if (item.Directory()) return kinds.count(kFolder) > 0;
+  const QString name = item.Name();
   for (const QString& kind : kinds) {
     const auto type = Declared().find(kind);
     if (type == Declared().end()) continue;

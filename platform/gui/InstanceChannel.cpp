@@ -1,5 +1,6 @@
 #include "platform/gui/InstanceChannel.h"
 
+#include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/gui/Boundary.h"
 #include "platform/gui/InstanceMessage.h"
@@ -128,8 +129,8 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   if (socket->bytesAvailable() > 0) take();
 }
 
-QStringList DocumentArguments(const QStringList& arguments) {
+QStringList DocumentArguments(int argc, const char* const* argv) {
   QStringList paths;
-  for (int i = 1; i < arguments.size(); ++i) paths << QFileInfo(arguments[i]).absoluteFilePath();
+  for (int i = 1; i < argc; ++i) paths << nativepath::AbsoluteArgument(argv[i]);
   return paths;
 }

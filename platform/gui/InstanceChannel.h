@@ -50,5 +50,6 @@ private:
   int connections_ = 0;
 };
 
-// The documents on a command line: every argument after the program's name, made absolute.
-QStringList DocumentArguments(const QStringList& arguments);
+// The documents on a command line: every argument after the program's name, made absolute, with
+// the bytes it was given (not Qt's decoded arguments, which replace bytes that are not UTF-8).
+QStringList DocumentArguments(int argc, const char* const* argv);

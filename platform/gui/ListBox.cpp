@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
+#include "platform/NativePath.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/ShownText.h"
 #include "platform/gui/Window.h"
@@ -155,17 +156,37 @@ void ListBox::SetHeading(int column, const QString& text) {
 
 void ListBox::AddRow(const QString& text) { AddRow(QStringList{text}); }
 
+namespace {
+
+// A cell shows its text as text (a name that is not UTF-8 with U+FFFD for each byte kept) and gives
+// back the text it was given.
+constexpr int kKeptTextRole = Qt::UserRole + 1;
+
+void SetCellText(QTreeWidgetItem& item, int column, const QString& text) {
+  item.setText(column, nativepath::Shown(text));
+  const bool kept = !nativepath::IsText(text);
+  if (kept || item.data(column, kKeptTextRole).isValid())
+    item.setData(column, kKeptTextRole, kept ? QVariant(text) : QVariant());
+}
+
+QTreeWidgetItem* NewRow(const QStringList& cells) {
+  auto* item = new QTreeWidgetItem();
+  for (int column = 0; column < cells.size(); ++column) SetCellText(*item, column, cells[column]);
+  return item;
+}
+
+}  // namespace
+
 void ListBox::AddRow(const QStringList& cells) {
   ProgrammaticChange change(*this);
-  auto* item = new QTreeWidgetItem(cells);
-  tree_->addTopLevelItem(item);
+  tree_->addTopLevelItem(NewRow(cells));
   lastIndex_ = ListCount() - 1;
 }
 
 void ListBox::InsertRow(int row, const QString& text) {
   if (row < 0 || row > ListCount()) throw OutOfBoundsException("ListBox.InsertRow " + std::to_string(row));
   ProgrammaticChange change(*this);
-  tree_->insertTopLevelItem(row, new QTreeWidgetItem(QStringList{text}));
+  tree_->insertTopLevelItem(row, NewRow({text}));
   lastIndex_ = row;
 }
 
@@ -221,12 +242,14 @@ QString ListBox::Text() const { return ListIndex() >= 0 ? List(ListIndex()) : QS
 
 QString ListBox::Cell(int row, int column) const {
   CheckRow(row, "Cell");
-  return tree_->topLevelItem(row)->text(column);
+  const QTreeWidgetItem* item = tree_->topLevelItem(row);
+  const QVariant kept = item->data(column, kKeptTextRole);
+  return kept.isValid() ? kept.toString() : item->text(column);
 }
 
 void ListBox::SetCell(int row, int column, const QString& text) {
   CheckRow(row, "Cell");
-  tree_->topLevelItem(row)->setText(column, text);
+  SetCellText(*tree_->topLevelItem(row), column, text);
 }
 
 void ListBox::SetCellAlignment(int row, int column, int alignment) {

@@ -1,5 +1,6 @@
 #include "platform/gui/TextControls.h"
 
+#include "platform/NativePath.h"
 #include "platform/Text.h"
 #include "platform/gui/ShownText.h"
 
@@ -91,7 +92,7 @@ QString Label::Text() const { return text_; }
 
 void Label::SetText(const QString& text) {
   text_ = text;
-  QString shown = text;
+  QString shown = nativepath::Shown(text);
   if (!multiline_) shown.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
   label_->setText(ShownText(shown));
 }

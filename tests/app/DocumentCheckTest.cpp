@@ -1,12 +1,15 @@
 // Items named on the command line (or by a later start) that cannot be opened are named in one
 // message, with the reason.
 #include "app/DocumentCheck.h"
+#include "app/StartUp.h"
 #include "platform/Text.h"
 #include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/MainWinFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,4 +62,39 @@ TEST_F(OpenDocumentsTest, AMissingFolderOnTheCommandLineIsReportedAndTheRestTake
 
   EXPECT_EQ(dialogs.Pending(), 0);
   ASSERT_TRUE(mainwintest::SpinUntil([] { return App().AnzahlDatei() == 1; }));
+}
+
+// Unattended ("quit after job") with an item that cannot be opened among the images named: the
+// message names it; once it is read (after the start timer has fired), the images named with it
+// are resized without a click, and the exit status says that not everything named was done.
+TEST(OpenDocumentsAtLaunch, AfterTheMessageTheRestIsResizedAndTheExitStatusSaysSo) {
+  testsupport::TempDir work;
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", (work.qpath() + "/prefs").toUtf8());
+  const QString image = work.qpath() + "/a.png";
+  testsupport::WritePng(image, testsupport::QuadrantImage(40, 30));
+  const QString missing = work.qpath() + "/no such folder";
+  QDir().mkpath(work.qpath() + "/out");
+  ScriptedDialogs dialogs;
+  dialogs
+      .Then([] {
+        QElapsedTimer reading;  // the start timer fires meanwhile
+        reading.start();
+        while (reading.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      })
+      .Press("OK", missing + ": it does not exist");
+  QTimer::singleShot(0, [&] {
+    MainWinClass& window = MainWin();
+    window.UseTarget = true;
+    window.DefaultTargetFolder = work.qpath() + "/out";
+    window.QuitAfterJob = true;
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+  watchdog.start(20000);
+  EXPECT_EQ(RunPelbrix({missing, image}), 1);
+  qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_EQ(dialogs.Pending(), 0);
+  EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files), QStringList({"01.jpg"}));
 }

@@ -4,7 +4,10 @@
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/NativePath.h"
+#include "platform/TextFile.h"
 #include "platform/gui/InstanceChannel.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "ui/main/MainWin.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QTimer>
 #include <atomic>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -146,4 +150,35 @@ TEST_F(HandOverTest, WithoutAPrivateChannelTheUserIsToldOnce) {
   EXPECT_TRUE(dialogs.Messages()[0].contains("is not a folder")) << dialogs.Messages()[0].toStdString();
   EXPECT_TRUE(dialogs.Messages()[0].contains("opens a window of its own"));
   EXPECT_TRUE(windowOpen);
+}
+
+// A later start named a folder whose names are not UTF-8 (Latin-1, as from an old archive): its
+// arguments cross over as they were given, and every image is written.
+TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
+  const QByteArray folder = nativepath::ToNative(dir_.qpath()) + "/archiv\xe9";
+  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  const QByteArray jpeg = ReadFileBytes(GetFolderItem(dir_.qpath() + "/small.jpg"));
+  for (const QByteArray& name : testsupport::Latin1FolderNames()) testsupport::WriteNamedFile(folder, name, jpeg);
+  const char* const argv[] = {"pelbrix", folder.constData()};
+
+  InstanceChannel channel(dir_.qpath() + "/socket");
+  std::thread secondStart;
+  std::atomic<bool> handed = false;
+  QTimer::singleShot(0, [&] {
+    MainWinClass& window = MainWin();
+    window.UseTarget = true;
+    window.DefaultTargetFolder = Target();
+    window.QuitAfterJob = true;
+    secondStart = std::thread([&] {
+      handed = InstanceChannel(channel.Name()).HandToRunningInstance(DocumentArguments(2, argv), 20000);
+    });
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+  watchdog.start(60000);
+  EXPECT_EQ(RunPelbrix({}, &channel), 0);
+  secondStart.join();
+  EXPECT_TRUE(handed);
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList({"01.jpg", "02.jpg", "03.jpg"}));
 }

@@ -174,4 +174,21 @@ for odd in pipe zero; do
   done
 done
 
+# --- 4: names that are not UTF-8 (Latin-1, as from an old archive): a folder of them and one of
+# them named alone are read and written under their own bytes with the rename pattern ---
+latin1=$(printf 'caf\xe9')
+odd=$(printf '\xff\xfe')
+mkdir -p "$work/three/archiv$latin1" "$work/three/out" "$work/three/one"
+for name in "$latin1" "$odd" ok; do png "$work/three/archiv$latin1/$name.png" 120 90 40 40 200; done
+write_prefs "$work/three/config" "UseTarget=True" "DefaultTargetFolder=$work/three/out" \
+  "QuitAfterJob=True" "RenameMenuIDX=3" "NameSuffix=_small"
+run_pelbrix "$work/three/config" "$work/three/archiv$latin1"
+[ "$(ls "$work/three/out" | LC_ALL=C sort)" = "$latin1"_small.jpg$'\n'ok_small.jpg$'\n'"$odd"_small.jpg ] ||
+  fail "case 4 wrote: $(ls -b "$work/three/out")"
+[ "$(jpeg_size "$work/three/out/${latin1}_small.jpg")" = 640x480 ] || fail "case 4: the Latin-1 image is not a JPEG"
+write_prefs "$work/three/config" "UseTarget=True" "DefaultTargetFolder=$work/three/one" \
+  "QuitAfterJob=True" "RenameMenuIDX=3" "NameSuffix=_small"
+run_pelbrix "$work/three/config" "$work/three/archiv$latin1/$odd.png"
+[ "$(ls "$work/three/one")" = "$odd"_small.jpg ] || fail "case 4, one file, wrote: $(ls -b "$work/three/one")"
+
 echo "ok"

@@ -1,5 +1,7 @@
 #include "engine/OverwriteQuestion.h"
 
+#include "platform/NativePath.h"
+#include "support/HostileInputs.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -54,4 +56,18 @@ TEST(OverwriteQuestion, PendingSources) {
   const engine::PendingSources twice({a, b, a});
   EXPECT_TRUE(twice.IsPending(a, 1));
   EXPECT_FALSE(twice.IsPending(a, 2));
+}
+
+// Names that are not UTF-8 are files like any other: a target that leads to such a pending
+// source is one.
+TEST(OverwriteQuestion, PendingSourcesNamedInBytes) {
+  testsupport::TempDir dir;
+  const QByteArray folder = nativepath::ToNative(dir.qpath());
+  testsupport::WriteNamedFile(folder, "caf\xe9.jpg", "x");
+  testsupport::WriteNamedFile(folder, "caf\xef\xbf\xbd.jpg", "the name a lossy decoding gives");
+  ASSERT_EQ(::symlink((folder + "/caf\xe9.jpg").constData(), (folder + "/\xff.jpg").constData()), 0);
+  const engine::PendingSources pending({nativepath::FromNative(folder + "/caf\xe9.jpg")});
+  EXPECT_TRUE(pending.IsPending(nativepath::FromNative(folder + "/caf\xe9.jpg"), -1));
+  EXPECT_TRUE(pending.IsPending(nativepath::FromNative(folder + "/\xff.jpg"), -1));
+  EXPECT_FALSE(pending.IsPending(nativepath::FromNative(folder + "/caf\xef\xbf\xbd.jpg"), -1));
 }

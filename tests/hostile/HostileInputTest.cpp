@@ -1,9 +1,13 @@
-// Crafted inputs that once held the program for minutes or took gigabytes. Each must be refused
-// with its reason, within a bound of processor time and of memory, measured in a child process.
+// Crafted inputs that once held the program for minutes or took gigabytes, or were passed over
+// without a word. Each must be refused with its reason (or, sound images under hostile names, read),
+// within a bound of processor time and of memory, measured in a child process.
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/FolderItem.h"
 #include "platform/ImageReader.h"
+#include "platform/NativePath.h"
+#include "platform/TextFile.h"
 #include "platform/gui/InstanceMessage.h"
 #include "settings/PresetLoader.h"
 #include "settings/PresetTestFiles.h"
@@ -20,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,8 +39,8 @@ constexpr int64_t kMiB = 1 << 20;
 
 struct Case {
   const char* label;
-  std::function<QString()> refusal;  // the reason the input was refused; empty: it was accepted
-  const char* reason;                // a part of that reason
+  std::function<QString()> refusal;  // the reason the input was refused, or what was read; empty: neither
+  const char* reason;                // a part of that answer
   double cpuSeconds;                 // at most
   int64_t memory;                    // at most, bytes beyond what the process held before
 };
@@ -89,6 +94,22 @@ QString longPrefixRefusal(const QString& prefs, const QString& image, qsizetype 
   QStringList said;  // the last line of each message: its reason
   for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
   return kept == prefixLength ? said.join(" / ") : "the preferences window lost the prefix; " + said.join(" / ");
+}
+
+// Every item of the folder, found by its listing and read.
+QString readEveryImage(const QString& folder) {
+  const FolderItem listed = GetFolderItem(folder);
+  int read = 0;
+  for (int i = 1; i <= listed.Count(); ++i) read += ReadImageScaled(listed.Item(i).AbsolutePath(), 8, 8).ok();
+  return QStringLiteral("read %1 of %2").arg(read).arg(listed.Count());
+}
+
+// Every item of the folder, found by its listing and reached.
+QString reachEveryItem(const QString& folder) {
+  const FolderItem listed = GetFolderItem(folder);
+  int reached = 0;
+  for (int i = 1; i <= listed.Count(); ++i) reached += listed.Item(i).Exists();
+  return QStringLiteral("reached %1 of %2").arg(reached).arg(listed.Count());
 }
 
 // Feeds the message in blocks of `block` bytes, as a socket would deliver it.
@@ -160,6 +181,22 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
   WriteBytes(prefs + "/com.Pelbrix.Presets/Default Set.plist", PlistBytes(job));
   const QString image = dir.qpath() + "/a.jpg";
   WriteJpeg(image, QuadrantImage(64, 48));
+  // Images whose names are not UTF-8, and a folder of 20,000 names of random bytes.
+  const QByteArray oddNames = nativepath::ToNative(dir.qpath()) + "/odd \xe9";
+  const QByteArray manyNames = nativepath::ToNative(dir.qpath()) + "/many";
+  ASSERT_EQ(::mkdir(oddNames.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir(manyNames.constData(), 0755), 0);
+  WriteJpeg(dir.qpath() + "/plain.jpg", QuadrantImage(16, 12));
+  const QByteArray jpeg = ReadFileBytes(GetFolderItem(dir.qpath() + "/plain.jpg"));
+  const QList<NameNotUtf8> names = NamesNotUtf8();
+  for (const NameNotUtf8& name : names) WriteNamedFile(oddNames, name.bytes, jpeg);
+  QRandomGenerator random(11);
+  for (int i = 0; i < 20000; ++i) {
+    QByteArray name = QByteArray::number(i) + "-";
+    for (int k = 0; k < 24; ++k) name += char(random.bounded(0x80, 0x100));
+    WriteNamedFile(manyNames, name + ".jpg", QByteArray());
+  }
+  const std::string readAll = QStringLiteral("read %1 of %1").arg(names.size()).toStdString();
 
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
@@ -195,6 +232,10 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
        "the file is larger than 4 MB", 0.2, 8 * kMiB},
       {"name prefix just under the bound, shown and used by the windows",
        [&] { return longPrefixRefusal(prefs, image, prefixLength); }, "File name too long", 10.0, 300 * kMiB},
+      {"images named in bytes that are not UTF-8", [&] { return readEveryImage(nativepath::FromNative(oddNames)); },
+       readAll.c_str(), 0.5, 32 * kMiB},
+      {"20,000 names of random bytes", [&] { return reachEveryItem(nativepath::FromNative(manyNames)); },
+       "reached 20000 of 20000", 1.0, 32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,5 +1,7 @@
 // Both roads into the job list: which images end where, for drops and open-documents events.
 #include "SampleTree.h"
+#include "platform/NativePath.h"
+#include "support/HostileInputs.h"
 
 using namespace intaketest;
 
@@ -145,6 +147,53 @@ TEST(IntakeRoads, TheDocumentCountOnlyGrows) {
   rig.intake.OpenDocuments({});
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 5);
   ExpectConsistent(rig);
+}
+
+// Names from old archives and camera cards, in Latin-1 bytes, are images like any other: every road
+// takes them, with the bytes that name their files.
+TEST(IntakeRoads, ALatin1FolderGivesEveryImageByItsBytes) {
+  testsupport::TempDir dir;
+  const QByteArray folder = nativepath::ToNative(dir.qpath()) + "/archiv\xe9";
+  ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+  ASSERT_EQ(::mkdir((folder + "/\xe9t\xe9").constData(), 0755), 0);
+  for (const QByteArray& name : testsupport::Latin1FolderNames()) testsupport::WriteNamedFile(folder, name, "x");
+  testsupport::WriteNamedFile(folder + "/\xe9t\xe9", "plage.png", "x");
+  const QString path = nativepath::FromNative(folder);
+  const QList<QByteArray> topLevel = testsupport::Latin1FolderNames();
+
+  struct Case {
+    const char* what;
+    Road road;
+    QStringList items;
+    bool recursive;
+    QList<QByteArray> expected;  // the paths in the job list, relative to the folder, unordered
+  };
+  const Case cases[] = {
+      {"dropped, top level", Road::Drop, {path}, false, topLevel},
+      {"opened, searched", Road::OpenDocuments, {path}, true, topLevel + QList<QByteArray>{"\xe9t\xe9/plage.png"}},
+      {"each file opened", Road::OpenDocuments,
+       {path + "/" + nativepath::FromNative("caf\xe9.jpg"), path + "/" + nativepath::FromNative("\xff\xfe.jpg")},
+       false, {"caf\xe9.jpg", "\xff\xfe.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IntakeRig rig;
+    rig.settings.SubFolderStatus = c.recursive;
+    Send(rig, c.road, c.items);
+    QList<QByteArray> taken;
+    for (int i = 0; i < rig.jobs.AnzahlDatei(); ++i) {
+      const QByteArray bytes = nativepath::ToNative(rig.jobs.DateiPfadListeArray[i]);
+      ASSERT_TRUE(bytes.startsWith(folder + "/")) << bytes.toHex().toStdString();
+      taken << bytes.mid(folder.size() + 1);
+      EXPECT_EQ(nativepath::ToNative(rig.jobs.DateiNameListeArray[i]), taken.back().mid(taken.back().lastIndexOf('/') + 1));
+    }
+    QList<QByteArray> expected = c.expected;
+    std::sort(taken.begin(), taken.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(rig.display.statusTexts.last(), QString::number(expected.size()) + " loaded");
+    ExpectConsistent(rig);
+  }
 }
 
 }  // namespace

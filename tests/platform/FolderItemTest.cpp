@@ -1,11 +1,15 @@
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
+#include "platform/NativePath.h"
 #include "platform/TextFile.h"
+#include "support/HostileInputs.h"
 #include "tests/platform/QStringPrint.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +127,53 @@ TEST_F(FolderItemTest, ItemsAreSortedAndLinksResolvedOnlyByItem) {
   EXPECT_EQ(root.Child("missing").Count(), 0);
 }
 
+// Every name the file system holds is listed, reached and resolved by its own bytes.
+TEST_F(FolderItemTest, NamesThatAreNotUtf8AreListedAndReachedByTheirBytes) {
+  const QByteArray folder = nativepath::ToNative(tmp.qpath());
+  QList<QByteArray> names;
+  for (const testsupport::NameNotUtf8& name : testsupport::NamesNotUtf8()) {
+    testsupport::WriteNamedFile(folder, name.bytes, name.label);
+    names << name.bytes;
+  }
+  ASSERT_EQ(::symlink((folder + "/caf\xe9.jpg").constData(), (folder + "/\xe9link.jpg").constData()), 0);
+
+  ASSERT_EQ(root.Count(), names.size() + 1);
+  QList<QByteArray> listed;
+  for (int i = 1; i <= root.Count(); ++i) {
+    const FolderItem item = root.TrueItem(i);
+    listed << nativepath::ToNative(item.Name());
+    EXPECT_TRUE(item.Exists()) << listed.back().toHex().toStdString();
+    EXPECT_EQ(nativepath::ToNative(item.AbsolutePath()), folder + "/" + listed.back());
+  }
+  QList<QByteArray> expected = names;
+  expected << "\xe9link.jpg";
+  std::sort(expected.begin(), expected.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, expected);
+
+  const FolderItem latin1 = root.Child(nativepath::FromNative("caf\xe9.jpg"));
+  EXPECT_EQ(latin1.Length(), int64_t(std::strlen("Latin-1")));
+  EXPECT_EQ(ReadFileBytes(latin1), "Latin-1");
+  for (int i = 1; i <= root.Count(); ++i) {
+    if (!root.TrueItem(i).Alias()) continue;
+    EXPECT_EQ(nativepath::ToNative(root.Item(i).AbsolutePath()),
+              nativepath::ToNative(QDir(tmp.qpath()).canonicalPath()) + "/caf\xe9.jpg");
+  }
+}
+
+TEST_F(FolderItemTest, AFileIsKnownByItsIdentityWhateverPathLeadsToIt) {
+  MakeFile(tmp.qpath() + "/a.jpg", "a");
+  MakeFile(tmp.qpath() + "/b.jpg", "b");
+  ASSERT_EQ(::symlink((tmp.path() + "/a.jpg").c_str(), (tmp.path() + "/link.jpg").c_str()), 0);
+  ASSERT_EQ(::link((tmp.path() + "/a.jpg").c_str(), (tmp.path() + "/hard.jpg").c_str()), 0);
+  const std::optional<FileIdentity> a = root.Child("a.jpg").Identity();
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(root.Child("link.jpg").Identity(), a);
+  EXPECT_EQ(root.Child("hard.jpg").Identity(), a);
+  EXPECT_NE(root.Child("b.jpg").Identity(), a);
+  EXPECT_EQ(root.Child("missing.jpg").Identity(), std::nullopt);
+}
+
 TEST_F(FolderItemTest, DeleteRemovesFilesAndEmptyFoldersOnly) {
   const FolderItem folder = root.Child("full");
   folder.CreateAsFolder();
@@ -203,6 +254,17 @@ TEST(SpecialFolder, PreferencesFollowsXdgConfigHome) {
   qputenv("XDG_CONFIG_HOME", saved);
   EXPECT_EQ(prefs.AbsolutePath(), wanted);
   EXPECT_TRUE(prefs.Directory());  // created when missing
+
+  // A home folder whose name is not UTF-8, without XDG_CONFIG_HOME.
+  const QByteArray savedHome = qgetenv("HOME");
+  const QByteArray home = nativepath::ToNative(tmp.qpath()) + "/J\xfcrgen";
+  qputenv("HOME", home);
+  qunsetenv("XDG_CONFIG_HOME");
+  const FolderItem homePrefs = SpecialFolder::Preferences();
+  qputenv("HOME", savedHome);
+  qputenv("XDG_CONFIG_HOME", saved);
+  EXPECT_EQ(nativepath::ToNative(homePrefs.AbsolutePath()), home + "/.config");
+  EXPECT_TRUE(homePrefs.Directory());
 }
 
 }  // namespace

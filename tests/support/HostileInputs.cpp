@@ -3,6 +3,10 @@
 #include "support/ImageFixtures.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace testsupport {
 namespace {
@@ -187,6 +191,32 @@ QByteArray EntityExpansionPlist(int entityLength, int uses) {
   out += "<key>NamePrefix</key><string>";
   for (int i = 0; i < uses; ++i) out += "&e;";
   return out + "</string></dict></plist>";
+}
+
+QList<NameNotUtf8> NamesNotUtf8() {
+  return {
+      {"Latin-1", "caf\xe9.jpg", 1},
+      {"two bytes that never start UTF-8", "\xff\xfe.jpg", 2},
+      {"a lone continuation byte", "\x80.jpg", 1},
+      {"an overlong slash", "a\xc0\xaf" "b.jpg", 2},
+      {"an overlong NUL", "a\xc0\x80" "b.jpg", 2},
+      {"an encoded surrogate", "\xed\xa0\x80.jpg", 3},
+      {"a sequence cut short", "\xe2\x82.jpg", 2},
+      {"a code point beyond Unicode", "\xf4\x90\x80\x80.jpg", 4},
+      {"Latin-1 beside UTF-8", "caf\xc3\xa9 caf\xe9.jpg", 1},
+      {"255 bytes, none of them text", QByteArray(251, '\xff') + ".jpg", 251},
+  };
+}
+
+QList<QByteArray> Latin1FolderNames() { return {"caf\xe9.jpg", "\xff\xfe.jpg", "ok.jpg"}; }
+
+void WriteNamedFile(const QByteArray& folder, const QByteArray& name, const QByteArray& content) {
+  const QByteArray path = folder + "/" + name;
+  const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  Require(fd >= 0, "cannot make " + QString::fromLatin1(path) + ": " + std::strerror(errno));
+  const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+  ::close(fd);
+  Require(written, "cannot write " + QString::fromLatin1(path));
 }
 
 }  // namespace testsupport

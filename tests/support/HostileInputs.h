@@ -2,6 +2,7 @@
 // Small crafted files that once cost minutes or gigabytes: each declares far more than it holds.
 // Made by code, for the regression tests and as seeds of the fuzz targets.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace testsupport {
@@ -32,5 +33,22 @@ QByteArray StatusWithLongTexts(int length);
 
 // A property list that declares one entity of `entityLength` characters and uses it `uses` times.
 QByteArray EntityExpansionPlist(int entityLength, int uses);
+
+// File names that are not UTF-8, each a valid name ending in ".jpg", as old archives, camera cards
+// and network shares hold them, and as a hostile folder would: what a lax decoder reads as "/" or
+// NUL, an encoded surrogate, a truncated sequence, code points beyond Unicode, a name of the
+// longest length of bytes none of which is text.
+struct NameNotUtf8 {
+  const char* label;
+  QByteArray bytes;
+  int keptBytes;  // the bytes that are no part of a valid sequence
+};
+QList<NameNotUtf8> NamesNotUtf8();
+
+// The folder of a user's archive: `caf\xe9.jpg` (Latin-1), `\xff\xfe.jpg` and `ok.jpg`.
+QList<QByteArray> Latin1FolderNames();
+
+// Writes `content` into a file of that name (bytes as they are) in folder (a path as bytes).
+void WriteNamedFile(const QByteArray& folder, const QByteArray& name, const QByteArray& content);
 
 }  // namespace testsupport

@@ -1,14 +1,27 @@
 #pragma once
 // A temporary folder that lives as long as the test; paths inside it as std::string.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <ftw.h>
 #include <string>
 
 namespace testsupport {
 
 class TempDir {
 public:
-  TempDir() { dir_.setAutoRemove(true); }
+  // Removed by the bytes of its names: Qt's own removal passes over names that are not UTF-8.
+  TempDir() { dir_.setAutoRemove(false); }
+  ~TempDir() {
+    if (!dir_.isValid()) return;
+    ::nftw(QFile::encodeName(dir_.path()).constData(),
+           [](const char* path, const struct stat*, int, struct FTW*) {
+             std::remove(path);
+             return 0;
+           },
+           16, FTW_DEPTH | FTW_PHYS);
+  }
   std::string path() const { return dir_.path().toStdString(); }
   std::string file(const std::string& name) const { return path() + "/" + name; }
   QString qpath() const { return dir_.path(); }

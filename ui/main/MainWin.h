@@ -156,6 +156,8 @@ private:
   // step repeats the store of the job's end) is not shown twice.
   QString lastStoreFailure_;
   int jobsStarted_ = 0;
+  // The start timer fired while documents opened at launch were still to be taken in.
+  bool startAfterDocuments_ = false;
   bool storedUseTarget_ = false;
   int builtHeight_ = 0;
   // The open step restored the chosen preset and the place: only then has the close step a

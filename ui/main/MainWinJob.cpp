@@ -9,6 +9,8 @@
 #include "settings/ApplyPreset.h"
 #include "ui/prefs/PrefWin.h"
 
+#include <utility>
+
 namespace {
 const QString kReadyText = QStringLiteral("R e a d y");
 }
@@ -42,7 +44,12 @@ void MainWinClass::StartJob() {
 void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
 
 void MainWinClass::Timer1_Action() {
-  // Documents opened at launch are processed without a click.
+  // Documents opened at launch are processed without a click; those whose message about items
+  // that cannot be opened is still up are opened at launch too, and taken in once it is read.
+  if (App().TellingRefusedDocuments()) {
+    startAfterDocuments_ = true;
+    return;
+  }
   if (App().DragDropAppQuit() != 0) ResizeButton->Push();
 }
 
@@ -82,8 +89,11 @@ void MainWinClass::Event_DropObject(const QStringList& paths) {
 void MainWinClass::OpenDocuments(const QStringList& paths) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
-  InUse scanning(*this);
-  intake_->OpenDocuments(documents);
+  {
+    InUse scanning(*this);
+    intake_->OpenDocuments(documents);
+  }
+  if (std::exchange(startAfterDocuments_, false)) Timer1_Action();
 }
 
 // --- Menu ---

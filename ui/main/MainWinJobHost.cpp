@@ -1,5 +1,6 @@
 #include "ui/main/MainWinJobHost.h"
 
+#include "app/App.h"
 #include "app/ExitStatus.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Thread.h"
@@ -93,5 +94,8 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
-  if (Application* app = Application::Instance()) app->Quit(ExitStatusAfterJob(outcome));
+  if (Application* app = Application::Instance()) {
+    const auto* ours = dynamic_cast<const AppClass*>(app);
+    app->Quit(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));
+  }
 }

@@ -1,6 +1,7 @@
 // The channel by which a later start hands its documents to the running program: its message,
 // read once as it arrives and refused beyond its bounds, and its socket, kept in a folder only
 // the user may enter and spoken to only by the same user.
+#include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/gui/InstanceChannel.h"
 #include "platform/gui/InstanceMessage.h"
@@ -91,6 +92,18 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
 // Without a runtime folder the socket lies in "pelbrix" in the user's cache folder, which is
 // made the user's alone; a folder there that is not the user's own is never used, and the shared
 // temporary folder, where anyone may make a folder first, is not used at all.
+// Arguments in bytes that are not UTF-8 (a Latin-1 name) cross over as they were given.
+TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
+  const char* const argv[] = {"pelbrix", "/photos/caf\xe9.jpg", "/photos/\xff\xfe/", "/tmp/ok.jpg"};
+  const QStringList paths = DocumentArguments(4, argv);
+  Parser parser;
+  ASSERT_EQ(parser.Feed(instancemessage::Encode(paths)), Parser::State::Complete);
+  ASSERT_EQ(parser.Paths().size(), 3);
+  EXPECT_EQ(nativepath::ToNative(parser.Paths()[0]), "/photos/caf\xe9.jpg");
+  EXPECT_EQ(nativepath::ToNative(parser.Paths()[1]), "/photos/\xff\xfe");
+  EXPECT_EQ(parser.Paths()[2], "/tmp/ok.jpg");
+}
+
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
