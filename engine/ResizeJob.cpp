@@ -39,7 +39,7 @@ private:
 
   ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
-  ImageEnd TargetFolderUnusable();
+  ImageEnd TargetFolderUnusable(TargetFolderFault fault);
   ImageEnd WriteFailed(const IOException& error);
   void AdvanceCounters();
   void EndJob();
@@ -216,8 +216,9 @@ ImageEnd ResizeJob::ProcessImage() {
 
   LightOnly(Indicator::Writing);
   host_.Refresh();
-  const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
-  if (target.IsNil()) return TargetFolderUnusable();
+  const ResolvedTarget resolved = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
+  if (resolved.fault) return TargetFolderUnusable(*resolved.fault);
+  const FolderItem& target = resolved.file;
 
   host_.SetPicture(image.output);
 
@@ -267,10 +268,10 @@ ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
   return ImageEnd::Next;
 }
 
-ImageEnd ResizeJob::TargetFolderUnusable() {
+ImageEnd ResizeJob::TargetFolderUnusable(TargetFolderFault fault) {
   LightOnly(std::nullopt);
   host_.Refresh();
-  if (TargetFolderFaultOf(settings_.DefaultTargetFolder) == TargetFolderFault::NotAFolder)
+  if (fault == TargetFolderFault::NotAFolder)
     host_.Report(JobProblem{JobProblem::TargetNotAFolder, settings_.DefaultTargetFolder, {}, {}});
   else
     host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});

@@ -20,7 +20,8 @@ void CloseDrawer() {
 }  // namespace
 
 // What the window shows decides, not the triangle alone: a drawer that went some other way (its
-// own close box) shows again on the next press.
+// own close box) shows again on the next press. Closing clears the triangle in the drawer's own
+// close step (DrawerClosed), whichever way it closes.
 void PrefWinClass::PresetWinButton_Action() {
   const PresetWinClass* drawer = WindowInstance<PresetWinClass>::Existing();
   if (!drawer || !drawer->Visible()) {
@@ -28,7 +29,6 @@ void PrefWinClass::PresetWinButton_Action() {
     PMOpener->SetValue(true);
   } else {
     CloseDrawer();
-    PMOpener->SetValue(false);
   }
 }
 
