@@ -28,8 +28,11 @@ std::optional<QString> NamePreview(const CurrentSetting& s) {
 void SizeTexts(const CurrentSetting& s, OptionSummary& out) {
   const std::optional<SizeMode> mode = s.ResizeMenuIndex.Named();
   if (!mode) return;
-  sizetexts::ModeFigures figures{.percent = s.ZielFotoProzent, .width = s.ZielFotoBreite,
-                                 .height = s.ZielFotoHoehe, .longestSide = Str(s.LSide)};
+  sizetexts::ModeFigures figures;
+  figures.percent = s.ZielFotoProzent;
+  figures.width = s.ZielFotoBreite;
+  figures.height = s.ZielFotoHoehe;
+  figures.longestSide = Str(s.LSide);
   if (TextEquals(s.WHFix, QStringLiteral("W"))) figures.fixedSide = u'W';
   if (TextEquals(s.WHFix, QStringLiteral("H"))) figures.fixedSide = u'H';
   const sizetexts::LabelTexts texts = sizetexts::OfMode(*mode, figures);
