@@ -7,9 +7,13 @@
 
 namespace {
 
+// Opened, the drawer's list takes the keys, as its open step gives it the focus; a drawer takes the
+// focus from its window at no other time.
 void ShowDrawer(PrefWinClass& prefs) {
   PresetWinClass& drawer = PresetWin();
-  if (!drawer.Visible()) drawer.ShowWithin(prefs, 1);
+  if (drawer.Visible()) return;
+  drawer.ShowWithin(prefs, 1);
+  drawer.SetFocus();
 }
 
 // A drawer that is not there needs no closing: none is built for it.
