@@ -70,8 +70,8 @@ public:
   virtual int Workers() const { return 0; }
   virtual int64_t MemoryBudget() const { return kDefaultMemoryBudget; }
 
-  // The user's request to stop (Esc or "."), and its reset. The host wakes the job (Thread::Wake)
-  // when a stop is requested while the job waits.
+  // The user's request to stop (Esc or "."), and its reset. The job reads it at its loop head,
+  // between two images.
   virtual bool StopRequested() const = 0;
   virtual void ClearStopRequest() = 0;
 

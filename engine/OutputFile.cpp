@@ -4,16 +4,11 @@
 
 namespace engine {
 
-FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& outputName) {
+ResolvedTarget ResolveTargetFile(const QString& targetFolderPath, const QString& outputName) {
   const FolderItem folder = GetFolderItem(targetFolderPath);
-  if (folder.IsNil() || !folder.Exists() || !folder.Directory()) return FolderItem();
-  return folder.Child(outputName);
-}
-
-TargetFolderFault TargetFolderFaultOf(const QString& targetFolderPath) {
-  const FolderItem folder = GetFolderItem(targetFolderPath);
-  return !folder.IsNil() && folder.Exists() && !folder.Directory() ? TargetFolderFault::NotAFolder
-                                                                    : TargetFolderFault::Missing;
+  if (folder.IsNil()) return {FolderItem(), TargetFolderFault::Missing};
+  if (folder.Directory()) return {folder.Child(outputName), std::nullopt};
+  return {FolderItem(), folder.Exists() ? TargetFolderFault::NotAFolder : TargetFolderFault::Missing};
 }
 
 bool TargetTaken(const FolderItem& target) { return target.Exists() || target.Alias(); }

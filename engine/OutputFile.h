@@ -10,13 +10,17 @@
 
 namespace engine {
 
-// The file named outputName in the target folder, existing or not; nil when the folder does not
-// exist (or is not a folder): the job then says so and ends.
-FolderItem ResolveTargetFile(const QString& targetFolderPath, const QString& outputName);
-
 // Why a target folder cannot take files: gone, or something else than a folder stands there.
 enum class TargetFolderFault { Missing, NotAFolder };
-TargetFolderFault TargetFolderFaultOf(const QString& targetFolderPath);
+
+// The file named outputName in the target folder, existing or not; or, when the folder cannot take
+// it, no file and why: the job then says so and ends. Whether it can is decided once, here, and the
+// answer carried, so the message never rests on a second look that could see otherwise.
+struct ResolvedTarget {
+  FolderItem file;  // nil when there is a fault
+  std::optional<TargetFolderFault> fault;
+};
+ResolvedTarget ResolveTargetFile(const QString& targetFolderPath, const QString& outputName);
 
 // Whether something stands under the target's name: a file, a folder or a symbolic link, a
 // dangling one too. The job asks before it replaces any of them.

@@ -33,12 +33,13 @@ public:
 private:
   bool SetUp();
   void Loop();
-  ImageEnd AwaitImage();
+  bool StopAnsweredNo();
+  void AwaitImage();
   ImageEnd ProcessImage();
 
   ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
-  ImageEnd TargetFolderUnusable();
+  ImageEnd TargetFolderUnusable(TargetFolderFault fault);
   ImageEnd WriteFailed(const IOException& error);
   void AdvanceCounters();
   void EndJob();
@@ -145,46 +146,44 @@ bool ResizeJob::SetUp() {
 void ResizeJob::Loop() {
   for (;;) {
     if (remaining_ <= 0) return EndJob();
-    if (AwaitImage() == ImageEnd::EndJob) return EndJob();
+    if (StopAnsweredNo()) return EndJob();
+    AwaitImage();
     if (ProcessImage() == ImageEnd::EndJob) return EndJob();
     host_.Yield();
   }
 }
 
+// The loop head's stop question, asked while the window still shows the last image done: a stop
+// requested while an image was under way is asked about before the next one, never in the middle
+// of one. The workers start nothing new while it is open. An answer other than Yes or No lets the
+// next image go ahead and asks again before the one after.
+bool ResizeJob::StopAnsweredNo() {
+  if (!host_.StopRequested()) return false;
+  lookahead_->SetPaused(true);
+  const StopAnswer answer = host_.AskToContinue();
+  lookahead_->SetPaused(false);
+  if (answer == StopAnswer::Other) return false;
+  host_.ClearStopRequest();
+  if (answer == StopAnswer::Yes) return false;
+  endedEarly_ = true;
+  return true;
+}
+
 // Shows which image is next and waits until it is ready, its stage lit: Reading until its header
-// is judged, Resizing while its pixels are drawn. A stop requested meanwhile (or before) is asked
-// about at once, with every indicator idle and the workers holding still.
-ImageEnd ResizeJob::AwaitImage() {
+// is judged, Resizing while its pixels are drawn.
+void ResizeJob::AwaitImage() {
   host_.ShowProgress(imageNumber_, static_cast<int32_t>(names_.size()));
   LightOnly(Indicator::Reading);
   host_.Refresh();
-  bool asked = false;  // an answer other than Yes or No lets this image go ahead unasked
   for (;;) {
-    if (host_.StopRequested() && !asked) {
-      lookahead_->SetPaused(true);
-      LightOnly(std::nullopt);
-      host_.Refresh();
-      const StopAnswer answer = host_.AskToContinue();
-      lookahead_->SetPaused(false);
-      if (answer == StopAnswer::No) {
-        host_.ClearStopRequest();
-        endedEarly_ = true;
-        return ImageEnd::EndJob;
-      }
-      if (answer == StopAnswer::Yes) host_.ClearStopRequest();
-      asked = true;
-      LightOnly(Indicator::Reading);
-    }
     const ImageLookahead::Stage stage = lookahead_->StageOf(listIndex_);
-    if (stage == ImageLookahead::Stage::Ready) return ImageEnd::Next;
+    if (stage == ImageLookahead::Stage::Ready) return;
     if (stage == ImageLookahead::Stage::Drawing) {
       LightOnly(Indicator::Resizing);
       host_.ShowSource(names_[listIndex_], lookahead_->InfoOf(listIndex_));
     }
     host_.Refresh();
-    Thread::Await([&] {
-      return lookahead_->StageOf(listIndex_) != stage || (host_.StopRequested() && !asked);
-    });
+    Thread::Await([&] { return lookahead_->StageOf(listIndex_) != stage; });
   }
 }
 
@@ -219,8 +218,9 @@ ImageEnd ResizeJob::ProcessImage() {
 
   LightOnly(Indicator::Writing);
   host_.Refresh();
-  const FolderItem target = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
-  if (target.IsNil()) return TargetFolderUnusable();
+  const ResolvedTarget resolved = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
+  if (resolved.fault) return TargetFolderUnusable(*resolved.fault);
+  const FolderItem& target = resolved.file;
   if (!FitsAFileName(outputName))
     return WriteFailed(IOException(target.AbsolutePath().toStdString(), NameTooLongReason().toStdString()));
 
@@ -272,10 +272,10 @@ ImageEnd ResizeJob::SkipImage(const SkipReason& reason, const QString& name) {
   return ImageEnd::Next;
 }
 
-ImageEnd ResizeJob::TargetFolderUnusable() {
+ImageEnd ResizeJob::TargetFolderUnusable(TargetFolderFault fault) {
   LightOnly(std::nullopt);
   host_.Refresh();
-  if (TargetFolderFaultOf(settings_.DefaultTargetFolder) == TargetFolderFault::NotAFolder)
+  if (fault == TargetFolderFault::NotAFolder)
     host_.Report(JobProblem{JobProblem::TargetNotAFolder, settings_.DefaultTargetFolder, {}, {}});
   else
     host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr QStringView kFactoryWatermarkText =
 
 // Slot order (a key's slot is its row). Columns: key, writing position, field, factory text,
 // old-preset fill.
-const std::array<PresetKey, kPresetKeyCount> kKeys = {{
+const auto kKeys = std::to_array<PresetKey>({
     {u"PrefTabIDX", 0, &CS::PrefTabIndex, u"0", Factory, {}},
     {u"ResizeMenuIDX", 1, &CS::ResizeMenuIndex, u"1", Factory, {}},
     {u"SizePercent", 2, &CS::ZielFotoProzent, u"31", Factory, {}},
@@ -77,7 +78,9 @@ const std::array<PresetKey, kPresetKeyCount> kKeys = {{
     {u"LimitDateMMenu_", 58, &CS::LimitDateMMenu, u"0", Factory, {}},
     {u"LimitDateCRange_", 59, &CS::LimitDateCRange, u"1010201011112011", Factory, {}},
     {u"LimitDateMRange_", 60, &CS::LimitDateMRange, u"1010201011112011", Factory, {}},
-}};
+});
+// The count every slot array is sized by is this table's length.
+static_assert(std::tuple_size_v<decltype(kKeys)> == kPresetKeyCount);
 
 int hexDigit(QChar c) {
   const char16_t u = c.unicode();

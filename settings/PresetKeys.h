@@ -9,6 +9,7 @@
 #include <array>
 #include <variant>
 
+// The rows of the table; PresetKeys.cpp checks it against the table at compile time.
 inline constexpr int kPresetKeyCount = 61;
 
 // The value texts of one preset, indexed by slot.

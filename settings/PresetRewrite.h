@@ -5,14 +5,16 @@
 // values. A link is read through but replaced by the file written (WritePresetFile). Only a property list (a "plist" root whose first child is a "dict") is ever rewritten,
 // and a file that no longer exists is not created again.
 #include "platform/FolderItem.h"
+#include "settings/PresetKeys.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 // A preset whose dict holds fewer nodes than this is an old preset, written before every key
-// existed.
-inline constexpr int32_t kFullPresetNodes = 121;
+// existed: a key node and a value node for every key, less one, so that a dict lacking only its
+// last value still counts as full.
+inline constexpr int32_t kFullPresetNodes = 2 * kPresetKeyCount - 1;
 
 // Throwing forms, for callers that handle failures themselves (the preset loader):
 // NilObjectException for a nil file or a file without a pair container or with a key lacking its

@@ -2,6 +2,7 @@
 
 #include "platform/gui/NestedLoop.h"
 #include "platform/gui/ShownText.h"
+#include "platform/gui/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +11,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// The window a dialog belongs to, so that the window manager keeps it above that window: the
+// active one, else ours in front (a job's question while another program is active).
+QWidget* DialogParent() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  const Window* front = Window::Frontmost();
+  return front ? front->TopLevel() : nullptr;
+}
+
+}  // namespace
+
 int QtDialogs::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(DialogParent());
   box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
   // The box wraps its text at 350 to 500 pixels: a wider word would run past its edge.
   constexpr int kWidestWord = 340;
@@ -41,7 +54,7 @@ int QtDialogs::ShowMessage(const MessageRequest& request) {
 }
 
 QString QtDialogs::SelectFolder(const FolderRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow());
+  QFileDialog dialog(DialogParent());
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   // Qt's folder chooser has no prompt line of its own, so the prompt follows the title.
@@ -59,13 +72,13 @@ QString QtDialogs::SelectFolder(const FolderRequest& request) {
 
 QString QtDialogs::GetOpenFile(const QString& prompt, const QStringList& nameFilters) {
   NestedLoopScope nested;
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), prompt, QString(),
+  return QFileDialog::getOpenFileName(DialogParent(), prompt, QString(),
                                       nameFilters.join(QStringLiteral(";;")));
 }
 
 std::optional<QColor> QtDialogs::SelectColor(const QColor& initial, const QString& prompt) {
   NestedLoopScope nested;
-  const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), prompt);
+  const QColor chosen = QColorDialog::getColor(initial, DialogParent(), prompt);
   if (!chosen.isValid()) return std::nullopt;
   return chosen;
 }

@@ -21,11 +21,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
 std::vector<Window*> openWindows;
+int closingNow = 0;  // windows whose close is under way
 }
 
 Window::Window() : widget_(new WindowWidget(this)) {
@@ -100,6 +102,9 @@ void Window::ApplyFlags() {
   if (!widget_) return;
   const bool shown = widget_->isVisible();
   Qt::WindowFlags flags = Qt::Window;
+  if (frame_ == MovableModalFrame || frame_ == ModalDialogFrame || frame_ == SheetFrame ||
+      frame_ == ModelessDialogFrame)
+    flags = Qt::Dialog;
   if (frame_ == FloatingFrame || frame_ == GlobalFloatingFrame) flags = Qt::Tool;
   if (frame_ == DrawerFrame) flags = Qt::Tool | Qt::FramelessWindowHint;
   if (frame_ == PlainBoxFrame || frame_ == ShadowedBoxFrame || frame_ == RoundedFrame)
@@ -110,7 +115,13 @@ void Window::ApplyFlags() {
     if (minimizeBox_) flags |= Qt::WindowMinimizeButtonHint;
     if (maximizeBox_ && resizable_) flags |= Qt::WindowMaximizeButtonHint;
   }
-  widget_->setWindowFlags(flags);
+  // A window made with its parent is that window's transient (WM_TRANSIENT_FOR on X11).
+  QWidget* parent = parent_ ? parent_->TopLevel() : nullptr;
+  if (widget_->parentWidget() != parent)
+    widget_->setParent(parent, flags);
+  else if (widget_->windowFlags() != flags)  // setting them anew makes a new native window
+    widget_->setWindowFlags(flags);
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating, drawer_);
   const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame || applicationModal_;
   widget_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   if (shown) widget_->show();
@@ -172,6 +183,11 @@ int Window::Top() const { return widget_ ? widget_->geometry().y() + MenuHeight(
 void Window::SetPlace(int left, int top) {
   if (!widget_) return;
   widget_->setGeometry(left, top - MenuHeight(), widget_->width(), widget_->height());
+  if (drawer_ && parent_) {
+    dockLeft_ = left - parent_->Left();
+    dockTop_ = top - parent_->Top();
+  }
+  DrawersFollow();  // at once; a move the platform reports comes to the same place
 }
 
 void Window::SetSize(int width, int height) {
@@ -207,7 +223,19 @@ void Window::Show() {
   }
   widget_->show();
   widget_->raise();
-  widget_->activateWindow();
+  if (drawer_)
+    KeepModalWindowsInFront();
+  else
+    widget_->activateWindow();
+}
+
+// A drawer shown while a modal window is open (its parent restored under a dialog) must not cover
+// the window that holds the input.
+void Window::KeepModalWindowsInFront() {
+  for (Window* window : openWindows)
+    if (window != this && window->widget_ && window->widget_->isVisible() && window->widget_->isModal())
+      window->widget_->raise();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget_) modal->raise();
 }
 
 void Window::Hide() {
@@ -225,41 +253,6 @@ void Window::ShowModal() {
     loop.exec();
   }
   modalLoop_ = nullptr;
-}
-
-void Window::ShowWithin(Window& parent, int facing) {
-  if (!widget_ || closing_ || &parent == this) return;
-  drawerParent_ = &parent;
-  drawerFacing_ = facing;
-  frame_ = DrawerFrame;
-  if (widget_->parentWidget() != parent.TopLevel()) widget_->setParent(parent.TopLevel());
-  ApplyFlags();
-  PlaceAsDrawer();
-  Show();
-}
-
-void Window::ShowModalWithin(Window& parent) {
-  if (drawerParent_ != &parent) {
-    ShowWithin(parent, drawerFacing_);
-    return;
-  }
-  Show();
-}
-
-void Window::PlaceAsDrawer() {
-  if (!drawerParent_ || !widget_) return;
-  const QRect parentFrame = drawerParent_->TopLevel()->frameGeometry();
-  const QRect parentContent(drawerParent_->Left(), drawerParent_->Top(), drawerParent_->Width(),
-                            drawerParent_->Height());
-  int left = parentContent.left() + (parentContent.width() - width_) / 2;
-  int top = parentFrame.bottom() + 1;
-  switch (drawerFacing_) {
-    case 2: left = parentFrame.left() - width_; top = parentContent.top(); break;
-    case 3: left = parentFrame.right() + 1; top = parentContent.top(); break;
-    case 4: top = parentFrame.top() - height_; break;
-    default: break;
-  }
-  SetPlace(left, top);
 }
 
 void Window::CentreOver(const Window* over) {
@@ -283,14 +276,16 @@ void Window::CentreOnMainScreen() {
 void Window::Close() {
   if (closing_ || !widget_) return;
   closing_ = true;
-  // Its drawers close first, as windows of their own: their close steps run and their accessors
-  // forget them before their widgets go with this window's.
+  // Its drawers and dialogs close first, as windows of their own: their close steps run and their
+  // accessors forget them before their widgets go with this window's.
   for (Window* window : OpenWindows())
-    if (window->drawerParent_ == this) window->Close();
+    if (window->parent_ == this) window->Close();
+  ++closingNow;
   std::erase(openWindows, this);
   struct Finish {  // even when a close handler throws, the window goes
     Window& window;
     ~Finish() {
+      --closingNow;
       if (window.modalLoop_) window.modalLoop_->quit();
       if (window.OnClosed) window.OnClosed();
       if (Application* app = Application::Instance()) app->WindowClosed();
@@ -311,8 +306,16 @@ Window::InUse::~InUse() {
 
 void Window::SetFocus() {
   if (!widget_) return;
+  if (closingNow > 0)
+    QTimer::singleShot(0, widget_, [this] { Activate(); });
+  else
+    Activate();
+}
+
+void Window::Activate() {
+  if (!widget_ || closing_) return;
+  widget_->raise();
   widget_->activateWindow();
-  widget_->setFocus(Qt::OtherFocusReason);
 }
 
 void Window::Refresh(bool eraseBackground) {

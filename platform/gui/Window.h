@@ -115,8 +115,18 @@ public:
   void Hide();
   // Shows the window modally and returns when it has closed or been hidden.
   void ShowModal();
-  // Shows the window as a drawer: a tool window against the parent's edge; facing 0 or 1 the lower
-  // edge, 2 the left, 3 the right, 4 the upper edge.
+  // The window this one belongs to (a dialog's, or a drawer's, see ShowWithin): it is made as that
+  // window's transient, so the window manager keeps it above that window and minimises and
+  // restores it with it; it closes before that window does. Set in Layout; nullptr: its own.
+  void SetParentWindow(Window* parent);
+  Window* ParentWindow() const { return parent_; }
+  // Shows the window as a drawer of parent: a tool window against the parent's edge; facing 0 or 1
+  // the lower edge, 2 the left, 3 the right, 4 the upper edge. A drawer already shown there keeps
+  // its place. From then on it keeps its place against the parent wherever that moves (the place
+  // its owner last gave it), and showing it never takes the keyboard focus from the parent. As the
+  // parent's transient it is minimised and restored with it by the window manager, which does so
+  // for a whole chain of transients at once: hiding and showing it here as well would map it while
+  // the parent is still minimised, and the manager would minimise the chain again (openbox).
   void ShowWithin(Window& parent, int facing = 1);
   // The drawer again, docked where it stands; it does not block (a sheet on the Mac).
   void ShowModalWithin(Window& parent);
@@ -135,6 +145,9 @@ public:
   private:
     Window& window_;
   };
+  // Gives the window the keyboard focus, its focused control keeping it. Asked for while another
+  // window closes, it comes once that one has gone, so that the closing window's hand-off to the
+  // window below cannot take it back.
   void SetFocus();
   void Refresh(bool eraseBackground = false);
   // Raises the window and the application to the front.
@@ -197,6 +210,11 @@ private:
   void LayOutWidgets();
   int MenuHeight() const;
   void PlaceAsDrawer();
+  bool IsDrawerOf(const Window* parent) const { return drawer_ && parent_ == parent; }
+  // A window's drawers keep their place against it as it moves.
+  void DrawersFollow();
+  void KeepModalWindowsInFront();
+  void Activate();
   void CentreOnMainScreen();
   void KeyPressed(const QString& key, int qtKey);
   void DetachWidget() { widget_ = nullptr; beingDestroyed_ = true; }
@@ -221,8 +239,12 @@ private:
   bool closing_ = false;
   bool beingDestroyed_ = false;
   int inUse_ = 0;
-  Window* drawerParent_ = nullptr;
+  Window* parent_ = nullptr;
+  bool drawer_ = false;
   int drawerFacing_ = 1;
+  // A drawer's place against its parent's content area, kept as its place is set.
+  int dockLeft_ = 0;
+  int dockTop_ = 0;
   QEventLoop* modalLoop_ = nullptr;
   std::vector<std::unique_ptr<RectControl>> controls_;
   std::vector<RectControl*> order_;

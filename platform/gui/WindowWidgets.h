@@ -82,9 +82,12 @@ protected:
     event->acceptProposedAction();
     DeliverEvent([&] { window_->Event_DropObject(paths); });
   }
+  // Its drawers follow each move the platform reports (on X11 with a window manager, every step of
+  // a drag), before the window hears of it.
   void moveEvent(QMoveEvent*) override {
-    if (window_ && !window_->building_ && !window_->beingDestroyed_ && isVisible())
-      DeliverEvent([this] { window_->Event_Moved(); });
+    if (!window_ || window_->building_ || window_->beingDestroyed_ || !isVisible()) return;
+    window_->DrawersFollow();
+    DeliverEvent([this] { window_->Event_Moved(); });
   }
   void resizeEvent(QResizeEvent*) override {
     if (!window_) return;

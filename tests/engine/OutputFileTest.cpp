@@ -25,24 +25,42 @@ PicturePtr Noise(int w, int h) {
 
 }  // namespace
 
+// The file in the folder, or no file and why the folder cannot take it, from the same look.
 TEST(OutputFile, ResolveTargetFile) {
   testsupport::TempDir dir;
   const QString folder = dir.qpath();
-  EXPECT_EQ(ResolveTargetFile(folder, "a.jpg").AbsolutePath(), folder + "/a.jpg");
-  EXPECT_TRUE(ResolveTargetFile(folder + "/gone", "a.jpg").IsNil());
-  EXPECT_TRUE(ResolveTargetFile("", "a.jpg").IsNil());
-  const QString file = folder + "/plain";
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
-  EXPECT_TRUE(ResolveTargetFile(file, "a.jpg").IsNil());
+  QFile plain(folder + "/plain");
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  ASSERT_TRUE(QFile::link(folder, folder + "/to-folder"));
+  ASSERT_TRUE(QFile::link(folder + "/never", folder + "/dangling"));
+  struct Case {
+    QString path;
+    std::optional<TargetFolderFault> fault;
+  };
+  const Case cases[] = {
+      {folder, std::nullopt},
+      {folder + "/to-folder", std::nullopt},
+      {folder + "/gone", TargetFolderFault::Missing},
+      {"", TargetFolderFault::Missing},
+      {folder + "/dangling", TargetFolderFault::Missing},
+      {folder + "/plain", TargetFolderFault::NotAFolder},
+  };
+  for (const Case& c : cases) {
+    const ResolvedTarget resolved = ResolveTargetFile(c.path, "a.jpg");
+    EXPECT_EQ(resolved.fault, c.fault) << c.path.toStdString();
+    if (c.fault)
+      EXPECT_TRUE(resolved.file.IsNil()) << c.path.toStdString();
+    else
+      EXPECT_EQ(resolved.file.AbsolutePath(), c.path + "/a.jpg");
+  }
 }
 
 TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   testsupport::TempDir dir;
   auto picture = Noise(120, 80);
   picture->HorizontalResolution = picture->VerticalResolution = 300;
-  const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg");
+  const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg").file;
   const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
 
   const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, 100), target, dates);
@@ -89,7 +107,7 @@ TEST(OutputFile, ALinkIsTakenAndReplacedNeverWrittenThrough) {
   };
   auto picture = Noise(16, 12);
   for (const Case& c : cases) {
-    const FolderItem target = ResolveTargetFile(folder, "out.jpg");
+    const FolderItem target = ResolveTargetFile(folder, "out.jpg").file;
     ASSERT_TRUE(QFile::link(c.leadsTo, target.AbsolutePath())) << c.what;
     EXPECT_TRUE(TargetTaken(target)) << c.what;
     const uint64_t written = WriteOutputFile(EncodeJpeg(*picture, 80), target, std::nullopt);
@@ -102,5 +120,5 @@ TEST(OutputFile, ALinkIsTakenAndReplacedNeverWrittenThrough) {
   EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), "keep me");
   EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-  EXPECT_FALSE(TargetTaken(ResolveTargetFile(folder, "out.jpg")));
+  EXPECT_FALSE(TargetTaken(ResolveTargetFile(folder, "out.jpg").file));
 }

@@ -4,6 +4,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Keyboard.h"
+#include "ui/main/MainWin.h"
 #include "ui/prefs/PrefWin.h"
 
 
@@ -62,6 +63,7 @@ void AboutPelbrixClass::Layout() {
   SetBackdrop(PelbrixInfoBG());  // none when the picture cannot be had: the plain background
   SetLook({.title = QStringLiteral("About Pelbrix"), .frame = SheetFrame, .width = 600, .height = 260,
            .minimizeBox = false, .maximizeBox = false, .resizable = false});
+  SetParentWindow(WindowInstance<MainWinClass>::Existing());
   SetPlacement(MainScreenPlacement);
 }
 

@@ -37,12 +37,10 @@ void Dock(Window& mainWindow) {
   list.SetSize(kDockWidth, kDockHeight);
 }
 
+// A drawer moves with its window on its own (Window::ShowWithin); this only brings the list back
+// where it is not shown though the triangle is open.
 void MainMoved(Window& mainWindow, const DisclosureTriangle& opener) {
-  if (!opener.Value()) return;
-  FileSizeWinClass& list = FileSizeWin();
-  list.SetFrame(Window::DrawerFrame);
-  ShowDocked(mainWindow);
-  list.ShowModalWithin(mainWindow);
+  if (opener.Value()) ShowDocked(mainWindow);
 }
 
 void MainMinimized(DisclosureTriangle& opener) {

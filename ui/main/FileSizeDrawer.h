@@ -22,7 +22,7 @@ inline constexpr int kDockHeight = 100;
 void OpenerAction(Window& mainWindow, const DisclosureTriangle& opener);
 // The triangle closes with the main window: the list closes too (when it was ever made).
 void OpenerClose();
-// While the triangle is open: dock the list again and show it.
+// While the triangle is open: the list shown, docked (it has moved with the main window already).
 void MainMoved(Window& mainWindow, const DisclosureTriangle& opener);
 // Hide the list and close the triangle.
 void MainMinimized(DisclosureTriangle& opener);

@@ -35,6 +35,8 @@ void JobPresenter::ShowSourceFileSize(uint64_t bytes) {
 
 void JobPresenter::ShowOutputName(const QString& sourceName, const QString& outputName) {
   SetLabel(Box::Destination, BoxLabel::Name, outputName);
+  // No file of that name is written yet: the previous image's size would pass for its.
+  SetLabel(Box::Destination, BoxLabel::FileSize, QString());
   SetNameLabelTextSize(Box::Source, jobtexts::NameLabelTextSize(sourceName));
   SetNameLabelTextSize(Box::Destination, jobtexts::NameLabelTextSize(outputName));
 }

@@ -1,6 +1,7 @@
 #include "ui/main/JobTexts.h"
 
 #include "platform/Text.h"
+#include "ui/main/SizeModeTexts.h"
 
 namespace jobtexts {
 
@@ -44,10 +45,10 @@ QString SizeLabelText(const engine::SizeLabel& label, int32_t percent) {
   switch (label.note) {
     case engine::SizeNote::None: return value;
     case engine::SizeNote::Percent: return value + " (" + Str(percent) + "%)";
-    case engine::SizeNote::Fixed: return value + " (Fixed)";
+    case engine::SizeNote::Fixed: return sizetexts::Fixed(label.value);
     case engine::SizeNote::Calculated: return value + " (calculated)";
     case engine::SizeNote::LongestSide: return value + " (longest side)";
-    case engine::SizeNote::Cropped: return value + " cropped";
+    case engine::SizeNote::Cropped: return sizetexts::Cropped(label.value);
     case engine::SizeNote::Landscape: return value + " (Landscape)";
     case engine::SizeNote::Portrait: return value + " (Portrait)";
   }

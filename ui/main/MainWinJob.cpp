@@ -66,10 +66,8 @@ bool MainWinClass::JobKeyCommand(const QString& key) {
         !JobRunning())
       EmptyBatch();
   }
-  if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) {
-    ResizeButtonThread.StopResizing = true;
-    ResizeButtonThread.Wake();  // a job waiting for its next image asks at once
-  }
+  // The job asks at its next loop head, once the image under way is done.
+  if ((key == QString(QChar(27)) || key == u".") && !UserCancelled()) ResizeButtonThread.StopResizing = true;
   return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "ui/main/MainWin.h"
+#include "ui/main/SizeModeTexts.h"
 
 namespace {
 
@@ -23,36 +24,20 @@ std::optional<QString> NamePreview(const CurrentSetting& s) {
   return std::nullopt;
 }
 
-// The ratio 4:3 and free-size modes, and a text that names no mode, leave the labels as they are.
+// A text that names no mode leaves the labels as they are, as the ratio 4:3 and free-size modes do.
 void SizeTexts(const CurrentSetting& s, OptionSummary& out) {
-  const QString calculated = QStringLiteral("Will be calculated");
-  switch (s.ResizeMenuIndex.Named().value_or(SizeMode::Ratio4x3)) {
-    case SizeMode::Percentage:
-      out.widthText = out.heightText = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
-      break;
-    case SizeMode::FixedSide:
-      if (TextEquals(s.WHFix, QStringLiteral("W"))) {
-        out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" (Fixed)");
-        out.heightText = calculated;
-      } else if (TextEquals(s.WHFix, QStringLiteral("H"))) {
-        out.widthText = calculated;
-        out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" (Fixed)");
-      }
-      break;
-    case SizeMode::LongestSide:
-      out.widthText = out.heightText = QStringLiteral("Longest side to ") + Str(s.LSide);
-      break;
-    case SizeMode::Crop:
-      out.widthText = Str(s.ZielFotoBreite) + QStringLiteral(" cropped");
-      out.heightText = Str(s.ZielFotoHoehe) + QStringLiteral(" cropped");
-      break;
-    case SizeMode::LandscapePortrait:
-      out.widthText = out.heightText = QStringLiteral("Landscape / Portrait");
-      break;
-    case SizeMode::Ratio4x3:
-    case SizeMode::FreeSize:
-      break;
-  }
+  const std::optional<SizeMode> mode = s.ResizeMenuIndex.Named();
+  if (!mode) return;
+  sizetexts::ModeFigures figures;
+  figures.percent = s.ZielFotoProzent;
+  figures.width = s.ZielFotoBreite;
+  figures.height = s.ZielFotoHoehe;
+  figures.longestSide = Str(s.LSide);
+  if (TextEquals(s.WHFix, QStringLiteral("W"))) figures.fixedSide = u'W';
+  if (TextEquals(s.WHFix, QStringLiteral("H"))) figures.fixedSide = u'H';
+  const sizetexts::LabelTexts texts = sizetexts::OfMode(*mode, figures);
+  out.widthText = texts.width;
+  out.heightText = texts.height;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ void PrefWinClass::Layout() {
   SetLook({.title = QStringLiteral("Preferences"), .frame = SheetFrame, .width = prefform::kWidth,
            .height = prefform::kHeight, .minimizeBox = false, .maximizeBox = false, .resizable = false,
            .applicationModal = true});
+  SetParentWindow(WindowInstance<MainWinClass>::Existing());
   CentreOver(WindowInstance<MainWinClass>::Existing());
 }
 

@@ -92,7 +92,7 @@ public:
   // The landscape and portrait values of the settings in their four fields. While their mode shows,
   // each field carries its text as the carried size.
   void ShowSideValues();
-  // The preset drawer closed itself (a click beside its list): the window takes it as closed.
+  // The preset drawer's close step, however it closes: the window takes it as closed.
   void DrawerClosed();
   // Selects the font of the settings in WMtxtFontMenu: the row of the stored name, else the stored
   // row when the menu has it, else the prompt row 0. So a changed font list never swaps the font.

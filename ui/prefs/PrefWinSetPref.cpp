@@ -7,15 +7,10 @@
 #include "platform/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
+#include "ui/main/SizeModeTexts.h"
 #include "ui/prefs/OptionTable.h"
 
 namespace {
-
-// The main window's two size labels as the size mode writes them.
-struct SizeTexts {
-  std::optional<QString> width;
-  std::optional<QString> height;
-};
 
 // A size field that holds no positive number gets the replacement, which the window then shows.
 void ReplaceNonPositive(TextField& field, const char* replacement) {
@@ -33,54 +28,49 @@ bool CheckedSide(const CheckBox& widthBox, const CheckBox& heightBox, const Text
 }
 
 // A width and height pair of fields into the settings.
-SizeTexts ApplyPair(CurrentSetting& s, const TextField& width, const TextField& height, const QString& note) {
+void ApplyPair(CurrentSetting& s, const TextField& width, const TextField& height) {
   s.ZielFotoBreite = ValInt(width.Text());
   s.ZielFotoHoehe = ValInt(height.Text());
-  return {Str(s.ZielFotoBreite) + note, Str(s.ZielFotoHoehe) + note};
 }
 
-// Only the chosen mode's values; a row that names no mode writes nothing, not even the mode.
-SizeTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
+// Only the chosen mode's values, and the main window's two size labels as the mode writes them; a
+// row that names no mode writes nothing, not even the mode. The two pair modes show their numbers
+// plainly; the others describe themselves.
+sizetexts::LabelTexts ApplySizeMode(PrefWinClass& w, CurrentSetting& s) {
   const std::optional<SizeMode> mode = w.ShownSizeMode();
   if (!mode) return {};
-  SizeTexts texts;
+  sizetexts::ModeFigures figures;
   switch (*mode) {
-    case SizeMode::Percentage:
-      s.ZielFotoProzent = w.PhotoSizeSlider->Value();
-      texts.width = texts.height = Str(s.ZielFotoProzent) + QStringLiteral("% of original Photo");
-      break;
-    case SizeMode::Ratio4x3: texts = ApplyPair(s, *w.FotoBreiteFeld, *w.FotoHoeheFeld, QString()); break;
-    case SizeMode::FreeSize: texts = ApplyPair(s, *w.FreeFotoBreiteFeld, *w.FreeFotoHoeheFeld, QString()); break;
+    case SizeMode::Percentage: s.ZielFotoProzent = w.PhotoSizeSlider->Value(); break;
+    case SizeMode::Ratio4x3: ApplyPair(s, *w.FotoBreiteFeld, *w.FotoHoeheFeld); break;
+    case SizeMode::FreeSize: ApplyPair(s, *w.FreeFotoBreiteFeld, *w.FreeFotoHoeheFeld); break;
     case SizeMode::Crop:
-      texts = ApplyPair(s, *w.CropFotoBreiteFeld, *w.CropFotoHoeheFeld, QStringLiteral(" cropped"));
+      ApplyPair(s, *w.CropFotoBreiteFeld, *w.CropFotoHoeheFeld);
       s.CropFactor = w.CropFactorSlider->Value();
       break;
     case SizeMode::FixedSide: {
       int32_t value = 0;
       if (!CheckedSide(*w.FixWCheckBox, *w.FixHCheckBox, *w.FixFotoBreiteFeld, *w.FixFotoHoeheFeld, s.WHFix, value))
         break;
-      const QString calculated = QStringLiteral("Will be calculated");
-      if (s.WHFix == u"W") {
-        s.ZielFotoBreite = value;
-        texts = {Str(value) + QStringLiteral(" (Fixed)"), calculated};
-      } else {
-        s.ZielFotoHoehe = value;
-        texts = {calculated, Str(value) + QStringLiteral(" (Fixed)")};
-      }
+      figures.fixedSide = s.WHFix.at(0).unicode();
+      (s.WHFix == u"W" ? s.ZielFotoBreite : s.ZielFotoHoehe) = value;
       break;
     }
     case SizeMode::LongestSide:
       s.LSide = ValInt(w.LongFotoBreiteFeld->Text());
-      texts.width = texts.height = QStringLiteral("Longest side to ") + w.LongFotoBreiteFeld->Text();  // as typed
+      figures.longestSide = w.LongFotoBreiteFeld->Text();  // as typed
       break;
     case SizeMode::LandscapePortrait:
       CheckedSide(*w.LPLwBox, *w.LPLhBox, *w.LPLwFeld, *w.LPLhFeld, s.LPL, s.LPLvalue);
       CheckedSide(*w.LPPwBox, *w.LPPhBox, *w.LPPwFeld, *w.LPPhFeld, s.LPP, s.LPPvalue);
-      texts.width = texts.height = QStringLiteral("Landscape / Portrait");
       break;
   }
   s.ResizeMenuIndex = *mode;
-  return texts;
+  figures.percent = s.ZielFotoProzent;
+  figures.width = s.ZielFotoBreite;
+  figures.height = s.ZielFotoHoehe;
+  if (*mode == SizeMode::Ratio4x3 || *mode == SizeMode::FreeSize) return {Str(s.ZielFotoBreite), Str(s.ZielFotoHoehe)};
+  return sizetexts::OfMode(*mode, figures);
 }
 
 void ApplyFileName(PrefWinClass& w, CurrentSetting& s) {
@@ -135,7 +125,7 @@ void PrefWinClass::SetPref() {
            {CropFotoBreiteFeld, "800"}, {CropFotoHoeheFeld, "600"}, {LPLwFeld, "800"}, {LPLhFeld, "600"},
            {LPPwFeld, "600"}, {LPPhFeld, "800"}})
     ReplaceNonPositive(*field, replacement);
-  const SizeTexts sizeTexts = ApplySizeMode(*this, s);
+  const sizetexts::LabelTexts sizeTexts = ApplySizeMode(*this, s);
 
   ApplyFileName(*this, s);
   ApplyWatermarks(*this, s);

@@ -7,9 +7,13 @@
 
 namespace {
 
+// Opened, the drawer's list takes the keys, as its open step gives it the focus; a drawer takes the
+// focus from its window at no other time.
 void ShowDrawer(PrefWinClass& prefs) {
   PresetWinClass& drawer = PresetWin();
-  if (!drawer.Visible()) drawer.ShowWithin(prefs, 1);
+  if (drawer.Visible()) return;
+  drawer.ShowWithin(prefs, 1);
+  drawer.SetFocus();
 }
 
 // A drawer that is not there needs no closing: none is built for it.
@@ -20,7 +24,8 @@ void CloseDrawer() {
 }  // namespace
 
 // What the window shows decides, not the triangle alone: a drawer that went some other way (its
-// own close box) shows again on the next press.
+// own close box) shows again on the next press. Closing clears the triangle in the drawer's own
+// close step (DrawerClosed), whichever way it closes.
 void PrefWinClass::PresetWinButton_Action() {
   const PresetWinClass* drawer = WindowInstance<PresetWinClass>::Existing();
   if (!drawer || !drawer->Visible()) {
@@ -28,7 +33,6 @@ void PrefWinClass::PresetWinButton_Action() {
     PMOpener->SetValue(true);
   } else {
     CloseDrawer();
-    PMOpener->SetValue(false);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gui/TextControls.h"
 #include "platform/gui/Window.h"
 #include "settings/SettingsFiles.h"
+#include "ui/prefs/PrefWin.h"
 #include "ui/presets/PresetWin.h"
 
 
@@ -45,6 +46,9 @@ std::vector<FormRow> Form(const char* fieldName, const QString& actionCaption) {
 void Lay(Window& dialog, const QString& title) {
   dialog.SetLook({.title = title, .frame = Window::MovableModalFrame, .width = 280, .height = 100,
                   .closeBox = false, .minimizeBox = false, .maximizeBox = false, .resizable = false});
+  // The preferences window is the one the drawer belongs to; the window manager keeps the dialog
+  // above it and minimises and restores it with it.
+  dialog.SetParentWindow(WindowInstance<PrefWinClass>::Existing());
   dialog.CentreOver(OpenPresetWindow());
 }
 
@@ -81,6 +85,7 @@ void RefillPresetWindow() {
 void ReturnToPresetWindow() {
   PresetWinClass* presets = OpenPresetWindow();
   if (!presets) return;
+  presets->PresetList->SetFocus();
   presets->SetFocus();
   presets->ApplyButtonRule();
 }

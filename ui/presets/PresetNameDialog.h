@@ -20,7 +20,8 @@ namespace presetdialog {
 // The form: the name field `fieldName`, the action PushButton1 (the default button), "Cancel"
 // PushButton2 (the cancel button) and the note StaticText1.
 std::vector<FormRow> Form(const char* fieldName, const QString& actionCaption);
-// The dialog's look and place: over the preset window (over the screen when there is none).
+// The dialog's look and place: a dialog of the preferences window, over the preset window (over
+// the screen when there is none).
 void Lay(Window& dialog, const QString& title);
 // Opening: the field offers the preset selected in the preset window ("" when none is, or when its
 // name is not a usable one), all of it selected so that typing replaces it, and holds the focus;
@@ -35,7 +36,8 @@ bool IsRefusedKey(const QString& key);
 QString SelectedPresetName();
 // After a change to the folder: the preset window, when one is open, lists it anew.
 void RefillPresetWindow();
-// Closing: the preset window, when one is open, takes the focus and sets its buttons by its list.
+// Closing: the preset window, when one is open, takes the focus, its list the keys, once the dialog
+// has gone; it sets its buttons by its list.
 void ReturnToPresetWindow();
 
 }  // namespace presetdialog

@@ -91,13 +91,13 @@ void PresetWinClass::Event_Activate() { ApplyButtonRule(); }
 
 bool PresetWinClass::Event_MouseDown(int x, int y) {
   Close();
-  if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) prefs->DrawerClosed();
   return false;
 }
 
 void PresetWinClass::Event_Close() {
   ButtRename->SetEnabled(false);
   ButtDelete->SetEnabled(false);
+  if (PrefWinClass* prefs = WindowInstance<PrefWinClass>::Existing()) prefs->DrawerClosed();
 }
 
 void PresetWinClass::ButtSave_Action() { AddWin().Show(); }

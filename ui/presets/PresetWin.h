@@ -25,9 +25,10 @@ public:
   void Event_Open() override;
   // The buttons by the list (ApplyButtonRule).
   void Event_Activate() override;
-  // A click on the background closes the drawer and tells the preferences window so.
+  // A click on the background closes the drawer.
   bool Event_MouseDown(int x, int y) override;
-  // Rename and Delete off: the next drawer starts without a selection.
+  // Rename and Delete off: the next drawer starts without a selection; the preferences window
+  // takes the drawer as closed.
   void Event_Close() override;
 
   // --- Methods ---

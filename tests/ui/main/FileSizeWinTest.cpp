@@ -247,6 +247,38 @@ TEST_F(FileSizeWinTest, TheListFollowsTheMainWindowMovedMinimisedAndRestored) {
   EXPECT_TRUE(FileSizeWin().Visible());
 }
 
+// The main window moved as a person moves it (the platform reports the move), and minimised and
+// restored: the list stays docked below it, and the main window keeps the keyboard focus. (The
+// offscreen platform activates every window it shows, as no window manager does with one that
+// asks not to be, so after the restore, which shows the list again, the list's wish is checked.)
+TEST_F(FileSizeWinTest, TheListStaysDockedAndTheMainWindowKeepsTheFocus) {
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  main->FileSizeOpener->SetValue(true);
+  main->SetFocus();
+  settle();
+  ASSERT_EQ(QApplication::activeWindow(), main->TopLevel());
+  const auto expectDocked = [&](const char* what) {
+    EXPECT_TRUE(FileSizeWin().Visible()) << what;
+    EXPECT_EQ(QPoint(FileSizeWin().Left(), FileSizeWin().Top()), QPoint(main->Left(), main->Top() + 220)) << what;
+  };
+  for (const QPoint place : {QPoint(260, 90), QPoint(31, 402)}) {
+    main->SetPlace(place.x(), place.y());
+    settle();
+    expectDocked("moved");
+    EXPECT_EQ(QApplication::activeWindow(), main->TopLevel());
+  }
+  main->TopLevel()->showMinimized();
+  settle();
+  EXPECT_FALSE(main->FileSizeOpener->Value());
+  main->TopLevel()->showNormal();
+  settle();
+  expectDocked("restored");
+  EXPECT_TRUE(main->FileSizeOpener->Value());
+  EXPECT_TRUE(FileSizeWin().TopLevel()->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
 TEST_F(FileSizeWinTest, KeysGoToTheMainWindowsCommandsAndTheListClosesWithTheMainWindow) {
   AddJobRows();
   main->FileSizeOpener->SetValue(true);

@@ -71,3 +71,22 @@ TEST_F(PrefWinDrawerTest, ItClosesWithTheWindowByEveryRoadAndANewWindowStartsWit
     EXPECT_FALSE(Shown());
   }
 }
+
+// The drawer is part of the preferences window: wherever that moves, the drawer stays against its
+// lower edge, and the window keeps the keyboard focus.
+TEST_F(PrefWinDrawerTest, TheDrawerStaysWithTheWindowAsItMoves) {
+  PrefWinClass& w = OpenFactory();
+  w.PresetWinButton->Push();
+  ASSERT_TRUE(Shown());
+  const QPoint offset(Drawer()->Left() - w.Left(), Drawer()->Top() - w.Top());
+  EXPECT_EQ(offset.x(), 0);
+  EXPECT_GE(offset.y(), w.Height());
+  w.SetFocus();
+  for (const QPoint place : {QPoint(20, 30), QPoint(400, 260), QPoint(133, 77)}) {
+    w.SetPlace(place.x(), place.y());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(QPoint(Drawer()->Left() - w.Left(), Drawer()->Top() - w.Top()), offset)
+        << place.x() << "," << place.y();
+    EXPECT_EQ(QApplication::activeWindow(), w.TopLevel());
+  }
+}

@@ -178,3 +178,29 @@ TEST_F(PrefWinSetPrefTest, TheSizeModesValuesAndLabels) {
     Restart();
   }
 }
+
+// The main window's size labels read the same whether a preset was just loaded or the preferences
+// window applied the same settings: one composition serves both windows.
+TEST_F(PrefWinSetPrefTest, BothWindowsWriteTheSameSizeTextsForTheSameSettings) {
+  const std::vector<presettest::Pairs> presets = {
+      {{"ResizeMenuIDX", "0"}, {"SizePercent", "55"}},
+      {{"ResizeMenuIDX", "2"}, {"FixedWH", "W"}, {"Width", "1200"}},
+      {{"ResizeMenuIDX", "2"}, {"FixedWH", "H"}, {"Height", "900"}},
+      {{"ResizeMenuIDX", "4"}, {"LongSide", "1024"}},
+      {{"ResizeMenuIDX", "5"}, {"Width", "700"}, {"Height", "500"}},
+      {{"ResizeMenuIDX", "6"}},
+  };
+  for (const presettest::Pairs& preset : presets) {
+    SCOPED_TRACE(preset.front().second.toStdString() + " " + preset.back().second.toStdString());
+    PrefWinClass& w = OpenWith(preset);
+    const QStringList loaded = {Main().ZielFotoBreiteFeld->Text(), Main().ZielFotoHoeheFeld->Text()};
+    EXPECT_FALSE(loaded.contains(QString()));
+    Main().ZielFotoBreiteFeld->SetText(QString());
+    Main().ZielFotoHoeheFeld->SetText(QString());
+    w.SetPref();
+    EXPECT_EQ(QStringList({Main().ZielFotoBreiteFeld->Text(), Main().ZielFotoHoeheFeld->Text()}), loaded);
+    w.Close();
+    Main().Close();
+    DeleteClosedWindows();
+  }
+}

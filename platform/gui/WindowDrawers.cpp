@@ -1,0 +1,54 @@
+// Windows that belong to another: dialogs made with their parent window, and drawers, which also
+// keep their place against it.
+#include "platform/gui/Window.h"
+
+#include <QRect>
+#include <QWidget>
+
+void Window::SetParentWindow(Window* parent) {
+  if (parent == this) return;
+  parent_ = parent;
+  ApplyFlags();
+}
+
+void Window::ShowWithin(Window& parent, int facing) {
+  if (!widget_ || closing_ || &parent == this) return;
+  const bool shownThere = IsDrawerOf(&parent) && Visible();
+  drawerFacing_ = facing;
+  if (!IsDrawerOf(&parent) || frame_ != DrawerFrame) {
+    drawer_ = true;
+    frame_ = DrawerFrame;
+    SetParentWindow(&parent);
+  }
+  if (!shownThere) PlaceAsDrawer();
+  Show();
+}
+
+void Window::ShowModalWithin(Window& parent) {
+  if (!IsDrawerOf(&parent)) {
+    ShowWithin(parent, drawerFacing_);
+    return;
+  }
+  Show();
+}
+
+void Window::PlaceAsDrawer() {
+  if (!drawer_ || !parent_ || !widget_) return;
+  const QRect parentFrame = parent_->TopLevel()->frameGeometry();
+  const QRect parentContent(parent_->Left(), parent_->Top(), parent_->Width(), parent_->Height());
+  int left = parentContent.left() + (parentContent.width() - width_) / 2;
+  int top = parentFrame.bottom() + 1;
+  switch (drawerFacing_) {
+    case 2: left = parentFrame.left() - width_; top = parentContent.top(); break;
+    case 3: left = parentFrame.right() + 1; top = parentContent.top(); break;
+    case 4: top = parentFrame.top() - height_; break;
+    default: break;
+  }
+  SetPlace(left, top);
+}
+
+// Hidden drawers move too, so that they show again in their place.
+void Window::DrawersFollow() {
+  for (Window* window : OpenWindows())
+    if (window->IsDrawerOf(this)) window->SetPlace(Left() + window->dockLeft_, Top() + window->dockTop_);
+}

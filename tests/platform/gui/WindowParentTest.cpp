@@ -1,0 +1,150 @@
+// Windows that belong to another: a dialog made with its parent window is that window's
+// transient and closes before it; a drawer keeps its place against its parent wherever the parent
+// moves, and neither showing it nor the parent's moves take the keyboard focus from the parent.
+#include "GuiTestSupport.h"
+#include "platform/gui/QtDialogs.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using guitest::FormWindow;
+using guitest::Open;
+
+namespace {
+
+// Lets the platform deliver what it has queued (moves, activations, deferred calls).
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+QWindow* Handle(const Window& window) { return window.TopLevel()->windowHandle(); }
+
+QPoint PlaceOf(const Window& window) { return {window.Left(), window.Top()}; }
+
+// A small window of its own, shown as it is built.
+class Small : public FormWindow {
+public:
+  Small() : FormWindow({}, true) {}
+  void Layout() override {
+    SetTitle("Small");
+    SetSize(200, 80);
+    SetResizable(false);
+  }
+};
+
+}  // namespace
+
+TEST(WindowParent, ADialogIsItsParentsTransientAndClosesBeforeIt) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  std::vector<QString> closed;
+  parent->onClose = [&] { closed.push_back("parent"); };
+  auto* dialog = new FormWindow({}, true);
+  dialog->onClose = [&] { closed.push_back("dialog"); };
+  dialog->SetParentWindow(&*parent);
+  dialog->SetFrame(Window::MovableModalFrame);
+  dialog->Construct();
+  Settle();
+  ASSERT_NE(Handle(*dialog), nullptr);
+  EXPECT_EQ(Handle(*dialog)->transientParent(), Handle(*parent));
+  EXPECT_EQ(dialog->ParentWindow(), &*parent);
+  parent->Close();
+  EXPECT_EQ(closed, (std::vector<QString>{"dialog", "parent"}));
+}
+
+TEST(WindowParent, ADrawerKeepsThePlaceItWasGivenWhereverItsParentMoves) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  parent->SetPlace(100, 120);
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*parent, 1);
+  Settle();
+  ASSERT_NE(Handle(*drawer), nullptr);
+  EXPECT_EQ(Handle(*drawer)->transientParent(), Handle(*parent));
+  // Its owner places it against the parent as it pleases (as the main window docks its list).
+  drawer->SetPlace(parent->Left() + 30, parent->Top() + 200);
+  const QPoint offset = PlaceOf(*drawer) - PlaceOf(*parent);
+
+  // Hidden meanwhile, it shows again in its place; shown within the parent again, it stays there.
+  struct Move {
+    const char* what;
+    QPoint to;
+    bool hiddenMeanwhile;
+  };
+  for (const Move& m : {Move{"shown", {300, 260}, false}, Move{"hidden", {40, 50}, true},
+                        Move{"shown again", {410, 20}, false}}) {
+    if (m.hiddenMeanwhile) drawer->Hide();
+    parent->SetPlace(m.to.x(), m.to.y());
+    Settle();
+    if (m.hiddenMeanwhile) drawer->Show();
+    drawer->ShowWithin(*parent, 1);
+    EXPECT_EQ(PlaceOf(*drawer) - PlaceOf(*parent), offset) << m.what;
+    EXPECT_EQ(PlaceOf(*parent), m.to) << m.what;
+  }
+}
+
+// The offscreen platform activates every window it shows, the way no window manager activates a
+// window that asks not to be; so the drawer's wish is checked, and the parent's focus after moves.
+TEST(WindowParent, ADrawerNeverTakesTheFocusFromItsParent) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*parent, 1);
+  Settle();
+  EXPECT_TRUE(drawer->TopLevel()->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(parent->TopLevel()->testAttribute(Qt::WA_ShowWithoutActivating));
+  parent->SetFocus();
+  Settle();
+  ASSERT_EQ(QApplication::activeWindow(), parent->TopLevel());
+  for (int step = 1; step <= 3; ++step) {
+    parent->SetPlace(50 * step, 40 * step);
+    Settle();
+    drawer->ShowModalWithin(*parent);
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), parent->TopLevel()) << step;
+  }
+}
+
+// A window given the focus while another closes gets it once that one has gone: the closing
+// window's hand-off cannot take it back.
+TEST(WindowParent, FocusGivenWhileAWindowClosesComesAfterIt) {
+  auto below = Open(std::vector<FormRow>{}, true);
+  auto wanted = Open<Small>();
+  auto* closing = new FormWindow({}, true);
+  closing->SetParentWindow(&*below);
+  closing->onClose = [&] { wanted->SetFocus(); };
+  closing->Construct();
+  Settle();
+  ASSERT_EQ(QApplication::activeWindow(), closing->TopLevel());
+  closing->Close();
+  below->TopLevel()->activateWindow();  // what the closing window's going hands on
+  Settle();
+  EXPECT_EQ(QApplication::activeWindow(), wanted->TopLevel());
+}
+
+// A message box is made with the window it is about: the active one, else ours in front (a job's
+// question while another program is active).
+TEST(WindowParent, AMessageBoxBelongsToTheActiveWindowElseToOursInFront) {
+  auto back = Open(std::vector<FormRow>{}, true);
+  auto front = Open<Small>();
+  Settle();
+  for (const bool active : {true, false}) {
+    if (active)
+      back->SetFocus();
+    else
+      QApplication::setActiveWindow(nullptr);
+    Settle();
+    ASSERT_EQ(QApplication::activeWindow(), active ? back->TopLevel() : nullptr);
+    QWindow* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      parent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+      box->close();
+    });
+    MessageRequest request;
+    request.message = "Which window?";
+    request.buttons = {"OK"};
+    QtDialogs().ShowMessage(request);
+    EXPECT_EQ(parent, Handle(active ? *back : *front)) << (active ? "active" : "none active");
+  }
+}
