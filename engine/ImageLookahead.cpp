@@ -181,6 +181,8 @@ void ImageLookahead::Work() {
       return draw >= 0;
     });
     if (finishing_) return;
+    // There may be more to do than this: the next worker waiting looks (the window wakes only one).
+    workAvailable_.notify_one();
     const auto began = std::chrono::steady_clock::now();
     if (draw >= 0) Draw(lock, draw);
     else Judge(lock);
@@ -318,7 +320,8 @@ PreparedImage ImageLookahead::Take(int index) {
       ++first_;
     }
   }
-  workAvailable_.notify_all();
+  // One worker, which passes the word on: waking every worker cost the window 5 % of its time.
+  workAvailable_.notify_one();
   return image;
 }
 
