@@ -5,7 +5,6 @@
 #include "platform/gui/ControlEvents.h"
 #include "platform/gui/DropKinds.h"
 #include "platform/gui/KeyText.h"
-#include "platform/gui/RepaintPace.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Window.h"
 
@@ -47,7 +46,7 @@ private:
 // The top-level widget: turns Qt's window events into the window's events.
 class WindowWidget : public QWidget {
 public:
-  explicit WindowWidget(Window* window) : window_(window) { new RepaintPace(this); }
+  explicit WindowWidget(Window* window) : window_(window) {}
   ~WindowWidget() override {
     if (!window_) return;
     window_->DetachWidget();
