@@ -105,7 +105,7 @@ void RectControl::AcceptFileDrop(const QString& type) {
 }
 
 // Each setter applies only a change: applying a font looks it up and lays the widget out again,
-// which cost the window a third of its time when a job set a name label's size for every image.
+// which cost the window a quarter of its time when a job set a name label's size for every image.
 void RectControl::SetTextFont(const QString& name) {
   if (name == fontName_) return;
   fontName_ = name;
