@@ -2,7 +2,8 @@
 // The resize job as a person meets it: the real main window (offscreen), images dropped on it,
 // Resize pressed, while a 1-millisecond timer records the longest gap between two of its ticks,
 // that is the longest turn of the event loop. Optionally Esc is pressed once a number of images
-// are done, and the time until the stop question shows is taken.
+// are done, and the time until the stop question shows is taken. The drop itself can be timed the
+// same way, and the window thread's own processor time over the job is taken.
 //
 // XDG_CONFIG_HOME must point to a folder of the benchmark's own: the program writes its
 // first-run presets there.
@@ -14,14 +15,39 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
+#include <time.h>
 #include <vector>
 
 namespace enginebench {
+
+// Made before the application: the windows offscreen, and a preferences folder of the benchmark's
+// own, where the main window writes its first-run presets.
+class OffscreenWithOwnPreferences {
+public:
+  OffscreenWithOwnPreferences() {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    qputenv("XDG_CONFIG_HOME", folder_.path().toUtf8());
+  }
+
+private:
+  QTemporaryDir folder_;
+};
+
+inline const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
+
+// The system's load averages over 1, 5 and 15 minutes: the figures are noisy when it is high.
+inline QByteArray LoadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return "?";
+  return file.readAll().split(' ').mid(0, 3).join(' ');
+}
 
 struct WindowJobFigures {
   bool finished = false;   // the job ended within the time allowed
@@ -29,6 +55,11 @@ struct WindowJobFigures {
   double longestTurnMs = 0;
   int rows = 0;            // rows in the results list at the end
   std::optional<double> escAnsweredMs;  // from the Esc key to the stop question
+  double dropSeconds = 0;  // the drop, taken in (scan and order)
+  double dropLongestTurnMs = 0;
+  std::optional<double> firstRowSeconds;  // from pressing Resize to the first results row
+  double longestTurnToFirstRowMs = 0;     // from pressing Resize to the first results row
+  double windowCpuSeconds = 0;  // the window thread's own processor time over the job
 };
 
 struct WindowJobSettings {
@@ -36,7 +67,17 @@ struct WindowJobSettings {
   int quality = 80;
   QString targetFolder;
   int escAfterRows = 0;  // 0: no Esc
+  // The event loop's turns are measured by a timer of this interval; 0: not at all (the timer's
+  // own ticks would count in the window thread's processor time).
+  int tickMs = 1;
 };
+
+// The processor time the calling thread has used.
+inline double ThreadCpuSeconds() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return cpu.tv_sec + cpu.tv_nsec / 1e9;
+}
 
 inline void CloseAllWindows() {
   std::vector<Window*> open = Window::OpenWindows();
@@ -61,11 +102,27 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
   window.UseTarget = true;
   window.DefaultTargetFolder = s.targetFolder;
 
+  QElapsedTimer clock;
+  QTimer ticks;
+  ticks.setTimerType(Qt::PreciseTimer);
+  ticks.setInterval(std::max(1, s.tickMs));
+  qint64 lastTickNs = 0;
+  double* longest = &figures.dropLongestTurnMs;
+  auto tick = [&] {
+    const qint64 now = clock.nsecsElapsed();
+    *longest = std::max(*longest, (now - lastTickNs) / 1e6);
+    lastTickNs = now;
+  };
+  QObject::connect(&ticks, &QTimer::timeout, tick);
+
+  clock.start();
+  if (s.tickMs > 0) ticks.start();
   window.Event_DropObject(images);
-  QElapsedTimer setUp;
-  setUp.start();
-  while (window.JobIntake().Busy() && setUp.elapsed() < 60000)
+  while (window.JobIntake().Busy() && clock.elapsed() < 120000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  tick();
+  figures.dropSeconds = clock.nsecsElapsed() / 1e9;
+  ticks.stop();
 
   // The window is on screen, painted, before Resize is pressed.
   QElapsedTimer shown;
@@ -73,7 +130,6 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
   while (shown.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
   ScriptedDialogs dialogs;
-  QElapsedTimer clock;
   qint64 escSentNs = -1;
   if (s.escAfterRows > 0) {
     dialogs
@@ -84,17 +140,17 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
   }
 
   QEventLoop loop;
-  QTimer ticks;
-  ticks.setTimerType(Qt::PreciseTimer);
-  ticks.setInterval(1);
-  qint64 lastTickNs = 0;
+  // Without turns to measure, the end of the job is looked for now and then.
+  if (s.tickMs == 0) ticks.setInterval(50);
   const int started = window.JobsStarted();
+  longest = &figures.longestTurnMs;
   QObject::connect(&ticks, &QTimer::timeout, [&] {
-    const qint64 now = clock.nsecsElapsed();
-    figures.longestTurnMs = std::max(figures.longestTurnMs, (now - lastTickNs) / 1e6);
-    lastTickNs = now;
-    if (s.escAfterRows > 0 && escSentNs < 0 &&
-        FileSizeWin().ZielFileSizeListe->ListCount() >= s.escAfterRows) {
+    const int rows = FileSizeWin().ZielFileSizeListe->ListCount();
+    if (rows > 0 && !figures.firstRowSeconds) {
+      figures.firstRowSeconds = clock.nsecsElapsed() / 1e9;
+      figures.longestTurnToFirstRowMs = figures.longestTurnMs;
+    }
+    if (s.escAfterRows > 0 && escSentNs < 0 && rows >= s.escAfterRows) {
       QCoreApplication::postEvent(window.TopLevel(),
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
                                                 QString(QChar(27))));
@@ -104,12 +160,15 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
       loop.quit();
   });
 
+  const double cpuBefore = ThreadCpuSeconds();
   clock.start();
+  lastTickNs = 0;
   ticks.start();
   window.ResizeButton_Action();
   loop.exec();
   ticks.stop();
   figures.seconds = clock.nsecsElapsed() / 1e9;
+  figures.windowCpuSeconds = ThreadCpuSeconds() - cpuBefore;
   figures.finished = !window.JobRunning();
   figures.rows = FileSizeWin().ZielFileSizeListe->ListCount();
   dialogs.DropPending();

@@ -64,7 +64,7 @@ constexpr int kEscAfterImages = 5;
 constexpr double kSoakMaxMemoryGrowth = 50e6;
 constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
 
-const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
+using enginebench::Verdict;
 
 // ImageMagick's convert, not some other program of that name.
 QString ImageMagickConvert() {
@@ -185,10 +185,7 @@ void PrintTargets(const enginebench::SetFigures& f, double maxToVips) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  // The main window writes its first-run presets into a preferences folder of the benchmark's own.
-  QTemporaryDir preferences;
-  qputenv("XDG_CONFIG_HOME", preferences.path().toUtf8());
+  enginebench::OffscreenWithOwnPreferences environment;
   QApplication app(argc, argv);
   const QStringList arguments = app.arguments();
   const QString mode = arguments.size() > 1 ? arguments[1] : QString();
@@ -281,10 +278,8 @@ int main(int argc, char** argv) {
   else
     std::printf("  Esc after %d images: no stop question (%d rows)\n", kEscAfterImages, esc.rows);
 
-  QFile loadAverage(QStringLiteral("/proc/loadavg"));
-  loadAverage.open(QIODevice::ReadOnly);
   std::printf("targets (load average at the end: %s; %d cores for the process):\n",
-              loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData(), tools.cores);
+              enginebench::LoadAverage().constData(), tools.cores);
   for (size_t i = 0; i < figures.size(); ++i) PrintTargets(figures[i], sets[i].maxToVips);
   const double longestTurn = std::max(full.longestTurnMs, esc.longestTurnMs);
   std::printf("  responsiveness: longest event-loop turn %.1f ms (at most %.0f ms): %s\n",

@@ -61,7 +61,6 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
       options_(std::move(options)),
       workerCount_(std::max(1, options_.workers)),
       window_(std::max(2, kAheadPerWorker * workerCount_)),
-      entries_(size_t(paths_.size())),
       stages_(std::make_unique<std::atomic<uint8_t>[]>(size_t(paths_.size()))),
       storedSize_(settings_.size.width, settings_.size.height) {
   KeepPixelBuffersInTheHeaps();
@@ -107,8 +106,8 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
     figures_.cpuSeconds = cpuNs_ / 1e9;
     figures_.peakCountedBytes = peakCounted_;
     stopped_ = true;
-    entries_.clear();
-    entries_.shrink_to_fit();
+    entries_ = {};
+    first_ = nextToJudge_;
     counted_ = 0;
     held_ = 0;
   }
@@ -127,16 +126,18 @@ void ImageLookahead::Count(int64_t bytes) {
 }
 
 bool ImageLookahead::MayJudge() const {
-  return !judging_ && nextToJudge_ < int(entries_.size()) && nextToJudge_ < taken_ + window_;
+  return !judging_ && nextToJudge_ < int(paths_.size()) && nextToJudge_ < taken_ + window_;
 }
 
 int ImageLookahead::AdmitNext() {
-  // Everything before the first image still to be drawn is drawn, being drawn or needs nothing.
-  while (nextToAdmit_ < nextToJudge_ && (entries_[size_t(nextToAdmit_)].state == Entry::Done ||
-                                         entries_[size_t(nextToAdmit_)].state == Entry::Drawing))
+  // Everything before the first image still to be drawn is drawn, being drawn or needs nothing;
+  // the images no longer kept were all taken.
+  nextToAdmit_ = std::max(nextToAdmit_, first_);
+  while (nextToAdmit_ < nextToJudge_ && (EntryAt(nextToAdmit_).state == Entry::Done ||
+                                         EntryAt(nextToAdmit_).state == Entry::Drawing))
     ++nextToAdmit_;
   if (nextToAdmit_ >= nextToJudge_) return -1;
-  const Entry& first = entries_[size_t(nextToAdmit_)];
+  const Entry& first = EntryAt(nextToAdmit_);
   if (first.state != Entry::Judged) return -1;
   // The image the job waits for goes first; after it, the longest to draw of the images judged,
   // so that the job does not end waiting for a long image begun last. Memory is counted in job
@@ -150,7 +151,7 @@ int ImageLookahead::AdmitNext() {
   int best = -1;
   int64_t bestWork = -1;
   for (int i = nextToAdmit_; i < end; ++i) {
-    const Entry& entry = entries_[size_t(i)];
+    const Entry& entry = EntryAt(i);
     if (entry.state != Entry::Judged) continue;
     const int64_t room = i == nextToAdmit_ ? entry.need : entry.need + firstNeed;
     if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
@@ -160,7 +161,7 @@ int ImageLookahead::AdmitNext() {
     }
   }
   if (best < 0) return -1;
-  Entry& chosen = entries_[size_t(best)];
+  Entry& chosen = EntryAt(best);
   chosen.state = Entry::Drawing;
   chosen.counted = chosen.need;
   Count(chosen.need);
@@ -181,6 +182,8 @@ void ImageLookahead::Work() {
       return draw >= 0;
     });
     if (finishing_) return;
+    // There may be more to do than this: the next worker waiting looks (the window wakes only one).
+    workAvailable_.notify_one();
     const auto began = std::chrono::steady_clock::now();
     if (draw >= 0) Draw(lock, draw);
     else Judge(lock);
@@ -197,8 +200,8 @@ void ImageLookahead::Work() {
 void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   const uint64_t generation = generation_;
   auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
-  PreparedImage image = entries_[size_t(index)].image;
-  const int64_t admitted = entries_[size_t(index)].counted;
+  PreparedImage image = EntryAt(index).image;
+  const int64_t admitted = EntryAt(index).counted;
   lock.unlock();
   std::optional<int64_t> readmit;
   try {
@@ -214,8 +217,8 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   if (!keep) image = PreparedImage();  // freed before the lock is taken
   lock.lock();
   counted_ -= admitted;
-  if (!keep || dropped()) return;
-  Entry& entry = entries_[size_t(index)];
+  if (!keep || dropped() || !Holds(index)) return;
+  Entry& entry = EntryAt(index);
   if (readmit && entry.readmissions < kMostReadmissions) {
     // Nothing was drawn: the file takes more than was counted. It waits for room again.
     ++entry.readmissions;
@@ -243,7 +246,7 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   const uint64_t generation = generation_;
   const int index = nextToJudge_++;
   judging_ = true;
-  entries_[size_t(index)].state = Entry::Judging;
+  entries_.emplace_back().state = Entry::Judging;
   SizeSettings size = settings_.size;
   size.width = storedSize_.width();
   size.height = storedSize_.height();
@@ -260,8 +263,8 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   const int64_t work = draw ? DrawingWork(image.info) : 0;
   lock.lock();
   judging_ = false;
-  if (finishing_ || generation_ != generation) return;
-  Entry& entry = entries_[size_t(index)];
+  if (finishing_ || generation_ != generation || !Holds(index)) return;
+  Entry& entry = EntryAt(index);
   // The size this image stores is the one the next image starts from.
   if (draw && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
   entry.state = draw ? Entry::Judged : Entry::Done;
@@ -280,7 +283,7 @@ ImageLookahead::Stage ImageLookahead::StageOf(int index) const {
 
 void ImageLookahead::Publish(int index) {
   Stage stage = Stage::Ready;
-  switch (entries_[size_t(index)].state) {
+  switch (EntryAt(index).state) {
     case Entry::Unjudged:
     case Entry::Judging:
       stage = Stage::Reading;
@@ -297,26 +300,32 @@ void ImageLookahead::Publish(int index) {
 
 ImageInfo ImageLookahead::InfoOf(int index) const {
   std::lock_guard lock(mutex_);
-  if (index < 0 || index >= int(entries_.size())) throw OutOfBoundsException();
-  return entries_[size_t(index)].image.info;
+  if (index < 0 || index >= int(paths_.size())) throw OutOfBoundsException();
+  // Not judged yet, or taken: no header to show.
+  return Holds(index) ? EntryAt(index).image.info : ImageInfo();
 }
 
 PreparedImage ImageLookahead::Take(int index) {
   PreparedImage image;
   {
     std::lock_guard lock(mutex_);
-    if (index < taken_ || index >= int(entries_.size()) ||
-        entries_[size_t(index)].state != Entry::Done)
+    if (index < taken_ || !Holds(index) || EntryAt(index).state != Entry::Done)
       throw OutOfBoundsException();
-    Entry& entry = entries_[size_t(index)];
+    Entry& entry = EntryAt(index);
     image = std::move(entry.image);
     entry.image = PreparedImage();
     counted_ -= entry.counted;
     held_ -= entry.counted;
     entry.counted = 0;
     taken_ = index + 1;
+    // Taken images need no entry; one still in work (taken out of order) keeps its own.
+    while (!entries_.empty() && first_ < taken_ && entries_.front().state == Entry::Done) {
+      entries_.pop_front();
+      ++first_;
+    }
   }
-  workAvailable_.notify_all();
+  // One worker, which passes the word on: waking every worker cost the window 5 % of its time.
+  workAvailable_.notify_one();
   return image;
 }
 
@@ -332,13 +341,16 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
   {
     std::lock_guard lock(mutex_);
     ++generation_;
-    for (size_t i = size_t(std::max(index, 0)); i < entries_.size(); ++i) {
-      Entry& entry = entries_[i];
+    // Images before the entries kept were taken: nothing of theirs to drop.
+    index = std::max(index, first_);
+    while (first_ + int(entries_.size()) > index) {
+      const Entry& entry = entries_.back();
       // An image being drawn is counted until its worker ends; its result is dropped then.
       if (entry.state != Entry::Drawing) counted_ -= entry.counted;
       if (entry.state == Entry::Done) held_ -= entry.counted;
-      entry = Entry();
-      Publish(int(i));
+      stages_[size_t(first_) + entries_.size() - 1].store(uint8_t(Stage::Reading),
+                                                          std::memory_order_release);
+      entries_.pop_back();
     }
     nextToJudge_ = std::min(nextToJudge_, index);
     nextToAdmit_ = std::min(nextToAdmit_, index);

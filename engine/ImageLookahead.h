@@ -16,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,11 @@ private:
   };
 
   void Work();
+  // The entries kept: from first_ (the first image the job has not taken, or one still in work
+  // before it) to nextToJudge_. Lock held.
+  bool Holds(int index) const { return index >= first_ && index < first_ + int(entries_.size()); }
+  Entry& EntryAt(int index) { return entries_[size_t(index - first_)]; }
+  const Entry& EntryAt(int index) const { return entries_[size_t(index - first_)]; }
   void Draw(std::unique_lock<std::mutex>& lock, int index);
   void Judge(std::unique_lock<std::mutex>& lock);
   // Finish; letTheWindowRun: wait in Thread::Await, else block (a job being unwound).
@@ -100,7 +106,10 @@ private:
 
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
-  std::vector<Entry> entries_;
+  // Only the images that may be judged ahead of the job, not the whole job's: an entry (330
+  // bytes) for each of a million images took 330 MB, made by the window as the job started.
+  std::deque<Entry> entries_;
+  int first_ = 0;  // the image of entries_.front()
   // Each entry's Stage, for StageOf; Reading (0) at first.
   std::unique_ptr<std::atomic<uint8_t>[]> stages_;
   std::atomic<bool> stopped_ = false;

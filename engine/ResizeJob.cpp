@@ -65,6 +65,7 @@ private:
   std::optional<QSize> savedTargetSize_;  // the longest-side mode gets its width and height back
 
   OverwriteQuestion overwrite_;
+  OffThreadWorker writer_;  // the outputs, one after another
   std::optional<PendingSources> pendingSources_;
   std::unique_ptr<ImageLookahead> lookahead_;
   std::optional<SourceDates> sourceDates_;
@@ -238,7 +239,7 @@ ImageEnd ResizeJob::ProcessImage() {
       settings_.OFDateStatus ? sourceDates_ : std::optional<SourceDates>();
   uint64_t written = 0;
   try {
-    written = AwaitOffThread([&] { return WriteOutputFile(image.jpeg, target, dates); });
+    written = writer_.Await([&] { return WriteOutputFile(image.jpeg, target, dates); });
   } catch (const IOException& error) {
     return WriteFailed(error);
   }

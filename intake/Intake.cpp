@@ -40,6 +40,14 @@ std::optional<IntakeItem> Capture(const FolderItem& item) {
 
 enum class Dispatch { None, Files, Folder };
 
+// Whether a job list is still the one copied before: no array changed since (they share data).
+bool SameLists(const JobList& now, const JobList& before) {
+  return now.DateiNameListeArray.isSharedWith(before.DateiNameListeArray) &&
+         now.DateiPfadListeArray.isSharedWith(before.DateiPfadListeArray) &&
+         now.DateiDateCListeArray.isSharedWith(before.DateiDateCListeArray) &&
+         now.DateiDateMListeArray.isSharedWith(before.DateiDateMListeArray);
+}
+
 }  // namespace
 
 Intake::Intake(JobList& jobs, DropBuffer& drops, AppDropBuffer& appDrops, IntakeDisplay display,
@@ -190,22 +198,34 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     }
   }
 
-  // From here on the event loop does not run until the list is in order. A job started during
-  // the scan keeps its list: this drop waits for the job's end.
-  if (JobRunning()) {
-    held_.push_front(pending);
-    return false;
+  // The new list is made and ordered beside the job list, the event loop running meanwhile, and
+  // takes its place in one go; made again should the job list change meanwhile (emptied by its
+  // key). A job started meanwhile keeps its list: this drop waits for the job's end.
+  JobList next;
+  for (;;) {
+    const JobList before = jobs_;
+    next = dispatch != Dispatch::None && !settings.AddFilesStatus ? JobList() : before;
+    if (dispatch != Dispatch::None) {
+      for (const IntakeItem& item : found) {
+        next.Insert(item);
+        yield();
+      }
+    }
+    OrderJobList(next, settings.FileArrangement, settings.DateSorterDesc, [&yield] { yield(); });
+    if (JobRunning()) {
+      held_.push_front(pending);
+      return false;
+    }
+    if (SameLists(jobs_, before)) break;
   }
+  jobs_ = std::move(next);
   if (dispatch != Dispatch::None) {
-    if (!settings.AddFilesStatus) jobs_.Clear();
-    for (const IntakeItem& item : found) jobs_.Insert(item);
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)
       setStatus(IntakeStatus::NoImage);
     showStatus();
     if (count > 0) setStatus(IntakeStatus::ImagesLoaded, count);
   }
-  OrderJobList(jobs_, settings.FileArrangement, settings.DateSorterDesc);
   if (display_.setResizeEnabled) display_.setResizeEnabled(true);
   if (jobs_.AnzahlDatei() == 0) {
     setStatus(IntakeStatus::NoImage);

@@ -13,7 +13,7 @@
 
 class Date {
 public:
-  // The current moment.
+  // The current moment, to the millisecond.
   Date();
   // The given fields, rolled over where needed.
   Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

@@ -6,10 +6,14 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -38,12 +42,44 @@ QStringList wrapLines(const QString& text, const QFont& font, double wrapWidth) 
 
 }  // namespace
 
+bool FontFamilyInstalled(const QString& family) {
+  // Qt asks fontconfig every time (0.1 to 0.2 ms for a family that is not installed, which the
+  // window asked twice per image); the answer changes only when the application's fonts do.
+  static std::mutex mutex;
+  static QHash<QString, bool> known;
+  static uint64_t changes = 0;
+  static QPointer<QGuiApplication> watched;
+  uint64_t asked = 0;
+  {
+    std::lock_guard lock(mutex);
+    if (watched != qGuiApp) {  // the first question, or one in an application of its own
+      known.clear();
+      ++changes;
+      watched = qGuiApp;
+      if (qGuiApp)
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] {
+          std::lock_guard lock(mutex);
+          known.clear();
+          ++changes;
+        });
+    }
+    const auto found = known.constFind(family);
+    if (found != known.constEnd()) return *found;
+    asked = changes;
+  }
+  // Asked without the lock: the font database may tell of a change meanwhile.
+  const bool installed = QFontDatabase::hasFamily(family);
+  std::lock_guard lock(mutex);
+  if (asked == changes) known.insert(family, installed);
+  return installed;
+}
+
 QString DefaultSansFamily() {
   // Liberation Sans is close in width to the Mac fonts the forms were laid out with; DejaVu Sans
   // is wider but always there.
   static const QString family = [] {
     for (const char* name : {"Liberation Sans", "DejaVu Sans"})
-      if (QFontDatabase::hasFamily(QString::fromLatin1(name))) return QString::fromLatin1(name);
+      if (FontFamilyInstalled(QString::fromLatin1(name))) return QString::fromLatin1(name);
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }();
   return family;
@@ -53,7 +89,7 @@ QFont ResolveFont(const QString& family, double pixelSize, bool bold, bool itali
                   bool underline) {
   QString name = family.trimmed();
   if (name.isEmpty() || name.compare("System", Qt::CaseInsensitive) == 0 ||
-      name.compare("SmallSystem", Qt::CaseInsensitive) == 0 || !QFontDatabase::hasFamily(name))
+      name.compare("SmallSystem", Qt::CaseInsensitive) == 0 || !FontFamilyInstalled(name))
     name = DefaultSansFamily();
   QFont font(name);
   font.setPixelSize(std::max(1, int(std::lround(pixelSize > 0 ? pixelSize : 12))));

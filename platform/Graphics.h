@@ -80,6 +80,10 @@ private:
   int height_ = 0;
 };
 
+// Whether a font family is installed, as QFontDatabase::hasFamily says; asked once per family
+// until the application's fonts change. Any thread.
+bool FontFamilyInstalled(const QString& family);
+
 // The sans family used where a named font is not installed.
 QString DefaultSansFamily();
 

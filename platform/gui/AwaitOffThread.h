@@ -1,25 +1,97 @@
 #pragma once
-// Work the job waits for without holding up the window: a file written, memory given back.
+// Work the job waits for without holding up the window: files written, memory given back.
 #include "platform/gui/Thread.h"
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 
-// Runs `work` on a thread of its own while the job waits for it (the window goes on meanwhile);
-// returns its result or rethrows its exception.
+// A thread of its own, started with the first piece of work and kept until the object goes, that
+// runs the pieces it is given one after another while the job waits for each (the window goes on
+// meanwhile). Starting a thread for every file written cost the window 0.1 ms a file.
+class OffThreadWorker {
+public:
+  OffThreadWorker() = default;
+  // Ends the thread once the pieces given have run.
+  ~OffThreadWorker();
+  OffThreadWorker(const OffThreadWorker&) = delete;
+  OffThreadWorker& operator=(const OffThreadWorker&) = delete;
+
+  // Runs `work` on the thread; returns its result or rethrows its exception.
+  template <class F>
+  auto Await(F work) -> std::invoke_result_t<F>;
+
+private:
+  void Post(std::function<void()> piece);
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable given_;
+  std::deque<std::function<void()>> pieces_;
+  bool ending_ = false;
+  std::thread thread_;
+};
+
 template <class F>
-auto AwaitOffThread(F work) -> std::invoke_result_t<F> {
-  std::packaged_task<std::invoke_result_t<F>()> task(std::move(work));
-  auto result = task.get_future();
-  std::thread worker([&task, wake = Thread::Waker()] {
-    task();
+auto OffThreadWorker::Await(F work) -> std::invoke_result_t<F> {
+  // The task is the piece's own, so nothing of it stays on the waiter's stack once it is done.
+  auto task = std::make_shared<std::packaged_task<std::invoke_result_t<F>()>>(std::move(work));
+  auto result = task->get_future();
+  Post([task, wake = Thread::Waker()] {
+    (*task)();
     wake();
   });
-  struct Joiner {  // a job that is killed unwinds through here: the worker ends first
-    std::thread& worker;
-    ~Joiner() { worker.join(); }
-  } joiner{worker};
+  // A job that is killed unwinds through here: its work, which may use its stack, ends first.
+  struct Finisher {
+    std::future<std::invoke_result_t<F>>& pending;
+    ~Finisher() {
+      if (pending.valid()) pending.wait();
+    }
+  } finisher{result};
   Thread::Await([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
   return result.get();
+}
+
+inline OffThreadWorker::~OffThreadWorker() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  given_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+inline void OffThreadWorker::Post(std::function<void()> piece) {
+  {
+    std::lock_guard lock(mutex_);
+    pieces_.push_back(std::move(piece));
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  }
+  given_.notify_one();
+}
+
+inline void OffThreadWorker::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    given_.wait(lock, [this] { return ending_ || !pieces_.empty(); });
+    if (pieces_.empty()) return;
+    std::function<void()> piece = std::move(pieces_.front());
+    pieces_.pop_front();
+    lock.unlock();
+    piece();
+    piece = nullptr;  // its task goes on this thread, before the next piece
+    lock.lock();
+  }
+}
+
+// Runs `work` on a thread started for it alone while the job waits for it; returns its result or
+// rethrows its exception.
+template <class F>
+auto AwaitOffThread(F work) -> std::invoke_result_t<F> {
+  return OffThreadWorker().Await(std::move(work));
 }

@@ -104,41 +104,53 @@ void RectControl::AcceptFileDrop(const QString& type) {
   if (widget_) widget_->setAcceptDrops(true);
 }
 
+// Each setter applies only a change: applying a font looks it up and lays the widget out again,
+// which cost the window a quarter of its time when a job set a name label's size for every image.
 void RectControl::SetTextFont(const QString& name) {
+  if (name == fontName_) return;
   fontName_ = name;
-  ApplyStyle();
+  ApplyTextFont();
 }
 
 void RectControl::SetTextSize(int size) {
+  if (size == fontSize_) return;
   fontSize_ = size;
-  ApplyStyle();
+  ApplyTextFont();
 }
 
 void RectControl::SetBold(bool bold) {
+  if (bold == bold_) return;
   bold_ = bold;
-  ApplyStyle();
+  ApplyTextFont();
 }
 
 void RectControl::SetItalic(bool italic) {
+  if (italic == italic_) return;
   italic_ = italic;
-  ApplyStyle();
+  ApplyTextFont();
 }
 
 void RectControl::SetUnderline(bool underline) {
+  if (underline == underline_) return;
   underline_ = underline;
-  ApplyStyle();
+  ApplyTextFont();
 }
 
 void RectControl::SetTextColor(Color colour) {
+  if (hasTextColor_ && colour == textColor_) return;
   textColor_ = colour;
   hasTextColor_ = true;
-  ApplyStyle();
+  if (widget_) ApplyTextColor(textColor_.ToQColor());
 }
 
 void RectControl::ApplyStyle() {
   if (!widget_) return;
-  ApplyFont(ResolveFont(fontName_, fontSize_, bold_, italic_, underline_));
+  ApplyTextFont();
   if (hasTextColor_) ApplyTextColor(textColor_.ToQColor());
+}
+
+void RectControl::ApplyTextFont() {
+  if (widget_) ApplyFont(ResolveFont(fontName_, fontSize_, bold_, italic_, underline_));
 }
 
 void RectControl::ApplyFont(const QFont& font) { widget_->setFont(font); }

@@ -138,7 +138,8 @@ private:
   void PlaceWidgetByBounds();
   QWidget* HostWidget() const;
   QPoint HostOrigin() const;
-  void ApplyStyle();
+  void ApplyStyle();  // font and colour
+  void ApplyTextFont();
 
   Window& window_;
   QString name_;

@@ -22,7 +22,7 @@ QFont ResolveFont(const QString& name, int size, bool bold, bool italic, bool un
   } else if (name.compare("SmallSystem", Qt::CaseInsensitive) == 0) {
     font.setFamily(DefaultSansFamily());
     systemSize = kSmallSystemSize;
-  } else if (QFontDatabase::hasFamily(name)) {
+  } else if (FontFamilyInstalled(name)) {
     font.setFamily(name);
   } else {
     font.setFamily(DefaultSansFamily());

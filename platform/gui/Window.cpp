@@ -11,6 +11,7 @@
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/NestedLoop.h"
+#include "platform/gui/RepaintPace.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -32,6 +33,7 @@ int closingNow = 0;  // windows whose close is under way
 
 Window::Window() : widget_(new WindowWidget(this)) {
   content_ = new WindowContent(*this, widget_);
+  new RepaintPace(widget_);
   widget_->setAttribute(Qt::WA_DeleteOnClose, false);
   SetSize(width_, height_);
 }

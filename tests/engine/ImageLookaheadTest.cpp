@@ -121,6 +121,22 @@ TEST(ImageLookahead, DiscardReadsAReplacedSourceAgain) {
   EXPECT_TRUE(TakeWhenReady(lookahead, 2).output);
 }
 
+// A long job costs the look-ahead little more than its window ahead of the job: a million images
+// once took 330 MB in entries made for every one of them.
+TEST(ImageLookahead, AMillionImagesTakeOnlyTheWindowsEntries) {
+  testsupport::TempDir dir;
+  const QStringList paths(1000000, dir.qpath() + "/missing.jpg");
+  const testsupport::ChildCost cost = testsupport::MeasuredInChild([&] {
+    ImageLookahead lookahead(paths, LongestSide(100), Workers(2));
+    for (int i = 0; i < 1000; ++i)
+      if (!TakeWhenReady(lookahead, i).unreadable) return std::string("readable");
+    return std::string("taken");
+  });
+  ASSERT_TRUE(cost.finished);
+  EXPECT_EQ(cost.answer, "taken");
+  EXPECT_LT(cost.memoryGrowth, testsupport::MemoryBound(24 << 20));
+}
+
 // Mode "6" with a side that is neither "W" nor "H" keeps the size the image before it stored: sizes
 // pass on in job order, skipped images passing on nothing.
 TEST(ImageLookahead, AStoredSizePassesOnInJobOrder) {

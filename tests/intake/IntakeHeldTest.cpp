@@ -67,6 +67,31 @@ TEST(HeldDrops, AJobStartedDuringTheScanKeepsItsList) {
   EXPECT_EQ(Names(rig.jobs), Reversed(kRecursiveDiscovery));
 }
 
+// The batch emptied at any moment while a drop is taken in (the event loop runs at every yield)
+// stays emptied: the drop's images go onto the empty list, whether it was emptied during the scan
+// or while the new list was being made and ordered.
+TEST(HeldDrops, TheBatchEmptiedWhileADropIsTakenInStaysEmptied) {
+  SampleTree tree;
+  for (int emptyAtYield = 1;; ++emptyAtYield) {
+    IntakeRig rig;
+    rig.settings.AddFilesStatus = true;
+    rig.settings.FileArrangement = 0;
+    rig.jobs.Insert({"old.jpg", "/old.jpg", Date(), Date()});
+    bool emptied = false;
+    rig.display.onYield = [&] {
+      if (rig.display.yieldCalls != emptyAtYield) return;
+      rig.jobs.Clear();
+      emptied = true;
+    };
+    rig.intake.Event_DropObject(Items({tree.Path("c.png"), tree.Path("a.jpg"), tree.Path("B.JPG")}));
+    if (!emptied) {
+      EXPECT_EQ(Names(rig.jobs), QStringList({"a.jpg", "B.JPG", "c.png", "old.jpg"}));
+      break;
+    }
+    EXPECT_EQ(Names(rig.jobs), QStringList({"a.jpg", "B.JPG", "c.png"})) << "emptied at yield " << emptyAtYield;
+  }
+}
+
 TEST(HeldDrops, ADropDuringAnotherFollowsIt) {
   SampleTree tree;
   // The second drop arrives while the first one's items are gathered, or while its folder is

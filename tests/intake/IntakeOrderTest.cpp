@@ -1,5 +1,8 @@
 // The job list's order after a drop: by name, or by a date, ascending or descending.
 #include "SampleTree.h"
+#include "intake/JobListOrder.h"
+
+#include <algorithm>
 
 using namespace intaketest;
 
@@ -75,6 +78,38 @@ TEST(IntakeOrder, DateOrdersEqualTheExchangeSortOfTheDroppedList) {
       ReferenceExchangeSort(keys, expected, descending);
       EXPECT_EQ(Names(rig.jobs), expected) << "order " << arrangement << (descending ? " descending" : "");
     }
+}
+
+// A long list is ordered with the event loop let run every few milliseconds, and changes in one
+// step at the end: the loop never sees it half sorted.
+TEST(IntakeOrder, ALongSortLetsTheEventLoopRunAndReordersInOneStep) {
+  constexpr int kImages = 200000;
+  JobList unordered;
+  for (int i = 0; i < kImages; ++i) {
+    const int shuffled = int(int64_t(i) * 7919 % kImages);
+    const QString name = QStringLiteral("img_%1.jpg").arg(shuffled, 6, 10, QChar('0'));
+    unordered.Insert({name, "/" + name, Date(2020, 1, 1, 0, 0, shuffled), Date()});
+  }
+  for (int32_t arrangement : {0, 1}) {
+    JobList jobs = unordered;
+    int yields = 0;
+    bool untouched = true;
+    OrderJobList(jobs, arrangement, false, [&] {
+      ++yields;
+      untouched = untouched && jobs.DateiNameListeArray.isSharedWith(unordered.DateiNameListeArray) &&
+                  jobs.DateiDateCListeArray.isSharedWith(unordered.DateiDateCListeArray);
+    });
+    EXPECT_GT(yields, 0) << "order " << arrangement;
+    EXPECT_TRUE(untouched) << "order " << arrangement;
+    const QStringList& names = jobs.DateiNameListeArray;
+    const QList<Date>& dates = jobs.DateiDateCListeArray;
+    EXPECT_TRUE(arrangement == 0 ? std::is_sorted(names.begin(), names.end())
+                                 : std::is_sorted(dates.begin(), dates.end()));
+    int apart = 0;  // paths no longer beside their names
+    for (int i = 0; i < kImages; ++i)
+      apart += jobs.DateiPfadListeArray.at(i).mid(1) != names.at(i) ? 1 : 0;
+    EXPECT_EQ(apart, 0);
+  }
 }
 
 TEST(IntakeOrder, AnEmptyDropOrdersTheListAgain) {

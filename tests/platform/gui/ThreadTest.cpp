@@ -1,6 +1,7 @@
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"
 
 #include <QCoreApplication>
@@ -193,6 +194,62 @@ TEST(Thread, AwaitReturnsWhenAWorkerOrTheWindowWakesIt) {
   Thread::Await([&] { return done.load(); });
   other.join();
   EXPECT_TRUE(done);
+}
+
+// The pieces given to one worker run in turn on one thread of its own, kept from piece to piece,
+// while the job waits for each and the window goes on; a piece's exception reaches the job.
+TEST(Thread, AnOffThreadWorkerRunsItsPiecesOnOneThreadOfItsOwn) {
+  Job job;
+  std::vector<std::thread::id> ranOn;
+  std::atomic<bool> windowTurned = false;
+  bool turnedDuringPiece = false;
+  std::string failedPath;
+  job.body = [&] {
+    OffThreadWorker worker;
+    for (int i = 0; i < 3; ++i) ranOn.push_back(worker.Await([] { return std::this_thread::get_id(); }));
+    QTimer::singleShot(0, [&] { windowTurned = true; });
+    turnedDuringPiece = worker.Await([&] {
+      for (int i = 0; i < 500 && !windowTurned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      return windowTurned.load();
+    });
+    try {
+      worker.Await([]() -> uint64_t { throw IOException("/out/01.jpg", "disk full"); });
+    } catch (const IOException& error) {
+      failedPath = error.path();
+    }
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
+  ASSERT_EQ(ranOn.size(), 3u);
+  EXPECT_NE(ranOn[0], std::this_thread::get_id());
+  EXPECT_EQ(ranOn[1], ranOn[0]);
+  EXPECT_EQ(ranOn[2], ranOn[0]);
+  EXPECT_TRUE(turnedDuringPiece);
+  EXPECT_EQ(failedPath, "/out/01.jpg");
+}
+
+// A job killed while it waits for a piece unwinds only once the piece, which may write to the
+// job's stack, has ended.
+TEST(Thread, AJobKilledWhileItWaitsForAPieceUnwindsAfterThePiece) {
+  Job job;
+  std::atomic<bool> pieceBegun = false;
+  std::atomic<bool> pieceEnded = false;
+  job.body = [&] {
+    OffThreadWorker worker;
+    int onTheJobsStack = 0;
+    worker.Await([&] {
+      pieceBegun = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      onTheJobsStack = 1;
+      pieceEnded = true;
+    });
+    ADD_FAILURE() << "the job went on after it was killed " << onTheJobsStack;
+  };
+  job.Run();
+  ASSERT_TRUE(RunUntil([&] { return pieceBegun.load(); }));
+  job.Kill();
+  EXPECT_TRUE(pieceEnded);
+  EXPECT_EQ(job.State(), Thread::NotRunning);
 }
 
 #include "GuiTestSupport.h"

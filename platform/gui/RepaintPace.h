@@ -1,0 +1,26 @@
+#pragma once
+// Paces a top-level widget's repaints to the screen's rate: a repaint asked for less than a frame
+// after the last one waits for the frame's end, and whatever changed meanwhile is painted with
+// it. A job that changes the main window's labels a thousand times a second so repaints them
+// sixty times (repainting at every turn of the event loop took 40 % of the window thread).
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+class RepaintPace : public QObject {
+public:
+  // Paces `window`'s repaints from now on; goes with the widget.
+  explicit RepaintPace(QWidget* window);
+
+  static constexpr int kFrameMs = 16;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QWidget* window_;
+  QElapsedTimer sinceRepaint_;
+  QTimer frameEnd_;
+};

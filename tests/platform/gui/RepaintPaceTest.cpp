@@ -1,0 +1,62 @@
+// A window whose controls change at every turn of the event loop repaints at the screen's rate,
+// and what changed last is on the screen a frame later.
+#include "GuiTestSupport.h"
+
+#include "platform/gui/RepaintPace.h"
+#include "platform/gui/TextControls.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+using guitest::Open;
+
+namespace {
+
+// Counts a widget's paints and notes the text it showed when last painted.
+class Paints : public QObject {
+public:
+  explicit Paints(Label& label) : label_(label) { label.Widget()->installEventFilter(this); }
+  int count = 0;
+  QString lastPainted;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++count;
+      lastPainted = label_.Text();
+    }
+    return false;
+  }
+
+private:
+  Label& label_;
+};
+
+}  // namespace
+
+TEST(RepaintPace, ChangesAtEveryTurnArePaintedAtTheScreensRateAndTheLastOneShows) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::Label, "Progress").At(10, 10, 200, 20)}, true);
+  auto* label = window->Get<Label>("Progress");
+  QCoreApplication::processEvents();
+  Paints paints(*label);
+  constexpr int kMs = 400;
+  QElapsedTimer clock;
+  clock.start();
+  int changes = 0;
+  while (clock.elapsed() < kMs) {
+    label->SetText(QStringLiteral("Image %1").arg(++changes));
+    QCoreApplication::processEvents();
+  }
+  const QString last = label->Text();
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 4 * RepaintPace::kFrameMs) QCoreApplication::processEvents();
+
+  EXPECT_GT(changes, 200) << "the loop turned too slowly to tell";
+  // One paint a frame, with room for a slow machine's timers.
+  EXPECT_LE(paints.count, 2 * (kMs / RepaintPace::kFrameMs + 2));
+  EXPECT_GT(paints.count, 2);
+  EXPECT_EQ(paints.lastPainted, last);
+}
