@@ -53,14 +53,21 @@ int64_t FromQtYear(int qtYear) { return qtYear < 0 ? int64_t(qtYear) + 1 : qtYea
 }  // namespace
 
 Date::Date() {
-  // The C library's local time, not Qt's: Qt looks at the system's time zone anew for every
-  // conversion (0.7 to 4 microseconds a date, against 0.1 here), while localtime_r reads it once.
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
+  *this = FromUnixTime(now.tv_sec, now.tv_nsec);
+}
+
+Date Date::FromUnixTime(int64_t seconds, int64_t nanoseconds) {
+  // The C library's local time, not Qt's: Qt looks at the system's time zone anew for every
+  // conversion (0.7 to 4 microseconds a date, against 0.1 here), while localtime_r reads it once.
+  const time_t whole = static_cast<time_t>(seconds);
   tm local{};
-  localtime_r(&now.tv_sec, &local);
-  Join(Fields{int64_t(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-              local.tm_min, local.tm_sec, (now.tv_nsec / 1000000) / 1000.0});
+  Date result(0, 1, 1);
+  if (localtime_r(&whole, &local) == nullptr) return result;
+  result.Join(Fields{int64_t(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                     local.tm_sec, (nanoseconds / 1000000) / 1000.0});
+  return result;
 }
 
 Date::Date(int year, int month, int day, int hour, int minute, int second) {

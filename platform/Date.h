@@ -48,6 +48,9 @@ public:
   QDateTime ToQDateTime() const;
   // Any time spec; converted to local time. An invalid QDateTime gives the current moment.
   static Date FromQDateTime(const QDateTime& dateTime);
+  // A moment of the system's clock (seconds and nanoseconds since 1970 UTC, as stat gives them)
+  // in local time, to the millisecond.
+  static Date FromUnixTime(int64_t seconds, int64_t nanoseconds);
 
   // Below 0, 0 or above 0 as a is earlier than, the same moment as, or later than b.
   static int Compare(const Date& a, const Date& b);

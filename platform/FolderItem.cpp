@@ -32,10 +32,6 @@ bool IsComponent(const QString& name) {
 bool StatFollow(const QString& path, struct stat& st) { return ::stat(Native(path).constData(), &st) == 0; }
 bool StatLink(const QString& path, struct stat& st) { return ::lstat(Native(path).constData(), &st) == 0; }
 
-Date DateOf(int64_t seconds, int64_t nanoseconds) {
-  return Date::FromQDateTime(QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1000000));
-}
-
 // Birth time when the file system keeps one (requested flag set), else modification time.
 Date FileDate(const QString& path, bool birth) {
   const QByteArray native = Native(path);
@@ -45,8 +41,8 @@ Date FileDate(const QString& path, bool birth) {
       ::statx(AT_FDCWD, native.constData(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, mask, &stx) != 0)
     return Date();
   if (birth && (stx.stx_mask & STATX_BTIME) && stx.stx_btime.tv_sec != 0)
-    return DateOf(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec);
-  return DateOf(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
+    return Date::FromUnixTime(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec);
+  return Date::FromUnixTime(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
 }
 
 bool NameBefore(const QString& a, const QString& b) {

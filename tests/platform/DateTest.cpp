@@ -2,6 +2,7 @@
 #include "tests/platform/QStringPrint.h"
 
 #include <gtest/gtest.h>
+#include <ctime>
 
 namespace {
 
@@ -122,6 +123,26 @@ TEST(Date, DefaultIsNow) {
   EXPECT_GE(after, now.ToQDateTime());
   EXPECT_FALSE(now.ShortDate().isEmpty());
   EXPECT_FALSE(now.LongDate().isEmpty());
+}
+
+// A file's dates come from the system's clock by the C library's local time: the same moment Qt's
+// conversion gives, across a change to and from summer time and before 1970.
+TEST(Date, FromUnixTimeIsQtsLocalTime) {
+  const QByteArray zone = qgetenv("TZ");
+  qputenv("TZ", "Europe/Berlin");
+  tzset();
+  const int64_t instants[] = {0, 1711846799, 1711846800, 1711846801, 1729990799, 1729990800, 1729994400,
+                              -86400 * 365 * 20 - 1, 4102444800};
+  for (const int64_t seconds : instants) {
+    for (const int64_t nanoseconds : {int64_t(0), int64_t(999'999'999)}) {
+      SCOPED_TRACE(seconds);
+      const Date expected =
+          Date::FromQDateTime(QDateTime::fromMSecsSinceEpoch(seconds * 1000 + nanoseconds / 1000000));
+      EXPECT_EQ(Date::FromUnixTime(seconds, nanoseconds), expected) << expected.SQLDateTime().toStdString();
+    }
+  }
+  if (zone.isNull()) qunsetenv("TZ"); else qputenv("TZ", zone);
+  tzset();
 }
 
 }  // namespace
