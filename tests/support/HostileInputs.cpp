@@ -174,6 +174,11 @@ QByteArray PsbHugeLayerSection() {
   return out;
 }
 
+QString LongWatermarkText(qsizetype characters) {
+  const QString words = QStringLiteral("© Pelbrix photo, all rights reserved. AVAWAY fi Tj. ");
+  return words.repeated(characters / words.size() + 1).left(characters);
+}
+
 QByteArray StatusWithLongTexts(int length) {
   QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>";
   for (const char* key : {"PresetStatus", "WinPosLeft", "WinPosTop", "PresetName"})

@@ -27,6 +27,10 @@ QByteArray PsdPixelsMissing(int width, int height);
 // A PSB whose layer-section length is near 2^63.
 QByteArray PsbHugeLayerSection();
 
+// A text of words (with kerning pairs and a ligature), `characters` long, as the text watermark of a
+// preset.
+QString LongWatermarkText(qsizetype characters);
+
 // A status file whose values and remembered preset name are texts of `length` characters each.
 QByteArray StatusWithLongTexts(int length);
 
