@@ -334,17 +334,25 @@ private:
     return true;
   }
 
-  // The unpacked samples of channel c into their bytes of the row.
+  // The unpacked samples of channel c into their bytes of the row; the choices made once a row,
+  // not once a pixel (a 16384 x 16384 file has 805 million samples).
   void place(int c, uchar* row) {
     const int t = target_[size_t(c)];
-    const bool sixteen = l_.depth == 16;
-    for (int x = 0; x < l_.width; ++x) {
-      const uchar v = sixteen ? uchar(((samples_[2 * x] << 8 | samples_[2 * x + 1]) * 255 + 32767) / 65535)
-                              : samples_[size_t(x)];
-      if (t < 0) alphaRow_[size_t(x)] = v;
-      else if (l_.mode == kGrayscale && c == 0) row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v;
-      else row[4 * x + t] = v;
+    if (t < 0) return each([this](int x, uchar v) { alphaRow_[size_t(x)] = v; });
+    if (l_.mode == kGrayscale && c == 0)
+      return each([row](int x, uchar v) { row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v; });
+    each([row, t](int x, uchar v) { row[4 * x + t] = v; });
+  }
+
+  // Calls put(x, sample) for each sample of the row, 16 bits narrowed to 8.
+  template <typename Put>
+  void each(Put put) const {
+    const uchar* s = samples_.data();
+    if (l_.depth == 8) {
+      for (int x = 0; x < l_.width; ++x) put(x, s[x]);
+      return;
     }
+    for (int x = 0; x < l_.width; ++x) put(x, uchar(((s[2 * x] << 8 | s[2 * x + 1]) * 255 + 32767) / 65535));
   }
 
   Input in_;

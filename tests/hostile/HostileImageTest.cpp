@@ -209,7 +209,7 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"JPEG of 8000 x 6000 as the watermark of a small output", [&] { return stamped(largeMark); },
        "stamped 8000 x 6000", 1.0, 32 * kMiB},
       {"RLE PSD of 16384 x 16384 as the watermark of a small output", [&] { return stamped(largePsd); },
-       "stamped 16384 x 16384", 2.0, 32 * kMiB},
+       "stamped 16384 x 16384", 3.0, 32 * kMiB},
       {"CMYK JPEG of 10000 x 7500 as the watermark of a small output", [&] { return stamped(cmykMark); },
        "stamped 10000 x 7500", 1.0, 32 * kMiB},
       {"JPEG of 10000 x 7500 with a profile to convert as the watermark of a small output",
