@@ -35,19 +35,13 @@ int64_t JpegDecodeBytes(const ImageInfo& info, const TargetSize& size, DecodeRoa
   return (info.orientation != 1 ? 3 : 2) * picture + JpegCoefficientBytes(info);
 }
 
-// PNG and TIFF readers hand out rows. Streamed: the reader's own buffers (a strip, a row of
+// PNG, TIFF and PSD readers hand out rows. Streamed: the reader's own buffers (a strip, a row of
 // tiles, or an interlaced PNG's whole picture) and the resampler's rows and copies. Whole: the
 // picture at 4 bytes a pixel, its mask where the rows carry alpha, and its premultiplied copy when
 // it is drawn (measured against these counts in DrawingMemoryTest).
 int64_t RowsDecodeBytes(const ImageInfo& info, const TargetSize& size, DecodeRoad road) {
   if (road == DecodeRoad::Streamed) return ResampledReadBytes(info, size.PictureSize());
   return info.readerBytes + (info.alpha ? 12 : 4) * Pixels(info.width, info.height);
-}
-
-// Our PSD reader gives the merged image at 4 bytes a pixel, which the picture adopts; a
-// transparent one gives its alpha to a mask and is drawn from a premultiplied copy.
-int64_t PsdDecodeBytes(const ImageInfo& info, const TargetSize&, DecodeRoad) {
-  return (info.alpha ? 12 : 4) * Pixels(info.width, info.height);
 }
 
 // One count per format; each reader's author keeps its row here. The work a pixel takes is
@@ -64,7 +58,7 @@ constexpr FormatMemory kFormats[] = {
     {"jpeg", DecodeRoad::Streamed, JpegDecodeBytes, 1},
     {"png", DecodeRoad::Streamed, RowsDecodeBytes, 6},
     {"tiff", DecodeRoad::Streamed, RowsDecodeBytes, 3},
-    {"psd", DecodeRoad::Whole, PsdDecodeBytes, 2},
+    {"psd", DecodeRoad::Streamed, RowsDecodeBytes, 2},
 };
 
 // Only these formats are ever judged readable; a header of another is never drawn.

@@ -70,14 +70,15 @@ WatermarkStamp::WatermarkStamp(const ImageWatermarkSettings& image, QSize pictur
     shape.Italic = style.italic;
     shape.FillColor = text.color;
     if (text.opacityOn) shape.Fill = text.opacity;
-    // Measured once, in the same font the shape draws with.
+    // The height of "X" in the font the shape draws with; the text's width is the shape's own,
+    // measured when it is first drawn (on a worker, not while the job starts).
     Picture measuring(1, 1, 1);
     Graphics& g = measuring.Graphics();
     g.TextFont = shape.TextFont;
     g.TextSize = shape.TextSize;
     g.Bold = shape.Bold;
     g.Italic = shape.Italic;
-    textMeasure_ = QSize(ToInt32(g.StringWidth(shape.Text)), g.StringHeight("X", 1));
+    textHeight_ = g.StringHeight("X", 1);
     text_ = shape;
     textX_ = text.x;
     textY_ = text.y;
@@ -123,8 +124,13 @@ PicturePtr WatermarkStamp::MakeWindow(const QRect& window) const {
   return std::make_shared<Picture>(pixels);
 }
 
+QSize WatermarkStamp::TextMeasure() const {
+  return text_ ? QSize(ToInt32(text_->Width()), textHeight_) : QSize();
+}
+
 QPoint WatermarkStamp::TextPoint(QSize output) const {
-  return TextStampPoint(output, textMeasure_.width(), textMeasure_.height(), textX_, textY_);
+  const QSize measure = TextMeasure();
+  return TextStampPoint(output, measure.width(), measure.height(), textX_, textY_);
 }
 
 void WatermarkStamp::Apply(Picture& output) const {

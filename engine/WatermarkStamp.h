@@ -72,8 +72,9 @@ public:
   // The most memory the image stamp takes for an output of that size: the part of it made for
   // the output (colour and mask), the copies made on the way, and the watermark's decoded rows.
   int64_t ImageStampBytes(QSize output) const;
-  // The text's measured width and line height in pixels.
-  QSize TextMeasure() const { return textMeasure_; }
+  // The text's measured width and the height of "X" in pixels. The width is measured once, when
+  // first asked for or drawn: a text of megabytes takes a second.
+  QSize TextMeasure() const;
   // The text's drawing point: the horizontal centre of its baseline.
   QPoint TextPoint(QSize output) const;
 
@@ -92,7 +93,7 @@ private:
   mutable QRect windowRect_;
   mutable PicturePtr window_;
   std::optional<StringShape> text_;
-  QSize textMeasure_;
+  int32_t textHeight_ = 0;
   int32_t textX_ = 1;
   int32_t textY_ = 100;
 };

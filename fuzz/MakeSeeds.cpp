@@ -117,6 +117,7 @@ void imageSeeds() {
   seed("psd", "counts.psb", PsbCountsMissing());
   seed("psd", "pixels.psd", PsdPixelsMissing(16384, 16384));
   seed("psd", "layers.psb", PsbHugeLayerSection());
+  seed("psd", "banded.psd", BandedRlePsd(300, 20));
 
   seed("tags", "exif-be", ExifOrientationSegment(8).mid(10));
   seed("tags", "exif-le", ExifOrientationSegment(3, true).mid(10));

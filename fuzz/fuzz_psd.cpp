@@ -1,16 +1,19 @@
-// The PSD and PSB reader: header and merged image of any file, within a pixel budget small
-// enough for many runs a second.
-#include "FuzzSupport.h"
+// The PSD and PSB reader: the header of any file, then its merged image's rows read whole and
+// drawn, within a budget small enough for many runs a second.
+#include "FuzzRows.h"
 #include "platform/PsdReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
   const QString path = fuzzsupport::AsFile(data, size);
-  const psd::Image header = psd::ReadHeader(path);
-  const psd::Image image = psd::Read(path, 16 << 20);
-  if (image.error.isEmpty()) {
-    if (image.pixels.isNull()) fuzzsupport::Broken("a read without error gives pixels");
-    if (image.pixels.width() != header.width || image.pixels.height() != header.height)
-      fuzzsupport::Broken("the pixels have the header's size");
+  const psd::Header header = psd::ReadHeader(path);
+  imagerows::Opened opened = psd::Open(path);
+  if (opened.rows) {
+    if (!header.error.isEmpty()) fuzzsupport::Broken("a file that opens has a header");
+    if (opened.rows->layout().stored != QSize(header.width, header.height))
+      fuzzsupport::Broken("the rows have the header's size");
+    if (opened.rows->HeldBytes() != header.heldBytes) fuzzsupport::Broken("the header counts what the rows hold");
   }
+  fuzzrows::Check([&path] { return psd::Open(path); }, data, size);
   return 0;
 }

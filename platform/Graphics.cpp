@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/GraphicsResample.h"
 #include "platform/Shapes.h"
+#include "platform/TextLine.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -181,7 +182,7 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrapWi
 }
 
 double Graphics::StringWidth(const QString& text) const {
-  return QFontMetricsF(CurrentFont()).horizontalAdvance(text);
+  return TextLine::WidthOf(text, CurrentFont());
 }
 
 int Graphics::StringHeight(const QString& text, double wrapWidth) const {

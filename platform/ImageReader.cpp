@@ -82,13 +82,17 @@ void setResolution(ImageInfo& info, int dpiX, int dpiY) {
   }
 }
 
+// PNG, TIFF and PSD files hand out their rows.
+bool handsOutRows(Kind kind) { return kind == Kind::Png || kind == Kind::Tiff || kind == Kind::Psd; }
+
 imagerows::Opened openRows(const QString& path, Kind kind) {
+  if (kind == Kind::Psd) return psd::Open(path);
   return kind == Kind::Png ? pngread::Open(path) : tiffread::Open(path, Picture::kMaxBytes);
 }
 
 // The header of a file opened for its rows.
 void rowsInfo(const imagerows::Opened& opened, Kind kind, ImageInfo& info) {
-  info.format = kind == Kind::Png ? "png" : "tiff";
+  info.format = kind == Kind::Png ? "png" : kind == Kind::Tiff ? "tiff" : "psd";
   if (!opened.rows) {
     info.error = opened.error;
     return;
@@ -123,12 +127,14 @@ ImageInfo headerInfo(const QString& path, Kind kind) {
       break;
     }
     case Kind::Psd: {
-      const psd::Image h = psd::ReadHeader(path);
+      // Read as far as the pixels, which a whole read first weighs by the picture's size.
+      const psd::Header h = psd::ReadHeader(path);
       info.error = h.error;
       info.format = "psd";
       info.width = h.width;
       info.height = h.height;
       info.alpha = h.alpha;
+      info.readerBytes = h.heldBytes;
       setResolution(info, h.dpiX, h.dpiY);
       break;
     }
@@ -181,13 +187,6 @@ ImageReadResult changedFile(const QString& path) {
   return result;
 }
 
-// What reading a PSD whole holds for each pixel: the decoded picture; with transparency its mask
-// and a CMYK file's alpha plane too. A JPEG's full-size picture: its decode is bounded at the scale
-// it decodes at.
-int bytesPerPixelWhole(Kind kind, const ImageInfo& info) {
-  return kind == Kind::Psd && info.alpha ? 9 : 4;
-}
-
 struct Decoded {
   PicturePtr picture;
   QString error;
@@ -196,31 +195,23 @@ struct Decoded {
   bool changed = false;
 };
 
-Decoded decodeJpegOrPsd(const QString& path, Kind kind, const ImageInfo& info, int minWidth,
-                        int minHeight, JpegScales scales, const ImageInfo* judged) {
+Decoded decodeJpeg(const QString& path, const ImageInfo& info, int minWidth, int minHeight,
+                   JpegScales scales, const ImageInfo* judged) {
   Decoded result;
-  QImage image;
-  if (kind == Kind::Jpeg) {
-    // The decoded picture and, turned upright, its copy.
-    const qint64 budget = info.orientation != 1 ? Picture::kMaxBytes / 2 : Picture::kMaxBytes;
-    const std::optional<jpegread::Header> expected = storedHeader(judged);
-    jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, budget, jpegSteps(scales),
-                                                 expected ? &*expected : nullptr);
-    if (decoded.changed) {
-      result.changed = true;
-      return result;
-    }
-    image = decoded.image;
-    result.error = decoded.error;
-    result.scale = decoded.eighths / 8.0;
-    result.origin = decoded.origin;
-    AttachIccProfile(image, decoded.iccProfile);
-  } else {
-    psd::Image psd = psd::Read(path, Picture::kMaxBytes);
-    image = psd.pixels;
-    result.error = psd.error;
-    AttachIccProfile(image, psd.iccProfile);
+  // The decoded picture and, turned upright, its copy.
+  const qint64 budget = info.orientation != 1 ? Picture::kMaxBytes / 2 : Picture::kMaxBytes;
+  const std::optional<jpegread::Header> expected = storedHeader(judged);
+  jpegread::Decoded decoded = jpegread::Decode(path, minWidth, minHeight, budget, jpegSteps(scales),
+                                               expected ? &*expected : nullptr);
+  if (decoded.changed) {
+    result.changed = true;
+    return result;
   }
+  QImage image = decoded.image;
+  result.error = decoded.error;
+  result.scale = decoded.eighths / 8.0;
+  result.origin = decoded.origin;
+  AttachIccProfile(image, decoded.iccProfile);
   if (image.isNull()) {
     if (result.error.isEmpty()) result.error = QStringLiteral("unknown error");
     return result;
@@ -282,12 +273,14 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   const ImageInfo info = headerInfo(path, sniffed.kind);
   if (!info.ok()) return withError(path, info.error);
   if (!sameHeader(info, judged)) return changedFile(path);
-  if (imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height),
-                         uint64_t(bytesPerPixelWhole(sniffed.kind, info))) > Picture::kMaxBytes)
+  // A JPEG's full-size picture: its decode is bounded at the scale it decodes at. A PSD beyond
+  // the picture limit is refused before its pixel data is looked at.
+  if (imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height), 4) > Picture::kMaxBytes)
     return withError(path, imagebounds::TooLarge(uint64_t(info.width), uint64_t(info.height)));
+  if (sniffed.kind == Kind::Psd) return readRowsWhole(path, sniffed.kind, judged);
   Decoded decoded;
   try {
-    decoded = decodeJpegOrPsd(path, sniffed.kind, info, minWidth, minHeight, scales, judged);
+    decoded = decodeJpeg(path, info, minWidth, minHeight, scales, judged);
   } catch (const std::bad_alloc&) {
     decoded.error = notEnoughMemory(info);
   }
@@ -382,14 +375,15 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
   QImage drawn;
   try {
     if (sniffed.kind == Kind::Jpeg) {
-      const jpegread::Resampled streamed = jpegread::DecodeResampled(
-          path, minWidth, minHeight, Picture::kMaxBytes, jpegread::Steps::PowersOfTwo, from, output);
+      const jpegread::Resampled streamed =
+          jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegread::Steps::PowersOfTwo,
+                                    from, output, nullptr, jpegread::OtherColours::ConvertRows);
       // Drawn without the memory to turn it, it is read whole, which fails likewise.
       if (streamed.streamed && !(streamed.error.isEmpty() && streamed.image.isNull())) {
         error = streamed.error;
         return streamed.image;
       }
-    } else if (sniffed.kind == Kind::Png || sniffed.kind == Kind::Tiff) {
+    } else if (handsOutRows(sniffed.kind)) {
       const JudgedRows rows = openJudgedRows(path, sniffed.kind, nullptr);
       if (rows.refused) {
         error = rows.refused->reason;
@@ -425,7 +419,8 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
   switch (sniffed.kind) {
     case Kind::Jpeg: return resampledJpeg(path, minWidth, minHeight, scales, from, output, judged);
     case Kind::Png:
-    case Kind::Tiff: return resampledRows(path, sniffed.kind, from, output, judged);
+    case Kind::Tiff:
+    case Kind::Psd: return resampledRows(path, sniffed.kind, from, output, judged);
     default: return std::nullopt;
   }
 }
@@ -443,7 +438,9 @@ ImageInfo ReadImageInfo(const QString& path) {
 }
 
 int64_t ResampledReadBytes(const ImageInfo& info, QSize output) {
-  if (info.format != QLatin1String("png") && info.format != QLatin1String("tiff")) return 0;
+  if (info.format != QLatin1String("png") && info.format != QLatin1String("tiff") &&
+      info.format != QLatin1String("psd"))
+    return 0;
   imagerows::Layout layout;
   layout.orientation = info.orientation;
   layout.alpha = info.alpha;

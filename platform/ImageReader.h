@@ -45,8 +45,9 @@ struct ImageInfo {
   int orientation = 1;           // EXIF orientation found (1..8), already applied to width/height
   bool progressive = false;      // a progressive JPEG: decoding holds all its coefficients at once
   bool alpha = false;            // PNG, TIFF, PSD: the pixels carry transparency
-  // PNG and TIFF: what their reader holds while it hands out rows (its buffers and the codec's,
-  // a strip or a row of tiles, or the whole picture of an interlaced PNG).
+  // PNG, TIFF and PSD: what their reader holds while it hands out rows (its buffers and the
+  // codec's, a strip or a row of tiles, the whole picture of an interlaced PNG, a PSD's row
+  // lengths).
   int64_t readerBytes = 0;
 
   bool ok() const { return error.isEmpty(); }
@@ -73,11 +74,11 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
                                 const ImageInfo* judged = nullptr);
 // The picture of `output` pixels that drawing the rectangle `from` (in pixels of the file's upright
 // full-size picture) of ReadImageScaled's picture onto a new white picture gives, scale for scale;
-// but the rows of a JPEG, PNG or TIFF flow from the decoder straight into the resampler, so its
-// decoded picture is never whole in memory. nullopt, having read nothing, where that does not
-// apply (PSD, CMYK JPEG, a JPEG colour profile to convert, a JPEG ReadImageScaled refuses, an
-// output beyond the picture limit): read the picture whole and draw it instead. A PNG or TIFF
-// that cannot be read gives its error here.
+// but the rows of a JPEG, PNG, TIFF or PSD flow from the decoder straight into the resampler, so
+// its decoded picture is never whole in memory. nullopt, having read nothing, where that does not
+// apply (CMYK JPEG, a JPEG colour profile to convert, a JPEG ReadImageScaled refuses, an output
+// beyond the picture limit): read the picture whole and draw it instead. A PNG, TIFF or PSD that
+// cannot be read gives its error here.
 // A file that no longer has the `judged` header gives a result that says so (changed).
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
@@ -85,16 +86,18 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
 // The rectangle `from` (in pixels of the file's upright full-size picture) scaled onto a picture
 // of `output` pixels, the file's transparency kept: Format_ARGB32_Premultiplied, or Format_RGB32
 // for an opaque file. A JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and 1 that still gives
-// an upright picture of at least minWidth x minHeight; its rows, and a PNG's or TIFF's, go straight
-// into the resampler where they can, so that only the rows the filter spans are held; other files
-// are read whole. A null image with `error` (without the file's name) on failure.
+// an upright picture of at least minWidth x minHeight; its rows (a CMYK file's and a colour
+// profile's converted as they come), and a PNG's, TIFF's or PSD's, go straight into the resampler,
+// so that only the rows the filter spans are held: a large picture costs what its part drawn
+// costs. A JPEG the streamed decode does not take is read whole at its scale (ReadImageScaled,
+// which refuses it likewise). A null image with `error` (without the file's name) on failure.
 QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const QRectF& from,
                        QSize output, QString& error);
 
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);
 
-// The most ReadImageResampled holds at once for a PNG or TIFF file with this header drawn into an
+// The most ReadImageResampled holds at once for a PNG, TIFF or PSD file with this header drawn into an
 // output of `output` pixels, the output picture itself not counted: the reader's rows, the
 // resampler's, and the copies a turn or transparency takes. 0 for other formats.
 int64_t ResampledReadBytes(const ImageInfo& info, QSize output);

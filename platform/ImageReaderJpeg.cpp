@@ -4,21 +4,15 @@
 #include "platform/JpegFile.h"
 
 namespace jpegread {
-namespace {
 
-// Adobe's CMYK JPEGs hold inverted ink values (255 = no ink); others hold plain ink values.
-void cmykToRgb(QImage& image, bool inverted) {
-  for (int y = 0; y < image.height(); ++y) {
-    uchar* p = image.scanLine(y);
-    for (int x = 0; x < image.width(); ++x, p += 4) {
-      int c = p[0], m = p[1], ye = p[2], k = p[3];
-      if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
-      reinterpret_cast<QRgb*>(p)[0] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
-    }
+void CmykToRgb(uchar* row, int width, bool inverted) {
+  uchar* p = row;
+  for (int x = 0; x < width; ++x, p += 4) {
+    int c = p[0], m = p[1], ye = p[2], k = p[3];
+    if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+    reinterpret_cast<QRgb*>(p)[0] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
   }
 }
-
-}  // namespace
 
 Header ReadHeader(const QString& path) {
   JpegFile jpeg(path);
@@ -58,7 +52,9 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
     result.error = jpeg.libraryError();
     return result;
   }
-  if (IsCmyk(jpeg.info())) cmykToRgb(image, jpeg.info().saw_Adobe_marker);
+  if (IsCmyk(jpeg.info()))
+    for (int y = 0; y < image.height(); ++y)
+      CmykToRgb(image.scanLine(y), image.width(), jpeg.info().saw_Adobe_marker);
   const int orientation = result.header.orientation;
   const QSizeF stored(image.size());
   result.image = imagetags::ApplyOrientation(std::move(image), orientation);

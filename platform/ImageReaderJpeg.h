@@ -58,11 +58,21 @@ QRectF ExactExtent(const Header& header, int eighths);
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                Steps steps = Steps::PowersOfTwo, const Header* expected = nullptr);
 
+// Converts `width` pixels of a CMYK decode (4 bytes each) in place to Format_RGB32, as Decode
+// does: Adobe's files hold inverted ink values (255 no ink), others plain ones.
+void CmykToRgb(uchar* row, int width, bool inverted);
+
+// What a streamed decode does with a CMYK file or one whose colour profile needs converting:
+// leaves it to a whole decode, or converts each row as it comes, as Decode and the conversion
+// to sRGB of its picture would.
+enum class OtherColours { DecodeWhole, ConvertRows };
+
 // A decode drawn straight into an output picture (DecodeResampled).
 struct Resampled {
-  // False: the file is not one for a streamed decode (it is CMYK, carries a colour profile to
-  // convert, or is one Decode fails or refuses before decoding) and nothing was drawn: decode it
-  // whole instead, which gives the same picture or the error.
+  // False: the file is not one for a streamed decode (it is CMYK or carries a colour profile to
+  // convert, and DecodeWhole was asked for, or it is one Decode fails or refuses before
+  // decoding) and nothing was drawn: decode it whole instead, which gives the same picture or the
+  // error.
   bool streamed = false;
   QString error;   // with streamed: empty on success, else why the decode failed
   Header header;
@@ -78,6 +88,7 @@ struct Resampled {
 // file is resampled as stored and the small output turned upright.
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                           Steps steps, const QRectF& from, QSize output,
-                          const Header* expected = nullptr);
+                          const Header* expected = nullptr,
+                          OtherColours otherColours = OtherColours::DecodeWhole);
 
 }  // namespace jpegread

@@ -13,14 +13,28 @@ QRectF scaled(const QRectF& r, double scale) {
   return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
 }
 
+// The conversion of a decoded row to sRGB: a CMYK file's inks, then a colour profile.
+struct RowConversion {
+  bool cmyk = false;
+  bool inverted = false;
+  RowColour colour;
+
+  void Apply(uchar* pixels, int width) const {
+    if (cmyk) CmykToRgb(pixels, width, inverted);
+    colour.Apply(pixels, width, QImage::Format_RGB32);
+  }
+};
+
 // Decodes the rows the scaler needs into it and passes over the others; false on a fatal error.
-bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler) {
+bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler, const RowConversion& conversion) {
   std::vector<uchar> row(size_t(jpeg.info().output_width) * 4);
   if (!jpeg.start()) return false;
   if (!jpeg.skipRows(scaler.FirstRow())) return false;
+  uchar* used = row.data() + 4 * scaler.FirstColumn();
   for (int y = scaler.FirstRow(); y < scaler.EndRow(); ++y) {
     if (!jpeg.readRow(row.data())) return false;
-    scaler.Feed(row.data() + 4 * scaler.FirstColumn());
+    conversion.Apply(used, scaler.EndColumn() - scaler.FirstColumn());
+    scaler.Feed(used);
   }
   return jpeg.finish();
 }
@@ -28,7 +42,8 @@ bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler) {
 }  // namespace
 
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output, const Header* expected) {
+                          Steps steps, const QRectF& from, QSize output, const Header* expected,
+                          OtherColours otherColours) {
   Resampled result;
   JpegFile jpeg(path);
   Decoded prepared;
@@ -40,7 +55,12 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     }
     return result;
   }
-  if (IsCmyk(jpeg.info()) || ProfileNeedsConversion(prepared.iccProfile)) return result;
+  RowConversion conversion;
+  conversion.cmyk = IsCmyk(jpeg.info());
+  conversion.inverted = jpeg.info().saw_Adobe_marker;
+  conversion.colour = RowColour(RgbSpaceOfProfile(prepared.iccProfile));
+  if ((conversion.cmyk || conversion.colour.Converts()) && otherColours == OtherColours::DecodeWhole)
+    return result;
   if (output.isEmpty() || int64_t(output.width()) * output.height() > maxBytes / 4) return result;
   result.header = prepared.header;
   result.eighths = prepared.eighths;
@@ -64,7 +84,7 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
   if (scaler.Visible() != drawn.rect()) drawn.fill(Qt::white);
   scaler.SetTarget(drawn, scaler.Visible().topLeft());
   result.streamed = true;
-  if (!decodeRows(jpeg, scaler)) {
+  if (!decodeRows(jpeg, scaler, conversion)) {
     result.error = jpeg.libraryError();
     return result;
   }

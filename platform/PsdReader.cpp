@@ -1,12 +1,11 @@
 #include "platform/PsdReader.h"
 
-#include "platform/ImageBounds.h"
+#include "platform/ImageColour.h"
 #include "platform/ImageReaderTags.h"
 #include "platform/NativePath.h"
 
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace psd {
@@ -50,9 +49,10 @@ public:
     if (b.size() != n) failed_ = true;
     return b;
   }
-  bool readInto(uchar* to, qint64 n) {
-    if (available(n) && file_.read(reinterpret_cast<char*>(to), n) != n) failed_ = true;
-    return !failed_;
+  // Reads up to n bytes at a place in the file; how many it read.
+  qint64 readAt(qint64 at, uchar* to, qint64 n) {
+    if (failed_ || !file_.seek(at)) return 0;
+    return std::max<qint64>(file_.read(reinterpret_cast<char*>(to), n), 0);
   }
   quint64 number(int size) {
     const QByteArray b = bytes(size);
@@ -97,7 +97,17 @@ struct Layout {
   int dpiY = 0;
   QByteArray iccProfile;
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
+  // The merged image as read: its colour channels, the channels read (with transparency, the
+  // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
+  int colourChannels = 0;
+  int used = 0;
+  bool alpha = false;
+  int compression = 0;
+  qint64 rowBytes = 0;
 };
+
+// What a channel's data is read ahead by.
+constexpr qint64 kReadAhead = 64 << 10;
 
 QString readLayout(Input& in, Layout& l) {
   if (in.bytes(4) != "8BPS") return "not a Photoshop file";
@@ -154,6 +164,10 @@ int colourChannelsOf(int mode) {
   return mode == kGrayscale ? 1 : mode == kRgb ? 3 : mode == kCmyk ? 4 : 0;
 }
 
+// The longest row of one channel that PackBits may make: it never grows a row by more than one
+// byte in 128.
+qint64 mostPackedRow(qint64 rowBytes) { return rowBytes + rowBytes / 64 + 16; }
+
 // PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
 // times, -128 does nothing.
 bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
@@ -174,136 +188,216 @@ bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
   return o == outSize;
 }
 
-// Opens the file and reads everything before the image data into l; the error, if any, and the
-// header facts go into image.
-bool readUpToImageData(Input& in, Layout& l, Image& image) {
-  if (!in.open()) {
-    image.error = in.openError();
+// Opens the file and reads everything up to the pixel data into l; the error, if any.
+QString readUpToPixels(Input& in, Layout& l) {
+  if (!in.open()) return in.openError();
+  const QString error = readLayout(in, l);
+  if (!error.isEmpty()) return error;
+  l.colourChannels = colourChannelsOf(l.mode);
+  if (!l.colourChannels) return "unsupported colour mode " + modeName(l.mode);
+  if (l.depth != 8 && l.depth != 16) return QString("unsupported depth of %1 bits a channel").arg(l.depth);
+  if (l.channels < l.colourChannels)
+    return QString("too few channels (%1) for %2").arg(l.channels).arg(modeName(l.mode));
+  l.compression = in.u16();
+  if (in.failed()) return "the file is truncated";
+  if (l.compression != 0 && l.compression != 1) return QString("unsupported compression %1").arg(l.compression);
+  l.alpha = l.mergedAlpha && l.channels > l.colourChannels;
+  l.used = l.colourChannels + (l.alpha ? 1 : 0);
+  l.rowBytes = qint64(l.width) * (l.depth / 8);
+  return QString();
+}
+
+// The row counts of the channels read, one after another; the data after them, and the rest.
+int64_t heldBytes(const Layout& l) {
+  const int64_t counts = l.compression == 1 ? int64_t(l.used) * l.height * 4 : 0;
+  const int64_t readAhead = int64_t(l.used) * std::max(kReadAhead, mostPackedRow(l.rowBytes));
+  return counts + readAhead + 2 * l.rowBytes + l.width + (16 << 10);
+}
+
+// One channel's rows, one after another from `start`, read ahead in blocks.
+class ChannelData {
+public:
+  ChannelData(qint64 start, qint64 end) : next_(start), end_(end) {}
+  // The channel's next n bytes; nullptr when the file no longer holds them.
+  const uchar* take(Input& in, qint64 n) {
+    if (qint64(buffer_.size()) - at_ < n) {
+      const qint64 from = next_;
+      const qint64 length = std::min(std::max(n, kReadAhead), end_ - from);
+      if (length < n) return nullptr;
+      buffer_.resize(size_t(length));
+      if (in.readAt(from, buffer_.data(), length) != length) return nullptr;
+      at_ = 0;
+    }
+    const uchar* data = buffer_.data() + at_;
+    at_ += n;
+    next_ += n;
+    return data;
+  }
+
+private:
+  qint64 next_;  // the file offset of the next byte taken
+  qint64 end_;
+  std::vector<uchar> buffer_;
+  qint64 at_ = 0;
+};
+
+class Rows : public imagerows::Source {
+public:
+  explicit Rows(const QString& path) : in_(path) {}
+
+  // Reads up to the pixels, and checks that the file holds every byte of the channels read
+  // before anything the size of the picture is taken; false with error_ set.
+  bool Open() {
+    error_ = readUpToPixels(in_, l_);
+    if (!error_.isEmpty()) return false;
+    layout_.stored = QSize(l_.width, l_.height);
+    layout_.alpha = l_.alpha;
+    const qint64 rows = l_.height;
+    if (l_.compression == 0) {
+      if (l_.used * rows * l_.rowBytes > in_.left()) return fail("the file is truncated");
+      for (int c = 0; c < l_.used; ++c) {
+        const qint64 start = in_.pos() + c * rows * l_.rowBytes;
+        channels_.emplace_back(start, start + rows * l_.rowBytes);
+      }
+    } else if (!readCounts()) {
+      return false;
+    }
+    // Grey and CMYK profiles do not apply.
+    if (l_.mode == kRgb) colour_ = RowColour(RgbSpaceOfProfile(l_.iccProfile));
+    if (l_.mode == kGrayscale) target_ = {0};
+    if (l_.mode == kRgb) target_ = {2, 1, 0};
+    if (l_.mode == kCmyk) target_ = {2, 1, 0, 3};
+    if (l_.alpha) target_.push_back(l_.mode == kCmyk ? -1 : 3);
+    return true;
+  }
+
+  const Layout& fileLayout() const { return l_; }
+  int64_t HeldBytes() const override { return heldBytes(l_); }
+
+  bool Next(uchar* row) override {
+    const int width = l_.width;
+    if (samples_.empty()) {
+      samples_.resize(size_t(l_.rowBytes));
+      if (l_.alpha && l_.mode == kCmyk) alphaRow_.resize(size_t(width));
+    }
+    std::fill(row, row + 4 * qint64(width), uchar(255));
+    std::fill(alphaRow_.begin(), alphaRow_.end(), uchar(255));
+    for (int c = 0; c < l_.used; ++c) {
+      const qint64 n = l_.compression == 0 ? l_.rowBytes : counts_[size_t(c) * l_.height + y_];
+      const uchar* data = channels_[size_t(c)].take(in_, n);
+      if (!data) return fail("the file is truncated");
+      if (l_.compression == 0) std::copy(data, data + n, samples_.begin());
+      else if (!unpackBits(data, n, samples_.data(), l_.rowBytes))
+        return fail("the compressed image data is corrupt");
+      place(c, row);
+    }
+    if (l_.mode == kCmyk) {
+      // Photoshop stores ink inverted: 255 is no ink.
+      QRgb* p = reinterpret_cast<QRgb*>(row);
+      for (int x = 0; x < width; ++x) {
+        const int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
+        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, l_.alpha ? alphaRow_[size_t(x)] : 255);
+      }
+    }
+    colour_.Apply(row, width, l_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    ++y_;
+    return true;
+  }
+
+private:
+  bool fail(const QString& message) {
+    error_ = message;
     return false;
   }
-  image.error = readLayout(in, l);
-  image.width = l.width;
-  image.height = l.height;
-  image.dpiX = l.dpiX;
-  image.dpiY = l.dpiY;
-  image.alpha = l.mergedAlpha && l.channels > colourChannelsOf(l.mode);
-  if (l.mode == kRgb) image.iccProfile = l.iccProfile;  // grey and CMYK profiles do not apply
-  return image.error.isEmpty();
-}
 
-}  // namespace
-
-Image ReadHeader(const QString& path) {
-  Image image;
-  Input in(path);
-  Layout l;
-  readUpToImageData(in, l, image);
-  return image;
-}
-
-Image Read(const QString& path, qint64 maxBytes) {
-  Image image;
-  Input in(path);
-  Layout l;
-  if (!readUpToImageData(in, l, image)) return image;
-  auto fail = [&image](const QString& message) {
-    image.error = message;
-    return image;
-  };
-
-  const int colorChannels = colourChannelsOf(l.mode);
-  if (!colorChannels) return fail("unsupported colour mode " + modeName(l.mode));
-  if (l.depth != 8 && l.depth != 16)
-    return fail(QString("unsupported depth of %1 bits a channel").arg(l.depth));
-  if (l.channels < colorChannels)
-    return fail(QString("too few channels (%1) for %2").arg(l.channels).arg(modeName(l.mode)));
-  const int compression = in.u16();
-  if (compression != 0 && compression != 1)
-    return fail(QString("unsupported compression %1").arg(compression));
-  if (qint64(l.width) * l.height * 4 > maxBytes)
-    return fail(imagebounds::TooLarge(uint64_t(l.width), uint64_t(l.height)));
-
-  const bool alpha = image.alpha;
-  const int used = colorChannels + (alpha ? 1 : 0);
-  const int rows = l.height;
-  const int bytesPerSample = l.depth / 8;
-  const qint64 rowBytes = qint64(l.width) * bytesPerSample;
-
-  // The file must hold every byte the used channels need before any pixel memory is taken.
-  std::vector<quint32> counts;
-  if (compression == 0) {
-    if (qint64(used) * rows * rowBytes > in.left()) return fail("the file is truncated");
-  } else {
-    const int countSize = l.version == 1 ? 2 : 4;
-    const QByteArray block = in.bytes(qint64(l.channels) * rows * countSize);
-    if (in.failed()) return fail("the file is truncated");
-    counts.resize(size_t(l.channels) * rows);
+  // The row counts of every channel precede the data; those of the channels read are kept and
+  // checked against what a row may hold and what the file holds.
+  bool readCounts() {
+    const int countSize = l_.version == 1 ? 2 : 4;
+    const qint64 rows = l_.height;
+    if (qint64(l_.channels) * rows * countSize > in_.left()) return fail("the file is truncated");
+    const QByteArray block = in_.bytes(qint64(l_.used) * rows * countSize);
+    in_.skip(quint64(l_.channels - l_.used) * rows * countSize);
+    if (in_.failed()) return fail("the file is truncated");
+    counts_.resize(size_t(l_.used) * rows);
     const auto* p = reinterpret_cast<const uchar*>(block.constData());
-    for (quint32& c : counts) {
+    for (quint32& c : counts_) {
       c = countSize == 2 ? quint32(p[0] << 8 | p[1]) : quint32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
       p += countSize;
     }
-    qint64 packedBytes = 0;
-    for (size_t i = 0; i < size_t(used) * rows; ++i) {
-      // PackBits never grows a row by more than one byte in 128.
-      if (counts[i] > rowBytes + rowBytes / 64 + 16) return fail("the compressed image data is corrupt");
-      packedBytes += counts[i];
+    qint64 start = in_.pos();
+    for (int c = 0; c < l_.used; ++c) {
+      qint64 length = 0;
+      for (qint64 y = 0; y < rows; ++y) {
+        const quint32 n = counts_[size_t(c) * rows + y];
+        if (n > mostPackedRow(l_.rowBytes)) return fail("the compressed image data is corrupt");
+        length += n;
+      }
+      channels_.emplace_back(start, start + length);
+      start += length;
     }
-    if (packedBytes > in.left()) return fail("the file is truncated");
+    if (start - in_.pos() > in_.left()) return fail("the file is truncated");
+    return true;
   }
 
-  QImage pixels(l.width, l.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  std::vector<uchar> alphaPlane;
-  if (pixels.isNull())
-    return fail(QString("not enough memory for %1 x %2 pixels").arg(l.width).arg(l.height));
-  pixels.fill(0xffffffffu);
-  if (alpha && l.mode == kCmyk) alphaPlane.assign(size_t(l.width) * l.height, 255);
-  std::vector<uchar> row(rowBytes), packed;
-
-  // Byte within a BGRA pixel that each channel goes to; -1: the separate alpha plane.
-  std::vector<int> target;
-  if (l.mode == kGrayscale) target = {0};
-  if (l.mode == kRgb) target = {2, 1, 0};
-  if (l.mode == kCmyk) target = {2, 1, 0, 3};
-  if (alpha) target.push_back(l.mode == kCmyk ? -1 : 3);
-
-  for (int c = 0; c < used; ++c) {
-    for (int y = 0; y < rows; ++y) {
-      if (compression == 0) {
-        if (!in.readInto(row.data(), rowBytes)) return fail("the file is truncated");
-      } else {
-        const quint32 n = counts[size_t(c) * rows + y];
-        packed.resize(n);
-        if (!in.readInto(packed.data(), n)) return fail("the file is truncated");
-        if (!unpackBits(packed.data(), n, row.data(), rowBytes))
-          return fail("the compressed image data is corrupt");
-      }
-      uchar* out = pixels.scanLine(y);
-      for (int x = 0; x < l.width; ++x) {
-        const uchar v = bytesPerSample == 1
-                            ? row[x]
-                            : uchar(((row[2 * x] << 8 | row[2 * x + 1]) * 255 + 32767) / 65535);
-        const int t = target[c];
-        if (t < 0) alphaPlane[size_t(y) * l.width + x] = v;
-        else if (l.mode == kGrayscale && c == 0) out[4 * x] = out[4 * x + 1] = out[4 * x + 2] = v;
-        else out[4 * x + t] = v;
-      }
-    }
+  // The unpacked samples of channel c into their bytes of the row; the choices made once a row,
+  // not once a pixel (a 16384 x 16384 file has 805 million samples).
+  void place(int c, uchar* row) {
+    const int t = target_[size_t(c)];
+    if (t < 0) return each([this](int x, uchar v) { alphaRow_[size_t(x)] = v; });
+    if (l_.mode == kGrayscale && c == 0)
+      return each([row](int x, uchar v) { row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v; });
+    each([row, t](int x, uchar v) { row[4 * x + t] = v; });
   }
 
-  if (l.mode == kCmyk) {
-    // Photoshop stores ink inverted: 255 is no ink.
-    for (int y = 0; y < rows; ++y) {
-      QRgb* p = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-      for (int x = 0; x < l.width; ++x) {
-        const int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
-        const int a = alpha ? alphaPlane[size_t(y) * l.width + x] : 255;
-        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, a);
-      }
+  // Calls put(x, sample) for each sample of the row, 16 bits narrowed to 8.
+  template <typename Put>
+  void each(Put put) const {
+    const uchar* s = samples_.data();
+    if (l_.depth == 8) {
+      for (int x = 0; x < l_.width; ++x) put(x, s[x]);
+      return;
     }
+    for (int x = 0; x < l_.width; ++x) put(x, uchar(((s[2 * x] << 8 | s[2 * x + 1]) * 255 + 32767) / 65535));
   }
-  image.pixels = pixels;
-  return image;
+
+  Input in_;
+  Layout l_;
+  std::vector<quint32> counts_;  // of the channels read, channel after channel
+  std::vector<ChannelData> channels_;
+  std::vector<uchar> samples_, alphaRow_;
+  std::vector<int> target_;  // the byte of a BGRA pixel each channel goes to; -1: alphaRow_
+  RowColour colour_;
+  int y_ = 0;
+};
+
+}  // namespace
+
+Header ReadHeader(const QString& path) {
+  Header header;
+  Input in(path);
+  Layout l;
+  header.error = readUpToPixels(in, l);
+  header.width = l.width;
+  header.height = l.height;
+  header.dpiX = l.dpiX;
+  header.dpiY = l.dpiY;
+  header.alpha = l.alpha;
+  header.heldBytes = heldBytes(l);
+  return header;
+}
+
+imagerows::Opened Open(const QString& path) {
+  imagerows::Opened opened;
+  auto rows = std::make_unique<Rows>(path);
+  if (!rows->Open()) {
+    opened.error = rows->Error();
+    return opened;
+  }
+  opened.dpiX = rows->fileLayout().dpiX;
+  opened.dpiY = rows->fileLayout().dpiY;
+  opened.rows = std::move(rows);
+  return opened;
 }
 
 }  // namespace psd

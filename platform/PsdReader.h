@@ -1,30 +1,34 @@
 #pragma once
 // Photoshop files (PSD, and the large-document PSB form): the merged image that the file keeps
-// beside its layers. Grayscale, RGB and CMYK with 8 or 16 bits a channel, raw or RLE (PackBits)
-// compressed. Other modes, depths and compressions are reported as unsupported. Every length and
-// count the file declares is checked against the bytes it still holds before anything is taken or
-// read for it, so a small damaged file costs no more than its own length.
-#include <QImage>
+// beside its layers, handed out row by row like a PNG's or TIFF's (ImageRows.h), so that a large
+// file is drawn into a small output without its whole picture. Grayscale, RGB and CMYK with 8 or
+// 16 bits a channel, raw or RLE (PackBits) compressed. Other modes, depths and compressions are
+// reported as unsupported. Every length and count the file declares is checked against the bytes
+// it still holds before anything is taken or read for it, so a small damaged file costs no more
+// than its own length.
+#include "platform/ImageRows.h"
+
 #include <QString>
+#include <cstdint>
 
 namespace psd {
 
-struct Image {
-  QString error;   // empty on success
+struct Header {
+  QString error;  // empty when the file's merged image is one this reader reads
   int width = 0;
   int height = 0;
-  int dpiX = 0;    // 0: the file gives no resolution
+  int dpiX = 0;   // 0: the file gives no resolution
   int dpiY = 0;
-  bool alpha = false;     // the merged image carries transparency
-  QByteArray iccProfile;  // the embedded colour profile; empty when none
-  // Format_RGB32, or Format_ARGB32 when the merged image carries transparency. Null after a
-  // header-only read.
-  QImage pixels;
+  bool alpha = false;      // the merged image carries transparency
+  int64_t heldBytes = 0;   // what its rows' reader holds (imagerows::Source::HeldBytes)
 };
 
-// Reads the header and the resolution only.
-Image ReadHeader(const QString& path);
-// Reads the merged image; refuses one whose pixels (4 bytes each) exceed maxBytes.
-Image Read(const QString& path, qint64 maxBytes);
+// The header, read as far as the pixel data without reading it.
+Header ReadHeader(const QString& path);
+
+// The file's header read and its pixel data checked to be there; its rows then come in sRGB (an
+// RGB file's colour profile converted), with straight alpha when the merged image carries
+// transparency.
+imagerows::Opened Open(const QString& path);
 
 }  // namespace psd

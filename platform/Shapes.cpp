@@ -2,8 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
+#include "platform/TextLine.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
@@ -12,17 +12,30 @@
 
 double Object2D::opacity() const { return std::clamp(Fill / 100.0, 0.0, 1.0); }
 
+const TextLine& StringShape::line() const {
+  const LineFont font{TextFont, TextSize, Bold, Italic, Underline};
+  const bool sameText = line_ && ((line_->Text().constData() == Text.constData() &&
+                                   line_->Text().size() == Text.size()) ||
+                                  line_->Text() == Text);
+  if (!sameText || font != lineFont_) {
+    line_ = std::make_shared<const TextLine>(Text, ResolveFont(TextFont, TextSize, Bold, Italic, Underline));
+    lineFont_ = font;
+  }
+  return *line_;
+}
+
+double StringShape::Width() const { return line().Width(); }
+
 void StringShape::Render(QPainter& painter, double x, double y) const {
-  const QFont font = ResolveFont(TextFont, TextSize, Bold, Italic, Underline);
-  const double width = QFontMetricsF(font).horizontalAdvance(Text);
+  const TextLine& text = line();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setOpacity(opacity());
-  painter.setFont(font);
+  painter.setFont(text.Font());
   painter.setPen(FillColor.ToQColor());
   painter.translate(x, y);
   painter.rotate(Rotation * 180.0 / std::numbers::pi);
-  painter.drawText(QPointF(-width / 2.0, 0), Text);
+  text.Draw(painter, QPointF(-text.Width() / 2.0, 0));
 }
 
 namespace {

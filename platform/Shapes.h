@@ -5,9 +5,11 @@
 #include "platform/Picture.h"
 
 #include <QString>
+#include <memory>
 #include <utility>
 
 class QPainter;
+class TextLine;
 
 class Object2D {
 public:
@@ -27,6 +29,8 @@ protected:
 };
 
 // One line of text whose origin is the horizontal centre of its baseline. Drawn in FillColor.
+// The text is measured when first drawn or measured and again only when it or its font changes;
+// a long text draws only what lands on the surface. One thread at a time.
 class StringShape : public Object2D {
 public:
   QString Text;
@@ -37,6 +41,20 @@ public:
   bool Underline = false;
 
   void Render(QPainter& painter, double x, double y) const override;
+  // The text's advance width in pixels, as it is drawn.
+  double Width() const;
+
+private:
+  const TextLine& line() const;
+
+  struct LineFont {
+    QString family;
+    double size = 0;
+    bool bold = false, italic = false, underline = false;
+    bool operator==(const LineFont&) const = default;
+  };
+  mutable std::shared_ptr<const TextLine> line_;
+  mutable LineFont lineFont_;
 };
 
 // A picture whose origin is its centre: pixel (i, j) sits at (i - width / 2, j - height / 2)

@@ -1,8 +1,9 @@
-// What DrawingBytes counts for a PNG or TIFF against what drawing it really takes, measured in a
+// What DrawingBytes counts for a PNG, TIFF or PSD against what drawing it really takes, measured in a
 // child process: the peak stays within the count, and (but for an interlaced PNG, which the format
 // makes whole) far below the decoded picture, which is never held.
 #include "engine/ImagePreparation.h"
 #include "support/ChildProcess.h"
+#include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
@@ -28,9 +29,13 @@ std::function<void(const QString&, const QImage&)> tiff(TiffOptions o) {
   return [o](const QString& path, const QImage& image) { WriteTiffFile(path, image, o); };
 }
 
+std::function<void(const QString&, const QImage&)> psd(PsdOptions o) {
+  return [o](const QString& path, const QImage& image) { WritePsd(path, image, o); };
+}
+
 }  // namespace
 
-TEST(DrawingMemory, APngOrTiffTakesNoMoreThanItsCountAndNeverItsWholePicture) {
+TEST(DrawingMemory, APngTiffOrPsdTakesNoMoreThanItsCountAndNeverItsWholePicture) {
   TempDir dir;
   using C = TiffCompression;
   const File files[] = {
@@ -44,6 +49,8 @@ TEST(DrawingMemory, APngOrTiffTakesNoMoreThanItsCountAndNeverItsWholePicture) {
       {"tiled.tif", tiff({.compression = C::Lzw, .alpha = true, .tiled = true})},
       {"turned.tif", tiff({.compression = C::PackBits, .orientation = 6})},
       {"planes.tif", tiff({.separatePlanes = true})},
+      {"rgb-rle.psd", psd({.rle = true})},
+      {"cmyk-alpha-16.psd", psd({.depth = 16, .mode = PsdMode::Cmyk, .alpha = true})},
   };
   PreparationSettings settings;
   settings.size.sizeMode = "4";

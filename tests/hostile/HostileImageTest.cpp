@@ -1,7 +1,8 @@
 // Crafted pictures that once cost three times their limit, went to a reader nobody asked for, came
 // out black or half-filled, or blank: each is read within its bound or refused by name, within a
-// bound of processor time and of memory, measured in a child process. The whole picture is read
-// as a watermark is; the job's road streams the rows into a 1024-pixel output.
+// bound of processor time and of memory, measured in a child process. Each is read whole, or
+// streamed into a 1024-pixel output as the job's road does, or used as the image watermark of a
+// small output or shown in the preferences window's thumbnail.
 #include "engine/WatermarkStamp.h"
 #include "platform/ImageReader.h"
 #include "support/ChildProcess.h"
@@ -10,6 +11,7 @@
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
+#include "ui/prefs/editors/WatermarkThumbnail.h"
 
 #include <QFile>
 #include <functional>
@@ -56,6 +58,13 @@ std::string stamped(const QString& path) {
   prepared.stamp->Apply(output);
   const QRect at = prepared.stamp->ImageStampRect(QSize(640, 480));
   return "stamped " + std::to_string(at.width()) + " x " + std::to_string(at.height());
+}
+
+// The file as the preferences window shows the watermark picture.
+std::string thumbnail(const QString& path) {
+  const prefedit::WatermarkThumbnail shown = prefedit::MakeWatermarkThumbnail(path);
+  if (!shown.picture) return shown.reason.toStdString();
+  return "thumbnail " + std::to_string(shown.picture->Width()) + " x " + std::to_string(shown.picture->Height());
 }
 
 // Whether the file reads as the same pixels without their profile would: the profile ignored.
@@ -135,6 +144,11 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString iccFlood = sparse("app2.jpg", SegmentFlood(jpegBytes, 2000, 0xE2, QByteArray("ICC_PROFILE\0\1\1", 14)));
   // A photo's size as the watermark: 23 bytes a pixel, 1.1 GB, when the stamp was made whole.
   const QString largeMark = file("mark.jpg", FlatJpeg(8000, 6000));
+  // Pictures once read whole as the watermark: a stamp of 640 x 480 of them cost 1.1 GB, 334 MB
+  // and 627 MB, and the PSD's thumbnail in the preferences window 1.1 GB.
+  const QString largePsd = file("mark.psd", BandedRlePsd(16384, 16384));
+  const QString cmykMark = file("cmyk.jpg", FlatJpeg(10000, 7500, 4));
+  const QString profiledMark = file("profiled.jpg", FlatJpeg(10000, 7500, 3, AdobeRgbProfile()));
   // Two tags of 96 MB each, read whole when libtiff read every tag.
   const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
 
@@ -194,6 +208,16 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"TIFF with two tags of 96 MB", [&] { return whole(largeTags); }, "read 8 x 8", 0.5, 16 * kMiB},
       {"JPEG of 8000 x 6000 as the watermark of a small output", [&] { return stamped(largeMark); },
        "stamped 8000 x 6000", 1.0, 32 * kMiB},
+      {"RLE PSD of 16384 x 16384 as the watermark of a small output", [&] { return stamped(largePsd); },
+       "stamped 16384 x 16384", 3.0, 32 * kMiB},
+      {"CMYK JPEG of 10000 x 7500 as the watermark of a small output", [&] { return stamped(cmykMark); },
+       "stamped 10000 x 7500", 1.0, 32 * kMiB},
+      {"JPEG of 10000 x 7500 with a profile to convert as the watermark of a small output",
+       [&] { return stamped(profiledMark); }, "stamped 10000 x 7500", 1.0, 32 * kMiB},
+      {"RLE PSD of 16384 x 16384 in the watermark's thumbnail", [&] { return thumbnail(largePsd); },
+       "thumbnail 90 x 90", 10.0, 128 * kMiB},
+      {"CMYK JPEG of 10000 x 7500 in the watermark's thumbnail", [&] { return thumbnail(cmykMark); },
+       "thumbnail 90 x 68", 0.5, 32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,6 +1,7 @@
 // Crafted inputs that once held the program for minutes or took gigabytes, or were passed over
-// without a word. Each must be refused with its reason (or, sound images under hostile names, read),
-// within a bound of processor time and of memory, measured in a child process.
+// without a word. Each must be refused with its reason, or used where it is valid (sound images
+// under hostile names are read), within a bound of processor time and of memory, measured in a
+// child process.
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
@@ -39,8 +40,8 @@ constexpr int64_t kMiB = 1 << 20;
 
 struct Case {
   const char* label;
-  std::function<QString()> refusal;  // the reason the input was refused, or what was read; empty: neither
-  const char* reason;                // a part of that answer
+  std::function<QString()> refusal;  // the reason the input was refused, or what was made of it; empty: neither
+  const char* reason;                // a part of that
   double cpuSeconds;                 // at most
   int64_t memory;                    // at most, bytes beyond what the process held before
 };
@@ -71,28 +72,35 @@ QString statusRefusal(const QString& path) {
   return QString();
 }
 
-// The program's road for a preset in the preferences folder `prefs` whose name prefix is nearly as
-// long as a preset may be: the main window opens on it, a job names `image` with it, and the
-// preferences window opens on it. What the job said; a lost prefix is a refusal of its own.
-QString longPrefixRefusal(const QString& prefs, const QString& image, qsizetype prefixLength) {
+// The program's road for the preset of the preferences folder `prefs`: the main window opens on
+// it and a job resizes `images`, answered by `dialogs`. The reasons the job's messages gave (the
+// last line of each).
+QStringList jobReasons(const QString& prefs, const QStringList& images, ScriptedDialogs& dialogs) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(prefs));
-  ScriptedDialogs dialogs;
-  dialogs.Press("OK", "File name too long");
   AppClass app;
   app.SetMenuBar(&Menu());
   app.Event_Open();
   app.OpenDefaultWindow();
   MainWinClass& window = MainWin();
-  window.Event_DropObject({image});
+  window.Event_DropObject(images);
   window.ResizeButton->Push();
   QElapsedTimer clock;
   clock.start();
   while ((window.JobsStarted() == 0 || window.JobRunning()) && clock.elapsed() < 60000)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QStringList said;
+  for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
+  return said;
+}
+
+// A preset whose name prefix is nearly as long as a preset may be: a job names `image` with it,
+// and the preferences window opens on it. What the job said; a lost prefix is a refusal of its own.
+QString longPrefixRefusal(const QString& prefs, const QString& image, qsizetype prefixLength) {
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", "File name too long");
+  const QStringList said = jobReasons(prefs, {image}, dialogs);
   PrefWin().Show();
   const qsizetype kept = PrefWin().PrefixFeld->Text().size();
-  QStringList said;  // the last line of each message: its reason
-  for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
   return kept == prefixLength ? said.join(" / ") : "the preferences window lost the prefix; " + said.join(" / ");
 }
 
@@ -110,6 +118,16 @@ QString reachEveryItem(const QString& folder) {
   int reached = 0;
   for (int i = 1; i <= listed.Count(); ++i) reached += listed.Item(i).Exists();
   return QStringLiteral("reached %1 of %2").arg(reached).arg(listed.Count());
+}
+
+// A preset whose text watermark is nearly as long as a preset may be: a job stamps `images` into
+// `out`. How many it wrote, and what it said.
+QString longTextStamped(const QString& prefs, const QStringList& images, const QString& out) {
+  ScriptedDialogs dialogs;
+  const QStringList said = jobReasons(prefs, images, dialogs);
+  const qsizetype written = QDir(out).entryList(QDir::Files).size();
+  return QString("%1 of %2 stamped and written").arg(written).arg(images.size()) +
+         (said.isEmpty() ? QString() : "; " + said.join(" / "));
 }
 
 // Feeds the message in blocks of `block` bytes, as a socket would deliver it.
@@ -197,6 +215,24 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
     WriteNamedFile(manyNames, name + ".jpg", QByteArray());
   }
   const std::string readAll = QStringLiteral("read %1 of %1").arg(names.size()).toStdString();
+  // A text watermark of 3.9 million characters: 2.6 s of processor time an image, 53 s for the
+  // job, when it was laid out whole for every stamp.
+  const QString textPrefs = dir.qpath() + "/text-prefs", stamped = dir.qpath() + "/stamped";
+  QDir().mkpath(textPrefs + "/com.Pelbrix.Presets");
+  QDir().mkpath(stamped);
+  presettest::Pairs textJob = FactoryPairs();
+  for (const auto& [key, value] :
+       presettest::Pairs{{"WMtStatus", "True"},
+                         {"WMtText", LongWatermarkText(kSettingsFileMaxBytes * 15 / 16)},
+                         {"UseTarget", "True"},
+                         {"DefaultTargetFolder", stamped}})
+    textJob = With(textJob, key, value);
+  WriteBytes(textPrefs + "/com.Pelbrix.Presets/Default Set.plist", PlistBytes(textJob));
+  QStringList images;
+  for (int i = 0; i < 20; ++i) {
+    images << dir.qpath() + QString("/image %1.jpg").arg(i);
+    WriteJpeg(images.last(), QuadrantImage(640, 480));
+  }
 
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
@@ -236,6 +272,8 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
        readAll.c_str(), 0.5, 32 * kMiB},
       {"20,000 names of random bytes", [&] { return reachEveryItem(nativepath::FromNative(manyNames)); },
        "reached 20000 of 20000", 1.0, 32 * kMiB},
+      {"text watermark just under the bound, stamped on 20 images",
+       [&] { return longTextStamped(textPrefs, images, stamped); }, "20 of 20 stamped and written", 6.0, 150 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -139,11 +139,12 @@ QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind
   return out + kEnd;
 }
 
-QByteArray FlatJpeg(int width, int height) {
-  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+QByteArray FlatJpeg(int width, int height, int components, const QByteArray& iccProfile) {
+  const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8) * components;
+  QByteArray out = frameStart(width, height, components, 0xC0);
+  if (!iccProfile.isEmpty()) out.insert(2, segment(0xE2, QByteArray("ICC_PROFILE\0\1\1", 14) + iccProfile));
   // Each block: the DC code "0" (no difference) and the AC code "0" (end of block).
-  return frameStart(width, height, 1, 0xC0) + emptyScan(1, 0, 63) + QByteArray((blocks * 2 + 7) / 8, '\0') +
-         kEnd;
+  return out + emptyScan(components, 0, 63) + QByteArray((blocks * 2 + 7) / 8, '\0') + kEnd;
 }
 
 QByteArray ProgressiveHeaderOnly(int width, int height, int components) {
@@ -176,6 +177,41 @@ QByteArray PsbHugeLayerSection() {
   AppendBE(out, 0, 8);
   AppendBE(out, 0, 2);
   return out;
+}
+
+QString LongWatermarkText(qsizetype characters) {
+  const QString words = QStringLiteral("© Pelbrix photo, all rights reserved. AVAWAY fi Tj. ");
+  return words.repeated(characters / words.size() + 1).left(characters);
+}
+
+QByteArray BandedRlePsd(int width, int height) {
+  const int version = std::max(width, height) > 30000 ? 2 : 1;
+  const int lengthBytes = version == 1 ? 4 : 8, countBytes = version == 1 ? 2 : 4;
+  QByteArray out = psdHeader(version, 3, height, width, 8, 3);
+  AppendBE(out, 0, 4);            // colour mode data
+  AppendBE(out, 0, 4);            // image resources
+  AppendBE(out, 0, lengthBytes);  // layer and mask information
+  AppendBE(out, 1, 2);            // RLE
+  // A row of a channel: one PackBits run after another, at most 128 bytes each.
+  auto packedRow = [width, height](int channel, int y) {
+    QByteArray row;
+    for (int band = 0; band < 4; ++band) {
+      const uchar value = uchar(band * 35 + channel * 30 + y * 90 / std::max(height, 2));
+      for (int left = width * (band + 1) / 4 - width * band / 4; left > 0; left -= 128) {
+        const int run = std::min(left, 128);
+        row.append(char(run == 1 ? 0 : 257 - run)).append(char(value));
+      }
+    }
+    return row;
+  };
+  QByteArray counts, data;
+  for (int channel = 0; channel < 3; ++channel)
+    for (int y = 0; y < height; ++y) {
+      const QByteArray row = packedRow(channel, y);
+      AppendBE(counts, quint64(row.size()), countBytes);
+      data += row;
+    }
+  return out + counts + data;
 }
 
 QByteArray StatusWithLongTexts(int length) {

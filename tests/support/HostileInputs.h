@@ -13,9 +13,10 @@ namespace testsupport {
 // of which walks every coefficient of every block.
 enum class ScanKind { FirstPasses, Refining };
 QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind = ScanKind::FirstPasses);
-// A baseline greyscale JPEG of width x height pixels of one grey, 2 bits a block: a photo's size
-// in a few hundred kilobytes.
-QByteArray FlatJpeg(int width, int height);
+// A baseline JPEG of width x height pixels of one colour, 2 bits a block: a photo's size in a few
+// hundred kilobytes. One component is grey, three YCbCr, four CMYK (plain ink values, no Adobe
+// marker); with a colour profile, in one APP2 segment.
+QByteArray FlatJpeg(int width, int height, int components = 1, const QByteArray& iccProfile = {});
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.
 QByteArray ProgressiveHeaderOnly(int width, int height, int components);
@@ -27,6 +28,13 @@ QByteArray PsbCountsMissing();
 QByteArray PsdPixelsMissing(int width, int height);
 // A PSB whose layer-section length is near 2^63.
 QByteArray PsbHugeLayerSection();
+// An RGB Photoshop file of width x height pixels (a PSB beyond 30000 pixels a side), RLE
+// compressed: four upright bands, each a ramp from top to bottom, in a few hundred bytes a row.
+QByteArray BandedRlePsd(int width, int height);
+
+// A text of words (with kerning pairs and a ligature), `characters` long, as the text watermark of a
+// preset.
+QString LongWatermarkText(qsizetype characters);
 
 // A status file whose values and remembered preset name are texts of `length` characters each.
 QByteArray StatusWithLongTexts(int length);

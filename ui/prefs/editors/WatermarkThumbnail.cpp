@@ -1,6 +1,7 @@
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
 #include "platform/Graphics.h"
+#include "platform/ImageBounds.h"
 #include "platform/ImageReader.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
 
@@ -9,16 +10,21 @@ namespace prefedit {
 WatermarkThumbnail MakeWatermarkThumbnail(const QString& path) {
   const ImageInfo info = ReadImageInfo(path);
   if (!info.ok()) return {nullptr, info.reason};
+  // Beyond the limit of a picture read whole it is too large here too: drawing the 268 megapixels
+  // within it from their rows takes about 5 s.
+  if (imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height), 4) > Picture::kMaxBytes)
+    return {nullptr, imagebounds::TooLarge(uint64_t(info.width), uint64_t(info.height))};
   const QSize size = ThumbnailSize(info.width, info.height);
-  const ImageReadResult read = ReadImageScaled(path, size.width(), size.height());
-  if (!read.ok()) return {nullptr, read.reason};
+  QString error;
+  const QImage drawn = ReadImageRegion(path, size.width(), size.height(), QRectF(0, 0, info.width, info.height),
+                                       size, error);
+  if (drawn.isNull()) return {nullptr, error};
   PicturePtr thumbnail = NewPicture(size.width(), size.height(), 32);
   if (!thumbnail) return {nullptr, QStringLiteral("there is not enough memory for its thumbnail")};
   Graphics& g = thumbnail->Graphics();
   g.ForeColor = RGB(232, 232, 232);
   g.FillRect(0, 0, size.width(), size.height());
-  const Picture& source = *read.picture;
-  g.DrawPicture(source, 0, 0, size.width(), size.height(), 0, 0, source.Width(), source.Height());
+  g.DrawPicture(std::make_shared<Picture>(drawn), 0, 0);
   return {thumbnail, QString()};
 }
 

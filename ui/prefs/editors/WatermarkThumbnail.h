@@ -12,8 +12,9 @@ struct WatermarkThumbnail {
   QString reason;      // why not, without the file's name; empty with a picture
 };
 
-// Reads the picture (a JPEG decoded scaled down, no larger than the thumbnail needs) and draws it
-// scaled into its thumbnail.
+// The picture drawn into its thumbnail straight from its rows as they are decoded (a JPEG at the
+// smallest scale that still gives the thumbnail's size), never whole in memory. A picture beyond
+// the limit of a picture read whole (Picture::kMaxBytes / 4 pixels) is too large.
 WatermarkThumbnail MakeWatermarkThumbnail(const QString& path);
 
 }  // namespace prefedit
