@@ -55,6 +55,7 @@ struct WindowJobFigures {
   double longestTurnMs = 0;
   int rows = 0;            // rows in the results list at the end
   std::optional<double> escAnsweredMs;  // from the Esc key to the stop question
+  int rowsAtEsc = 0, rowsAtQuestion = 0;  // results rows when Esc was pressed and when it was asked about
   double dropSeconds = 0;  // the drop, taken in (scan and order)
   double dropLongestTurnMs = 0;
   std::optional<double> firstRowSeconds;  // from pressing Resize to the first results row
@@ -135,6 +136,7 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
     dialogs
         .Then([&] {
           if (escSentNs >= 0) figures.escAnsweredMs = (clock.nsecsElapsed() - escSentNs) / 1e6;
+          figures.rowsAtQuestion = FileSizeWin().ZielFileSizeListe->ListCount();
         })
         .Press(QStringLiteral("No"), QStringLiteral("continue with the Resizing process"));
   }
@@ -155,6 +157,7 @@ inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const Wind
                                   new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier,
                                                 QString(QChar(27))));
       escSentNs = clock.nsecsElapsed();
+      figures.rowsAtEsc = rows;
     }
     if ((window.JobsStarted() > started && !window.JobRunning()) || clock.elapsed() > 300000)
       loop.quit();
