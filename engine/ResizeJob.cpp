@@ -119,7 +119,6 @@ bool ResizeJob::SetUp() {
   if (settings_.ResizeMenuIndex.Is(SizeMode::LongestSide))
     savedTargetSize_ = QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe);
   if (settings_.NameNrLastStatus) settings_.NameNummer = settings_.NameNrLast;
-  pendingSources_.emplace(paths_);
 
   PreparedStamp prepared = PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
   if (!prepared.stamp) {
@@ -129,6 +128,7 @@ bool ResizeJob::SetUp() {
     host_.SetPreferencesEnabled(true);
     return false;
   }
+  pendingSources_.emplace(paths_);
   // The settings that decide the pixel work are fixed from here to the end of the job.
   ImageLookahead::Options options;
   options.workers = host_.Workers() > 0 ? host_.Workers() : ImageLookahead::DefaultWorkerCount();
