@@ -324,7 +324,7 @@ PreparedImage ImageLookahead::Take(int index) {
       ++first_;
     }
   }
-  // One worker, which passes the word on: waking every worker cost the window 5 % of its time.
+  // One worker, which passes the word on: waking every worker costs the window 5 % of its time.
   workAvailable_.notify_one();
   return image;
 }

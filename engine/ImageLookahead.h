@@ -107,7 +107,8 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   // Only the images that may be judged ahead of the job, not the whole job's: an entry (330
-  // bytes) for each of a million images took 330 MB, made by the window as the job started.
+  // bytes) for each image of a million-image job would be 330 MB, made on the window thread as
+  // the job starts.
   std::deque<Entry> entries_;
   int first_ = 0;  // the image of entries_.front()
   // Each entry's Stage, for StageOf; Reading (0) at first.

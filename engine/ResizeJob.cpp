@@ -40,7 +40,7 @@ private:
   ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
   ImageEnd TargetFolderUnusable(TargetFolderFault fault);
-  ImageEnd WriteFailed(const IOException& error);
+  ImageEnd WriteFailed(const QString& file, const QString& reason);
   void AdvanceCounters();
   void EndJob();
   void Failed(const std::exception& error);
@@ -119,7 +119,6 @@ bool ResizeJob::SetUp() {
   if (settings_.ResizeMenuIndex.Is(SizeMode::LongestSide))
     savedTargetSize_ = QSize(settings_.ZielFotoBreite, settings_.ZielFotoHoehe);
   if (settings_.NameNrLastStatus) settings_.NameNummer = settings_.NameNrLast;
-  pendingSources_.emplace(paths_);
 
   PreparedStamp prepared = PrepareWatermarkStamp(ImageWatermarkOf(settings_), TextWatermarkOf(settings_));
   if (!prepared.stamp) {
@@ -129,6 +128,7 @@ bool ResizeJob::SetUp() {
     host_.SetPreferencesEnabled(true);
     return false;
   }
+  pendingSources_.emplace(paths_);
   // The settings that decide the pixel work are fixed from here to the end of the job.
   ImageLookahead::Options options;
   options.workers = host_.Workers() > 0 ? host_.Workers() : ImageLookahead::DefaultWorkerCount();
@@ -222,8 +222,7 @@ ImageEnd ResizeJob::ProcessImage() {
   const ResolvedTarget resolved = ResolveTargetFile(settings_.DefaultTargetFolder, outputName);
   if (resolved.fault) return TargetFolderUnusable(*resolved.fault);
   const FolderItem& target = resolved.file;
-  if (!FitsAFileName(outputName))
-    return WriteFailed(IOException(target.AbsolutePath().toStdString(), NameTooLongReason().toStdString()));
+  if (!FitsAFileName(outputName)) return WriteFailed(target.AbsolutePath(), NameTooLongReason());
 
   host_.SetPicture(image.output);
 
@@ -241,7 +240,7 @@ ImageEnd ResizeJob::ProcessImage() {
   try {
     written = writer_.Await([&] { return WriteOutputFile(image.jpeg, target, dates); });
   } catch (const IOException& error) {
-    return WriteFailed(error);
+    return WriteFailed(QString::fromStdString(error.path()), QString::fromStdString(error.reason()));
   }
   image.jpeg.clear();
   host_.ShowWritten(outputName, written);
@@ -285,11 +284,10 @@ ImageEnd ResizeJob::TargetFolderUnusable(TargetFolderFault fault) {
   return ImageEnd::EndJob;
 }
 
-ImageEnd ResizeJob::WriteFailed(const IOException& error) {
+ImageEnd ResizeJob::WriteFailed(const QString& file, const QString& reason) {
   LightOnly(std::nullopt);
   host_.Refresh();
-  host_.Report(JobProblem{JobProblem::WriteFailed, QString::fromStdString(error.path()),
-                          QString::fromStdString(error.reason()), {}});
+  host_.Report(JobProblem{JobProblem::WriteFailed, file, reason, {}});
   host_.Refresh();
   endedEarly_ = true;
   return ImageEnd::EndJob;

@@ -21,12 +21,14 @@ int32_t MarginShare(int32_t extent, int32_t part, int32_t whole) {
 
 }  // namespace
 
+QSize WholePictureDecodeSize(QSize picture, QSize output) {
+  return QSize(MarginShare(picture.width(), output.width(), picture.width()),
+               MarginShare(picture.height(), output.height(), picture.height()));
+}
+
 QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sourceHeight) {
   const QSize out = size.PictureSize();
-  if (!size.crop) {
-    return QSize(MarginShare(sourceWidth, out.width(), sourceWidth),
-                 MarginShare(sourceHeight, out.height(), sourceHeight));
-  }
+  if (!size.crop) return WholePictureDecodeSize(QSize(sourceWidth, sourceHeight), out);
   if (size.crop->width > sourceWidth || size.crop->height > sourceHeight)
     return QSize(sourceWidth, sourceHeight);
   return QSize(MarginShare(sourceWidth, out.width(), size.crop->width),

@@ -25,6 +25,10 @@ inline constexpr JpegScales kJpegScales = JpegScales::PowersOfTwo;
 // though 1/2 takes only 0.64 of the full decode's time.
 inline constexpr double kDecodeMargin = 2.0;
 
+// The least decoded size of a whole picture drawn onto `output` pixels: kDecodeMargin times the
+// output each way, at most the whole picture.
+QSize WholePictureDecodeSize(QSize picture, QSize output);
+
 // The least decoded size of a sourceWidth x sourceHeight image for the output of `size`: twice
 // the output each way, at most the whole source. In the crop mode the crop window
 // must reach that; a crop window reaching beyond the source takes the whole source, so that

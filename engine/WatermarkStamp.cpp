@@ -13,7 +13,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -186,12 +185,9 @@ PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
     return prepared;
   }
   // Decoded as far as the stamp's sides need, with the margin the sources are decoded with.
-  auto least = [](int side, int stampSide) {
-    return int(std::min<double>(side, std::ceil(stampSide * kDecodeMargin)));
-  };
-  const int minWidth = least(picture.width(), stamp.width()), minHeight = least(picture.height(), stamp.height());
-  StampPixels pixels = [snapshot, minWidth, minHeight](const QRectF& from, QSize size, QString& error) {
-    return ReadImageRegion(snapshot->Path(), minWidth, minHeight, from, size, error);
+  const QSize least = WholePictureDecodeSize(picture, stamp);
+  StampPixels pixels = [snapshot, least](const QRectF& from, QSize size, QString& error) {
+    return ReadImageRegion(snapshot->Path(), least.width(), least.height(), from, size, error);
   };
   prepared.heldBytes = snapshot->Bytes();
   prepared.stamp.emplace(image, picture, std::move(pixels), text);

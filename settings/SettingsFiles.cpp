@@ -54,7 +54,8 @@ std::optional<QString> PresetNameOfFile(const QString& fileName) {
 
 std::optional<QString> ListedPresetName(const FolderItem& item) {
   std::optional<QString> name = PresetNameOfFile(item.Name());
-  if (name && !item.Directory() && !NotARegularFileReasonAt(item.AbsolutePath()).isEmpty()) name.reset();
+  // A regular file, the common case, is told by one look.
+  if (name && !NotARegularFileReasonAt(item.AbsolutePath()).isEmpty() && !item.Directory()) name.reset();
   return name;
 }
 

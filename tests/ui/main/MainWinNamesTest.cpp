@@ -86,17 +86,31 @@ TEST_F(MainWinNamesTest, ALatin1FolderDroppedIsWrittenUnderItsOwnBytes) {
   EXPECT_EQ(ToNative(window.QuellFotoNameFeld->Text()), "\xff\xfe.jpg");
 }
 
-// An image that cannot be read is named in the job's message, as text.
-TEST_F(MainWinNamesTest, AnUnreadableImageIsNamedAsText) {
-  MainWinClass& window = OpenWithJobPreset();
-  testsupport::WriteNamedFile(ToNative(Source()), "caf\xe9.jpg", "not a picture");
-  ScriptedDialogs dialogs;
-  dialogs.Press("OK", "");
-  window.Event_DropObject({FromNative(ToNative(Source()) + "caf\xe9.jpg")});
-  ASSERT_EQ(window.JobList.AnzahlDatei(), 1);
-  window.ResizeButton->Push();
-  ASSERT_TRUE(JobOver(window));
-  ASSERT_EQ(dialogs.Messages().size(), 1);
-  EXPECT_TRUE(dialogs.Messages()[0].contains(QStringLiteral("caf\uFFFD.jpg"))) << dialogs.Messages()[0].toStdString();
-  EXPECT_TRUE(dialogs.Messages()[0].contains("not a JPEG, PNG, TIFF or PSD image")) << dialogs.Messages()[0].toStdString();
+// The image named in the job's messages, as text: one that cannot be read, and one whose output
+// name is too long for a file.
+TEST_F(MainWinNamesTest, TheJobsMessagesNameTheImageAsText) {
+  MainWinClass& window = OpenWithJobPreset({{"NameSuffix", QString(300, u's')}});
+  const QString plain = Source("plain.jpg");
+  testsupport::WriteJpeg(plain, testsupport::QuadrantImage(64, 48));
+  const struct {
+    QByteArray bytes;
+    QString shownName;
+    const char* reason;
+  } cases[] = {
+      {"not a picture", QStringLiteral("caf\uFFFD.jpg"), "not a JPEG, PNG, TIFF or PSD image"},
+      {ReadBytes(plain), QStringLiteral("caf\uFFFDsss"), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    testsupport::WriteNamedFile(ToNative(Source()), "caf\xe9.jpg", c.bytes);
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "");
+    window.Event_DropObject({FromNative(ToNative(Source()) + "caf\xe9.jpg")});
+    ASSERT_EQ(window.JobList.AnzahlDatei(), 1);
+    window.ResizeButton->Push();
+    ASSERT_TRUE(JobOver(window));
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_TRUE(dialogs.Messages()[0].contains(c.shownName)) << dialogs.Messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.Messages()[0].contains(c.reason)) << dialogs.Messages()[0].toStdString();
+  }
 }
