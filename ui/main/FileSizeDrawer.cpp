@@ -37,8 +37,8 @@ void Dock(Window& mainWindow) {
   list.SetSize(kDockWidth, kDockHeight);
 }
 
-// A drawer moves with its window on its own (Window::ShowWithin); this only brings the list back
-// where it is not shown though the triangle is open.
+// A drawer moves with its window on its own (Window::ShowWithin); with the triangle open the list
+// is docked and shown again all the same, so that one hidden meanwhile comes back.
 void MainMoved(Window& mainWindow, const DisclosureTriangle& opener) {
   if (opener.Value()) ShowDocked(mainWindow);
 }
