@@ -44,7 +44,7 @@ bool copyAll(int from, int to, int64_t maxBytes, int64_t& copied) {
 }  // namespace
 
 std::unique_ptr<FileSnapshot> FileSnapshot::Take(const QString& path, int64_t maxBytes, QString& reason) {
-  const int fd = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) {
     reason = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
     return nullptr;

@@ -62,7 +62,7 @@ Sniffed sniff(const QString& path) {
   s.error = NotARegularFileReason(st.st_mode);
   if (s.error.isEmpty() && st.st_size == 0) s.error = QStringLiteral("the file is empty");
   if (!s.error.isEmpty()) return s;
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) {
     s.error = systemError(errno);
     return s;
