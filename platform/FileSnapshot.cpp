@@ -4,7 +4,6 @@
 #include "platform/RegularFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 QString tooLarge(int64_t bytes, int64_t maxBytes) {
   return QStringLiteral("the file is too large (%1 bytes, at most %2)").arg(bytes).arg(maxBytes);
@@ -46,11 +43,11 @@ bool copyAll(int from, int to, int64_t maxBytes, int64_t& copied) {
 std::unique_ptr<FileSnapshot> FileSnapshot::Take(const QString& path, int64_t maxBytes, QString& reason) {
   const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) {
-    reason = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
+    reason = FileErrorReason(errno);
     return nullptr;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) reason = systemError(errno);
+  if (::fstat(fd, &st) != 0) reason = FileErrorReason(errno);
   else reason = NotARegularFileReason(st.st_mode);
   if (reason.isEmpty() && st.st_size > maxBytes) reason = tooLarge(st.st_size, maxBytes);
   if (!reason.isEmpty()) {
@@ -63,7 +60,7 @@ std::unique_ptr<FileSnapshot> FileSnapshot::Take(const QString& path, int64_t ma
   const int error = errno;
   ::close(fd);
   if (!whole) {
-    reason = copied > maxBytes ? tooLarge(copied, maxBytes) : systemError(error);
+    reason = copied > maxBytes ? tooLarge(copied, maxBytes) : FileErrorReason(error);
     if (memory >= 0) ::close(memory);
     return nullptr;
   }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QPainter>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <optional>
@@ -47,8 +46,6 @@ struct Sniffed {
   QString error;
 };
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // What the path is, told by the file system and the first bytes; an error for anything that is
 // no file with content. A named pipe or device is never opened: reading one could wait for ever.
 Sniffed sniff(const QString& path) {
@@ -56,7 +53,7 @@ Sniffed sniff(const QString& path) {
   const QByteArray name = nativepath::ToNative(path);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) {
-    s.error = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
+    s.error = FileErrorReason(errno);
     return s;
   }
   s.error = NotARegularFileReason(st.st_mode);
@@ -64,7 +61,7 @@ Sniffed sniff(const QString& path) {
   if (!s.error.isEmpty()) return s;
   const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) {
-    s.error = systemError(errno);
+    s.error = FileErrorReason(errno);
     return s;
   }
   char head[8] = {};
