@@ -44,8 +44,8 @@ QStringList wrapLines(const QString& text, const QFont& font, double wrapWidth) 
 }  // namespace
 
 bool FontFamilyInstalled(const QString& family) {
-  // Qt asks fontconfig every time (0.1 to 0.2 ms for a family that is not installed, which the
-  // window asked twice per image); the answer changes only when the application's fonts do.
+  // Qt asks fontconfig every time: 0.1 to 0.2 ms for a family that is not installed, for each font
+  // a control or a stamp is given. The answer changes only when the application's fonts do.
   static std::mutex mutex;
   static QHash<QString, bool> known;
   static uint64_t changes = 0;

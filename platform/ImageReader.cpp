@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QPainter>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <optional>
@@ -47,8 +46,6 @@ struct Sniffed {
   QString error;
 };
 
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
 // What the path is, told by the file system and the first bytes; an error for anything that is
 // no file with content. A named pipe or device is never opened: reading one could wait for ever.
 Sniffed sniff(const QString& path) {
@@ -56,15 +53,15 @@ Sniffed sniff(const QString& path) {
   const QByteArray name = nativepath::ToNative(path);
   struct stat st {};
   if (::stat(name.constData(), &st) != 0) {
-    s.error = errno == ENOENT ? QStringLiteral("the file does not exist") : systemError(errno);
+    s.error = FileErrorReason(errno);
     return s;
   }
   s.error = NotARegularFileReason(st.st_mode);
   if (s.error.isEmpty() && st.st_size == 0) s.error = QStringLiteral("the file is empty");
   if (!s.error.isEmpty()) return s;
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) {
-    s.error = systemError(errno);
+    s.error = FileErrorReason(errno);
     return s;
   }
   char head[8] = {};
@@ -305,8 +302,7 @@ std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, 
       jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegSteps(scales),
                                 from, output, expected ? &*expected : nullptr);
   if (drawn.streamed && drawn.changed) return changedFile(path);
-  // Without its output (no memory to turn it), the picture is read whole; that fails likewise.
-  if (!drawn.streamed || (drawn.error.isEmpty() && drawn.image.isNull())) return std::nullopt;
+  if (drawn.ReadWholeInstead()) return std::nullopt;
   if (!drawn.error.isEmpty()) return withError(path, drawn.error);
   ImageReadResult result = withPicture(std::make_shared<Picture>(drawn.image), info);
   result.scale = drawn.eighths / 8.0;
@@ -326,6 +322,12 @@ ImageReadResult resampledRows(const QString& path, Kind kind, const QRectF& from
   }
   if (drawn.isNull()) return withError(path, error);
   return withPicture(std::make_shared<Picture>(drawn), rows.info);
+}
+
+// Whether a picture of `output` pixels may be drawn.
+bool outputWithinLimit(QSize output) {
+  return !output.isEmpty() &&
+         imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) <= Picture::kMaxBytes;
 }
 
 // The region from a picture read whole at its scale.
@@ -367,19 +369,16 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
     error = sniffed.error;
     return QImage();
   }
-  if (output.isEmpty() ||
-      imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) > Picture::kMaxBytes) {
+  if (!outputWithinLimit(output)) {
     error = imagebounds::TooLarge(uint64_t(std::max(output.width(), 0)), uint64_t(std::max(output.height(), 0)));
     return QImage();
   }
-  QImage drawn;
   try {
     if (sniffed.kind == Kind::Jpeg) {
       const jpegread::Resampled streamed =
           jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegread::Steps::PowersOfTwo,
                                     from, output, nullptr, jpegread::OtherColours::ConvertRows);
-      // Drawn without the memory to turn it, it is read whole, which fails likewise.
-      if (streamed.streamed && !(streamed.error.isEmpty() && streamed.image.isNull())) {
+      if (!streamed.ReadWholeInstead()) {
         error = streamed.error;
         return streamed.image;
       }
@@ -413,9 +412,7 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output, const ImageInfo* judged) {
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty() || output.isEmpty() ||
-      imagebounds::Bytes(uint64_t(output.width()), uint64_t(output.height()), 4) > Picture::kMaxBytes)
-    return std::nullopt;
+  if (!sniffed.error.isEmpty() || !outputWithinLimit(output)) return std::nullopt;
   switch (sniffed.kind) {
     case Kind::Jpeg: return resampledJpeg(path, minWidth, minHeight, scales, from, output, judged);
     case Kind::Png:

@@ -79,6 +79,10 @@ struct Resampled {
   QImage image;    // Format_RGB32, upright, of the output's size
   int eighths = 8;
   bool changed = false;  // with streamed: the header is not the one expected, nothing was drawn
+
+  // Whether the file is to be decoded whole instead: it was not streamed, or its output could not
+  // be turned upright for want of memory, which the whole decode then meets likewise.
+  bool ReadWholeInstead() const { return !streamed || (error.isEmpty() && image.isNull()); }
 };
 
 // The output picture that Decode (with the same bounds) followed by drawing the rectangle `from`

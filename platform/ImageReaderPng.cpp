@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 #include <png.h>
@@ -71,8 +72,15 @@ void readData(png_structp png, png_bytep data, size_t length) {
 }
 
 PngFile::PngFile(const QString& path) {
-  file = std::fopen(nativepath::ToNative(path).constData(), "rbe");
-  if (!file) return;
+  const int fd = nativepath::OpenReadOnly(path);
+  if (fd < 0) return;
+  file = ::fdopen(fd, "rb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return;
+  }
   png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png) info = png_create_info_struct(png);
   if (!info) return;

@@ -59,8 +59,6 @@ public:
   bool finish();
   // What was kept of the marker segments read with the header.
   const KeptMarkers& markers() const { return markers_; }
-  // The work of the scans the decoder has begun (ScanWork).
-  int64_t work() const { return monitor_.work; }
 
 private:
   QString path_;

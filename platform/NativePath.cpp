@@ -148,9 +148,12 @@ QString AbsoluteArgument(QByteArrayView argument) {
   return QDir::cleanPath(FromNative(folder) + u'/' + path);
 }
 
+int OpenReadOnly(const QString& path) {
+  return ::open(ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
 QString OpenForReading(QFile& file, const QString& path) {
-  // Not blocking: a named pipe put in the file's place gives no data instead of a wait for ever.
-  const int fd = ::open(ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenReadOnly(path);
   if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(fd);

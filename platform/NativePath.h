@@ -40,8 +40,12 @@ QUrl LocalUrl(const QString& path);
 // current folder (both as bytes).
 QString AbsoluteArgument(QByteArrayView argument);
 
-// Opens the file at path for reading into `file`, by the path's bytes (Qt would open a file of
-// another name). Empty when it opened, else the system's reason.
+// Opens the file at path for reading, by the path's bytes, without waiting: a named pipe put in
+// a file's place gives no data instead of a wait for a writer that may never come. The descriptor
+// (closed on exec), or -1 with errno set.
+int OpenReadOnly(const QString& path);
+// The same into `file` (Qt would open a file of another name). Empty when it opened, else the
+// system's reason.
 QString OpenForReading(QFile& file, const QString& path);
 
 }  // namespace nativepath

@@ -2,6 +2,8 @@
 
 #include "platform/NativePath.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 QString NotARegularFileReason(mode_t mode) {
@@ -15,4 +17,9 @@ QString NotARegularFileReasonAt(const QString& path) {
   struct stat st {};
   if (::stat(nativepath::ToNative(path).constData(), &st) != 0) return QString();
   return NotARegularFileReason(st.st_mode);
+}
+
+QString FileErrorReason(int error) {
+  if (error == ENOENT) return QStringLiteral("the file does not exist");
+  return QString::fromLocal8Bit(std::strerror(error));
 }

@@ -33,8 +33,7 @@ QString ReadTextFile(const FolderItem& file, qint64 maxBytes) {
 
 QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes) {
   const QString path = file.AbsolutePath();  // nil check
-  // Opened without waiting: a named pipe would hold open() until something writes into it.
-  const int fd = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = nativepath::OpenReadOnly(path);
   if (fd < 0) Fail(path, errno);
   struct Closer {
     int fd;

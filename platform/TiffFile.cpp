@@ -2,7 +2,6 @@
 
 #include "platform/NativePath.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -42,7 +41,7 @@ QString formatted(const char* format, va_list args) {
 
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
   silenceProcessHandlers();
-  fd_ = ::open(nativepath::ToNative(path).constData(), O_RDONLY | O_CLOEXEC);
+  fd_ = nativepath::OpenReadOnly(path);
   if (fd_ < 0) {
     error_ = QString::fromLocal8Bit(std::strerror(errno));
     return;

@@ -47,15 +47,26 @@ std::vector<ByteRange> LargeTagValues(const FileBytes& bytes) {
   if (countField.size() < countBytes) return large;
   const uint64_t entries = std::min(unsignedAt(countField, 0, countBytes, little), kMostEntries);
   const QByteArray table = bytes(directory + uint64_t(countBytes), int(entries) * entryBytes);
+  struct Value {
+    uint64_t length;
+    ByteRange range;
+  };
+  std::vector<Value> values;
   for (int at = 0; at + entryBytes <= table.size(); at += entryBytes) {
     const uint64_t tag = unsignedAt(table, at, 2, little), type = unsignedAt(table, at + 2, 2, little);
     const uint64_t count = unsignedAt(table, at + 4, fieldBytes, little);
     const uint64_t size = typeBytes(type);
-    if (placesTheStrips(tag) || size == 0 || count <= uint64_t(kMostTagBytes) / size) continue;
+    if (placesTheStrips(tag) || size == 0) continue;
+    uint64_t length = UINT64_MAX;  // where a value's end cannot even be reckoned: to the end
+    if (!__builtin_mul_overflow(count, size, &length) && length <= uint64_t(fieldBytes)) continue;
     const uint64_t offset = unsignedAt(table, at + 4 + fieldBytes, fieldBytes, little);
-    uint64_t end = UINT64_MAX;  // where a value's end cannot even be reckoned: to the end
-    if (uint64_t length = 0; !__builtin_mul_overflow(count, size, &length)) end = offset + std::min(length, UINT64_MAX - offset);
-    large.push_back({offset, end});
+    values.push_back({length, {offset, offset + std::min(length, UINT64_MAX - offset)}});
+  }
+  std::stable_sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.length < b.length; });
+  uint64_t taken = 0;
+  for (const Value& value : values) {
+    if (value.length <= uint64_t(kMostTagBytes) - taken) taken += value.length;
+    else large.push_back(value.range);
   }
   return large;
 }

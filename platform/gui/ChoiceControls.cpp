@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/NativePath.h"
+#include "platform/gui/ShownText.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -72,10 +73,8 @@ void PopupMenu::AddRow(const QString& text) {
   combo_->setCurrentIndex(selected);  // adding the first row must not select it
 }
 
-// A row shows its text as text (a name that is not UTF-8 with U+FFFD) and gives back the text it
-// was given.
 void PopupMenu::KeepText(int row, const QString& text) {
-  if (!nativepath::IsText(text)) combo_->setItemData(row, text, kKeptTextRole);
+  if (const QVariant kept = KeptText(text); kept.isValid()) combo_->setItemData(row, kept, kKeptTextRole);
 }
 
 void PopupMenu::AddRows(const QStringList& texts) {
@@ -118,8 +117,7 @@ void PopupMenu::SetListIndex(int row) {
 
 QString PopupMenu::List(int row) const {
   if (row < 0 || row >= ListCount()) throw OutOfBoundsException("PopupMenu.List " + std::to_string(row));
-  const QVariant kept = combo_->itemData(row, kKeptTextRole);
-  return kept.isValid() ? kept.toString() : combo_->itemText(row);
+  return GivenText(combo_->itemData(row, kKeptTextRole), combo_->itemText(row));
 }
 
 QString PopupMenu::Text() const { return combo_->currentIndex() >= 0 ? List(combo_->currentIndex()) : QString(); }

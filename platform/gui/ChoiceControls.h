@@ -51,7 +51,6 @@ public:
   std::function<void()> Change;
 
 private:
-  static constexpr int kKeptTextRole = Qt::UserRole + 1;
   void KeepText(int row, const QString& text);
   QComboBox* combo_;
 };

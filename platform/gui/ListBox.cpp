@@ -158,15 +158,10 @@ void ListBox::AddRow(const QString& text) { AddRow(QStringList{text}); }
 
 namespace {
 
-// A cell shows its text as text (a name that is not UTF-8 with U+FFFD for each byte kept) and gives
-// back the text it was given.
-constexpr int kKeptTextRole = Qt::UserRole + 1;
-
 void SetCellText(QTreeWidgetItem& item, int column, const QString& text) {
   item.setText(column, nativepath::Shown(text));
-  const bool kept = !nativepath::IsText(text);
-  if (kept || item.data(column, kKeptTextRole).isValid())
-    item.setData(column, kKeptTextRole, kept ? QVariant(text) : QVariant());
+  const QVariant kept = KeptText(text);
+  if (kept.isValid() || item.data(column, kKeptTextRole).isValid()) item.setData(column, kKeptTextRole, kept);
 }
 
 QTreeWidgetItem* NewRow(const QStringList& cells) {
@@ -243,8 +238,7 @@ QString ListBox::Text() const { return ListIndex() >= 0 ? List(ListIndex()) : QS
 QString ListBox::Cell(int row, int column) const {
   CheckRow(row, "Cell");
   const QTreeWidgetItem* item = tree_->topLevelItem(row);
-  const QVariant kept = item->data(column, kKeptTextRole);
-  return kept.isValid() ? kept.toString() : item->text(column);
+  return GivenText(item->data(column, kKeptTextRole), item->text(column));
 }
 
 void ListBox::SetCell(int row, int column, const QString& text) {

@@ -1,5 +1,7 @@
 #include "platform/gui/ShownText.h"
 
+#include "platform/NativePath.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -58,6 +60,8 @@ QString ShownWrappedText(const QString& text, const QFontMetrics& metrics, int w
   }
   return shown;
 }
+
+QVariant KeptText(const QString& text) { return nativepath::IsText(text) ? QVariant() : QVariant(text); }
 
 void ElidingLabel::paintEvent(QPaintEvent* event) {
   const QRect room = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QString>
+#include <QVariant>
 
 // The most characters a text may have to be shown as it is.
 inline constexpr qsizetype kLongestShownText = 4096;
@@ -25,6 +26,16 @@ inline bool IsShownWhole(const QString& text) { return text.size() <= kLongestSh
 // and each word wider than that elided in its middle, so that a long path or name shows its start
 // and its end instead of running past the label's edge.
 QString ShownWrappedText(const QString& text, const QFontMetrics& metrics, int widest);
+
+// An item of a list or a popup shows its text as text (nativepath::Shown: a name that is not UTF-8
+// with U+FFFD for each byte kept) and gives back the text it was given, which it keeps under
+// kKeptTextRole where the two differ.
+inline constexpr int kKeptTextRole = Qt::UserRole + 1;
+// What an item keeps under kKeptTextRole for its text: the text where it is shown otherwise, else
+// nothing (an invalid QVariant).
+QVariant KeptText(const QString& text);
+// The text an item was given, from what it keeps and what it shows.
+inline QString GivenText(const QVariant& kept, const QString& shown) { return kept.isValid() ? kept.toString() : shown; }
 
 // A label whose one line ends in "…" where it is wider than the label (a wrapped label draws as
 // QLabel does).

@@ -123,7 +123,7 @@ void Window::ApplyFlags() {
     widget_->setParent(parent, flags);
   else if (widget_->windowFlags() != flags)  // setting them anew makes a new native window
     widget_->setWindowFlags(flags);
-  widget_->setAttribute(Qt::WA_ShowWithoutActivating, drawer_);
+  widget_->setAttribute(Qt::WA_ShowWithoutActivating, IsDrawer());
   const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame || applicationModal_;
   widget_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   if (shown) widget_->show();
@@ -185,7 +185,7 @@ int Window::Top() const { return widget_ ? widget_->geometry().y() + MenuHeight(
 void Window::SetPlace(int left, int top) {
   if (!widget_) return;
   widget_->setGeometry(left, top - MenuHeight(), widget_->width(), widget_->height());
-  if (drawer_ && parent_) {
+  if (IsDrawer()) {
     dockLeft_ = left - parent_->Left();
     dockTop_ = top - parent_->Top();
   }
@@ -225,7 +225,7 @@ void Window::Show() {
   }
   widget_->show();
   widget_->raise();
-  if (drawer_)
+  if (IsDrawer())
     KeepModalWindowsInFront();
   else
     widget_->activateWindow();

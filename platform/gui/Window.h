@@ -210,7 +210,9 @@ private:
   void LayOutWidgets();
   int MenuHeight() const;
   void PlaceAsDrawer();
-  bool IsDrawerOf(const Window* parent) const { return drawer_ && parent_ == parent; }
+  // A drawer is a window of the drawer frame that belongs to another (ShowWithin).
+  bool IsDrawer() const { return frame_ == DrawerFrame && parent_; }
+  bool IsDrawerOf(const Window* parent) const { return IsDrawer() && parent_ == parent; }
   // A window's drawers keep their place against it as it moves.
   void DrawersFollow();
   void KeepModalWindowsInFront();
@@ -240,7 +242,6 @@ private:
   bool beingDestroyed_ = false;
   int inUse_ = 0;
   Window* parent_ = nullptr;
-  bool drawer_ = false;
   int drawerFacing_ = 1;
   // A drawer's place against its parent's content area, kept as its place is set.
   int dockLeft_ = 0;

@@ -15,8 +15,7 @@ void Window::ShowWithin(Window& parent, int facing) {
   if (!widget_ || closing_ || &parent == this) return;
   const bool shownThere = IsDrawerOf(&parent) && Visible();
   drawerFacing_ = facing;
-  if (!IsDrawerOf(&parent) || frame_ != DrawerFrame) {
-    drawer_ = true;
+  if (!IsDrawerOf(&parent)) {
     frame_ = DrawerFrame;
     SetParentWindow(&parent);
   }
@@ -33,7 +32,7 @@ void Window::ShowModalWithin(Window& parent) {
 }
 
 void Window::PlaceAsDrawer() {
-  if (!drawer_ || !parent_ || !widget_) return;
+  if (!IsDrawer() || !widget_) return;
   const QRect parentFrame = parent_->TopLevel()->frameGeometry();
   const QRect parentContent(parent_->Left(), parent_->Top(), parent_->Width(), parent_->Height());
   int left = parentContent.left() + (parentContent.width() - width_) / 2;

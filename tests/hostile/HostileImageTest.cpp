@@ -151,6 +151,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString profiledMark = file("profiled.jpg", FlatJpeg(10000, 7500, 3, AdobeRgbProfile()));
   // Two tags of 96 MB each, read whole when libtiff read every tag.
   const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
+  // Forty tags of 15 MB, each below the bound of one: 648 MB when each was read.
+  const QString manyTags = sparse("many-tags.tif", TiffWithLargeTags(15 << 20, 40));
 
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
@@ -206,6 +208,7 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"JPEG after 2,000 colour-profile chunks", [&] { return streamed(iccFlood); }, "drawn 1024 x 1024", 1.0,
        32 * kMiB},
       {"TIFF with two tags of 96 MB", [&] { return whole(largeTags); }, "read 8 x 8", 0.5, 16 * kMiB},
+      {"TIFF with forty tags of 15 MB", [&] { return whole(manyTags); }, "read 8 x 8", 0.5, 48 * kMiB},
       {"JPEG of 8000 x 6000 as the watermark of a small output", [&] { return stamped(largeMark); },
        "stamped 8000 x 6000", 1.0, 32 * kMiB},
       {"RLE PSD of 16384 x 16384 as the watermark of a small output", [&] { return stamped(largePsd); },

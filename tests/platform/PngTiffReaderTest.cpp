@@ -1,7 +1,9 @@
 // PNG and TIFF read with libpng and libtiff: every kind of file, against Qt's own readers as an
 // independent judge; the orientation, resolution and transparency; damaged files.
 #include "platform/ImageReader.h"
+#include "platform/ImageReaderPng.h"
 #include "platform/ImageReaderTags.h"
+#include "platform/ImageReaderTiff.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -9,9 +11,14 @@
 #include <QFile>
 #include <QImageReader>
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -186,6 +193,28 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
     EXPECT_FALSE(read.ok());
     EXPECT_TRUE(read.reason.contains("damaged or incomplete")) << read.reason.toStdString();
     EXPECT_TRUE(read.error.contains(path));
+  }
+}
+
+// A file put in the place of one looked at a moment before may be a named pipe: the readers open
+// it without waiting for a writer, and find no picture in it.
+TEST(PngTiffReader, ANamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const QString path = QString::fromStdString(pipe);
+  const std::function<imagerows::Opened()> readers[] = {
+      [&] { return pngread::Open(path); },
+      [&] { return tiffread::Open(path, 64 << 20); },
+  };
+  for (const auto& open : readers) {
+    std::future<imagerows::Opened> opened = std::async(std::launch::async, open);
+    const bool answered = opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting open go on
+    EXPECT_TRUE(answered);
+    const imagerows::Opened result = opened.get();
+    EXPECT_FALSE(result.rows);
+    EXPECT_FALSE(result.error.isEmpty());
   }
 }
 

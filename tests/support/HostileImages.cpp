@@ -127,18 +127,18 @@ SparseFile SegmentFlood(const QByteArray& jpeg, int segments, int marker, const 
   return file;
 }
 
-SparseFile TiffWithLargeTags(quint32 tagBytes) {
-  constexpr int kEntries = 11;
-  constexpr quint32 kPixelsAt = afterDirectory(kEntries), kTagsAt = kPixelsAt + 64;
+SparseFile TiffWithLargeTags(quint32 tagBytes, int privateTags) {
+  const quint32 pixelsAt = afterDirectory(10 + privateTags), tagsAt = pixelsAt + 64;
+  std::vector<TiffEntry> entries = {
+      {256, kTiffLong, 1, 8}, {257, kTiffLong, 1, 8}, {258, kTiffShort, 1, 8},
+      {259, kTiffShort, 1, 1}, {262, kTiffShort, 1, 1}, {273, kTiffLong, 1, pixelsAt},
+      {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, 8}, {279, kTiffLong, 1, 64},
+      {700, kTiffByte, tagBytes, tagsAt}};  // XMP
+  for (int i = 1; i <= privateTags; ++i)
+    entries.push_back({64999 + i, kTiffUndefined, tagBytes, quint32(tagsAt + quint64(i) * tagBytes)});
   SparseFile file;
-  file.pieces.push_back(
-      {0, tiffStart({{256, kTiffLong, 1, 8}, {257, kTiffLong, 1, 8}, {258, kTiffShort, 1, 8},
-                     {259, kTiffShort, 1, 1}, {262, kTiffShort, 1, 1}, {273, kTiffLong, 1, kPixelsAt},
-                     {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, 8}, {279, kTiffLong, 1, 64},
-                     {700, kTiffByte, tagBytes, kTagsAt},  // XMP
-                     {65000, kTiffUndefined, tagBytes, kTagsAt + tagBytes}}) +
-              QByteArray(64, '\x80')});
-  file.size = qint64(kTagsAt) + 2 * qint64(tagBytes);
+  file.pieces.push_back({0, tiffStart(entries) + QByteArray(64, '\x80')});
+  file.size = qint64(tagsAt) + (1 + privateTags) * qint64(tagBytes);
   return file;
 }
 

@@ -32,9 +32,9 @@ void WriteSparse(const QString& path, const SparseFile& file);
 // The JPEG `jpeg` with `segments` segments of the marker (0xE1: APP1) of the most bytes a segment
 // holds after its start of image, each beginning with `payload`.
 SparseFile SegmentFlood(const QByteArray& jpeg, int segments, int marker, const QByteArray& payload);
-// A TIFF of 8 x 8 grey pixels whose directory also holds an XMP packet and a private tag of
-// `tagBytes` bytes each.
-SparseFile TiffWithLargeTags(quint32 tagBytes);
+// A TIFF of 8 x 8 grey pixels whose directory also holds an XMP packet and `privateTags` private
+// tags of `tagBytes` bytes each, one value after another.
+SparseFile TiffWithLargeTags(quint32 tagBytes, int privateTags = 1);
 
 // Small files of formats nobody asked for, each declaring 16384 x 16384 pixels or more: an XPM of
 // 199 bytes, a PGM of 2 KB, a GIF of 35 bytes, and the start of a PPM.
