@@ -4,6 +4,9 @@
 #include "engine/SourceDecode.h"
 #include "platform/FolderItem.h"
 #include "platform/JpegExport.h"
+#include "platform/RegularFile.h"
+
+#include <cerrno>
 
 namespace engine {
 
@@ -23,7 +26,7 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   const FolderItem source = GetFolderItem(path);
   if (source.IsNil()) {
     image.unreadable = true;
-    image.error = QStringLiteral("the file does not exist");
+    image.error = FileErrorReason(ENOENT);
     return image;
   }
   image.info = ReadImageInfo(source.AbsolutePath());

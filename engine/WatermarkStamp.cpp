@@ -7,6 +7,7 @@
 #include "platform/FileSnapshot.h"
 #include "platform/FolderItem.h"
 #include "platform/Graphics.h"
+#include "platform/ImageBounds.h"
 #include "platform/GraphicsResample.h"
 #include "platform/ImageReader.h"
 #include "platform/Text.h"
@@ -177,7 +178,7 @@ PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
   }
   const QSize picture(info.width, info.height);
   const QSize stamp = ImageStampSize(picture, image.sizePercent);
-  if (int64_t(stamp.width()) * stamp.height() * 4 > Picture::kMaxBytes) {
+  if (imagebounds::Bytes(uint64_t(std::max(stamp.width(), 0)), uint64_t(std::max(stamp.height(), 0)), 4) > Picture::kMaxBytes) {
     prepared.reason = QStringLiteral("at %1 % it would be too large: %2 x %3 pixels")
                           .arg(image.sizePercent)
                           .arg(stamp.width())
