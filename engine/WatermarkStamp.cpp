@@ -12,7 +12,6 @@
 #include "platform/ImageReader.h"
 #include "platform/Text.h"
 
-#include <QPainter>
 #include <algorithm>
 
 namespace engine {
@@ -22,19 +21,8 @@ namespace {
 StampPixels PixelsOf(const PicturePtr& picture) {
   return [picture](const QRectF& from, QSize size, QString& error) {
     const QImage source = picture->ToImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect target(QPoint(0, 0), size);
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull()) {
-      error = QStringLiteral("not enough memory");
-      return QImage();
-    }
-    out.fill(Qt::transparent);
-    const resample::Region scaled = resample::Scale(source, from, target, target);
-    if (!scaled.pixels.isNull()) {
-      QPainter painter(&out);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(scaled.origin, scaled.pixels);
-    }
+    QImage out = resample::ScaleWhole(source, from, size);
+    if (out.isNull()) error = QStringLiteral("not enough memory");
     return out;
   };
 }

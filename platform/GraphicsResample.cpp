@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ResampleKernels.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -192,6 +193,21 @@ Region Scale(const QImage& src, const QRectF& from, const QRect& to, const QRect
   region.pixels = out;
   region.origin = visible.topLeft();
   return region;
+}
+
+QImage ScaleWhole(const QImage& src, const QRectF& from, QSize output) {
+  const QRect whole(QPoint(0, 0), output);
+  const Region region = Scale(src, from, whole, whole);
+  if (region.pixels.size() == output) return region.pixels;
+  QImage out(output, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  out.fill(0u);
+  if (!region.pixels.isNull()) {
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(region.origin, region.pixels);
+  }
+  return out;
 }
 
 bool ScaleOpaqueInto(const QImage& src, const QRectF& from, const QRect& to, QImage& target) {

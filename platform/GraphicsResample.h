@@ -22,6 +22,11 @@ struct Region {
 // has the same format.
 Region Scale(const QImage& src, const QRectF& from, const QRect& to, const QRect& clip);
 
+// The same onto a whole picture of `output` pixels (`from` onto all of it): the region itself when
+// it fills the picture, else a premultiplied ARGB picture, transparent where no pixel is made.
+// Null when there is no memory for it.
+QImage ScaleWhole(const QImage& src, const QRectF& from, QSize output);
+
 // The same drawn straight into a Format_RGB32 target (clipped to it), for an opaque src (without
 // an alpha channel). Returns false, doing nothing, when either condition does not hold.
 bool ScaleOpaqueInto(const QImage& src, const QRectF& from, const QRect& to, QImage& target);

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -343,20 +342,8 @@ QImage regionOfWhole(const QString& path, int minWidth, int minHeight, const QRe
   else source.convertTo(QImage::Format_RGB32);
   const QRectF scaled(from.x() * read.scale + read.origin.x(), from.y() * read.scale + read.origin.y(),
                       from.width() * read.scale, from.height() * read.scale);
-  const QRect whole(QPoint(0, 0), output);
-  const resample::Region region = resample::Scale(source, scaled, whole, whole);
-  if (region.pixels.size() == output) return region.pixels;
-  QImage out(output, QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) {
-    error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));
-    return QImage();
-  }
-  out.fill(0u);
-  if (!region.pixels.isNull()) {
-    QPainter painter(&out);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(region.origin, region.pixels);
-  }
+  QImage out = resample::ScaleWhole(source, scaled, output);
+  if (out.isNull()) error = imagebounds::NotEnoughMemory(uint64_t(output.width()), uint64_t(output.height()));
   return out;
 }
 
