@@ -1,5 +1,6 @@
 // Items named on the command line (or by a later start) that cannot be opened are named in one
 // message, with the reason.
+#include "support/EventWait.h"
 #include "app/DocumentCheck.h"
 #include "app/StartUp.h"
 #include "platform/Text.h"
@@ -61,7 +62,7 @@ TEST_F(OpenDocumentsTest, AMissingFolderOnTheCommandLineIsReportedAndTheRestTake
   app_->Event_OpenDocuments({missing, image});
 
   EXPECT_EQ(dialogs.Pending(), 0);
-  ASSERT_TRUE(mainwintest::SpinUntil([] { return App().AnzahlDatei() == 1; }));
+  ASSERT_TRUE(mainwintest::WaitUntil([] { return App().AnzahlDatei() == 1; }));
 }
 
 // Unattended ("quit after job") with an item that cannot be opened among the images named: the
@@ -78,9 +79,7 @@ TEST(OpenDocumentsAtLaunch, AfterTheMessageTheRestIsResizedAndTheExitStatusSaysS
   ScriptedDialogs dialogs;
   dialogs
       .Then([] {
-        QElapsedTimer reading;  // the start timer fires meanwhile
-        reading.start();
-        while (reading.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        testsupport::WaitFor(2500);  // the start timer fires meanwhile
       })
       .Press("OK", missing + ": it does not exist");
   QTimer::singleShot(0, [&] {

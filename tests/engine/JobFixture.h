@@ -143,7 +143,7 @@ protected:
   void Resize() {
     HeadlessJob job(*host_);
     job.Run();
-    ASSERT_TRUE(mainwintest::SpinUntil([&] { return job.State() == Thread::NotRunning; }, 60000))
+    ASSERT_TRUE(mainwintest::WaitUntil([&] { return job.State() == Thread::NotRunning; }, 60000))
         << "the job did not end";
   }
 

@@ -2,6 +2,7 @@
 // without a word. Each must be refused with its reason, or used where it is valid (sound images
 // under hostile names are read), within a bound of processor time and of memory, measured in a
 // child process.
+#include "support/EventWait.h"
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
@@ -84,10 +85,7 @@ QStringList jobReasons(const QString& prefs, const QStringList& images, Scripted
   MainWinClass& window = MainWin();
   window.Event_DropObject(images);
   window.ResizeButton->Push();
-  QElapsedTimer clock;
-  clock.start();
-  while ((window.JobsStarted() == 0 || window.JobRunning()) && clock.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  testsupport::WaitUntil([&] { return window.JobsStarted() > 0 && !window.JobRunning(); }, 60000);
   QStringList said;
   for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
   return said;

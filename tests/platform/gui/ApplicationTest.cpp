@@ -1,3 +1,4 @@
+#include "support/EventWait.h"
 #include "GuiTestSupport.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/InstanceChannel.h"
@@ -118,9 +119,7 @@ TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
   // run the client on a worker.
   bool handed = false;
   std::thread second([&] { handed = client.HandToRunningInstance({"/x/one.jpg", "/x/two folder"}); });
-  QElapsedTimer clock;
-  clock.start();
-  while (received.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  testsupport::WaitUntil([&] { return !received.empty(); }, 5000);
   second.join();
   EXPECT_TRUE(handed);
   ASSERT_EQ(received.size(), 1u);
@@ -149,9 +148,7 @@ TEST(Timer, SingleShotFiresOnceAndMultipleRepeats) {
   single.SetMode(Timer::ModeSingle);
   repeating.SetPeriod(5);
   repeating.SetMode(Timer::ModeMultiple);
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  testsupport::WaitFor(100);
   EXPECT_EQ(singleRuns, 1);
   EXPECT_EQ(single.Mode(), Timer::ModeOff);
   EXPECT_GE(repeats, 3);

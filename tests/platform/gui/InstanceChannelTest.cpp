@@ -1,6 +1,7 @@
 // The channel by which a later start hands its documents to the running program: its message,
 // read once as it arrives and refused beyond its bounds, and its socket, kept in a folder only
 // the user may enter and spoken to only by the same user.
+#include "support/EventWait.h"
 #include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/gui/InstanceChannel.h"
@@ -46,9 +47,7 @@ private:
 };
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  testsupport::WaitUntil(done, ms);
 }
 
 }  // namespace

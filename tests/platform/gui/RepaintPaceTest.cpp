@@ -1,5 +1,6 @@
 // A window whose controls change at every turn of the event loop repaints at the screen's rate,
 // and what changed last is on the screen a frame later.
+#include "support/EventWait.h"
 #include "GuiTestSupport.h"
 
 #include "platform/gui/RepaintPace.h"
@@ -50,9 +51,7 @@ TEST(RepaintPace, ChangesAtEveryTurnArePaintedAtTheScreensRateAndTheLastOneShows
     QCoreApplication::processEvents();
   }
   const QString last = label->Text();
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 4 * RepaintPace::kFrameMs) QCoreApplication::processEvents();
+  testsupport::WaitFor(4 * RepaintPace::kFrameMs);
 
   EXPECT_GT(changes, 200) << "the loop turned too slowly to tell";
   // One paint a frame, with room for a slow machine's timers.

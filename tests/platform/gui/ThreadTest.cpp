@@ -1,3 +1,4 @@
+#include "support/EventWait.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
 #include "doubles/ScriptedDialogs.h"
@@ -13,13 +14,7 @@
 
 namespace {
 
-// Runs the event loop until `done` or the time is up.
-bool RunUntil(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
+bool RunUntil(const std::function<bool()>& done, int ms = 5000) { return testsupport::WaitUntil(done, ms); }
 
 class Job : public Thread {
 public:

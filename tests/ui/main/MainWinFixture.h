@@ -7,6 +7,7 @@
 #include "settings/PresetKeys.h"
 #include "settings/SettingsFiles.h"
 #include "settings/PresetTestFiles.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/main/MainWin.h"
 
@@ -51,28 +52,8 @@ inline QByteArray ReadBytes(const QString& path) {
 inline int ScreenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
 inline int CentredLeft() { return (ScreenWidth() - 600) / 2; }
 
-// Runs the event loop until `done` holds or the time is up; returns whether it holds.
-inline bool SpinUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
-// Like SpinUntil, but one pass over the waiting events at a time, so a state that lasts only one
-// turn of a running job (between two of its images) is seen.
-inline bool StepUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return done();
-}
-
-inline void Spin(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using testsupport::WaitFor;
+using testsupport::WaitUntil;
 
 // Sends one key to a window as a key press from the keyboard would arrive.
 inline void SendKey(Window& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {

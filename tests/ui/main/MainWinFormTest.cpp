@@ -192,7 +192,7 @@ TEST_F(MainWinFormTest, ThePhaseCaptionsFollowTheWindowsHeight) {
 // Saves a picture of the opened window (factory preset) into the test's output folder.
 TEST_F(MainWinFormTest, ScreenshotOfTheOpenedWindow) {
   MainWinClass& window = OpenMain();
-  Spin(50);
+  WaitFor(50);
   const QPixmap shot = window.TopLevel()->grab();
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.width(), 600);

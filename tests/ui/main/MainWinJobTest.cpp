@@ -114,7 +114,7 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
   dialogs.Press("No", kStopQuestion);
   window.ResizeButton->Push();
   // Let the job write its first image, then ask it to stop.
-  ASSERT_TRUE(StepUntil([&] { return Written() >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return Written() >= 1; }));
   SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(dialogs.Messages().size(), 1);
@@ -130,7 +130,7 @@ TEST_F(MainWinJobTest, AFullStopAsksTooAndYesGoesOn) {
   ScriptedDialogs dialogs;
   dialogs.Press("Yes", kStopQuestion);
   window.ResizeButton->Push();
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.PrefButton->Enabled(); }));
   SendKey(window, Qt::Key_Period, Qt::NoModifier, ".");
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(dialogs.Messages().size(), 1);
@@ -167,7 +167,7 @@ TEST_F(MainWinJobTest, CommandBackspaceEmptiesOnlyACollectedBatch) {
   window.ResizeButton->Push();
   commandBackspace(window);
   EXPECT_EQ(window.JobList.AnzahlDatei(), 3);
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.PrefButton->Enabled(); }));
   commandBackspace(window);
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(Written(), 3);
@@ -186,12 +186,12 @@ TEST_F(MainWinJobTest, DropsDuringAJobAreTakenInWhenItEnds) {
   window.Timer1.SetMode(Timer::ModeOff);  // as after its one shot: the opened document starts nothing
   window.Event_DropObject(MakeImages(6, "first"));
   window.ResizeButton->Push();
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.PrefButton->Enabled(); }));
   window.Event_DropObject(MakeImages(2, "later"));
   app_->Event_OpenDocuments(MakeImages(1, "opened"));
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(Written(), 6);
-  ASSERT_TRUE(SpinUntil([&] { return window.JobList.AnzahlDatei() == 1; }, 3000));
+  ASSERT_TRUE(WaitUntil([&] { return window.JobList.AnzahlDatei() == 1; }, 3000));
   // The later drop replaced by the later document (no "Add to Batch"), in arrival order.
   EXPECT_EQ(window.JobList.DateiNameListeArray.value(0), "opened00.jpg");
   EXPECT_TRUE(window.ResizeButton->Enabled());
@@ -201,12 +201,12 @@ TEST_F(MainWinJobTest, TheStartTimerPressesResizeOnceForDocumentsOpenedAtLaunch)
   MainWinClass& window = OpenWithJobPreset();
   app_->Event_OpenDocuments(MakeImages(2, "launch"));
   EXPECT_EQ(app_->DragDropAppQuit(), 2);
-  ASSERT_TRUE(SpinUntil([&] { return window.JobsStarted() == 1; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return window.JobsStarted() == 1; }, 5000));
   ASSERT_TRUE(JobOver(window));
   EXPECT_EQ(Written(), 2);
   // Documents opened later only join the list.
   app_->Event_OpenDocuments(MakeImages(1, "later"));
-  Spin(2300);
+  WaitFor(2300);
   EXPECT_EQ(window.JobsStarted(), 1);
   EXPECT_EQ(window.JobList.AnzahlDatei(), 1);
   EXPECT_TRUE(window.ResizeButton->Enabled());
@@ -215,7 +215,7 @@ TEST_F(MainWinJobTest, TheStartTimerPressesResizeOnceForDocumentsOpenedAtLaunch)
 TEST_F(MainWinJobTest, TheStartTimerDoesNothingWithoutDocuments) {
   MainWinClass& window = OpenWithJobPreset();
   window.Event_DropObject(MakeImages(2));  // a drop is not a document opened through the program
-  Spin(2300);
+  WaitFor(2300);
   EXPECT_EQ(window.JobsStarted(), 0);
   EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
 }
@@ -224,7 +224,7 @@ TEST_F(MainWinJobTest, ThePreferencesItemFollowsThePreferencesButton) {
   MainWinClass& window = OpenWithJobPreset();
   window.Event_DropObject(MakeImages(6));
   window.ResizeButton->Push();
-  ASSERT_TRUE(StepUntil([&] { return !window.PrefButton->Enabled(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !window.PrefButton->Enabled(); }));
   Menu().UpdateEnabling();
   EXPECT_FALSE(window.PreferencesMenu()->Enabled());
   EXPECT_TRUE(window.ResizeMenu()->Enabled());

@@ -140,7 +140,7 @@ inline QStringList DrawingFaults(Window& window) {
 // Saves a picture of the window as it shows now into the test output folder, prints its path,
 // expects it drawn without faults and answers it.
 inline QImage SaveWindowPicture(Window& window, const QString& name) {
-  mainwintest::Spin(20);
+  mainwintest::WaitFor(20);
   const QImage picture = window.TopLevel()->grab().toImage();
   SavePicture(picture, name);
   EXPECT_EQ(DrawingFaults(window).join("\n").toStdString(), "") << name.toStdString();

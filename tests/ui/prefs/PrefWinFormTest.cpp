@@ -368,7 +368,7 @@ TEST_F(PrefWinFormTest, PicturesOfThePagesAsBuilt) {
 TEST_F(PrefWinFormTest, TheDrawingCheckFindsATextCutShortAndAControlOffTheWindow) {
   BuiltPrefWin& window = Build();
   window.Show();
-  Spin(20);
+  WaitFor(20);
   EXPECT_EQ(DrawingFaults(window).join("\n").toStdString(), "");
   window.CurrentPresetTXT->SetText(QString(200, u'W'));
   window.UseTargetBox->SetCaption(QString(100, u'W'));
@@ -377,7 +377,7 @@ TEST_F(PrefWinFormTest, TheDrawingCheckFindsATextCutShortAndAControlOffTheWindow
   EXPECT_TRUE(faults.filter("CurrentPresetTXT cut short").size() == 1) << faults.join("\n").toStdString();
   EXPECT_TRUE(faults.filter("SaveButton outside").size() == 1) << faults.join("\n").toStdString();
   window.PrefMenuTab->SetValue(2);
-  Spin(20);
+  WaitFor(20);
   EXPECT_TRUE(DrawingFaults(window).filter("UseTargetBox cut short").size() == 1);
   window.Close();
 }

@@ -378,7 +378,7 @@ TEST_F(PresetDialogsTest, PicturesOfTheDrawerAndTheDialogs) {
   prefwintest::BuildResources resources;
   PresetWinClass& drawer = OpenDrawer({{"Holiday", {}}, {"Portraits for the Web", {}}, {"Print A4", {}}, {"Web", {}}});
   ClickRow(1);
-  Spin(20);
+  WaitFor(20);
   const QImage prefs = OpenPrefs()->TopLevel()->grab().toImage();
   const QImage below = drawer.TopLevel()->grab().toImage();
   QImage both(std::max(prefs.width(), below.width()), prefs.height() + below.height(), QImage::Format_RGB32);

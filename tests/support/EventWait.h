@@ -1,0 +1,44 @@
+#pragma once
+// Waiting in a test while the event loop runs: the thread sleeps between events, so the workers
+// (niced below the window thread) have the processor on a machine of one core, and a child's
+// processor time counts only the work, never the wait.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
+namespace testsupport {
+
+// A condition set by another thread (a worker, a child process) posts no event of its own: the
+// wait wakes this often to look at it, and sleeps in between.
+inline constexpr int kWaitWakeMs = 5;
+
+// Runs the event loop until `done` holds or `timeoutMs` has passed, sleeping while no event is
+// due; returns whether `done` holds. Each turn handles the events waiting then, so a state that
+// lasts only one turn of a running job (between two of its images) is seen.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;
+  wake.setTimerType(Qt::PreciseTimer);
+  wake.start(kWaitWakeMs);
+  while (!done()) {
+    if (clock.elapsed() >= timeoutMs) return done();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// Runs the event loop for `ms` milliseconds, sleeping while no event is due.
+inline void WaitFor(int ms) {
+  WaitUntil([] { return false; }, ms);
+}
+
+// Handles the events already waiting, without waiting for more: a few turns, for what a shown
+// window or a queued call posts in reply to the one before.
+inline void HandleWaitingEvents(int turns = 3) {
+  for (int i = 0; i < turns; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace testsupport
