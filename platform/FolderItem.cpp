@@ -165,6 +165,16 @@ int FolderItem::Count() const {
   return static_cast<int>(Listing().size());
 }
 
+int FolderItem::FolderError() const {
+  RequireNotNil();
+  const QByteArray native = Native(path_);
+  DIR* dir = ::opendir(native.constData());
+  if (!dir) return errno;
+  ::closedir(dir);
+  // The listing's names are reached through the folder: that needs the right to enter it.
+  return ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 FolderItem FolderItem::TrueItem(int index1) const {
   RequireNotNil();
   const QStringList& names = Listing();
