@@ -225,6 +225,8 @@ ImageEnd ResizeJob::ProcessImage() {
   const FolderItem& target = resolved.file;
   if (!FitsAFileName(outputName)) return WriteFailed(target.AbsolutePath(), NameTooLongReason());
 
+  // What stands under the name now is replaced once the question lets it; what comes there later
+  // is asked about when the output is put in place.
   const bool taken = TargetTaken(target);
   host_.SetPicture(image.output);
 

@@ -1,5 +1,6 @@
-// Items named on the command line (or by a later start) that cannot be opened are named in one
-// message, with the reason.
+// Items named on the command line, by a later start or dropped that cannot be taken in (missing,
+// no image by their names, folders that cannot be read or entered) are named in one message, with
+// the reason, and the exit status after the job says so.
 #include "support/EventWait.h"
 #include "app/DocumentCheck.h"
 #include "app/StartUp.h"
