@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "app/DocumentCheck.h"
 #include "app/FirstRunFiles.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -22,12 +21,15 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
+void AppClass::TellUnopenable(const QList<UnopenableItem>& items) {
+  if (items.isEmpty()) return;
+  documentsRefused_ = true;
+  const QScopedValueRollback telling(tellingRefusal_, true);
+  MsgBox(UnopenableItemsMessage(items), msgbox::CautionIcon);
+}
+
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  if (const QString message = UnopenableDocumentsMessage(paths); !message.isEmpty()) {
-    documentsRefused_ = true;
-    const QScopedValueRollback telling(tellingRefusal_, true);
-    MsgBox(message, msgbox::CautionIcon);
-  }
+  TellUnopenable(UnopenableDocuments(paths));
   // While quitting, the main window may be gone; documents then have nowhere to go.
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
 }

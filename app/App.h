@@ -2,6 +2,7 @@
 // The application object: makes the program's first-run files when it opens, builds the main
 // window, and passes documents opened through the program (command line, a second start) to the
 // main window's intake.
+#include "app/DocumentCheck.h"
 #include "intake/JobList.h"
 #include "platform/gui/Application.h"
 
@@ -19,11 +20,13 @@ public:
   int32_t DragDropAppQuit() const { return AppDropBuffer.DragDropAppQuit; }
   // The number of images in the main window's job list.
   int32_t AnzahlDatei() const;
-  // Documents named to the program that it could not open (named in a message) since launch: the
+  // Items handed to the program that it could not take in (named in a message) since launch: the
   // exit status after a job says so.
   bool DocumentsRefused() const { return documentsRefused_; }
-  // The message naming such documents is up; the documents named with them are not taken in yet.
+  // The message naming such items is up; the items handed over with them may not be taken in yet.
   bool TellingRefusedDocuments() const { return tellingRefusal_; }
+  // Names the items in one message, with their reasons; nothing when there are none.
+  void TellUnopenable(const QList<UnopenableItem>& items);
 
   // The application's events (public so that tests can deliver them).
   void Event_Open() override;

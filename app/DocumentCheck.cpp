@@ -1,29 +1,51 @@
 #include "app/DocumentCheck.h"
 
+#include "intake/ImageFilter.h"
+#include "platform/FolderItem.h"
 #include "platform/NativePath.h"
+#include "platform/RegularFile.h"
 #include "platform/Text.h"
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 
+QString OpenFailureReason(int error) {
+  return error == ENOENT ? QStringLiteral("it does not exist") : FileErrorReason(error);
+}
+
 QString WhyNotOpenable(const QString& path) {
-  const QByteArray name = nativepath::ToNative(path);
   struct stat st {};
-  if (::stat(name.constData(), &st) != 0)
-    return errno == ENOENT ? QStringLiteral("it does not exist") : QString::fromLocal8Bit(std::strerror(errno));
-  if (!S_ISDIR(st.st_mode)) return QString();
-  DIR* folder = ::opendir(name.constData());
-  if (!folder) return QString::fromLocal8Bit(std::strerror(errno));
-  ::closedir(folder);
+  if (::stat(nativepath::ToNative(path).constData(), &st) != 0) return OpenFailureReason(errno);
+  const FolderItem item = GetFolderItem(path);
+  if (item.IsNil()) return OpenFailureReason(ENOENT);  // no absolute path: intake cannot take it
+  if (S_ISDIR(st.st_mode)) {
+    const int error = item.FolderError();
+    return error == 0 ? QString() : OpenFailureReason(error);
+  }
+  switch (JudgeImageName(item.Name())) {
+    case ImageName::Image: return QString();
+    case ImageName::OtherEnding: return QStringLiteral("not a JPEG, PNG, TIFF or PSD file name");
+    case ImageName::Hidden: return QStringLiteral("a hidden file (its name begins with \".\")");
+  }
   return QString();
 }
 
-QString UnopenableDocumentsMessage(const QStringList& paths) {
-  QStringList lines;
+QList<UnopenableItem> UnopenableDocuments(const QStringList& paths) {
+  QList<UnopenableItem> items;
   for (const QString& path : paths)
-    if (const QString why = WhyNotOpenable(path); !why.isEmpty()) lines << path + ": " + why;
-  if (lines.isEmpty()) return QString();
+    if (const QString why = WhyNotOpenable(path); !why.isEmpty()) items.append({path, why});
+  return items;
+}
+
+QList<UnopenableItem> UnopenableFolders(const QList<UnreadableFolder>& folders) {
+  QList<UnopenableItem> items;
+  for (const UnreadableFolder& folder : folders) items.append({folder.path, OpenFailureReason(folder.error)});
+  return items;
+}
+
+QString UnopenableItemsMessage(const QList<UnopenableItem>& items) {
+  if (items.isEmpty()) return QString();
+  QStringList lines;
+  for (const UnopenableItem& item : items) lines << item.path + ": " + item.why;
   return QStringLiteral("These items cannot be opened:") + EndOfLine() + EndOfLine() + lines.join(EndOfLine());
 }

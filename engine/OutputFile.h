@@ -1,5 +1,6 @@
 #pragma once
 // Where an output picture is written and the writing itself.
+#include "platform/AtomicFile.h"
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
 
@@ -37,5 +38,24 @@ struct SourceDates {
 // bytes. Throws IOException, naming the file, when it cannot be written; no temporary file stays.
 uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates);
+
+// The same in steps, for a job that asks before it replaces anything: the JPEG written beside
+// its target, then put under the target's name. Removed unless it was put there.
+class OutputWrite {
+public:
+  // Writes the JPEG to a temporary file in the target's folder. Throws IOException naming the
+  // target; no temporary file stays.
+  OutputWrite(const QByteArray& jpeg, const FolderItem& target);
+  // Puts the file under the target's name. With replace false, only while nothing stands there
+  // (a file that appeared since it was looked at is never replaced unasked): false when something
+  // does, and the file stays written for a second call. Throws IOException.
+  bool Place(bool replace);
+
+private:
+  AtomicFile file_;
+};
+
+// The placed output given the source's dates when asked; its length in bytes.
+uint64_t FinishOutputFile(const FolderItem& target, const std::optional<SourceDates>& dates);
 
 }  // namespace engine

@@ -40,6 +40,7 @@ private:
   ImageEnd Unreadable(const PreparedImage& image, const QString& path);
   ImageEnd SkipImage(const SkipReason& reason, const QString& name);
   ImageEnd TargetFolderUnusable(TargetFolderFault fault);
+  ImageEnd OverwriteCancelled();
   ImageEnd WriteFailed(const QString& file, const QString& reason);
   void AdvanceCounters();
   void EndJob();
@@ -224,21 +225,37 @@ ImageEnd ResizeJob::ProcessImage() {
   const FolderItem& target = resolved.file;
   if (!FitsAFileName(outputName)) return WriteFailed(target.AbsolutePath(), NameTooLongReason());
 
+  // What stands under the name now is replaced once the question lets it; what comes there later
+  // is asked about when the output is put in place.
+  const bool taken = TargetTaken(target);
   host_.SetPicture(image.output);
 
-  const bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
-  if (overwrite_.Decide(TargetTaken(target), targetIsPendingSource, host_, outputName) ==
-      OverwriteQuestion::Outcome::EndJob) {
-    LightOnly(std::nullopt);
-    endedEarly_ = true;
-    return ImageEnd::EndJob;
-  }
+  bool targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
+  if (overwrite_.Decide(taken, targetIsPendingSource, host_, outputName) == OverwriteQuestion::Outcome::EndJob)
+    return OverwriteCancelled();
 
   const std::optional<SourceDates> dates =
       settings_.OFDateStatus ? sourceDates_ : std::optional<SourceDates>();
   uint64_t written = 0;
   try {
-    written = writer_.Await([&] { return WriteOutputFile(image.jpeg, target, dates); });
+    std::optional<OutputWrite> output;
+    auto place = [&](bool replace) -> std::optional<uint64_t> {
+      if (!output->Place(replace)) return std::nullopt;
+      return FinishOutputFile(target, dates);
+    };
+    std::optional<uint64_t> placed = writer_.Await([&] {
+      output.emplace(image.jpeg, target);
+      return place(taken);
+    });
+    if (!placed) {
+      // Something came under the name after it was looked at: the question is asked now, the
+      // output kept written meanwhile and removed on Cancel.
+      targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
+      if (overwrite_.Decide(true, targetIsPendingSource, host_, outputName) == OverwriteQuestion::Outcome::EndJob)
+        return OverwriteCancelled();
+      placed = writer_.Await([&] { return place(true); });
+    }
+    written = *placed;
   } catch (const IOException& error) {
     return WriteFailed(QString::fromStdString(error.path()), QString::fromStdString(error.reason()));
   }
@@ -280,6 +297,12 @@ ImageEnd ResizeJob::TargetFolderUnusable(TargetFolderFault fault) {
   else
     host_.Report(JobProblem{JobProblem::TargetFolderMissing, {}, {}, {}});
   host_.Refresh();
+  endedEarly_ = true;
+  return ImageEnd::EndJob;
+}
+
+ImageEnd ResizeJob::OverwriteCancelled() {
+  LightOnly(std::nullopt);
   endedEarly_ = true;
   return ImageEnd::EndJob;
 }

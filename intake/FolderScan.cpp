@@ -43,7 +43,8 @@ void TopLevelWalk(const FolderItem& folder, QList<IntakeItem>& found, Yielder& y
   }
 }
 
-void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, Yielder& yield) {
+void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, QList<UnreadableFolder>& unreadable,
+                   Yielder& yield) {
   if (!UsableFolder(folder)) return;
   struct Level {
     FolderItem folder;
@@ -66,8 +67,12 @@ void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, Yielder& 
       const FolderItem child = parent.TrueItem(index1);
       if (!child.IsNil() && child.Directory() && !child.Alias() && !IsBundleName(child.Name())) {
         if (FirstVisit(child, visited)) {
-          const int count = child.Count();  // reads the listing, which the copy below then shares
-          levels.push_back({child, count, 1});
+          if (const int error = child.FolderError(); error != 0) {
+            unreadable.append({child.AbsolutePath(), error});
+          } else {
+            const int count = child.Count();  // reads the listing, which the copy below then shares
+            levels.push_back({child, count, 1});
+          }
         }
         yield();
         continue;

@@ -1,5 +1,6 @@
 #pragma once
 // Walking dropped folders for images: their top level only, or every folder below them.
+#include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"
 #include "platform/FolderItem.h"
@@ -14,7 +15,9 @@ void TopLevelWalk(const FolderItem& folder, QList<IntakeItem>& found, Yielder& y
 // Searches the folder and every folder below it, depth first: the children of a folder in name
 // order, the whole tree below a subfolder before the child after it. Appends every image found
 // in that order of discovery. Not entered: links (to folders or anything else; a link's target is
-// tested by the image filter like a file), folders whose names end in ".app", unreadable folders
+// tested by the image filter like a file), folders whose names end in ".app", folders that cannot
+// be read or entered (appended to unreadable, below the folder itself, which its caller judges)
 // and any folder already entered by this call. No depth limit and no recursion of its own, so a
 // deep tree cannot overflow the stack.
-void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, Yielder& yield);
+void SubfolderLoop(const FolderItem& folder, QList<IntakeItem>& found, QList<UnreadableFolder>& unreadable,
+                   Yielder& yield);

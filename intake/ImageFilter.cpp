@@ -13,8 +13,14 @@ bool HasImageEnding(const QString& name) {
   return false;
 }
 
+ImageName JudgeImageName(const QString& name) {
+  if (!HasImageEnding(name)) return ImageName::OtherEnding;
+  if (Left(name, 1) == u".") return ImageName::Hidden;
+  return ImageName::Image;
+}
+
 bool PassesImageFilter(const QString& name, const FolderItem& item) {
-  if (!HasImageEnding(name) || Left(name, 1) == u".") return false;
+  if (JudgeImageName(name) != ImageName::Image) return false;
   if (item.IsNil() || !item.Exists()) return false;
   return item.Visible() && !item.Directory();
 }

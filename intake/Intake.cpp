@@ -172,6 +172,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     dispatch = !only.IsNil() && only.Directory() ? Dispatch::Folder : Dispatch::Files;
   }
   QList<IntakeItem> found;
+  QList<UnreadableFolder> unreadable;
   if (dispatch == Dispatch::Files) {
     for (int i = 0; i < drops_.Count(); ++i) {
       const IntakeItem item = drops_.At(i);
@@ -180,7 +181,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
         found.append(item);
       } else if (!resolved.IsNil() && resolved.Directory()) {
         if (settings.SubFolderStatus)
-          SubfolderLoop(resolved, found, yield);
+          SubfolderLoop(resolved, found, unreadable, yield);
         else
           TopLevelWalk(resolved, found, yield);
       }
@@ -192,7 +193,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
       showStatus();
       setStatus(IntakeStatus::SearchingSubfolders);
       if (display_.refreshStatus) display_.refreshStatus();
-      SubfolderLoop(folder, found, yield);
+      SubfolderLoop(folder, found, unreadable, yield);
     } else {
       TopLevelWalk(folder, found, yield);
     }
@@ -231,5 +232,6 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     setStatus(IntakeStatus::NoImage);
     if (display_.setResizeEnabled) display_.setResizeEnabled(false);
   }
+  if (!unreadable.isEmpty() && display_.unreadableFolders) display_.unreadableFolders(unreadable);
   return true;
 }

@@ -10,7 +10,8 @@
 // (the main window calls it when the job has ended) or until the next drop arrives with no job
 // running; drops held only because a step was busy are taken in as soon as that step is done. So
 // a running job's JobList never changes under it. The JobList itself changes only at the end of a
-// step, in one go and in order, after the scan.
+// step, in one go and in order, after the scan; then the folders its searches could not read or
+// enter are told. Items dropped or opened themselves that it leaves out are the caller's to name.
 #include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"

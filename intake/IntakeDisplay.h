@@ -2,6 +2,7 @@
 // What intake needs of the main window and of the settings, given as plain values and calls so
 // that intake knows no window. Every call may be left empty; it is then skipped (a missing
 // jobRunning answers "no job runs").
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,13 @@ enum class IntakeStatus {
   ImagesLoaded,         // the list holds the images counted
 };
 
+// A folder a search met below a dropped or named one and could not read or enter, and the
+// system's error number why: nothing inside it is taken.
+struct UnreadableFolder {
+  QString path;
+  int error = 0;
+};
+
 struct IntakeDisplay {
   // The status line's state (JobMonitorFeld); the count is the list's for ImagesLoaded.
   std::function<void(IntakeStatus, int32_t imageCount)> setStatus;
@@ -30,4 +38,7 @@ struct IntakeDisplay {
   std::function<void()> bringToFront;             // make the program the front application
   std::function<void()> yield;                    // let the event loop run (process pending events)
   std::function<bool()> jobRunning;               // whether a resize job runs right now
+  // Tell the user of the folders a step's searches could not read or enter (once a step, after
+  // the job list has taken its new images, and only when there are any).
+  std::function<void(const QList<UnreadableFolder>&)> unreadableFolders;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/NativePath.h"
+#include "platform/NoReplaceRename.h"
 
 #include <cerrno>
 #include <climits>
@@ -66,14 +67,32 @@ bool AtomicFile::Write(const char* data, qint64 size) noexcept {
 
 void AtomicFile::Fail(int error) const { throw IOException(nativepath::Shown(path_).toStdString(), std::strerror(error)); }
 
-void AtomicFile::Commit() {
+void AtomicFile::FinishWriting() {
   if (!writeError_.isEmpty()) throw IOException(nativepath::Shown(path_).toStdString(), writeError_.toStdString());
+  if (fd_ < 0) return;
   if (::fchmod(fd_, mode_) != 0) Fail(errno);
   if (options_.sync && ::fsync(fd_) != 0) Fail(errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) Fail(errno);
+}
+
+void AtomicFile::Commit() {
+  FinishWriting();
   if (::rename(temporary_.constData(), target_.constData()) != 0) Fail(errno);
+  Placed();
+}
+
+bool AtomicFile::CommitIfFree() {
+  FinishWriting();
+  const int error = RenameWithoutReplacing(temporary_, target_);
+  if (error == EEXIST) return false;
+  if (error != 0) Fail(error);
+  Placed();
+  return true;
+}
+
+void AtomicFile::Placed() {
   committed_ = true;
   if (!options_.sync) return;
 

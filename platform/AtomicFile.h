@@ -33,9 +33,17 @@ public:
   const QString& WriteError() const { return writeError_; }
   // Puts the file in place with the permissions of the file it replaces (a new file: 0644). Throws IOException naming path: a failed write's reason, or the step's own.
   void Commit();
+  // Puts the file in place only while nothing stands under its name (a file, a folder, a link, a
+  // dangling one too): false when something does, and the file stays written beside it, for Commit
+  // to put it in place after all or the destructor to remove it. Throws as Commit does.
+  bool CommitIfFree();
 
 private:
   [[noreturn]] void Fail(int error) const;
+  // Ends the writing: the permissions set, the data synced when asked, the file closed. Once.
+  void FinishWriting();
+  // The file stands under its name: the temporary file is no more, and the rename is synced when asked.
+  void Placed();
 
   QString path_;
   AtomicFileOptions options_;

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/NativePath.h"
+#include "platform/NoReplaceRename.h"
 
 #include <QDir>
 #include <algorithm>
@@ -164,6 +165,16 @@ int FolderItem::Count() const {
   return static_cast<int>(Listing().size());
 }
 
+int FolderItem::FolderError() const {
+  RequireNotNil();
+  const QByteArray native = Native(path_);
+  DIR* dir = ::opendir(native.constData());
+  if (!dir) return errno;
+  ::closedir(dir);
+  // The listing's names are reached through the folder: that needs the right to enter it.
+  return ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 FolderItem FolderItem::TrueItem(int index1) const {
   RequireNotNil();
   const QStringList& names = Listing();
@@ -223,17 +234,8 @@ void FolderItem::SetName(const QString& name) {
   const FolderItem target = parent.Child(name);
   if (target.path_ == path_) return;
   const QByteArray from = Native(path_), to = Native(target.path_);
-  // Never replace an existing item of the new name.
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
-    int error = errno;
-    if (error == EINVAL || error == ENOSYS) {  // file system without RENAME_NOREPLACE
-      struct stat st;
-      if (StatLink(target.path_, st)) ThrowIO(target.path_, EEXIST);
-      if (::rename(from.constData(), to.constData()) != 0) ThrowIO(path_, errno);
-    } else {
-      throw IOException(nativepath::Shown(path_).toStdString(), "cannot rename to " + name.toStdString() + ": " + Reason(error));
-    }
-  }
+  if (const int error = RenameWithoutReplacing(from, to); error != 0)
+    throw IOException(nativepath::Shown(path_).toStdString(), "cannot rename to " + name.toStdString() + ": " + Reason(error));
   path_ = target.path_;
   listing_.reset();
 }

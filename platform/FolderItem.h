@@ -54,6 +54,10 @@ public:
   // listing is read on the first call and kept (shared by copies of this item); Refresh drops it.
   // 0 items for a file, a missing or unreadable folder.
   int Count() const;
+  // Why this folder's items cannot be listed and reached: the system's error number (EACCES for
+  // a folder that may not be read, or may be read but not entered; ENOTDIR for a file), 0 when
+  // they can.
+  int FolderError() const;
   // Item index1 (1-based) with links resolved: a symbolic link gives the item it finally leads
   // to (its real path); a broken link, or an index outside 1..Count, gives nil.
   FolderItem Item(int index1) const;

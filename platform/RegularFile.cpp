@@ -21,5 +21,6 @@ QString NotARegularFileReasonAt(const QString& path) {
 
 QString FileErrorReason(int error) {
   if (error == ENOENT) return QStringLiteral("the file does not exist");
+  if (error == ELOOP) return QStringLiteral("symbolic links on its path lead round in a loop");
   return QString::fromLocal8Bit(std::strerror(error));
 }

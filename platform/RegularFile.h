@@ -9,6 +9,7 @@
 QString NotARegularFileReason(mode_t mode);
 // The same for the item at an absolute path, links followed; empty also when nothing is there.
 QString NotARegularFileReasonAt(const QString& path);
-// Why a file could not be looked at or opened, from errno: "the file does not exist", else the
-// system's text.
+// Why a file could not be looked at or opened, from errno: "the file does not exist", for links
+// that lead round in a loop "symbolic links on its path lead round in a loop", else the system's
+// text.
 QString FileErrorReason(int error);

@@ -1,10 +1,11 @@
-// Items named on the command line (or by a later start) that cannot be opened are named in one
-// message, with the reason.
+// Items named on the command line, by a later start or dropped that cannot be taken in (missing,
+// no image by their names, folders that cannot be read or entered) are named in one message, with
+// the reason, and the exit status after the job says so.
 #include "support/EventWait.h"
 #include "app/DocumentCheck.h"
 #include "app/StartUp.h"
 #include "platform/Text.h"
-#include "support/ChildProcess.h"
+#include "support/UnprivilegedFileAccess.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/MainWinFixture.h"
 
@@ -14,38 +15,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Root may read any folder; the check is run as a user who may not.
-bool AsAnotherUser() {
-  if (::geteuid() != 0) return true;
-  return ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
-}
-
-}  // namespace
-
-TEST(DocumentCheck, MissingItemsAndUnreadableFoldersAreNamedWithTheirReason) {
+// Every kind of item named to the program that it cannot take in, with the reason it is named
+// with; the rest are taken. Looked at as another user, for whom a locked folder is locked.
+TEST(DocumentCheck, ItemsThatCannotBeTakenInAreNamedWithTheirReason) {
   testsupport::TempDir dir;
+  const QString in = dir.qpath();
   const QString folder = QString::fromStdString(dir.mkdir("photos"));
-  const QString file = folder + "/a.jpg";
-  mainwintest::WriteBytes(file, "not even an image: read later, by the job");
+  for (const char* name : {"a.jpg", "b.jfif", "c.jpe", "d", "e.webp", ".f.jpg", "G.PNG"})
+    mainwintest::WriteBytes(in + "/" + name, "not read here: the job reads what it takes");
+  QDir().mkdir(in + "/2020.jpg");
+  ASSERT_EQ(::symlink("loop.jpg", QFile::encodeName(in + "/loop.jpg").constData()), 0);
+  ASSERT_EQ(::symlink("nowhere.jpg", QFile::encodeName(in + "/dangling.jpg").constData()), 0);
   const QString locked = QString::fromStdString(dir.mkdir("locked"));
-  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(dir.qpath()).constData(), 0755), 0);
+  const QString listedOnly = QString::fromStdString(dir.mkdir("listed only"));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+  ASSERT_TRUE(QFile::setPermissions(listedOnly, QFileDevice::Permissions(0x4444)));
+  ASSERT_TRUE(QFile::setPermissions(in, QFileDevice::Permissions(0x7755)));
+  const QString otherName = "not a JPEG, PNG, TIFF or PSD file name";
+  const struct {
+    QString path;
+    QString why;  // empty: taken
+  } cases[] = {
+      {folder, ""},
+      {in + "/a.jpg", ""},
+      {in + "/G.PNG", ""},
+      {in + "/2020.jpg", ""},  // a folder, whatever its name
+      {in + "/b.jfif", otherName},
+      {in + "/c.jpe", otherName},
+      {in + "/d", otherName},
+      {in + "/e.webp", otherName},
+      {in + "/.f.jpg", "a hidden file (its name begins with \".\")"},
+      {in + "/gone", "it does not exist"},
+      {in + "/gone/deeper/b.jpg", "it does not exist"},
+      {in + "/dangling.jpg", "it does not exist"},
+      {in + "/loop.jpg", "symbolic links on its path lead round in a loop"},
+      {in + "/loop.jpg/x.jpg", "symbolic links on its path lead round in a loop"},
+      {locked, "Permission denied"},
+      {listedOnly, "Permission denied"},
+  };
+  QStringList paths;
+  QList<UnopenableItem> expected;
+  {
+    testsupport::UnprivilegedFileAccess asNobody;
+    for (const auto& c : cases) {
+      EXPECT_EQ(WhyNotOpenable(c.path), c.why) << c.path.toStdString();
+      paths << c.path;
+      if (!c.why.isEmpty()) expected.append({c.path, c.why});
+    }
+    const QList<UnopenableItem> named = UnopenableDocuments(paths);
+    ASSERT_EQ(named.size(), expected.size());
+    for (int i = 0; i < named.size(); ++i) EXPECT_EQ(named[i].path + ": " + named[i].why, expected[i].path + ": " + expected[i].why);
+  }
+  for (const QString& folder : {locked, listedOnly}) QFile::setPermissions(folder, QFileDevice::Permissions(0x7700));
 
-  EXPECT_EQ(WhyNotOpenable(folder), "");
-  EXPECT_EQ(WhyNotOpenable(file), "");
-  EXPECT_EQ(WhyNotOpenable(dir.qpath() + "/gone"), "it does not exist");
-  EXPECT_EQ(WhyNotOpenable(dir.qpath() + "/gone/deeper/b.jpg"), "it does not exist");
-  EXPECT_EQ(testsupport::InChild([&] {
-              return AsAnotherUser() && WhyNotOpenable(locked) == "Permission denied" ? 0 : 1;
-            }),
-            0);
-
-  EXPECT_EQ(UnopenableDocumentsMessage({folder, file}), "");
-  EXPECT_EQ(UnopenableDocumentsMessage({folder, dir.qpath() + "/gone", file, dir.qpath() + "/also gone"}),
-            "These items cannot be opened:" + EndOfLine() + EndOfLine() + dir.qpath() +
-                "/gone: it does not exist" + EndOfLine() + dir.qpath() + "/also gone: it does not exist");
+  EXPECT_EQ(UnopenableItemsMessage({}), "");
+  EXPECT_EQ(UnopenableItemsMessage({{in + "/gone", "it does not exist"}, {in + "/d", otherName}}),
+            "These items cannot be opened:" + EndOfLine() + EndOfLine() + in + "/gone: it does not exist" +
+                EndOfLine() + in + "/d: " + otherName);
+  EXPECT_EQ(UnopenableItemsMessage(UnopenableFolders({{in + "/sub", EACCES}, {in + "/gone", ENOENT}})),
+            "These items cannot be opened:" + EndOfLine() + EndOfLine() + in + "/sub: Permission denied" +
+                EndOfLine() + in + "/gone: it does not exist");
 }
 
 class OpenDocumentsTest : public mainwintest::MainWinTest {};
@@ -65,35 +94,88 @@ TEST_F(OpenDocumentsTest, AMissingFolderOnTheCommandLineIsReportedAndTheRestTake
   ASSERT_TRUE(mainwintest::WaitUntil([] { return App().AnzahlDatei() == 1; }));
 }
 
-// Unattended ("quit after job") with an item that cannot be opened among the images named: the
-// message names it; once it is read (after the start timer has fired), the images named with it
-// are resized without a click, and the exit status says that not everything named was done.
+// A folder found in a search that cannot be read is named once the images around it are taken
+// in, on the road of named documents and on that of drops, and counts for the exit status.
+TEST_F(OpenDocumentsTest, AFolderASearchCannotReadIsNamedOnEveryRoad) {
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "dropped" : "named");
+    MainWinClass& window = OpenMain();
+    window.SubFolderStatus = true;
+    testsupport::TempDir work;
+    const QString top = QString::fromStdString(work.mkdir("photos/locked"));
+    testsupport::WritePng(work.qpath() + "/photos/a.png", testsupport::QuadrantImage(40, 30));
+    testsupport::WritePng(top + "/b.png", testsupport::QuadrantImage(40, 30));
+    ASSERT_TRUE(QFile::setPermissions(top, QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(work.qpath(), QFileDevice::Permissions(0x7755)));
+    ScriptedDialogs dialogs;
+    dialogs.Then([] { EXPECT_EQ(App().AnzahlDatei(), 1) << "the images around it first"; })
+        .Press("OK", top + ": Permission denied");
+    {
+      testsupport::UnprivilegedFileAccess asNobody;
+      if (QFile(top + "/b.png").open(QIODevice::ReadOnly)) GTEST_SKIP() << "cannot lock a folder here";
+      if (dropped)
+        window.Event_DropObject({work.qpath() + "/photos"});
+      else
+        app_->Event_OpenDocuments({work.qpath() + "/photos"});
+    }
+    QFile::setPermissions(top, QFileDevice::Permissions(0x7700));
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(App().AnzahlDatei(), 1);
+    EXPECT_TRUE(App().DocumentsRefused());
+    Restart();
+  }
+}
+
+// Unattended ("quit after job") with items that cannot be taken in among the images named: one
+// message names them; once it is read (also after the start timer has fired), the images named
+// with them are resized without a click, and the exit status says that not everything named was
+// done.
 TEST(OpenDocumentsAtLaunch, AfterTheMessageTheRestIsResizedAndTheExitStatusSaysSo) {
-  testsupport::TempDir work;
-  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", (work.qpath() + "/prefs").toUtf8());
-  const QString image = work.qpath() + "/a.png";
-  testsupport::WritePng(image, testsupport::QuadrantImage(40, 30));
-  const QString missing = work.qpath() + "/no such folder";
-  QDir().mkpath(work.qpath() + "/out");
-  ScriptedDialogs dialogs;
-  dialogs
-      .Then([] {
-        testsupport::WaitFor(2500);  // the start timer fires meanwhile
-      })
-      .Press("OK", missing + ": it does not exist");
-  QTimer::singleShot(0, [&] {
-    MainWinClass& window = MainWin();
-    window.UseTarget = true;
-    window.DefaultTargetFolder = work.qpath() + "/out";
-    window.QuitAfterJob = true;
-  });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-  watchdog.start(20000);
-  EXPECT_EQ(RunPelbrix({missing, image}), 1);
-  qputenv("XDG_CONFIG_HOME", saved);
-  EXPECT_EQ(dialogs.Pending(), 0);
-  EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files), QStringList({"01.jpg"}));
+  const QString otherName = "not a JPEG, PNG, TIFF or PSD file name";
+  const struct {
+    const char* what;
+    QStringList refused;  // named after a.jpg, each a JPEG unless said
+    QStringList reasons;
+    int holdMessageMs;  // the message stays up this long
+  } cases[] = {
+      {"a missing folder", {"no such folder/"}, {"it does not exist"}, 2500},  // the start timer fires meanwhile
+      {"JPEGs with other endings and none", {"b.jfif", "c.jpe", "d", "e.webp"}, {otherName, otherName, otherName, otherName}, 0},
+      {"a link loop and a hidden JPEG", {"loop.jpg", ".f.jpg"},
+       {"symbolic links on its path lead round in a loop", "a hidden file (its name begins with \".\")"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir work;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (work.qpath() + "/prefs").toUtf8());
+    QStringList named{work.qpath() + "/a.jpg"};
+    testsupport::WriteJpeg(named[0], testsupport::QuadrantImage(40, 30));
+    QList<UnopenableItem> refused;
+    for (int i = 0; i < c.refused.size(); ++i) {
+      const QString path = work.qpath() + "/" + c.refused[i];
+      if (c.refused[i] == "loop.jpg")
+        ASSERT_EQ(::symlink("loop.jpg", QFile::encodeName(path).constData()), 0);
+      else if (!c.refused[i].endsWith('/'))
+        QFile::copy(named[0], path);
+      named << QDir::cleanPath(path);
+      refused.append({named.last(), c.reasons[i]});
+    }
+    QDir().mkpath(work.qpath() + "/out");
+    ScriptedDialogs dialogs;
+    dialogs.Then([&] { testsupport::WaitFor(c.holdMessageMs); }).Press("OK");
+    QTimer::singleShot(0, [&] {
+      MainWinClass& window = MainWin();
+      window.UseTarget = true;
+      window.DefaultTargetFolder = work.qpath() + "/out";
+      window.QuitAfterJob = true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+    watchdog.start(20000);
+    EXPECT_EQ(RunPelbrix(named), 1);
+    qputenv("XDG_CONFIG_HOME", saved);
+    EXPECT_EQ(dialogs.Messages(), QStringList{UnopenableItemsMessage(refused)});
+    EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files), QStringList({"01.jpg"}));
+  }
 }

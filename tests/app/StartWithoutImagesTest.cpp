@@ -1,8 +1,10 @@
 // Starts that bring no image (named on the command line, handed over by a later start, dropped):
 // the status line says the folder holds none, Resize stays off, the start timer starts no job,
-// and with "quit after job" the program stays, its message on the window.
+// and with "quit after job" the program stays, its message on the window. Files that are no image
+// by their names are named in a message.
 #include "app/App.h"
 #include "app/StartUp.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/InstanceChannel.h"
 #include "support/DragAndDrop.h"
 #include "support/HostileInputs.h"
@@ -23,7 +25,8 @@ enum class Road { CommandLine, HandOver, Drop };
 struct StartCase {
   const char* what;
   Road road;
-  QStringList items;  // in the test's folder
+  QStringList items;    // in the test's folder
+  QStringList refused = {};  // those of them named in a message: files that are no image by their names
 };
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
 
@@ -59,6 +62,10 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
   const StartCase& c = GetParam();
   QStringList paths;
   for (const QString& item : c.items) paths << In(item);
+  QList<UnopenableItem> refused;
+  for (const QString& item : c.refused) refused.append({In(item), "not a JPEG, PNG, TIFF or PSD file name"});
+  ScriptedDialogs dialogs;
+  if (!refused.isEmpty()) dialogs.Press("OK");
   InstanceChannel channel(dir_.qpath() + "/socket");
   std::thread secondStart;
   std::atomic<bool> handed = false;
@@ -82,6 +89,7 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
   EXPECT_EQ(RunPelbrix(c.road == Road::CommandLine ? paths : QStringList(), &channel), 0);
   if (secondStart.joinable()) secondStart.join();
   EXPECT_EQ(handed, c.road == Road::HandOver);
+  EXPECT_EQ(dialogs.Messages(), refused.isEmpty() ? QStringList() : QStringList{UnopenableItemsMessage(refused)});
   EXPECT_EQ(seen.status, "Folder contains no Image.");
   EXPECT_FALSE(seen.resizeEnabled);
   EXPECT_EQ(seen.listed, 0);
@@ -95,11 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartCase{"an empty folder named", Road::CommandLine, {"empty"}},
         StartCase{"a folder with images only in subfolders named", Road::CommandLine, {"nested"}},
-        StartCase{"a PSB named", Road::CommandLine, {"large.psb"}},
-        StartCase{"a JPEG named .gif named", Road::CommandLine, {"jpeg.gif"}},
-        StartCase{"all of them named", Road::CommandLine, {"empty", "nested", "large.psb", "jpeg.gif"}},
+        StartCase{"a PSB named", Road::CommandLine, {"large.psb"}, {"large.psb"}},
+        StartCase{"a JPEG named .gif named", Road::CommandLine, {"jpeg.gif"}, {"jpeg.gif"}},
+        StartCase{"all of them named", Road::CommandLine, {"empty", "nested", "large.psb", "jpeg.gif"},
+                  {"large.psb", "jpeg.gif"}},
         StartCase{"an empty folder handed over", Road::HandOver, {"empty"}},
-        StartCase{"a PSB and a JPEG named .gif handed over", Road::HandOver, {"large.psb", "jpeg.gif"}},
+        StartCase{"a PSB and a JPEG named .gif handed over", Road::HandOver, {"large.psb", "jpeg.gif"},
+                  {"large.psb", "jpeg.gif"}},
+        StartCase{"a PSB dropped with the folder of subfolders", Road::Drop, {"large.psb", "nested"}, {"large.psb"}},
         StartCase{"a folder with images only in subfolders dropped", Road::Drop, {"nested"}},
         StartCase{"an empty folder dropped with the folder of subfolders", Road::Drop, {"empty", "nested"}}));
 

@@ -26,9 +26,12 @@ public:
   bool resizeEnabled = true;
   // Where the last number is stored at the end of a job; nil: nowhere.
   FolderItem presetFile;
-  // Called at every yield of the job, and for every written file; empty: nothing happens.
+  // Called at every yield of the job, for every written file, and when the job hands over a
+  // finished picture (its file's name has been looked at, nothing is written yet); empty:
+  // nothing happens.
   std::function<void()> onYield;
   std::function<void(const QString&)> onUpdate;
+  std::function<void()> onPicture;
 
   QList<QPair<QString, QString>> rows;
   QString statusText;
@@ -54,7 +57,10 @@ public:
   void ClearStopRequest() override { stopRequested = false; }
   void SetPreferencesEnabled(bool enabled) override { preferencesEnabled = enabled; }
   void SetResizeEnabled(bool enabled) override { resizeEnabled = enabled; }
-  void SetPicture(const PicturePtr& p) override { picture = p; }
+  void SetPicture(const PicturePtr& p) override {
+    picture = p;
+    if (p && onPicture) onPicture();
+  }
   void Refresh() override {}
   void ClearResults() override { rows.clear(); }
   void UpdateFolder(const FolderItem& writtenFile) override;

@@ -122,3 +122,52 @@ TEST(OutputFile, ALinkIsTakenAndReplacedNeverWrittenThrough) {
   EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
   EXPECT_FALSE(TargetTaken(ResolveTargetFile(folder, "out.jpg").file));
 }
+
+// Put in place in steps: what comes under the name after the output was written is never
+// replaced unless asked for; the output stays written beside it until it is placed after all,
+// and is removed when it never is.
+TEST(OutputFile, WhatAppearsUnderTheNameIsReplacedOnlyWhenAsked) {
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.mkdir("target"));
+  const QString target = folder + "/out.jpg";
+  struct Case {
+    const char* what;
+    std::function<void()> appear;
+    bool replaceable;
+  };
+  const Case cases[] = {
+      {"a file", [&] { QFile file(target); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); file.write("theirs"); }, true},
+      {"a dangling link", [&] { ASSERT_TRUE(QFile::link(folder + "/never.jpg", target)); }, true},
+      {"a folder", [&] { ASSERT_TRUE(QDir().mkdir(target)); }, false},
+  };
+  const QByteArray jpeg = EncodeJpeg(*Noise(16, 12), 80);
+  const auto listed = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      OutputWrite output(jpeg, FolderItem(target));
+      c.appear();
+      const QFileInfo before(target);
+      EXPECT_FALSE(output.Place(false));
+      EXPECT_EQ(QFileInfo(target).isSymLink(), before.isSymLink());
+      EXPECT_EQ(QFileInfo(target).isDir(), before.isDir());
+      EXPECT_EQ(QFileInfo(target).size(), before.size());
+      EXPECT_EQ(listed().size(), 2) << listed().join(' ').toStdString();
+      if (c.replaceable) {
+        EXPECT_TRUE(output.Place(true));
+        EXPECT_TRUE(ReadImageInfo(target).ok());
+      } else {
+        EXPECT_THROW(output.Place(true), IOException);
+      }
+    }
+    EXPECT_EQ(listed(), QStringList({"out.jpg"})) << "no temporary file stays";
+    QDir().rmdir(target);
+    QFile::remove(target);
+  }
+  // Nothing there: placed without a question, and never placed: nothing left.
+  EXPECT_TRUE(OutputWrite(jpeg, FolderItem(target)).Place(false));
+  EXPECT_TRUE(ReadImageInfo(target).ok());
+  QFile::remove(target);
+  { OutputWrite unplaced(jpeg, FolderItem(target)); }
+  EXPECT_EQ(listed(), QStringList());
+}

@@ -6,6 +6,7 @@
 #include "ui/main/JobTexts.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <utime.h>
 
 using namespace jobtest;
@@ -171,6 +172,53 @@ TEST_F(ResizeJobTest, ASourceStillToBeReadIsNeverReplacedUnasked) {
   EXPECT_EQ(ReadBytes(b), bBefore);
   EXPECT_EQ(Rows(), QStringList({"0.jpg | " + WrittenSize(zero)}));
   ExpectEndedThroughEndJob();
+}
+
+// A file that comes under an output's name after the job has looked there (another program
+// writing into the same folder) is never replaced unasked: the question comes when the output is
+// put in place, the output kept written beside it until it is answered. Here each image's file
+// appears as its picture is handed over.
+TEST_F(ResizeJobTest, AFileThatAppearsAfterTheLookIsAskedAboutBeforeItIsReplaced) {
+  struct Case {
+    QStringList answers;  // for 01.jpg, then 02.jpg
+    bool firstReplaced;
+    bool secondReplaced;
+    int rows;
+  };
+  const Case cases[] = {
+      {{"Yes", "Yes"}, true, true, 2},
+      {{"Replace all"}, true, true, 2},  // no question for 02.jpg
+      {{"Yes", "Cancel"}, true, false, 1},
+      {{"Cancel"}, false, false, 0},  // the job ends before 02.jpg's picture
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers.join(", ").toStdString());
+    for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
+    Restart();
+    int handedOver = 0;
+    Host().onPicture = [&] { mainwintest::WriteBytes(TargetPath(QStringLiteral("0%1.jpg").arg(++handedOver)), "theirs"); };
+    ScriptedDialogs dialogs;
+    QList<QStringList> filesWhileAsked;
+    for (int i = 0; i < c.answers.size(); ++i)
+      dialogs.Then([&] { filesWhileAsked << TargetFiles(); })
+          .Press(c.answers[i], QStringLiteral("The file ''0%1.jpg'' still exists in the folder.").arg(i + 1));
+
+    DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120)});
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    ASSERT_EQ(filesWhileAsked.size(), c.answers.size());
+    for (int i = 0; i < filesWhileAsked.size(); ++i) {
+      // The output written, beside the file asked about.
+      const QStringList written = filesWhileAsked[i].filter(QRegularExpression(QStringLiteral("^\\.0%1\\.jpg\\.").arg(i + 1)));
+      EXPECT_EQ(written.size(), 1) << filesWhileAsked[i].join(' ').toStdString();
+    }
+    EXPECT_EQ(TargetFiles(), handedOver == 2 ? QStringList({"01.jpg", "02.jpg"}) : QStringList({"01.jpg"}))
+        << "no temporary file stays";
+    EXPECT_EQ(ReadBytes(TargetPath("01.jpg")) != "theirs", c.firstReplaced);
+    EXPECT_EQ(handedOver == 2 && ReadBytes(TargetPath("02.jpg")) != "theirs", c.secondReplaced);
+    EXPECT_EQ(Rows().size(), c.rows);
+    ExpectEndedThroughEndJob();
+  }
 }
 
 TEST_F(ResizeJobTest, AReplacedSourceIsReadAsItIsWhenItsTurnComes) {

@@ -1,9 +1,9 @@
 // Walking a folder's top level and searching a whole tree.
 #include "intake/FolderScan.h"
 #include "SampleTree.h"
+#include "support/UnprivilegedFileAccess.h"
 
 #include <QElapsedTimer>
-#include <sys/fsuid.h>
 
 using namespace intaketest;
 
@@ -17,11 +17,13 @@ QStringList NamesOf(const QList<IntakeItem>& items) {
 
 QList<IntakeItem> Search(const QString& folder, bool recursive) {
   QList<IntakeItem> found;
+  QList<UnreadableFolder> unreadable;
   Yielder yield({}, 0);
   if (recursive)
-    SubfolderLoop(GetFolderItem(folder), found, yield);
+    SubfolderLoop(GetFolderItem(folder), found, unreadable, yield);
   else
     TopLevelWalk(GetFolderItem(folder), found, yield);
+  EXPECT_TRUE(unreadable.isEmpty()) << "every folder here may be read";
   return found;
 }
 
@@ -64,8 +66,9 @@ TEST(FolderScan, NothingFromMissingEmptyOrFileArguments) {
     EXPECT_TRUE(Search(tree.Path("gone"), recursive).isEmpty());
     EXPECT_TRUE(Search(tree.Path("a.jpg"), recursive).isEmpty());
     QList<IntakeItem> found;
+    QList<UnreadableFolder> unreadable;
     Yielder yield({}, 0);
-    SubfolderLoop(FolderItem(), found, yield);
+    SubfolderLoop(FolderItem(), found, unreadable, yield);
     TopLevelWalk(FolderItem(), found, yield);
     EXPECT_TRUE(found.isEmpty());
   }
@@ -91,10 +94,11 @@ TEST(FolderScan, AVanishedItemIsSkipped) {
   for (bool recursive : {false, true}) {
     MakeFile(dir.qpath(), "c.jpg");
     QList<IntakeItem> found;
+    QList<UnreadableFolder> unreadable;
     // The listing is read before the first child; c.jpg disappears after it.
     Yielder yield([&] { QFile::remove(dir.qpath() + "/c.jpg"); }, 0);
     if (recursive)
-      SubfolderLoop(GetFolderItem(dir.qpath()), found, yield);
+      SubfolderLoop(GetFolderItem(dir.qpath()), found, unreadable, yield);
     else
       TopLevelWalk(GetFolderItem(dir.qpath()), found, yield);
     EXPECT_EQ(NamesOf(found), QStringList({"a.jpg", "b.jpg"}));
@@ -135,34 +139,38 @@ TEST(FolderScan, TakesTenThousandFilesOfOneFolder) {
   EXPECT_LT(clock.elapsed(), 5000);
 }
 
-// Runs as another user for file access in this thread only (root reads every folder).
-class UnprivilegedFileAccess {
-public:
-  UnprivilegedFileAccess() : previous_(setfsuid(65534)) {}
-  ~UnprivilegedFileAccess() { setfsuid(previous_); }
-
-private:
-  int previous_;
-};
-
-TEST(FolderScan, AnUnreadableFolderIsPassedOver) {
-  SampleTree tree;
-  MakeFile(tree.root, "locked/h.jpg");
-  QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions());
-  // Others must reach the tree to find everything else in it.
-  for (const QString& folder : {tree.temp.qpath(), tree.root})
-    QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
-  QList<IntakeItem> found;
-  bool lockedOut;
-  {
-    UnprivilegedFileAccess asNobody;
-    lockedOut = !QDir(tree.Path("locked")).isReadable() || QDir(tree.Path("locked")).entryList().isEmpty();
-    Yielder yield({}, 0);
-    if (lockedOut) SubfolderLoop(GetFolderItem(tree.root), found, yield);
+// A folder that may not be read, or may be read but not entered, is passed over and named with
+// the reason; the rest of the tree is searched.
+TEST(FolderScan, AFolderThatCannotBeReadOrEnteredIsPassedOverAndNamed) {
+  const struct {
+    const char* what;
+    QFileDevice::Permissions mode;
+  } cases[] = {{"no access", QFileDevice::Permissions()},
+               {"read, not entered", QFileDevice::Permissions(0x4444)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleTree tree;
+    MakeFile(tree.root, "locked/h.jpg");
+    QFile::setPermissions(tree.Path("locked"), c.mode);
+    // Others must reach the tree to find everything else in it.
+    for (const QString& folder : {tree.temp.qpath(), tree.root})
+      QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+    QList<IntakeItem> found;
+    QList<UnreadableFolder> unreadable;
+    bool lockedOut;
+    {
+      testsupport::UnprivilegedFileAccess asNobody;
+      lockedOut = !QFile(tree.Path("locked/h.jpg")).open(QIODevice::ReadOnly);
+      Yielder yield({}, 0);
+      if (lockedOut) SubfolderLoop(GetFolderItem(tree.root), found, unreadable, yield);
+    }
+    QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions(0x7700));
+    if (!lockedOut) GTEST_SKIP() << "cannot lock a folder here";
+    EXPECT_EQ(NamesOf(found), kRecursiveDiscovery);  // everything but the locked folder's h.jpg
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_EQ(unreadable[0].path, tree.Path("locked"));
+    EXPECT_EQ(unreadable[0].error, EACCES);
   }
-  QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions(0x7700));
-  if (!lockedOut) GTEST_SKIP() << "cannot make a folder unreadable here";
-  EXPECT_EQ(NamesOf(found), kRecursiveDiscovery);  // everything but the locked folder's h.jpg
 }
 
 }  // namespace

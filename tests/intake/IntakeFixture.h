@@ -76,6 +76,11 @@ struct RecordedDisplay {
   std::optional<bool> resizeEnabled;
   bool jobRunning = false;
   std::function<void()> onYield;  // runs inside every yield
+  // Each telling of folders a search could not read or enter: their paths, and the job list's
+  // count at that moment.
+  QList<QStringList> unreadableTold;
+  QList<int32_t> countWhenTold;
+  const JobList* jobs = nullptr;
 
   IntakeDisplay Display() {
     IntakeDisplay d;
@@ -93,6 +98,12 @@ struct RecordedDisplay {
       if (onYield) onYield();
     };
     d.jobRunning = [this] { return jobRunning; };
+    d.unreadableFolders = [this](const QList<UnreadableFolder>& folders) {
+      QStringList paths;
+      for (const UnreadableFolder& folder : folders) paths << folder.path;
+      unreadableTold << paths;
+      countWhenTold << (jobs ? jobs->AnzahlDatei() : -1);
+    };
     return d;
   }
 };
@@ -106,7 +117,10 @@ struct IntakeRig {
   IntakeSettings settings{false, false, 3, false};
   Intake intake{jobs, drops, appDrops, display.Display(), [this] { return settings; }};
 
-  IntakeRig() { intake.SetYieldIntervalMs(0); }
+  IntakeRig() {
+    intake.SetYieldIntervalMs(0);
+    display.jobs = &jobs;
+  }
 };
 
 }  // namespace intaketest

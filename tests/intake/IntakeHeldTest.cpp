@@ -1,5 +1,6 @@
 // Drops during a job, and drops that arrive while another drop is still being scanned.
 #include "SampleTree.h"
+#include "support/UnprivilegedFileAccess.h"
 
 using namespace intaketest;
 
@@ -135,6 +136,51 @@ TEST(HeldDrops, AnActionWaitsUntilTheListIsComplete) {
   bool ran = false;
   rig.intake.RunWhenIdle([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+// Folders a search could not read or enter are told once the step has put its images in the job
+// list, once a step, and not before a held step runs; a top-level walk enters no folder.
+TEST(HeldDrops, FoldersASearchCouldNotEnterAreToldOnceTheStepIsDone) {
+  SampleTree tree;
+  MakeFile(tree.root, "locked/h.jpg");
+  ASSERT_TRUE(QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions()));
+  for (const QString& folder : {tree.temp.qpath(), tree.root})
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+  const struct {
+    const char* what;
+    QStringList items;  // relative to R
+    bool recursive;
+    bool held;  // a job runs at the drop
+  } cases[] = {
+      {"the folder alone, searched", {""}, true, false},
+      {"the folder with a file, searched", {"", "a.jpg"}, true, false},
+      {"the folder alone, searched once the job has ended", {""}, true, true},
+      {"the folder alone, its top level", {""}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IntakeRig rig;
+    rig.settings.SubFolderStatus = c.recursive;
+    rig.display.jobRunning = c.held;
+    QStringList paths;
+    for (const QString& item : c.items) paths << (item.isEmpty() ? tree.root : tree.Path(item));
+    testsupport::UnprivilegedFileAccess asNobody;
+    if (QFile(tree.Path("locked/h.jpg")).open(QIODevice::ReadOnly)) GTEST_SKIP() << "cannot lock a folder here";
+    rig.intake.Event_DropObject(Items(paths));
+    if (c.held) {
+      EXPECT_TRUE(rig.display.unreadableTold.isEmpty());
+      rig.display.jobRunning = false;
+      rig.intake.ApplyHeldDrops();
+    }
+    if (!c.recursive) {
+      EXPECT_TRUE(rig.display.unreadableTold.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(rig.display.unreadableTold, QList<QStringList>({{tree.Path("locked")}}));
+    EXPECT_EQ(rig.display.countWhenTold, QList<int32_t>({rig.jobs.AnzahlDatei()}));
+    EXPECT_GE(rig.jobs.AnzahlDatei(), kRecursiveDiscovery.size());
+  }
+  QFile::setPermissions(tree.Path("locked"), QFileDevice::Permissions(0x7700));
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ void MainWinClass::CreateControls() {
           .bringToFront = [this] { BringToFront(); },
           .yield = [] { App().DoEvents(); },
           .jobRunning = [this] { return JobRunning(); },
+          .unreadableFolders = [](const QList<UnreadableFolder>& folders) {
+            App().TellUnopenable(UnopenableFolders(folders));
+          },
       },
       [this] {
         return IntakeSettings{AddFilesStatus, SubFolderStatus, FileArrangement, DateSorterDesc};

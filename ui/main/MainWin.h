@@ -142,6 +142,9 @@ private:
   void ReportLoadFailure(const PresetLoadResult& result);
   void RestoreFromStatusFile();
   void StartJob();
+  // The start timer that fired while a message naming items that cannot be taken in was up acts
+  // now, once the items handed over with them are taken in.
+  void StartIfTheTimerWaited();
   void EmptyBatch();
   // The close step's keeping: the last number into the chosen preset, the status file.
   void StoreStateForNextStart();

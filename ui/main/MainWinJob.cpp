@@ -78,10 +78,14 @@ void MainWinClass::EmptyBatch() {
 }
 
 void MainWinClass::Event_DropObject(const QStringList& paths) {
+  App().TellUnopenable(UnopenableDocuments(paths));
   QList<FolderItem> items;
   for (const QString& path : paths) items << GetFolderItem(path);
-  InUse scanning(*this);
-  intake_->Event_DropObject(items);
+  {
+    InUse scanning(*this);
+    intake_->Event_DropObject(items);
+  }
+  StartIfTheTimerWaited();
 }
 
 void MainWinClass::OpenDocuments(const QStringList& paths) {
@@ -91,6 +95,10 @@ void MainWinClass::OpenDocuments(const QStringList& paths) {
     InUse scanning(*this);
     intake_->OpenDocuments(documents);
   }
+  StartIfTheTimerWaited();
+}
+
+void MainWinClass::StartIfTheTimerWaited() {
   if (std::exchange(startAfterDocuments_, false)) Timer1_Action();
 }
 

@@ -26,13 +26,17 @@ TEST_F(MainWinJobTest, OnlyDragsOfImagesOrFoldersAreTakenIn) {
   EXPECT_EQ(window.JobList.AnzahlDatei(), 2);
   EXPECT_TRUE(window.ResizeButton->Enabled());
 
-  // An image in capitals, and a folder: taken.
+  // An image in capitals, and a folder: taken. The text file dropped beside the image is named in
+  // a message; the one inside the folder is passed over without a word.
   const QString upper = Source("UPPER.JPG");
   QFile::copy(images[0], upper);
+  ScriptedDialogs dialogs;
+  dialogs.Press("OK", notes.fileName() + ": not a JPEG, PNG, TIFF or PSD file name");
   EXPECT_TRUE(testsupport::DragAndDrop(window.TopLevel(), {notes.fileName(), upper}));
   EXPECT_EQ(window.JobList.AnzahlDatei(), 1);
   EXPECT_TRUE(testsupport::DragAndDrop(window.TopLevel(), {Source()}));
   EXPECT_EQ(window.JobList.AnzahlDatei(), 3);
+  EXPECT_EQ(dialogs.Log().size(), 1u);
 }
 
 TEST_F(MainWinJobTest, ResizeStaysDisabledUntilImagesArrive) {
