@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +40,7 @@ TEST(DocumentCheck, MissingItemsAndUnreadableFoldersAreNamedWithTheirReason) {
   EXPECT_EQ(WhyNotOpenable(dir.qpath() + "/gone"), "it does not exist");
   EXPECT_EQ(WhyNotOpenable(dir.qpath() + "/gone/deeper/b.jpg"), "it does not exist");
   EXPECT_EQ(testsupport::InChild([&] {
-              return AsAnotherUser() && WhyNotOpenable(locked) == "Permission denied" ? 0 : 1;
+              return AsAnotherUser() && WhyNotOpenable(locked) == std::strerror(EACCES) ? 0 : 1;
             }),
             0);
 
