@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const QString chunks = dir.filePath("chunks.png"), tiles = dir.filePath("tiles.tif"),
                 resource = dir.filePath("resource.psd");
   WriteBytes(chunks, PngWithEmptyChunks(FlatPng(64, 48, 2, 8, QByteArray("\x28\x50\x78", 3)), 5'000'000));
-  WriteBytes(tiles, TiledJpegTiff(16, 1024, 1024, FlatJpeg(16, 16)));
+  WriteBytes(tiles, TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
   WriteSparse(resource, PsdWithLargeResource(MakePsd(QuadrantImage(64, 64), {.dpi = 300}), 60 << 20));
   std::printf("judge PNG of 5,000,000 empty chunks: %7.1f ms\n", bestOf(3, [&] { ReadImageInfo(chunks); }));
   std::printf("judge TIFF of a million JPEG tiles:  %7.1f ms\n", bestOf(3, [&] { ReadImageInfo(tiles); }));

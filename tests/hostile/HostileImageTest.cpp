@@ -219,7 +219,7 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       sparse("resource.psd", PsdWithLargeResource(MakePsd(RampImage(64, 64, false), {.dpi = 300}), 60 << 20));
   // A million tiles sharing one stream: each tile's start up to its scan is read once, not 16 KB of
   // it a tile.
-  const QString tiles = file("tiles.tif", TiledJpegTiff(16, 1024, 1024, FlatJpeg(16, 16)));
+  const QString tiles = file("tiles.tif", TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
 
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },

@@ -164,20 +164,29 @@ SparseFile PsdWithLargeResource(const QByteArray& psd, quint32 resourceBytes) {
   return file;
 }
 
-QByteArray TiledJpegTiff(quint32 tileSide, quint32 tilesAcross, quint32 tilesDown, const QByteArray& tile) {
+QByteArray TiledJpegTiff(quint32 tileSide, quint32 tilesAcross, quint32 tilesDown,
+                         const std::vector<QByteArray>& tiles) {
   constexpr int kEntries = 10;
-  const quint32 tiles = tilesAcross * tilesDown;
-  const quint32 offsetsAt = afterDirectory(kEntries), countsAt = offsetsAt + 4 * tiles,
-                tileAt = countsAt + 4 * tiles;
+  const quint32 count = tilesAcross * tilesDown;
+  const quint32 offsetsAt = afterDirectory(kEntries), countsAt = offsetsAt + 4 * count;
   QByteArray out = tiffStart({{256, kTiffLong, 1, tileSide * tilesAcross}, {257, kTiffLong, 1, tileSide * tilesDown},
                               {258, kTiffShort, 1, 8}, {259, kTiffShort, 1, 7}, {262, kTiffShort, 1, 1},
                               {277, kTiffShort, 1, 1}, {322, kTiffLong, 1, tileSide},
-                              {323, kTiffLong, 1, tileSide}, {324, kTiffLong, tiles, offsetsAt},
-                              {325, kTiffLong, tiles, countsAt}});
-  QByteArray offset, count;
-  little(offset, tileAt, 4);
-  little(count, quint64(tile.size()), 4);
-  return out + offset.repeated(tiles) + count.repeated(tiles) + tile;
+                              {323, kTiffLong, 1, tileSide}, {324, kTiffLong, count, offsetsAt},
+                              {325, kTiffLong, count, countsAt}});
+  std::vector<quint32> streamAt;
+  for (quint32 at = countsAt + 4 * count; const QByteArray& tile : tiles) {
+    streamAt.push_back(at);
+    at += quint32(tile.size());
+  }
+  QByteArray offsets, counts;
+  for (quint32 i = 0; i < count; ++i) {
+    little(offsets, streamAt[i % tiles.size()], 4);
+    little(counts, quint64(tiles[i % tiles.size()].size()), 4);
+  }
+  out += offsets + counts;
+  for (const QByteArray& tile : tiles) out += tile;
+  return out;
 }
 
 QByteArray XpmFile() {
