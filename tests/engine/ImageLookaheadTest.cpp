@@ -265,14 +265,17 @@ TEST(ImageLookahead, AFileReplacedByWhatIsNoFileAfterItWasJudgedIsUnreadableWith
       {"tif", [&](const QString& p) { testsupport::WriteTiff(p, picture); }},
       {"psd", [&](const QString& p) { testsupport::WritePsd(p, picture); }},
   };
-  const std::pair<std::function<void(const QByteArray&)>, const char*> replacements[] = {
+  const struct {
+    std::function<void(const QByteArray&)> replace;
+    const char* reason;
+  } replacements[] = {
       {[](const QByteArray& p) { ASSERT_EQ(::symlink("/dev/zero", p.constData()), 0); }, "it is not a file"},
       {[](const QByteArray& p) { ASSERT_EQ(::mkfifo(p.constData(), 0600), 0); }, "it is a named pipe, not a file"},
       {[](const QByteArray& p) { ASSERT_EQ(::mkdir(p.constData(), 0700), 0); }, "it is a folder"},
   };
   for (const auto& [extension, write] : formats) {
-    for (const auto& [replace, reason] : replacements) {
-      SCOPED_TRACE(std::string(extension) + ": " + reason);
+    for (const auto& replacement : replacements) {
+      SCOPED_TRACE(std::string(extension) + ": " + replacement.reason);
       const QString path = dir.qpath() + "/image." + extension;
       QFile::remove(path);
       ::rmdir(QFile::encodeName(path).constData());
@@ -284,7 +287,7 @@ TEST(ImageLookahead, AFileReplacedByWhatIsNoFileAfterItWasJudgedIsUnreadableWith
         options.wake = [&, wake = options.wake] {
           if (!replaced.exchange(true)) {
             QFile::remove(path);
-            replace(QFile::encodeName(path));
+            replacement.replace(QFile::encodeName(path));
           }
           wake();
         };
@@ -293,7 +296,7 @@ TEST(ImageLookahead, AFileReplacedByWhatIsNoFileAfterItWasJudgedIsUnreadableWith
         if (!replaced) return std::string("not replaced");
         return image.unreadable ? image.error.toStdString() : std::string("drawn");
       });
-      EXPECT_EQ(answer, std::optional<std::string>(reason));
+      EXPECT_EQ(answer, std::optional<std::string>(replacement.reason));
     }
   }
 }
