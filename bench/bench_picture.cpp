@@ -1,10 +1,14 @@
 // Timings of the picture work one image of a job does: reading a 12-megapixel JPEG (whole and
-// with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that.
+// with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that;
+// and judging crafted files whose readers walk what they do not use by its headers.
 // Prints milliseconds (the best of a few runs, on one core).
 #include "platform/Graphics.h"
 #include "platform/ImageReader.h"
 #include "platform/JpegExport.h"
 #include "platform/Picture.h"
+#include "support/HostileImages.h"
+#include "support/HostileInputs.h"
+#include "support/ImageFixtures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -66,5 +70,15 @@ int main(int argc, char** argv) {
               }));
   std::printf("write 1 MP JPEG (quality 80):      %7.1f ms\n",
               bestOf(5, [&] { SaveJpeg(*small, output, 80); }));
+
+  using namespace testsupport;
+  const QString chunks = dir.filePath("chunks.png"), tiles = dir.filePath("tiles.tif"),
+                resource = dir.filePath("resource.psd");
+  WriteBytes(chunks, PngWithEmptyChunks(FlatPng(64, 48, 2, 8, QByteArray("\x28\x50\x78", 3)), 5'000'000));
+  WriteBytes(tiles, TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
+  WriteSparse(resource, PsdWithLargeResource(MakePsd(QuadrantImage(64, 64), {.dpi = 300}), 60 << 20));
+  std::printf("judge PNG of 5,000,000 empty chunks: %7.1f ms\n", bestOf(3, [&] { ReadImageInfo(chunks); }));
+  std::printf("judge TIFF of a million JPEG tiles:  %7.1f ms\n", bestOf(3, [&] { ReadImageInfo(tiles); }));
+  std::printf("judge PSD with a resource of 60 MB:  %7.3f ms\n", bestOf(5, [&] { ReadImageInfo(resource); }));
   return 0;
 }

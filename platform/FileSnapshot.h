@@ -8,8 +8,9 @@
 
 class FileSnapshot {
 public:
-  // The file's content; nullptr with `reason` set when the path names no regular file (a named
-  // pipe or a device is never opened), the file holds more than maxBytes, or it cannot be read.
+  // The file's content, as large as the file was when it was opened; nullptr with `reason` set when
+  // the path names no regular file (RegularFile), the file holds more than maxBytes, or it cannot
+  // be read.
   static std::unique_ptr<FileSnapshot> Take(const QString& path, int64_t maxBytes, QString& reason);
   ~FileSnapshot();
   FileSnapshot(const FileSnapshot&) = delete;

@@ -8,18 +8,12 @@
 #include "platform/ImageReaderTags.h"
 #include "platform/ImageReaderTiff.h"
 #include "platform/ImageRows.h"
-#include "platform/NativePath.h"
 #include "platform/PsdReader.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,28 +39,16 @@ struct Sniffed {
   QString error;
 };
 
-// What the path is, told by the file system and the first bytes; an error for anything that is
-// no file with content. A named pipe or device is never opened: reading one could wait for ever.
+// What the file at path is, told by the file opened and its first bytes; an error for anything that
+// is no file with content.
 Sniffed sniff(const QString& path) {
   Sniffed s;
-  const QByteArray name = nativepath::ToNative(path);
-  struct stat st {};
-  if (::stat(name.constData(), &st) != 0) {
-    s.error = FileErrorReason(errno);
-    return s;
-  }
-  s.error = NotARegularFileReason(st.st_mode);
-  if (s.error.isEmpty() && st.st_size == 0) s.error = QStringLiteral("the file is empty");
+  RegularFile file(path);
+  s.error = file.Reason();
+  if (s.error.isEmpty() && file.Size() == 0) s.error = QStringLiteral("the file is empty");
   if (!s.error.isEmpty()) return s;
-  const int fd = nativepath::OpenReadOnly(path);
-  if (fd < 0) {
-    s.error = FileErrorReason(errno);
-    return s;
-  }
   char head[8] = {};
-  const ssize_t n = ::read(fd, head, sizeof head);
-  ::close(fd);
-  s.kind = kindOf(QByteArray(head, int(std::max<ssize_t>(n, 0))));
+  s.kind = kindOf(QByteArray(head, int(file.Read(head, sizeof head))));
   if (s.kind == Kind::Other) s.error = imagebounds::NotAnImage();
   return s;
 }

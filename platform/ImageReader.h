@@ -53,8 +53,9 @@ struct ImageInfo {
   bool ok() const { return error.isEmpty(); }
 };
 
-// What is not a file with content (a folder, a named pipe, an empty file) is refused before it
-// is opened for reading.
+// What is not a file with content (a folder, a named pipe, a device, an empty file) is refused
+// with its reason, told by what each reader opens (RegularFile.h) before anything is read of it:
+// a file replaced since it was looked at is judged as it is now.
 
 // The picture in the file, or nullptr when it cannot be read.
 PicturePtr OpenAsPicture(const QString& path);

@@ -3,14 +3,12 @@
 #include "platform/ImageBounds.h"
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderTags.h"
-#include "platform/NativePath.h"
+#include "platform/RegularFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 #include <png.h>
@@ -43,7 +41,7 @@ constexpr quint32 kMaxExifBytes = 1 << 16;
 // libpng on one file. Its errors end the call in progress by a jump back to the wrapper that made
 // the call; the wrappers hold no object with a destructor, so the jump skips nothing.
 struct PngFile {
-  FILE* file = nullptr;
+  RegularFile file;
   png_structp png = nullptr;
   png_infop info = nullptr;
   char message[256] = {};
@@ -51,7 +49,6 @@ struct PngFile {
   explicit PngFile(const QString& path);
   ~PngFile() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (file) std::fclose(file);
   }
   PngFile(const PngFile&) = delete;
   PngFile& operator=(const PngFile&) = delete;
@@ -68,19 +65,11 @@ void onWarning(png_structp, png_const_charp) {}
 
 void readData(png_structp png, png_bytep data, size_t length) {
   auto* f = static_cast<PngFile*>(png_get_io_ptr(png));
-  if (std::fread(data, 1, length, f->file) != length) png_error(png, "the file ends early");
+  if (f->file.Read(data, int64_t(length)) != int64_t(length)) png_error(png, "the file ends early");
 }
 
-PngFile::PngFile(const QString& path) {
-  const int fd = nativepath::OpenReadOnly(path);
-  if (fd < 0) return;
-  file = ::fdopen(fd, "rb");
-  if (!file) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return;
-  }
+PngFile::PngFile(const QString& path) : file(path) {
+  if (!file.IsOpen()) return;
   png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
   if (png) info = png_create_info_struct(png);
   if (!info) return;
@@ -130,8 +119,8 @@ quint32 bigEndian32(const uchar* p) { return quint32(p[0]) << 24 | p[1] << 16 | 
 // (or beyond the 2^31 - 1 a side libpng allows) is refused by its size, whatever follows.
 QString checkDeclaredSize(PngFile& f, Header& header) {
   uchar head[24];
-  const bool read = std::fread(head, 1, sizeof head, f.file) == sizeof head;
-  std::rewind(f.file);
+  const bool read = f.file.Read(head, sizeof head) == sizeof head;
+  f.file.Seek(0);
   if (!read || std::memcmp(head + 12, "IHDR", 4) != 0) return QString();  // libpng says why
   header.width = bigEndian32(head + 16);
   header.height = bigEndian32(head + 20);
@@ -143,23 +132,23 @@ QString checkDeclaredSize(PngFile& f, Header& header) {
 
 // The orientation in the first eXIf chunk before the image data, 1 when there is none; the chunks
 // are walked by their lengths, each read only when it is a small eXIf.
-int exifOrientation(FILE* file) {
+int exifOrientation(RegularFile& file) {
   int orientation = 1;
   uchar head[8];
-  if (std::fseek(file, 8, SEEK_SET) != 0) return orientation;
-  while (std::fread(head, 1, sizeof head, file) == sizeof head) {
+  file.Seek(8);
+  while (file.Read(head, sizeof head) == sizeof head) {
     const quint32 length = bigEndian32(head);
     if (std::memcmp(head + 4, "IDAT", 4) == 0 || std::memcmp(head + 4, "IEND", 4) == 0) break;
     if (std::memcmp(head + 4, "eXIf", 4) == 0 && length <= kMaxExifBytes) {
       QByteArray exif(qsizetype(length), '\0');
-      if (std::fread(exif.data(), 1, length, file) != length) break;
+      if (file.Read(exif.data(), length) != length) break;
       const int tag = imagetags::ReadTiffTags(exif).orientation;
       if (tag >= 1 && tag <= 8) orientation = tag;
       break;
     }
-    if (std::fseek(file, long(length) + 4, SEEK_CUR) != 0) break;
+    if (!file.Seek(file.Position() + int64_t(length) + 4)) break;
   }
-  std::rewind(file);
+  file.Seek(0);
   return orientation;
 }
 
@@ -183,8 +172,8 @@ QColorSpace colourSpaceOf(PngFile& f) {
 
 // Reads the header into f.info and `header`; false with header.error set when it cannot be read.
 bool readHeader(PngFile& f, Header& header) {
-  if (!f.file) {
-    header.error = QString::fromLocal8Bit(std::strerror(errno));
+  if (!f.file.IsOpen()) {
+    header.error = f.file.Reason();
     return false;
   }
   if (!f.info) {

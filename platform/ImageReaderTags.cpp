@@ -106,28 +106,38 @@ int DpiFromDotsPerMetre(double dotsPerMetre) {
   return int(std::lround(dotsPerMetre * 0.0254));
 }
 
-QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 wanted) {
+std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint64 length,
+                                                  const std::vector<quint16>& ids) {
   const Endian e(false);
+  std::vector<ResourcePlace> places(ids.size());
   qint64 at = 0;
-  while (at + 12 <= resources.size()) {
-    const QByteArray signature = resources.mid(at, 4);
-    if (signature != "8BIM" && signature != "MeSa") break;
-    const quint32 id = e.u16(resources, int(at + 4));
-    const int nameLength = uchar(resources[at + 6]);
-    at += 6 + nameLength + 1 + (nameLength + 1) % 2;  // Pascal name padded to an even size
-    if (at + 4 > resources.size()) break;
-    const quint32 size = e.u32(resources, int(at));
-    at += 4;
-    if (size > quint64(resources.size() - at)) break;
-    if (id == wanted) return resources.mid(at, size);
-    at += qint64(size) + size % 2;
+  for (int walked = 0; walked < kMostPhotoshopResources && at + 12 <= length; ++walked) {
+    // The signature, the id and the length of the Pascal name; then the name, padded to an even
+    // size with its length, and the data's size.
+    const QByteArray head = bytes(at, 7);
+    if (head.size() < 7 || (!head.startsWith("8BIM") && !head.startsWith("MeSa"))) break;
+    const quint16 id = quint16(e.u16(head, 4));
+    const qint64 sizeAt = at + 7 + uchar(head[6]) + (uchar(head[6]) + 1) % 2;
+    const QByteArray sizeBytes = sizeAt + 4 <= length ? bytes(sizeAt, 4) : QByteArray();
+    if (sizeBytes.size() < 4) break;
+    const quint32 size = e.u32(sizeBytes, 0);
+    const qint64 dataAt = sizeAt + 4;
+    if (size > length - dataAt) break;
+    for (size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id && !places[i].Found()) places[i] = {dataAt, size};
+    at = dataAt + size + size % 2;
   }
-  return QByteArray();
+  return places;
 }
 
-Resolution ReadPhotoshopResolution(const QByteArray& resources) {
-  constexpr quint16 kResolutionInfo = 0x03ED;
-  const QByteArray info = ReadPhotoshopResource(resources, kResolutionInfo);
+QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 wanted) {
+  const ResourcePlace place = FindPhotoshopResources(
+      [&resources](qint64 offset, int length) { return resources.mid(offset, length); }, resources.size(),
+      {wanted})[0];
+  return place.Found() ? resources.mid(place.at, place.size) : QByteArray();
+}
+
+Resolution PhotoshopResolution(const QByteArray& info) {
   Resolution r;
   if (info.size() < 16) return r;
   // Fixed-point 16.16 pixels per inch, whatever unit the document shows.
@@ -138,6 +148,10 @@ Resolution ReadPhotoshopResolution(const QByteArray& resources) {
     r.dpiY = int(std::lround(v));
   }
   return r;
+}
+
+Resolution ReadPhotoshopResolution(const QByteArray& resources) {
+  return PhotoshopResolution(ReadPhotoshopResource(resources, kPhotoshopResolution));
 }
 
 Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13) {

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace imagetags {
 
@@ -37,12 +38,27 @@ struct Resolution {
   int dpiX = 0;  // 0: none given
   int dpiY = 0;
 };
-// The data of the first resource with this id in a block of Photoshop image resources ("8BIM"
-// records), as PSD files and the APP13 segment of JPEG files ("Photoshop 3.0\0" then the block)
-// hold them; empty when there is none or it runs past the block.
+// Where the data of a resource lies in a block of Photoshop image resources ("8BIM" records), as
+// PSD files and the APP13 segment of JPEG files ("Photoshop 3.0\0" then the block) hold them.
+struct ResourcePlace {
+  qint64 at = -1;  // from the block's start; -1: not found
+  quint32 size = 0;
+  bool Found() const { return at >= 0; }
+};
+// The place of the first resource with each of `ids` in a block of `length` bytes read through
+// `bytes`, found by the resources' headers alone: their data is not read, whatever its size. A
+// resource whose data runs past the block is none. The first kMostPhotoshopResources resources are
+// walked (a file holds a few dozen).
+std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint64 length,
+                                                  const std::vector<quint16>& ids);
+inline constexpr int kMostPhotoshopResources = 10000;
+// The data of the first resource with this id in such a block; empty when there is none.
 QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 id);
+inline constexpr quint16 kPhotoshopResolution = 0x03ED;
 inline constexpr quint16 kPhotoshopIccProfile = 0x040F;
-// The resolution resource (0x03ED) in such a block.
+// The resolution in the data of a resolution resource (0x03ED).
+Resolution PhotoshopResolution(const QByteArray& info);
+// The resolution resource in such a block.
 Resolution ReadPhotoshopResolution(const QByteArray& resources);
 Resolution ReadPhotoshopApp13Resolution(const QByteArray& app13);
 

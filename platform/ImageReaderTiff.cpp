@@ -138,6 +138,10 @@ public:
 
   // Reads the header and prepares the reading; false with error_ set.
   bool Open(imagerows::Opened& opened) {
+    if (!file_.File().IsOpen()) {
+      error_ = file_.Error();  // no file to read, not a damaged one
+      return false;
+    }
     if (file_.Failed()) return fail();
     TIFF* t = file_.tiff();
     tags_ = tagsOf(t);
@@ -168,7 +172,7 @@ public:
       return false;
     }
     if (tags_.compression == COMPRESSION_JPEG) {
-      error_ = MultiScanJpegRefusal(t);
+      error_ = MultiScanJpegRefusal(t, file_.File());
       if (!error_.isEmpty()) return false;
     }
     const int64_t stored = strips.largest + kCodecBytes;

@@ -13,7 +13,7 @@ void initSource(j_decompress_ptr) {}
 
 boolean fillInput(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<FileSource*>(cinfo->src);
-  const qint64 n = src->file->read(reinterpret_cast<char*>(src->buffer), sizeof src->buffer);
+  const int64_t n = src->file->Read(src->buffer, sizeof src->buffer);
   if (n <= 0) {
     // Truncated file: a warning that ends the decode as damage (see JpegError.h).
     WARNMS(cinfo, JWRN_JPEG_EOF);
@@ -37,11 +37,11 @@ void skipInput(j_decompress_ptr cinfo, long count) {
     src->pub.bytes_in_buffer -= size_t(count);
     return;
   }
-  const qint64 beyond = count - long(src->pub.bytes_in_buffer);
+  const int64_t beyond = count - long(src->pub.bytes_in_buffer);
   src->pub.bytes_in_buffer = 0;
-  if (!src->file->seek(src->file->pos() + beyond)) {
+  if (!src->file->Seek(src->file->Position() + beyond)) {
     WARNMS(cinfo, JWRN_JPEG_EOF);
-    src->file->seek(src->file->size());
+    src->file->Seek(src->file->Size());
   }
 }
 
@@ -117,7 +117,7 @@ Header headerOf(JpegFile& jpeg) {
 
 }  // namespace
 
-JpegFile::JpegFile(const QString& path) : path_(path) {
+JpegFile::JpegFile(const QString& path) : file_(path) {
   cinfo_.err = jpegerror::Install(err_);
   jpeg_create_decompress(&cinfo_);
   source_.pub.init_source = initSource;

@@ -5,9 +5,8 @@
 #include "platform/ImageReaderJpeg.h"
 #include "platform/JpegError.h"
 #include "platform/JpegMarkers.h"
-#include "platform/NativePath.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QString>
 
 namespace jpegread {
@@ -15,7 +14,7 @@ namespace jpegread {
 // A data source reading the file in blocks, so a header read touches only the file's start.
 struct FileSource {
   jpeg_source_mgr pub;
-  QFile* file;
+  RegularFile* file;
   JOCTET buffer[64 * 1024];
 };
 
@@ -33,16 +32,14 @@ struct Monitor {
 
 class JpegFile {
 public:
+  // Opens the file (RegularFile).
   explicit JpegFile(const QString& path);
   ~JpegFile();
   JpegFile(const JpegFile&) = delete;
   JpegFile& operator=(const JpegFile&) = delete;
 
-  bool open() {
-    openError_ = nativepath::OpenForReading(file_, path_);
-    return openError_.isEmpty();
-  }
-  QString fileError() const { return openError_; }
+  bool open() const { return file_.IsOpen(); }
+  QString fileError() const { return file_.Reason(); }
   QString libraryError() const { return err_.Message(); }
   jpeg_decompress_struct& info() { return cinfo_; }
 
@@ -61,9 +58,7 @@ public:
   const KeptMarkers& markers() const { return markers_; }
 
 private:
-  QString path_;
-  QString openError_;
-  QFile file_;
+  RegularFile file_;
   jpeg_decompress_struct cinfo_{};
   jpegerror::Manager err_{};
   FileSource source_{};

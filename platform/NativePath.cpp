@@ -1,11 +1,7 @@
 #include "platform/NativePath.h"
 
 #include <QDir>
-#include <QFile>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace nativepath {
@@ -146,20 +142,6 @@ QString AbsoluteArgument(QByteArrayView argument) {
   char folder[PATH_MAX];
   if (::getcwd(folder, sizeof folder) == nullptr) return path;
   return QDir::cleanPath(FromNative(folder) + u'/' + path);
-}
-
-int OpenReadOnly(const QString& path) {
-  return ::open(ToNative(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-}
-
-QString OpenForReading(QFile& file, const QString& path) {
-  const int fd = OpenReadOnly(path);
-  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return file.errorString();
-  }
-  return QString();
 }
 
 }  // namespace nativepath

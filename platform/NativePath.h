@@ -15,8 +15,6 @@
 #include <QStringView>
 #include <QUrl>
 
-class QFile;
-
 namespace nativepath {
 
 // The path for the bytes the system gave.
@@ -39,13 +37,5 @@ QUrl LocalUrl(const QString& path);
 // An argument of the command line as a path: absolute ones as they are, relative ones from the
 // current folder (both as bytes).
 QString AbsoluteArgument(QByteArrayView argument);
-
-// Opens the file at path for reading, by the path's bytes, without waiting: a named pipe put in
-// a file's place gives no data instead of a wait for a writer that may never come. The descriptor
-// (closed on exec), or -1 with errno set.
-int OpenReadOnly(const QString& path);
-// The same into `file` (Qt would open a file of another name). Empty when it opened, else the
-// system's reason.
-QString OpenForReading(QFile& file, const QString& path);
 
 }  // namespace nativepath

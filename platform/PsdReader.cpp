@@ -2,9 +2,8 @@
 
 #include "platform/ImageColour.h"
 #include "platform/ImageReaderTags.h"
-#include "platform/NativePath.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -12,8 +11,9 @@ namespace psd {
 namespace {
 
 enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
-// Resource blocks are small (a thumbnail at most); a larger one is passed over unread.
-constexpr quint32 kMaxResourceBytes = 64u << 20;
+// Colour profiles take a few hundred kilobytes at most; a larger one is passed over unread, as in
+// the other formats.
+constexpr quint32 kMostProfileBytes = 16u << 20;
 
 QString modeName(int mode) {
   switch (mode) {
@@ -33,44 +33,46 @@ QString modeName(int mode) {
 // after it reads nothing and yields zeros, so a damaged file costs no more than its own length.
 class Input {
 public:
-  explicit Input(const QString& path) : path_(path) {}
-  bool open() {
-    openError_ = nativepath::OpenForReading(file_, path_);
-    return openError_.isEmpty();
-  }
-  QString openError() const { return openError_; }
+  explicit Input(const QString& path) : file_(path) {}
+  bool open() const { return file_.IsOpen(); }
+  QString openError() const { return file_.Reason(); }
   bool failed() const { return failed_; }
   // The bytes from here to the end of the file.
-  qint64 left() const { return failed_ ? 0 : std::max<qint64>(file_.size() - file_.pos(), 0); }
+  qint64 left() const { return failed_ ? 0 : file_.Size() - file_.Position(); }
 
   QByteArray bytes(qint64 n) {
     if (!available(n)) return QByteArray();
-    QByteArray b = file_.read(n);
-    if (b.size() != n) failed_ = true;
+    QByteArray b(n, Qt::Uninitialized);
+    if (file_.Read(b.data(), n) != n) failed_ = true;
     return b;
   }
   // Reads up to n bytes at a place in the file; how many it read.
-  qint64 readAt(qint64 at, uchar* to, qint64 n) {
-    if (failed_ || !file_.seek(at)) return 0;
-    return std::max<qint64>(file_.read(reinterpret_cast<char*>(to), n), 0);
+  qint64 readAt(qint64 at, uchar* to, qint64 n) { return failed_ ? 0 : file_.ReadAt(at, to, n); }
+  // Up to n bytes at a place in the file, fewer past its end; the position stays, the input does
+  // not fail.
+  QByteArray peek(qint64 at, qint64 n) {
+    QByteArray b(std::clamp<qint64>(n, 0, file_.Size() - std::min<qint64>(at, file_.Size())), Qt::Uninitialized);
+    b.truncate(qsizetype(file_.ReadAt(at, b.data(), b.size())));
+    return b;
   }
   quint64 number(int size) {
-    const QByteArray b = bytes(size);
+    uchar b[8] = {};
+    if (!available(quint64(size)) || file_.Read(b, size) != size) failed_ = true;
     if (failed_) return 0;
     quint64 v = 0;
-    for (char c : b) v = v << 8 | uchar(c);
+    for (int i = 0; i < size; ++i) v = v << 8 | b[i];
     return v;
   }
   quint16 u16() { return quint16(number(2)); }
   quint32 u32() { return quint32(number(4)); }
-  qint64 pos() const { return file_.pos(); }
+  qint64 pos() const { return file_.Position(); }
   // Moves to a place within the file; beyond its end fails the input.
   void seek(qint64 to) {
-    if (failed_ || to > file_.size() || !file_.seek(to)) failed_ = true;
+    if (failed_ || !file_.Seek(to)) failed_ = true;
   }
   // Moves past n bytes; more than the file still has fails the input.
   void skip(quint64 n) {
-    if (available(n) && !file_.seek(file_.pos() + qint64(n))) failed_ = true;
+    if (available(n)) seek(pos() + qint64(n));
   }
 
 private:
@@ -80,9 +82,7 @@ private:
     return !failed_;
   }
 
-  QString path_;
-  QString openError_;
-  QFile file_;
+  RegularFile file_;
   bool failed_ = false;
 };
 
@@ -95,7 +95,8 @@ struct Layout {
   int mode = 0;
   int dpiX = 0;
   int dpiY = 0;
-  QByteArray iccProfile;
+  qint64 profileAt = 0;  // where the colour profile lies in the file, and its size; 0: none
+  quint32 profileBytes = 0;
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
   // The merged image as read: its colour channels, the channels read (with transparency, the
   // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
@@ -129,17 +130,23 @@ QString readLayout(Input& in, Layout& l) {
   // Colour mode data: only indexed and duotone files have any.
   const quint32 modeData = in.u32();
   in.seek(in.pos() + modeData);
-  // Image resources: the resolution and the colour profile.
+  // Image resources: walked by their headers for the resolution and the colour profile, which
+  // alone are read.
   const quint32 resources = in.u32();
-  const qint64 resourcesEnd = in.pos() + resources;
-  if (resources <= kMaxResourceBytes) {
-    const QByteArray block = in.bytes(resources);
-    const imagetags::Resolution r = imagetags::ReadPhotoshopResolution(block);
+  const qint64 resourcesAt = in.pos();
+  const std::vector<imagetags::ResourcePlace> places = imagetags::FindPhotoshopResources(
+      [&in, resourcesAt](qint64 offset, int length) { return in.peek(resourcesAt + offset, length); },
+      std::min<qint64>(resources, in.left()), {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile});
+  if (places[0].Found()) {
+    const imagetags::Resolution r = imagetags::PhotoshopResolution(in.peek(resourcesAt + places[0].at, 16));
     l.dpiX = r.dpiX;
     l.dpiY = r.dpiY;
-    l.iccProfile = imagetags::ReadPhotoshopResource(block, imagetags::kPhotoshopIccProfile);
   }
-  in.seek(resourcesEnd);
+  if (places[1].Found() && places[1].size <= kMostProfileBytes) {
+    l.profileAt = resourcesAt + places[1].at;
+    l.profileBytes = places[1].size;
+  }
+  in.seek(resourcesAt + resources);
   // Layer and mask information: a negative layer count says the merged image has transparency.
   // Every length is checked against what the file still holds before anything moves by it.
   const int lengthSize = l.version == 1 ? 4 : 8;
@@ -263,7 +270,8 @@ public:
       return false;
     }
     // Grey and CMYK profiles do not apply.
-    if (l_.mode == kRgb) colour_ = RowColour(RgbSpaceOfProfile(l_.iccProfile));
+    if (l_.mode == kRgb && l_.profileBytes > 0)
+      colour_ = RowColour(RgbSpaceOfProfile(in_.peek(l_.profileAt, l_.profileBytes)));
     if (l_.mode == kGrayscale) target_ = {0};
     if (l_.mode == kRgb) target_ = {2, 1, 0};
     if (l_.mode == kCmyk) target_ = {2, 1, 0, 3};

@@ -5,24 +5,16 @@
 #include "platform/NativePath.h"
 #include "platform/RegularFile.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-[[noreturn]] void Fail(const QString& path, int error) {
-  throw IOException(nativepath::Shown(path).toStdString(), std::strerror(error));
+[[noreturn]] void Fail(const QString& path, const QString& reason) {
+  throw IOException(nativepath::Shown(path).toStdString(), reason.toStdString());
 }
 
 [[noreturn]] void FailTooLarge(const QString& path, qint64 maxBytes) {
   const QString limit = maxBytes % (1 << 20) == 0 ? QStringLiteral("%1 MB").arg(maxBytes >> 20)
                                                   : QStringLiteral("%1 bytes").arg(maxBytes);
-  throw IOException(nativepath::Shown(path).toStdString(), ("the file is larger than " + limit).toStdString());
+  Fail(path, "the file is larger than " + limit);
 }
 
 }  // namespace
@@ -33,29 +25,12 @@ QString ReadTextFile(const FolderItem& file, qint64 maxBytes) {
 
 QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes) {
   const QString path = file.AbsolutePath();  // nil check
-  const int fd = nativepath::OpenReadOnly(path);
-  if (fd < 0) Fail(path, errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) Fail(path, errno);
-  if (const QString refused = NotARegularFileReason(st.st_mode); !refused.isEmpty())
-    throw IOException(nativepath::Shown(path).toStdString(), refused.toStdString());
-  // The length is checked again while reading: the file may grow meanwhile.
-  if (st.st_size > maxBytes) FailTooLarge(path, maxBytes);
-  QByteArray bytes;
-  bytes.reserve(qsizetype(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(path, errno);
-    if (n == 0) break;
-    if (bytes.size() + n > maxBytes) FailTooLarge(path, maxBytes);
-    bytes.append(buffer, n);
-  }
+  RegularFile opened(path);
+  if (!opened.IsOpen()) Fail(path, opened.Reason());
+  if (opened.Size() > maxBytes) FailTooLarge(path, maxBytes);
+  QByteArray bytes(qsizetype(opened.Size()), Qt::Uninitialized);
+  bytes.truncate(qsizetype(opened.Read(bytes.data(), bytes.size())));  // cut short since it was opened
+  if (opened.ReadError()) Fail(path, FileErrorReason(opened.ReadError()));
   return bytes;
 }
 

@@ -9,11 +9,11 @@
 // The most bytes a whole file is read into memory by default.
 inline constexpr qint64 kWholeFileMaxBytes = qint64(64) << 20;
 
-// The file's bytes as they are, for readers that tell the encoding themselves (XML). Only a
-// regular file (a link is followed) of at most maxBytes is read: a named pipe, a device or a
-// folder is refused without waiting ("it is a named pipe, not a file"), and so is a longer file
-// ("the file is larger than 4 MB"). Throws IOException (path and reason) when the file cannot be
-// read or is refused; NilObjectException for nil.
+// The file's bytes as they are, for readers that tell the encoding themselves (XML), as many as
+// it held when it was opened. Only a regular file (a link is followed) of at most maxBytes is read
+// (RegularFile): a named pipe, a device or a folder is refused without waiting ("it is a named
+// pipe, not a file"), and so is a longer file ("the file is larger than 4 MB"). Throws IOException
+// (path and reason) when the file cannot be read or is refused; NilObjectException for nil.
 QByteArray ReadFileBytes(const FolderItem& file, qint64 maxBytes = kWholeFileMaxBytes);
 // The same as text, from UTF-8.
 QString ReadTextFile(const FolderItem& file, qint64 maxBytes = kWholeFileMaxBytes);

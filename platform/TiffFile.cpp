@@ -1,15 +1,8 @@
 #include "platform/TiffFile.h"
 
-#include "platform/NativePath.h"
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tiffread {
 namespace {
@@ -39,19 +32,15 @@ QString formatted(const char* format, va_list args) {
 
 }  // namespace
 
-TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
+TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
   silenceProcessHandlers();
-  fd_ = nativepath::OpenReadOnly(path);
-  if (fd_ < 0) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
+  if (!file_.IsOpen()) {
+    error_ = file_.Reason();
     return;
   }
-  struct stat st {};
-  size_ = ::fstat(fd_, &st) == 0 ? int64_t(st.st_size) : 0;
   hidden_ = LargeTagValues([this](uint64_t offset, int length) {
     QByteArray bytes(length, '\0');
-    const ssize_t n = offset < uint64_t(size_) ? ::pread(fd_, bytes.data(), size_t(length), off_t(offset)) : 0;
-    bytes.truncate(int(std::max<ssize_t>(n, 0)));
+    bytes.truncate(int(offset < uint64_t(file_.Size()) ? file_.ReadAt(int64_t(offset), bytes.data(), length) : 0));
     return bytes;
   });
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -71,41 +60,31 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) {
 
 TiffFile::~TiffFile() {
   if (tiff_) TIFFClose(tiff_);
-  if (fd_ >= 0) ::close(fd_);
 }
 
 tmsize_t TiffFile::Readable(tmsize_t size) const {
-  uint64_t end = position_ + uint64_t(size);
+  const uint64_t position = uint64_t(file_.Position());
+  uint64_t end = position + uint64_t(size);
   for (const ByteRange& range : hidden_) {
-    if (position_ >= range.begin && position_ < range.end) return 0;
-    if (range.begin > position_ && range.begin < end) end = range.begin;
+    if (position >= range.begin && position < range.end) return 0;
+    if (range.begin > position && range.begin < end) end = range.begin;
   }
-  return tmsize_t(end - position_);
+  return tmsize_t(end - position);
 }
 
 tmsize_t TiffFile::readProc(thandle_t self, void* buffer, tmsize_t size) {
   auto* file = static_cast<TiffFile*>(self);
-  const tmsize_t wanted = file->Readable(size);
-  tmsize_t done = 0;
-  while (done < wanted) {
-    const ssize_t n = ::read(file->fd_, static_cast<char*>(buffer) + done, size_t(wanted - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  file->position_ += uint64_t(done);
-  return done;
+  return tmsize_t(file->file_.Read(buffer, int64_t(file->Readable(size))));
 }
 
 toff_t TiffFile::seekProc(thandle_t self, toff_t offset, int whence) {
-  auto* file = static_cast<TiffFile*>(self);
-  const off_t at = ::lseek(file->fd_, off_t(offset), whence);
-  if (at < 0) return toff_t(-1);
-  file->position_ = uint64_t(at);
-  return toff_t(at);
+  RegularFile& file = static_cast<TiffFile*>(self)->file_;
+  const int64_t from = whence == SEEK_CUR ? file.Position() : whence == SEEK_END ? file.Size() : 0;
+  if (offset > toff_t(INT64_MAX - from) || !file.Seek(from + int64_t(offset))) return toff_t(-1);
+  return toff_t(file.Position());
 }
 
-toff_t TiffFile::sizeProc(thandle_t self) { return toff_t(static_cast<TiffFile*>(self)->size_); }
+toff_t TiffFile::sizeProc(thandle_t self) { return toff_t(static_cast<TiffFile*>(self)->file_.Size()); }
 
 int TiffFile::onError(TIFF*, void* self, const char*, const char* format, va_list args) {
   auto* file = static_cast<TiffFile*>(self);

@@ -1,8 +1,9 @@
 #pragma once
-// libtiff on one file: opened through our own reads (no memory map, so what a decode holds is
-// counted on the heap), every allocation bounded, the values of large tags hidden (TiffLargeTags.h),
-// and the errors libtiff reports kept for this file alone, as readers run on several threads at
-// once.
+// libtiff on one file (RegularFile): opened through our own reads (no memory map, so what a
+// decode holds is counted on the heap), every allocation bounded, the values of large tags hidden
+// (TiffLargeTags.h), and the errors libtiff reports kept for this file alone, as readers run on
+// several threads at once.
+#include "platform/RegularFile.h"
 #include "platform/TiffLargeTags.h"
 
 #include <QString>
@@ -25,7 +26,9 @@ public:
   // The first error libtiff reported, or that the file could not be opened; empty while none.
   const QString& Error() const { return error_; }
   bool Failed() const { return tiff_ == nullptr || !error_.isEmpty(); }
-  int64_t FileSize() const { return size_; }
+  int64_t FileSize() const { return file_.Size(); }
+  // The file libtiff reads, for reading beside it (TiffJpegScans.h).
+  RegularFile& File() { return file_; }
 
 private:
   static int onError(TIFF*, void* self, const char* module, const char* format, va_list args);
@@ -36,9 +39,7 @@ private:
   // How much of `size` bytes at the file's position may be read before a hidden value.
   tmsize_t Readable(tmsize_t size) const;
 
-  int fd_ = -1;
-  int64_t size_ = 0;
-  uint64_t position_ = 0;
+  RegularFile file_;
   std::vector<ByteRange> hidden_;
   TIFF* tiff_ = nullptr;
   QString error_;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,8 +52,8 @@ TEST(DocumentCheck, ItemsThatCannotBeTakenInAreNamedWithTheirReason) {
       {in + "/dangling.jpg", "it does not exist"},
       {in + "/loop.jpg", "symbolic links on its path lead round in a loop"},
       {in + "/loop.jpg/x.jpg", "symbolic links on its path lead round in a loop"},
-      {locked, "Permission denied"},
-      {listedOnly, "Permission denied"},
+      {locked, QString::fromLocal8Bit(std::strerror(EACCES))},
+      {listedOnly, QString::fromLocal8Bit(std::strerror(EACCES))},
   };
   QStringList paths;
   QList<UnopenableItem> expected;
@@ -73,7 +75,7 @@ TEST(DocumentCheck, ItemsThatCannotBeTakenInAreNamedWithTheirReason) {
             "These items cannot be opened:" + EndOfLine() + EndOfLine() + in + "/gone: it does not exist" +
                 EndOfLine() + in + "/d: " + otherName);
   EXPECT_EQ(UnopenableItemsMessage(UnopenableFolders({{in + "/sub", EACCES}, {in + "/gone", ENOENT}})),
-            "These items cannot be opened:" + EndOfLine() + EndOfLine() + in + "/sub: Permission denied" +
+            "These items cannot be opened:" + EndOfLine() + EndOfLine() + in + "/sub: " + QString::fromLocal8Bit(std::strerror(EACCES)) +
                 EndOfLine() + in + "/gone: it does not exist");
 }
 
@@ -109,7 +111,7 @@ TEST_F(OpenDocumentsTest, AFolderASearchCannotReadIsNamedOnEveryRoad) {
     ASSERT_TRUE(QFile::setPermissions(work.qpath(), QFileDevice::Permissions(0x7755)));
     ScriptedDialogs dialogs;
     dialogs.Then([] { EXPECT_EQ(App().AnzahlDatei(), 1) << "the images around it first"; })
-        .Press("OK", top + ": Permission denied");
+        .Press("OK", top + ": " + QString::fromLocal8Bit(std::strerror(EACCES)));
     {
       testsupport::UnprivilegedFileAccess asNobody;
       if (QFile(top + "/b.png").open(QIODevice::ReadOnly)) GTEST_SKIP() << "cannot lock a folder here";

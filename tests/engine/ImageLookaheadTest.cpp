@@ -12,7 +12,10 @@
 #include <functional>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -246,6 +249,55 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
     const int64_t need = DrawingBytes(ReadImageInfo(path), size, c.road);
     EXPECT_GE(lookahead.PeakMemoryInUse(), need);
     EXPECT_GT(need, DrawingBytes(judged, size));
+  }
+}
+
+// A file replaced after it was judged by what is no file to read is unreadable with its reason, and
+// the look-ahead goes on: each reader checks what it opens, not what the path was when it was
+// looked at (a link to /dev/zero in a PNG's place once held its reader for ever). In a child that
+// an alarm ends.
+TEST(ImageLookahead, AFileReplacedByWhatIsNoFileAfterItWasJudgedIsUnreadableWithItsReason) {
+  testsupport::TempDir dir;
+  const QImage picture = testsupport::QuadrantImage(64, 48);
+  const std::pair<const char*, std::function<void(const QString&)>> formats[] = {
+      {"png", [&](const QString& p) { testsupport::WritePng(p, picture); }},
+      {"jpg", [&](const QString& p) { testsupport::WriteJpeg(p, picture); }},
+      {"tif", [&](const QString& p) { testsupport::WriteTiff(p, picture); }},
+      {"psd", [&](const QString& p) { testsupport::WritePsd(p, picture); }},
+  };
+  const struct {
+    std::function<void(const QByteArray&)> replace;
+    const char* reason;
+  } replacements[] = {
+      {[](const QByteArray& p) { ASSERT_EQ(::symlink("/dev/zero", p.constData()), 0); }, "it is not a file"},
+      {[](const QByteArray& p) { ASSERT_EQ(::mkfifo(p.constData(), 0600), 0); }, "it is a named pipe, not a file"},
+      {[](const QByteArray& p) { ASSERT_EQ(::mkdir(p.constData(), 0700), 0); }, "it is a folder"},
+  };
+  for (const auto& [extension, write] : formats) {
+    for (const auto& replacement : replacements) {
+      SCOPED_TRACE(std::string(extension) + ": " + replacement.reason);
+      const QString path = dir.qpath() + "/image." + extension;
+      QFile::remove(path);
+      ::rmdir(QFile::encodeName(path).constData());
+      write(path);
+      const std::optional<std::string> answer = testsupport::AnswerWithin(30, [&] {
+        // One worker judges the image, tells of it (the file is replaced then), and draws it after.
+        std::atomic<bool> replaced = false;
+        ImageLookahead::Options options = Workers(1);
+        options.wake = [&, wake = options.wake] {
+          if (!replaced.exchange(true)) {
+            QFile::remove(path);
+            replacement.replace(QFile::encodeName(path));
+          }
+          wake();
+        };
+        ImageLookahead lookahead({path}, LongestSide(100), options);
+        const PreparedImage image = TakeWhenReady(lookahead, 0);
+        if (!replaced) return std::string("not replaced");
+        return image.unreadable ? image.error.toStdString() : std::string("drawn");
+      });
+      EXPECT_EQ(answer, std::optional<std::string>(replacement.reason));
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The resize job on the headless host with many workers: written files (names, sizes, quality,
 // density, dates), the results rows, the end-of-job state, and every way a job ends early.
 #include "JobFixture.h"
+#include "engine/OutputNaming.h"
 
 #include "platform/Text.h"
 #include "ui/main/JobTexts.h"
@@ -285,14 +286,14 @@ TEST_F(ResizeJobTest, ANameTooLongForAFileEndsTheJobWithTheWriteMessage) {
     Restart().NamePrefix = c.prefix;
     const QString name = c.prefix + "01.jpg";
     ScriptedDialogs dialogs;
-    if (!c.written) dialogs.Press("OK", "File name too long");
+    if (!c.written) dialogs.Press("OK", engine::NameTooLongReason());
     DropAndResize({SourceJpeg("a.jpg", 160, 120)});
     EXPECT_EQ(dialogs.Pending(), 0);
     if (c.written) {
       EXPECT_EQ(TargetFiles(), QStringList{name});
       continue;
     }
-    EXPECT_EQ(dialogs.Messages(), QStringList{jobtexts::WriteFailedMessage(TargetPath(name), "File name too long")});
+    EXPECT_EQ(dialogs.Messages(), QStringList{jobtexts::WriteFailedMessage(TargetPath(name), engine::NameTooLongReason())});
     EXPECT_EQ(TargetFiles(), QStringList());  // no temporary file either
     ExpectEndedThroughEndJob();
   }

@@ -4,7 +4,15 @@
 // streamed into a 1024-pixel output as the job's road does, or used as the image watermark of a
 // small output or shown in the preferences window's thumbnail.
 #include "engine/WatermarkStamp.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSnapshot.h"
+#include "platform/FolderItem.h"
 #include "platform/ImageReader.h"
+#include "platform/ImageReaderJpeg.h"
+#include "platform/ImageReaderPng.h"
+#include "platform/ImageReaderTiff.h"
+#include "platform/PsdReader.h"
+#include "platform/TextFile.h"
 #include "support/ChildProcess.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
@@ -14,8 +22,12 @@
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
 #include <QFile>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -65,6 +77,46 @@ std::string thumbnail(const QString& path) {
   const prefedit::WatermarkThumbnail shown = prefedit::MakeWatermarkThumbnail(path);
   if (!shown.picture) return shown.reason.toStdString();
   return "thumbnail " + std::to_string(shown.picture->Width()) + " x " + std::to_string(shown.picture->Height());
+}
+
+// The header as the job judges the file by.
+std::string judged(const QString& path) {
+  const ImageInfo info = ReadImageInfo(path);
+  if (!info.ok()) return info.reason.toStdString();
+  return "judged " + std::to_string(info.width) + " x " + std::to_string(info.height);
+}
+
+// What every reader makes of the file at `path` when it opens it itself, as it does after the file
+// was looked at and replaced: "png, tiff: it is not a file" for the readers that give one reason.
+// A reader that waits or never ends is ended by an alarm.
+std::string everyReader(const QString& path) {
+  ::alarm(30);
+  const std::pair<const char*, std::function<QString()>> readers[] = {
+      {"header", [&] { return ReadImageInfo(path).reason; }},
+      {"png", [&] { return pngread::Open(path).error; }},
+      {"jpeg", [&] { return jpegread::ReadHeader(path).error; }},
+      {"tiff", [&] { return tiffread::Open(path, Picture::kMaxBytes).error; }},
+      {"psd", [&] { return psd::Open(path).error; }},
+      {"snapshot",
+       [&] {
+         QString reason;
+         return FileSnapshot::Take(path, 1 << 20, reason) ? QString("taken") : reason;
+       }},
+      {"text",
+       [&] {
+         try {
+           ReadFileBytes(GetFolderItem(path));
+         } catch (const IOException& e) {
+           return QString::fromStdString(e.reason());
+         }
+         return QString("read");
+       }},
+  };
+  std::map<QString, QStringList> byReason;
+  for (const auto& [name, read] : readers) byReason[read()] << name;
+  QStringList said;
+  for (auto [reason, names] : byReason) said << (names.sort(), names.join(", ")) + ": " + reason;
+  return said.join("; ").toStdString();
 }
 
 // Whether the file reads as the same pixels without their profile would: the profile ignored.
@@ -153,6 +205,21 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
   // Forty tags of 15 MB, each below the bound of one: 648 MB when each was read.
   const QString manyTags = sparse("many-tags.tif", TiffWithLargeTags(15 << 20, 40));
+  // What each reader opens is checked by what it is, not by what the path was when it was looked
+  // at: the PNG reader walked /dev/zero's chunks for ever.
+  const QString zero = dir.qpath() + "/zero.png", pipe = dir.qpath() + "/pipe.png", folder = dir.qpath() + "/folder.png";
+  ASSERT_TRUE(QFile::link("/dev/zero", zero));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+  // Chunks and resources a reader does not use, walked by their headers: 5,000,000 empty chunks
+  // took 15 s, and a private resource of 60 MB was read whole at every open.
+  const QString chunks =
+      file("chunks.png", PngWithEmptyChunks(FlatPng(64, 48, kRgb, 8, pixel({40, 80, 120})), 5'000'000));
+  const QString resource =
+      sparse("resource.psd", PsdWithLargeResource(MakePsd(RampImage(64, 64, false), {.dpi = 300}), 60 << 20));
+  // A million tiles sharing one stream: each tile's start up to its scan is read once, not 16 KB of
+  // it a tile.
+  const QString tiles = file("tiles.tif", TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
 
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
@@ -221,6 +288,18 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        "thumbnail 90 x 90", 10.0, 128 * kMiB},
       {"CMYK JPEG of 10000 x 7500 in the watermark's thumbnail", [&] { return thumbnail(cmykMark); },
        "thumbnail 90 x 68", 0.5, 32 * kMiB},
+      {"link to /dev/zero opened by every reader", [&] { return everyReader(zero); },
+       "header, jpeg, png, psd, snapshot, text, tiff: it is not a file", 0.5, 16 * kMiB},
+      {"named pipe opened by every reader", [&] { return everyReader(pipe); },
+       "header, jpeg, png, psd, snapshot, text, tiff: it is a named pipe, not a file", 0.5, 16 * kMiB},
+      {"folder opened by every reader", [&] { return everyReader(folder); },
+       "header, jpeg, png, psd, snapshot, text, tiff: it is a folder", 0.5, 16 * kMiB},
+      {"PNG of 5,000,000 empty chunks, judged and streamed", [&] { return streamed(chunks); },
+       "drawn 1024 x 1024", 3.0, 32 * kMiB},
+      {"PSD of 64 x 64 with a private resource of 60 MB, judged and streamed", [&] { return streamed(resource); },
+       "drawn 1024 x 1024", 0.5, 16 * kMiB},
+      {"TIFF of a million JPEG tiles, judged", [&] { return judged(tiles); }, "judged 16384 x 16384", 1.0,
+       32 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

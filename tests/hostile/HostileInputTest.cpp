@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
+#include "engine/OutputNaming.h"
 #include "platform/FolderItem.h"
 #include "platform/ImageReader.h"
 #include "platform/NativePath.h"
@@ -16,6 +17,7 @@
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "support/ChildProcess.h"
+#include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -95,7 +99,7 @@ QStringList jobReasons(const QString& prefs, const QStringList& images, Scripted
 // and the preferences window opens on it. What the job said; a lost prefix is a refusal of its own.
 QString longPrefixRefusal(const QString& prefs, const QString& image, qsizetype prefixLength) {
   ScriptedDialogs dialogs;
-  dialogs.Press("OK", "File name too long");
+  dialogs.Press("OK", engine::NameTooLongReason());
   const QStringList said = jobReasons(prefs, {image}, dialogs);
   PrefWin().Show();
   const qsizetype kept = PrefWin().PrefixFeld->Text().size();
@@ -118,14 +122,27 @@ QString reachEveryItem(const QString& folder) {
   return QStringLiteral("reached %1 of %2").arg(reached).arg(listed.Count());
 }
 
-// A preset whose text watermark is nearly as long as a preset may be: a job stamps `images` into
-// `out`. How many it wrote, and what it said.
-QString longTextStamped(const QString& prefs, const QStringList& images, const QString& out) {
+// A job of the preset of `prefs` makes `images` into `out` (stamping them, as `made` says). How many
+// it wrote, and what it said.
+QString writtenByJob(const QString& prefs, const QStringList& images, const QString& out,
+                     const QString& made = "written") {
   ScriptedDialogs dialogs;
   const QStringList said = jobReasons(prefs, images, dialogs);
   const qsizetype written = QDir(out).entryList(QDir::Files).size();
-  return QString("%1 of %2 stamped and written").arg(written).arg(images.size()) +
+  return QString("%1 of %2 %3").arg(written).arg(images.size()).arg(made) +
          (said.isEmpty() ? QString() : "; " + said.join(" / "));
+}
+
+// A preferences folder whose preset writes into `out`, with `pairs` beside.
+QString jobPrefs(const QString& prefs, const QString& out, presettest::Pairs pairs = {}) {
+  QDir().mkpath(prefs + "/com.Pelbrix.Presets");
+  QDir().mkpath(out);
+  presettest::Pairs job = presettest::FactoryPairs();
+  pairs.push_back({"UseTarget", "True"});
+  pairs.push_back({"DefaultTargetFolder", out});
+  for (const auto& [key, value] : pairs) job = presettest::With(job, key, value);
+  WriteBytes(prefs + "/com.Pelbrix.Presets/Default Set.plist", presettest::PlistBytes(job));
+  return prefs;
 }
 
 // Feeds the message in blocks of `block` bytes, as a socket would deliver it.
@@ -184,17 +201,9 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
   const QString twentyMegabytes =
       file("Long.plist", PlistBytes(With(FactoryPairs(), "NamePrefix", QString(20'000'000, u'P'))));
   // A preset just under the bound: a job into a folder of its own, named by prefix and source.
-  const QString prefs = dir.qpath() + "/prefs";
-  QDir().mkpath(prefs + "/com.Pelbrix.Presets");
-  QDir().mkpath(dir.qpath() + "/out");
   const qsizetype prefixLength = kSettingsFileMaxBytes - 16 * 1024;
-  presettest::Pairs job = FactoryPairs();
-  for (const auto& [key, value] : presettest::Pairs{{"RenameMenuIDX", "1"},
-                                                    {"NamePrefix", QString(prefixLength, u'P')},
-                                                    {"UseTarget", "True"},
-                                                    {"DefaultTargetFolder", dir.qpath() + "/out"}})
-    job = With(job, key, value);
-  WriteBytes(prefs + "/com.Pelbrix.Presets/Default Set.plist", PlistBytes(job));
+  const QString prefs = jobPrefs(dir.qpath() + "/prefs", dir.qpath() + "/out",
+                                 {{"RenameMenuIDX", "1"}, {"NamePrefix", QString(prefixLength, u'P')}});
   const QString image = dir.qpath() + "/a.jpg";
   WriteJpeg(image, QuadrantImage(64, 48));
   // Images whose names are not UTF-8, and a folder of 20,000 names of random bytes.
@@ -212,24 +221,28 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
     for (int k = 0; k < 24; ++k) name += char(random.bounded(0x80, 0x100));
     WriteNamedFile(manyNames, name + ".jpg", QByteArray());
   }
+  const std::string nameTooLong = engine::NameTooLongReason().toStdString();
   const std::string readAll = QStringLiteral("read %1 of %1").arg(names.size()).toStdString();
   // A text watermark of 3.9 million characters: 2.6 s of processor time an image, 53 s for the
   // job, when it was laid out whole for every stamp.
-  const QString textPrefs = dir.qpath() + "/text-prefs", stamped = dir.qpath() + "/stamped";
-  QDir().mkpath(textPrefs + "/com.Pelbrix.Presets");
-  QDir().mkpath(stamped);
-  presettest::Pairs textJob = FactoryPairs();
-  for (const auto& [key, value] :
-       presettest::Pairs{{"WMtStatus", "True"},
-                         {"WMtText", LongWatermarkText(kSettingsFileMaxBytes * 15 / 16)},
-                         {"UseTarget", "True"},
-                         {"DefaultTargetFolder", stamped}})
-    textJob = With(textJob, key, value);
-  WriteBytes(textPrefs + "/com.Pelbrix.Presets/Default Set.plist", PlistBytes(textJob));
+  const QString stamped = dir.qpath() + "/stamped";
+  const QString textPrefs = jobPrefs(dir.qpath() + "/text-prefs", stamped,
+                                     {{"WMtStatus", "True"},
+                                      {"WMtText", LongWatermarkText(kSettingsFileMaxBytes * 15 / 16)}});
   QStringList images;
   for (int i = 0; i < 20; ++i) {
     images << dir.qpath() + QString("/image %1.jpg").arg(i);
     WriteJpeg(images.last(), QuadrantImage(640, 480));
+  }
+
+  // Photoshop files whose image resources a reader once read whole at every open: 60 MB each.
+  const QString psdOut = dir.qpath() + "/psd-out", psdPrefs = jobPrefs(dir.qpath() + "/psd-prefs", psdOut);
+  const SparseFile largeResource =
+      PsdWithLargeResource(MakePsd(QuadrantImage(64, 64), {.dpi = 300}), 60 << 20);
+  QStringList psds;
+  for (int i = 0; i < 16; ++i) {
+    psds << dir.qpath() + QString("/resource %1.psd").arg(i);
+    WriteSparse(psds.last(), largeResource);
   }
 
   const Case cases[] = {
@@ -250,7 +263,7 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
       {"PNG over the picture limit", [&] { return imageRefusal(huge); }, "too large: 40000 x 40000 pixels", 0.5,
        32 * kMiB},
       {"no permission", [&] { return AsAnotherUser() ? imageRefusal(locked) : QString("no other user"); },
-       "Permission denied", 0.5, 32 * kMiB},
+       std::strerror(EACCES), 0.5, 32 * kMiB},
       {"named pipe", [&] { return imageRefusal(pipe); }, "named pipe", 0.5, 32 * kMiB},
       {"message of four billion paths", [] { return messageRefusal("\xFF\xFF\xFF\xFF", 4); }, "4294967295 paths",
        0.2, 8 * kMiB},
@@ -265,13 +278,16 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
       {"preset of 20 MB (its name prefix)", [&] { return presetRefusal(twentyMegabytes); },
        "the file is larger than 4 MB", 0.2, 8 * kMiB},
       {"name prefix just under the bound, shown and used by the windows",
-       [&] { return longPrefixRefusal(prefs, image, prefixLength); }, "File name too long", 10.0, 300 * kMiB},
+       [&] { return longPrefixRefusal(prefs, image, prefixLength); }, nameTooLong.c_str(), 10.0, 300 * kMiB},
       {"images named in bytes that are not UTF-8", [&] { return readEveryImage(nativepath::FromNative(oddNames)); },
        readAll.c_str(), 0.5, 32 * kMiB},
       {"20,000 names of random bytes", [&] { return reachEveryItem(nativepath::FromNative(manyNames)); },
        "reached 20000 of 20000", 1.0, 32 * kMiB},
       {"text watermark just under the bound, stamped on 20 images",
-       [&] { return longTextStamped(textPrefs, images, stamped); }, "20 of 20 stamped and written", 6.0, 150 * kMiB},
+       [&] { return writtenByJob(textPrefs, images, stamped, "stamped and written"); },
+       "20 of 20 stamped and written", 6.0, 150 * kMiB},
+      {"16 PSDs of 64 x 64, each with a private resource of 60 MB, in one job",
+       [&] { return writtenByJob(psdPrefs, psds, psdOut); }, "16 of 16 written", 2.0, 90 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,8 +1,10 @@
 #include "platform/FileSnapshot.h"
+#include "platform/RegularFile.h"
 #include "tests/platform/QStringPrint.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -34,8 +36,9 @@ TEST(FileSnapshot, KeepsTheContentAsItWasTaken) {
   EXPECT_EQ(ContentAt(snapshot->Path()), "first content");
 }
 
-// A file of the kernel's says it is empty and holds more: the bound holds for what it gives, as it
-// does for a file that grows while it is copied.
+// What is no regular file is refused by what it is; a file larger than the bound by its size. What is
+// kept is what the file held when it was opened: a file of the kernel's that says it is empty gives
+// nothing, however much it would give.
 TEST(FileSnapshot, RefusesWhatIsNoFileOrHoldsMoreThanTheBound) {
   testsupport::TempDir tmp;
   Write(tmp.qpath() + "/large.png", QByteArray(101, 'x'));
@@ -44,7 +47,7 @@ TEST(FileSnapshot, RefusesWhatIsNoFileOrHoldsMoreThanTheBound) {
     QString path;
     QString reason;
   } cases[] = {
-      {tmp.qpath() + "/missing.png", "the file does not exist"},
+      {tmp.qpath() + "/missing.png", FileErrorReason(ENOENT)},
       {tmp.qpath(), "it is a folder"},
       {tmp.qpath() + "/pipe.png", "it is a named pipe, not a file"},
       {"/dev/zero", "it is not a file"},
@@ -56,9 +59,10 @@ TEST(FileSnapshot, RefusesWhatIsNoFileOrHoldsMoreThanTheBound) {
     EXPECT_EQ(reason, c.reason) << c.path.toStdString();
   }
   QString reason;
-  EXPECT_FALSE(FileSnapshot::Take("/proc/self/maps", 100, reason));
-  EXPECT_TRUE(reason.startsWith("the file is too large (")) << reason.toStdString();
-  EXPECT_TRUE(reason.endsWith(" bytes, at most 100)")) << reason.toStdString();
+  const std::unique_ptr<FileSnapshot> kernels = FileSnapshot::Take("/proc/self/maps", 100, reason);
+  ASSERT_TRUE(kernels) << reason.toStdString();
+  EXPECT_EQ(kernels->Bytes(), 0);
+  EXPECT_EQ(ContentAt(kernels->Path()), "");
 }
 
 }  // namespace

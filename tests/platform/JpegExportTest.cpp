@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -218,7 +220,7 @@ TEST(JpegExport, AFullDiskIsReportedAsSuchAndLeavesNothingBehind) {
         write();
         bad |= kNoFailure;
       } catch (const IOException& e) {
-        if (e.reason() != "No space left on device") bad |= kWrongReason;
+        if (e.reason() != std::strerror(ENOSPC)) bad |= kWrongReason;
       }
     };
     expectFull([&] { SaveJpeg(*big, disk + "/photo.jpg", 100); });

@@ -1,10 +1,9 @@
 // Paths as bytes: every name the file system may hold comes back as the very bytes it was, what is
-// shown is text, and opening, URLs and command-line arguments keep the bytes.
+// shown is text, and URLs and command-line arguments keep the bytes.
 #include "platform/NativePath.h"
 #include "support/HostileInputs.h"
 #include "support/TempDir.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -96,20 +95,3 @@ TEST(NativePath, ArgumentsAreMadeAbsoluteAsBytes) {
   EXPECT_EQ(empty, "");  // never the current folder
 }
 
-TEST(NativePath, FilesAreOpenedByTheirBytes) {
-  testsupport::TempDir dir;
-  const QByteArray folder = ToNative(dir.qpath());
-  testsupport::WriteNamedFile(folder, "caf\xe9.jpg", "Latin-1");
-  testsupport::WriteNamedFile(folder, "caf\xef\xbf\xbd.jpg", "the name Qt would open instead");
-  QFile file;
-  EXPECT_EQ(nativepath::OpenForReading(file, FromNative(folder + "/caf\xe9.jpg")), "");
-  EXPECT_EQ(file.readAll(), "Latin-1");
-  QFile gone;
-  EXPECT_EQ(nativepath::OpenForReading(gone, FromNative(folder + "/\xff.jpg")), "No such file or directory");
-  EXPECT_FALSE(gone.isOpen());
-  // A named pipe gives no data instead of a wait for a writer.
-  ASSERT_EQ(::mkfifo((folder + "/pipe.jpg").constData(), 0600), 0);
-  QFile pipe;
-  EXPECT_EQ(nativepath::OpenForReading(pipe, FromNative(folder + "/pipe.jpg")), "");
-  EXPECT_EQ(pipe.read(8), "");
-}

@@ -4,6 +4,8 @@
 #include "platform/ImageReaderPng.h"
 #include "platform/ImageReaderTags.h"
 #include "platform/ImageReaderTiff.h"
+#include "support/HostileImages.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -58,6 +60,7 @@ const Kind kKinds[] = {
     {"deflate.tif", tiff({.compression = C::Deflate}), false},
     {"packbits.tif", tiff({.compression = C::PackBits}), false},
     {"jpeg.tif", tiff({.compression = C::Jpeg}), false},
+    {"jpeg-tiled.tif", tiff({.compression = C::Jpeg, .tiled = true}), false},
     {"one-strip.tif", tiff({.compression = C::Lzw, .rowsPerStrip = 1 << 20}), false},
     {"rgb16.tif", tiff({.compression = C::Deflate, .bits = 16}), false},
     {"rgba16-big-endian.tif", tiff({.compression = C::Deflate, .bits = 16, .alpha = true, .bigEndian = true}), true},
@@ -197,7 +200,7 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
 }
 
 // A file put in the place of one looked at a moment before may be a named pipe: the readers open
-// it without waiting for a writer, and find no picture in it.
+// it without waiting for a writer, and refuse it by what it is.
 TEST(PngTiffReader, ANamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
   TempDir dir;
   const std::string pipe = dir.file("pipe");
@@ -214,7 +217,43 @@ TEST(PngTiffReader, ANamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
     EXPECT_TRUE(answered);
     const imagerows::Opened result = opened.get();
     EXPECT_FALSE(result.rows);
-    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.error, "it is a named pipe, not a file");
+  }
+}
+
+// Every tile of a JPEG-compressed TIFF must start a picture of one scan, or the file is refused
+// before any is decoded: a progressive tile among plain ones wherever it lies, a tile that is no
+// JPEG stream. Tiles that share their bytes are looked at once.
+TEST(PngTiffReader, EveryJpegTileIsCheckedForItsScans) {
+  TempDir dir;
+  const QByteArray plain = FlatJpeg(16, 16), progressive = ProgressiveHeaderOnly(16, 16, 1);
+  std::vector<QByteArray> lastProgressive(16, plain), firstProgressive(16, plain);
+  lastProgressive.back() = progressive;
+  firstProgressive.front() = progressive;
+  const struct {
+    const char* name;
+    std::vector<QByteArray> tiles;
+    const char* reason;  // empty: read
+  } cases[] = {
+      {"one stream for every tile", {plain}, ""},
+      {"a stream of its own for each", std::vector<QByteArray>(16, plain), ""},
+      {"the last tile progressive", lastProgressive, "several scans"},
+      {"the first tile progressive", firstProgressive, "several scans"},
+      {"a progressive stream for every other tile", {plain, progressive}, "several scans"},
+      {"a tile that is no JPEG stream", {plain, plain, "no picture here"}, "scans cannot be told"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/tiles.tif";
+    WriteBytes(path, TiledJpegTiff(16, 4, 4, c.tiles));
+    const ImageReadResult read = ReadImage(path);
+    if (*c.reason) {
+      EXPECT_FALSE(read.ok());
+      EXPECT_TRUE(read.reason.contains(c.reason)) << read.reason.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+    EXPECT_EQ(QSize(read.picture->Width(), read.picture->Height()), QSize(64, 64));
   }
 }
 

@@ -1,5 +1,6 @@
 // Our reader of the merged image of Photoshop files, through the image reading entry points.
 #include "platform/ImageReader.h"
+#include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 
@@ -76,6 +77,14 @@ TEST(PsdReader, HeaderInfoWithoutDecoding) {
   EXPECT_EQ(info.width, 33);
   EXPECT_EQ(info.height, 21);
   EXPECT_EQ(info.horizontalResolution, 300);
+  // Resources nothing uses are passed over by their headers: the resolution after a private
+  // resource of 60 MB, which is never read.
+  WriteSparse(file, PsdWithLargeResource(MakePsd(QuadrantImage(33, 21), {.dpi = 300}), 60 << 20));
+  EXPECT_EQ(ReadImageInfo(file).horizontalResolution, 300);
+  const ImageReadResult read = ReadImage(file);
+  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  EXPECT_EQ(read.picture->HorizontalResolution, 300);
+  EXPECT_TRUE(Near(QuadrantsOf(read.picture->Image()).bottomRight, kBottomRight, 2));
   // No resolution resource: 72 dpi.
   WritePsd(file, QuadrantImage(33, 21));
   EXPECT_EQ(ReadImageInfo(file).horizontalResolution, 72);

@@ -1,4 +1,5 @@
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/TextFile.h"
 #include "tests/platform/QStringPrint.h"
 #include "support/ChildProcess.h"
@@ -6,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -53,7 +56,7 @@ TEST(TextFile, ErrorsNameTheFileAndTheReason) {
     FAIL() << "no exception";
   } catch (const IOException& e) {
     EXPECT_EQ(e.path(), missing.toStdString());
-    EXPECT_EQ(e.reason(), "No such file or directory");
+    EXPECT_EQ(e.reason(), FileErrorReason(ENOENT).toStdString());
   }
   EXPECT_THROW(ReadTextFile(GetFolderItem(tmp.qpath())), IOException);  // a folder
   EXPECT_THROW(WriteTextFile(GetFolderItem(tmp.qpath() + "/no/such/folder.txt"), "x"), IOException);
@@ -75,7 +78,7 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
     try {
       WriteTextFile(file, QString(100000, u'x'));
     } catch (const IOException& e) {
-      return (e.path() == file.AbsolutePath().toStdString() && e.reason() == "File too large") ? 0 : 2;
+      return (e.path() == file.AbsolutePath().toStdString() && e.reason() == std::strerror(EFBIG)) ? 0 : 2;
     } catch (...) {
       return 3;
     }
@@ -101,7 +104,7 @@ TEST(TextFile, FolderWithoutWritePermissionRefusesAndKeepsTheFile) {
     try {
       WriteTextFile(file, "new");
     } catch (const IOException& e) {
-      return e.reason() == "Permission denied" ? 0 : 2;
+      return e.reason() == std::strerror(EACCES) ? 0 : 2;
     }
     return 1;
   });

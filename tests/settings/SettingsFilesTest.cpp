@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace presettest;
@@ -208,7 +210,7 @@ TEST(SettingsFiles, FailedWriteKeepsTheOldFileAndNamesIt) {
     PresetRewriteCallbacks callbacks;
     callbacks.showMessage = [&](const QString& text) { message = text; };
     SavePreSetForLastIDX(file, 5, callbacks);
-    return message.contains(file.AbsolutePath()) && message.contains("File too large") ? 0 : 1;
+    return message.contains(file.AbsolutePath()) && message.contains(std::strerror(EFBIG)) ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(FileBytes(file), old);

@@ -142,6 +142,53 @@ SparseFile TiffWithLargeTags(quint32 tagBytes, int privateTags) {
   return file;
 }
 
+QByteArray PngWithEmptyChunks(const QByteArray& png, int chunks) {
+  constexpr int kAfterHeader = 8 + 12 + 13;  // the signature and IHDR
+  return png.left(kAfterHeader) + PngChunk("prVt", QByteArray()).repeated(chunks) + png.mid(kAfterHeader);
+}
+
+SparseFile PsdWithLargeResource(const QByteArray& psd, quint32 resourceBytes) {
+  constexpr int kResourcesAt = 26 + 4;  // the fixed header and the (empty) colour mode data
+  const quint64 own = quint64(psd.mid(kResourcesAt, 4).toHex().toULongLong(nullptr, 16));
+  QByteArray start = psd.left(kResourcesAt);
+  AppendBE(start, own + 12 + resourceBytes + resourceBytes % 2, 4);
+  start += "8BIM";
+  AppendBE(start, 0x0FA0, 2);  // a plug-in's resource
+  AppendBE(start, 0, 2);       // no name, padded
+  AppendBE(start, resourceBytes, 4);
+  SparseFile file;
+  file.pieces.push_back({0, start});
+  const qint64 rest = start.size() + resourceBytes + resourceBytes % 2;
+  file.pieces.push_back({rest, psd.mid(kResourcesAt + 4)});
+  file.size = rest + psd.size() - kResourcesAt - 4;
+  return file;
+}
+
+QByteArray TiledJpegTiff(quint32 tileSide, quint32 tilesAcross, quint32 tilesDown,
+                         const std::vector<QByteArray>& tiles) {
+  constexpr int kEntries = 10;
+  const quint32 count = tilesAcross * tilesDown;
+  const quint32 offsetsAt = afterDirectory(kEntries), countsAt = offsetsAt + 4 * count;
+  QByteArray out = tiffStart({{256, kTiffLong, 1, tileSide * tilesAcross}, {257, kTiffLong, 1, tileSide * tilesDown},
+                              {258, kTiffShort, 1, 8}, {259, kTiffShort, 1, 7}, {262, kTiffShort, 1, 1},
+                              {277, kTiffShort, 1, 1}, {322, kTiffLong, 1, tileSide},
+                              {323, kTiffLong, 1, tileSide}, {324, kTiffLong, count, offsetsAt},
+                              {325, kTiffLong, count, countsAt}});
+  std::vector<quint32> streamAt;
+  for (quint32 at = countsAt + 4 * count; const QByteArray& tile : tiles) {
+    streamAt.push_back(at);
+    at += quint32(tile.size());
+  }
+  QByteArray offsets, counts;
+  for (quint32 i = 0; i < count; ++i) {
+    little(offsets, streamAt[i % tiles.size()], 4);
+    little(counts, quint64(tiles[i % tiles.size()].size()), 4);
+  }
+  out += offsets + counts;
+  for (const QByteArray& tile : tiles) out += tile;
+  return out;
+}
+
 QByteArray XpmFile() {
   QByteArray out = "/* XPM */\nstatic char *image[] = {\n\"16384 16384 2 1\",\n\". c #ffffff\",\n"
                    "\"# c #000000\",\n";

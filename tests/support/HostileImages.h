@@ -36,6 +36,17 @@ SparseFile SegmentFlood(const QByteArray& jpeg, int segments, int marker, const 
 // tags of `tagBytes` bytes each, one value after another.
 SparseFile TiffWithLargeTags(quint32 tagBytes, int privateTags = 1);
 
+// A PNG `png` with `chunks` empty private chunks (ancillary, unknown to any reader) after its header.
+QByteArray PngWithEmptyChunks(const QByteArray& png, int chunks);
+// The Photoshop file `psd` (MakePsd's) with a private image resource of `resourceBytes` zero bytes
+// before its own resources.
+SparseFile PsdWithLargeResource(const QByteArray& psd, quint32 resourceBytes);
+// A TIFF of tilesAcross x tilesDown grey tiles of `tileSide` pixels a side, JPEG-compressed: the
+// streams `tiles` one after another, tile i the stream i modulo their number (one stream for all
+// tiles is stored once).
+QByteArray TiledJpegTiff(quint32 tileSide, quint32 tilesAcross, quint32 tilesDown,
+                         const std::vector<QByteArray>& tiles);
+
 // Small files of formats nobody asked for, each declaring 16384 x 16384 pixels or more: an XPM of
 // 199 bytes, a PGM of 2 KB, a GIF of 35 bytes, and the start of a PPM.
 QByteArray XpmFile();

@@ -2,6 +2,7 @@
 // written under the sources' own bytes with the rename pattern; what the windows show is text, and
 // what they open again is the file itself.
 #include "app/FileTypes.h"
+#include "engine/OutputNaming.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/NativePath.h"
 #include "platform/TextFile.h"
@@ -95,13 +96,13 @@ TEST_F(MainWinNamesTest, TheJobsMessagesNameTheImageAsText) {
   const struct {
     QByteArray bytes;
     QString shownName;
-    const char* reason;
+    QString reason;
   } cases[] = {
       {"not a picture", QStringLiteral("caf\uFFFD.jpg"), "not a JPEG, PNG, TIFF or PSD image"},
-      {ReadBytes(plain), QStringLiteral("caf\uFFFDsss"), "File name too long"},
+      {ReadBytes(plain), QStringLiteral("caf\uFFFDsss"), engine::NameTooLongReason()},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
+    SCOPED_TRACE(c.reason.toStdString());
     testsupport::WriteNamedFile(ToNative(Source()), "caf\xe9.jpg", c.bytes);
     ScriptedDialogs dialogs;
     dialogs.Press("OK", "");

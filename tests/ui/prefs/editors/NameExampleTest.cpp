@@ -93,10 +93,11 @@ TEST(NameExample, TheTextsOfTheForms) {
       {"field find", {Form::FieldFind}, abFR, "", "Replace:  F\nwith:  R\n in " + kOriginal + ".jpg"},
       {"field find, empty", {Form::FieldFind}, {}, "", "Replace:  \nwith:  \n in " + kOriginal + ".jpg"},
       {"numbered, a name too long for a file: the job's reason", {Form::Numbered},
-       {.prefix = QString(250, u'p'), .number = "1"}, "00", "File name too long\nFile name too long\nFile name too long"},
+       {.prefix = QString(250, u'p'), .number = "1"}, "00",
+       engine::NameTooLongReason() + "\n" + engine::NameTooLongReason() + "\n" + engine::NameTooLongReason()},
       {"numbered, 255 bytes: the name", {Form::Numbered}, {.prefix = QString(249, u'p'), .number = "1"}, "00",
        QString(249, u'p') + "01.jpg\n" + QString(249, u'p') + "01.jpg\n" + QString(249, u'p') + "01.jpg"},
-      {"suffix too long", {Form::Suffix}, {.suffix = QString(1'000'000, u's')}, "", "\nFile name too long"},
+      {"suffix too long", {Form::Suffix}, {.suffix = QString(1'000'000, u's')}, "", "\n" + engine::NameTooLongReason()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
