@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <string>
 
 // ---------------------------------------------------------------------------------------------
@@ -21,6 +22,13 @@ int32_t ToInt32(double value) {
 namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Stored numbers have a point whatever the user's locale: the application sets the process's
+// locale from the environment, and strtod would read "12.5" as 12 on a German desktop.
+locale_t PointLocale() {
+  static const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+  return c;
+}
 
 double ValRadix(const QString& text, int pos, int radix) {
   // Digits of the radix after the prefix; overflow simply grows the double.
@@ -52,7 +60,7 @@ double Val(const QString& text) {
     return 0;
   }
 
-  // Collect sign, digits, fraction and exponent as ASCII, then let strtod read them.
+  // Collect sign, digits, fraction and exponent as ASCII, then let strtod read them as C does.
   std::string number;
   if (i < n && (text[i] == u'+' || text[i] == u'-')) number += char(text[i++].unicode());
   int digits = 0;
@@ -72,7 +80,7 @@ double Val(const QString& text) {
       number += exponent;
     }
   }
-  const double value = std::strtod(number.c_str(), nullptr);
+  const double value = ::strtod_l(number.c_str(), nullptr, PointLocale());
   return value == 0 ? 0.0 : value;  // no "-0"
 }
 

@@ -1,8 +1,12 @@
 #include "platform/Text.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
 #include "tests/platform/QStringPrint.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -31,6 +35,22 @@ TEST(Val, ReadsTheLeadingNumberOnly) {
                         Case{"inf", 0}, Case{"0x10", 0}, Case{"-0", 0}, Case{"3 apples", 3}})
     EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.in)), c.out) << c.in;
   EXPECT_FALSE(std::signbit(Val("-0")));
+}
+
+// The application takes its locale from the environment; a stored "12.5" is still 12.5 on a
+// desktop whose numbers have a decimal comma. The locale is made for the test (localedef, from
+// Debian's locales package) and set in a child, since it is the whole process's.
+TEST(Val, ReadsAPointInEveryLocale) {
+  testsupport::TempDir locales;
+  const std::string make = "localedef -i de_DE -f UTF-8 '" + locales.file("de_DE.UTF-8") + "' 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make de_DE.UTF-8";
+  ::setenv("LOCPATH", locales.path().c_str(), 1);
+  const int code = testsupport::InChild([] {
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") || *std::localeconv()->decimal_point != ',') return 2;
+    return Val("12.5") == 12.5 && Val("1,5") == 1 && Val("-3.25e1") == -32.5 && Str(12.5) == "12.5" ? 0 : 1;
+  });
+  ::unsetenv("LOCPATH");
+  EXPECT_EQ(code, 0) << (code == 2 ? "the decimal-comma locale could not be set" : "a number was read by the locale");
 }
 
 TEST(ValInt, SaturatesInsteadOfOverflowing) {
