@@ -12,6 +12,7 @@
 #include "platform/gui/Window.h"
 #include "settings/CurrentSetting.h"
 #include "settings/PresetLoader.h"
+#include "ui/main/ImageCodecs.h"
 #include "ui/main/ResizeButtonClass.h"
 
 #include <QString>
@@ -125,7 +126,7 @@ public:
   int JobsStarted() const { return jobsStarted_; }
 
   // How the open step finds missing image codecs; tests may replace it.
-  static std::function<QStringList()> CodecProbe;
+  static std::function<QList<MissingCodec>()> CodecProbe;
 
 protected:
   void Layout() override;
