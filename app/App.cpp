@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/EndSignals.h"
 #include "ui/main/MainWin.h"
 
 #include <QScopedValueRollback>
@@ -37,6 +38,13 @@ void AppClass::Event_LaterStartsAlone(const QString& problem) {
   MsgBox("Pelbrix cannot take the images of later starts:" + eol + problem + eol + eol +
              "Each later start of Pelbrix opens a window of its own.",
          msgbox::CautionIcon);
+}
+
+void AppClass::EndBySignal(int signal) {
+  // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so
+  // that it begins nothing more before the windows close.
+  Quit(EndSignals::ExitStatus(signal));
+  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->EndJobAtOnce();
 }
 
 AppClass& App() {

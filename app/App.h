@@ -30,6 +30,9 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   void Event_LaterStartsAlone(const QString& problem) override;
+  // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
+  // signal's exit status, and the job ends at once (an output being written is finished first).
+  void EndBySignal(int signal);
 
 private:
   bool documentsRefused_ = false;
