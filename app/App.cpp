@@ -6,13 +6,16 @@
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/EndSignals.h"
+#include "platform/gui/UnattendedDialogs.h"
 #include "ui/main/MainWin.h"
 
 #include <QScopedValueRollback>
 
 AppClass::AppClass() = default;
 
-AppClass::~AppClass() = default;
+AppClass::~AppClass() {
+  if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
+}
 
 int32_t AppClass::AnzahlDatei() const {
   MainWinClass* window = WindowInstance<MainWinClass>::Existing();
@@ -41,6 +44,11 @@ void AppClass::Event_LaterStartsAlone(const QString& problem) {
 }
 
 void AppClass::EndBySignal(int signal) {
+  if (!unattended_) {
+    unattended_ = std::make_unique<UnattendedDialogs>();
+    attended_ = Dialogs::Install(unattended_.get());
+  }
+  UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so
   // that it begins nothing more before the windows close.
   Quit(EndSignals::ExitStatus(signal));
