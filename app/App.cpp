@@ -4,13 +4,17 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/EndSignals.h"
+#include "platform/gui/UnattendedDialogs.h"
 #include "ui/main/MainWin.h"
 
 #include <QScopedValueRollback>
 
 AppClass::AppClass() = default;
 
-AppClass::~AppClass() = default;
+AppClass::~AppClass() {
+  if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
+}
 
 int32_t AppClass::AnzahlDatei() const {
   MainWinClass* window = WindowInstance<MainWinClass>::Existing();
@@ -39,6 +43,18 @@ void AppClass::Event_LaterStartsAlone(const QString& problem) {
   MsgBox("Pelbrix cannot take the images of later starts:" + eol + problem + eol + eol +
              "Each later start of Pelbrix opens a window of its own.",
          msgbox::CautionIcon);
+}
+
+void AppClass::EndBySignal(int signal) {
+  if (!unattended_) {
+    unattended_ = std::make_unique<UnattendedDialogs>();
+    attended_ = Dialogs::Install(unattended_.get());
+  }
+  UnattendedDialogs::CloseOpenDialogs();
+  // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so
+  // that it begins nothing more before the windows close.
+  Quit(EndSignals::ExitStatus(signal));
+  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->EndJobAtOnce();
 }
 
 AppClass& App() {

@@ -8,6 +8,10 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class Dialogs;
+class UnattendedDialogs;
 
 class AppClass : public Application {
 public:
@@ -33,8 +37,15 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   void Event_LaterStartsAlone(const QString& problem) override;
+  // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
+  // signal's exit status, and the job ends at once (an output being written is finished first).
+  // No one is there to answer: questions open close unanswered, later ones are answered at once.
+  void EndBySignal(int signal);
 
 private:
+  // The dialogs while the program ends by a signal, and those they replaced.
+  std::unique_ptr<UnattendedDialogs> unattended_;
+  Dialogs* attended_ = nullptr;
   bool documentsRefused_ = false;
   bool tellingRefusal_ = false;
 };

@@ -2,9 +2,12 @@
 // The program's exit status, for unattended runs ("quit after job"): 0 when the job did every
 // image, kJobEndedEarly when it ended before (an image it could not read or write, a missing
 // target folder, a stop, a cancelled question, an error) or when documents named to the program
-// could not be opened, so that the job had none of their images.
+// could not be opened, so that the job had none of their images. A start whose check of the image
+// codecs fails ends with kCannotStart; one ended by a signal with 128 + its number
+// (EndSignals::ExitStatus), as a shell reports a program the signal killed.
 #include "engine/JobHost.h"
 
 inline constexpr int kJobEndedEarly = 1;
+inline constexpr int kCannotStart = 1;
 
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused);

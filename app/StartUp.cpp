@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/PelbrixMenu.h"
+#include "platform/gui/EndSignals.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,7 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
     AppClass app;
     app.LongVersion = QCoreApplication::applicationVersion();
     app.SetMenuBar(&Menu());
+    EndSignals endSignals([&app](int signal) { app.EndBySignal(signal); });
     status = app.Run(documents, channel);
   }
   FileTypes::_Release();

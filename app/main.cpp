@@ -9,10 +9,15 @@ int main(int argc, char** argv) {
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);
-  QApplication qt(argc, argv);
+  // Every argument is a document, so Qt is given none of them: a file named like one of its
+  // options ("-platform", "-style") stays a file. Qt takes its settings from the environment
+  // (QT_QPA_PLATFORM).
+  char fallbackName[] = "pelbrix";
+  char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+  int qtArgc = 1;
+  QApplication qt(qtArgc, qtArgv);
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
   QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));
-  // QApplication has taken its own options out of argv.
   const QStringList documents = DocumentArguments(argc, argv);
   // One program per user: a second start hands its documents to the first and ends.
   InstanceChannel channel;

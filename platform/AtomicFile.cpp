@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/NativePath.h"
 #include "platform/NoReplaceRename.h"
+#include "platform/TemporaryFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(path), options_(options) {
   if (!path.startsWith(u'/')) throw IOException(nativepath::Shown(path).toStdString(), "not an absolute path");
@@ -43,11 +45,13 @@ AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(p
   temporary_ = target_.left(slash + 1) + "." + (name.size() <= 200 ? name : QByteArray("tmp")) + ".XXXXXX";
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) Fail(errno);
+  listed_ = temporaryfiles::Add(temporary_);
 }
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!committed_) ::unlink(temporary_.constData());
+  temporaryfiles::Remove(listed_);
 }
 
 bool AtomicFile::Write(const char* data, qint64 size) noexcept {
@@ -94,6 +98,7 @@ bool AtomicFile::CommitIfFree() {
 
 void AtomicFile::Placed() {
   committed_ = true;
+  temporaryfiles::Remove(std::exchange(listed_, -1));
   if (!options_.sync) return;
 
   // Make the rename itself durable; a failure here no longer loses anything.

@@ -1,8 +1,9 @@
 #pragma once
 // A file replaced in one step: the bytes go to a temporary file in the target's folder, which is
 // synced and renamed over the target only when complete. Until then, and on any failure, the old
-// file stays as it was, and the temporary file never outlives the writer. Failures carry the
-// system's own reason ("No space left on device", "File too large").
+// file stays as it was, and the temporary file never outlives the writer, nor a program that a
+// signal ends at once (TemporaryFiles.h). Failures carry the system's own reason ("No space left
+// on device", "File too large").
 #include <QByteArray>
 #include <QString>
 #include <sys/types.h>
@@ -51,6 +52,7 @@ private:
   QByteArray temporary_;
   mode_t mode_ = 0644;
   int fd_ = -1;
+  int listed_ = -1;  // its place in the list of temporary files
   bool committed_ = false;
   QString writeError_;
 };

@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -131,6 +132,14 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
 
 QStringList DocumentArguments(int argc, const char* const* argv) {
   QStringList paths;
-  for (int i = 1; i < argc; ++i) paths << nativepath::AbsoluteArgument(argv[i]);
+  bool endOfOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    // The program takes no options; the first "--", which by custom ends them, is passed over.
+    if (!endOfOptions && std::strcmp(argv[i], "--") == 0) {
+      endOfOptions = true;
+      continue;
+    }
+    paths << nativepath::AbsoluteArgument(argv[i]);
+  }
   return paths;
 }

@@ -50,6 +50,7 @@ private:
   int connections_ = 0;
 };
 
-// The documents on a command line: every argument after the program's name, made absolute, with
-// the bytes it was given (not Qt's decoded arguments, which replace bytes that are not UTF-8).
+// The documents on a command line: every argument after the program's name but the first "--",
+// made absolute, with the bytes it was given (not Qt's decoded arguments, which replace bytes that
+// are not UTF-8). One that begins with "-" is a document too.
 QStringList DocumentArguments(int argc, const char* const* argv);

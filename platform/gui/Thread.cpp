@@ -125,6 +125,8 @@ void Thread::Sleep(int milliseconds) {
 void Thread::Await(const std::function<bool()>& ready) {
   if (CanYield()) {
     Thread* const thread = current;
+    // A killed job waits for nothing more, even what is ready: it ends here.
+    if (thread->killRequested_) throw KillUnwind();
     while (!ready()) {
       thread->awaiting_ = true;
       try {

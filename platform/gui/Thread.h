@@ -24,7 +24,8 @@ public:
   void Run();
   // Running (also while suspended at a yield) or NotRunning.
   int State() const;
-  // Ends the job at its next yield (or now, when it is waiting at one) by unwinding its stack.
+  // Ends the job at its next yield or Await (or now, when it is waiting at one) by unwinding its
+  // stack.
   void Kill();
 
   // Runs on the main stack each time the job has ended, whichever way it ended (returned, killed,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a limit on file size (ulimit -f) that no write can meet: the signal the
 # limit sends must not kill it half way through a write. The write of its first file fails and is
-# reported (the program then waits at the message); no temporary file is left behind.
+# reported (the program then waits at the message); no temporary file is left behind, and a
+# signal still ends it.
 #   file_size_limit.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: file_size_limit.sh PATH_TO_PELBRIX}
@@ -31,4 +32,15 @@ if ! kill -0 "$running" 2>/dev/null; then
 fi
 left=$(find "$config" -name '.*.??????' -type f)
 [ -z "$left" ] || fail "temporary files left behind: $left"
+# Waiting at that message of its start, the program still ends at a signal, with its status.
+kill -TERM "$running"
+for _ in $(seq 100); do
+  kill -0 "$running" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+kill -0 "$running" 2>/dev/null && fail "pelbrix did not end at SIGTERM while its start showed a message"
+wait "$running" || status=$?
+running=""
+[ "$status" -eq 143 ] || { cat "$log" >&2; fail "pelbrix ended at SIGTERM with status $status"; }
 echo "ok"

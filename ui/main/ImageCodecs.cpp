@@ -1,44 +1,28 @@
 #include "ui/main/ImageCodecs.h"
 
-#include "platform/ImageReader.h"
-#include "platform/JpegExport.h"
+#include "platform/JpegCodecCheck.h"
 #include "platform/Text.h"
 
-#include <QTemporaryDir>
+#include <QStringList>
 
-namespace {
-
-// Writes a small JPEG and reads it back: both halves of the JPEG codec at work.
-void CheckJpeg(QStringList& missing) {
-  QTemporaryDir dir;
-  if (!dir.isValid()) {
-    missing << QStringLiteral("JPEG write") << QStringLiteral("JPEG read");
-    return;
-  }
-  const QString path = dir.filePath(QStringLiteral("check.jpg"));
-  try {
-    Picture picture(8, 8);
-    SaveJpeg(picture, path, 50);
-  } catch (const std::exception&) {
-    missing << QStringLiteral("JPEG write") << QStringLiteral("JPEG read");
-    return;
-  }
-  const ImageReadResult read = ReadImage(path);
-  if (!read.ok() || read.picture->Width() != 8) missing << QStringLiteral("JPEG read");
-}
-
-}  // namespace
-
-QStringList MissingImageCodecs() {
-  QStringList missing;
-  CheckJpeg(missing);
+QList<MissingCodec> MissingImageCodecs() {
+  const JpegCodecCheck jpeg = CheckJpegCodec();
+  QList<MissingCodec> missing;
+  if (!jpeg.writeFault.isEmpty()) missing << MissingCodec{QStringLiteral("JPEG write"), jpeg.writeFault};
+  if (!jpeg.readFault.isEmpty()) missing << MissingCodec{QStringLiteral("JPEG read"), jpeg.readFault};
   return missing;
 }
 
-QString MissingCodecsMessage(const QStringList& missing) {
+QString MissingCodecsMessage(const QList<MissingCodec>& missing) {
   const QString eol = EndOfLine();
-  return QStringLiteral("The image codecs for ") + missing.join(QStringLiteral(", ")) +
-         QStringLiteral(" are NOT installed!") + eol + eol +
+  QStringList names;
+  QString reasons;
+  for (const MissingCodec& codec : missing) {
+    names << codec.name;
+    reasons += codec.name + QStringLiteral(": ") + codec.reason + eol;
+  }
+  return QStringLiteral("The image codecs for ") + names.join(QStringLiteral(", ")) +
+         QStringLiteral(" are NOT installed!") + eol + reasons + eol +
          QStringLiteral("Please install them before running Pelbrix!") + eol + eol +
          QStringLiteral("On Debian they come with the packages:") + eol +
          QStringLiteral("libjpeg62-turbo, libpng16-16, libtiff6");

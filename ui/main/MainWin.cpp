@@ -2,6 +2,7 @@
 #include "ui/main/MainWin.h"
 
 #include "app/App.h"
+#include "app/ExitStatus.h"
 #include "app/PelbrixMenu.h"
 #include "platform/FileFailure.h"
 #include "platform/Text.h"
@@ -15,7 +16,7 @@
 #include "ui/main/StatusRestore.h"
 
 
-std::function<QStringList()> MainWinClass::CodecProbe = MissingImageCodecs;
+std::function<QList<MissingCodec>()> MainWinClass::CodecProbe = MissingImageCodecs;
 
 MainWinClass& MainWin() { return WindowInstance<MainWinClass>::Get(); }
 
@@ -74,12 +75,12 @@ void MainWinClass::CreateControls() {
 // --- Open ---
 
 void MainWinClass::Event_Open() {
-  if (const QStringList missing = CodecProbe ? CodecProbe() : QStringList(); !missing.isEmpty()) {
+  if (const QList<MissingCodec> missing = CodecProbe ? CodecProbe() : QList<MissingCodec>(); !missing.isEmpty()) {
     Beep();
     MsgBox(MissingCodecsMessage(missing));
     // Nothing more: without the codecs no preset is loaded and the window never shows, and
-    // closing it stores nothing over the user's files.
-    App().Quit();
+    // closing it stores nothing over the user's files. A run that can do nothing says so.
+    App().Quit(kCannotStart);
     return;
   }
   FileSizeOpener->SetValue(false);

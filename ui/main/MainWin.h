@@ -12,6 +12,7 @@
 #include "platform/gui/Window.h"
 #include "settings/CurrentSetting.h"
 #include "settings/PresetLoader.h"
+#include "ui/main/ImageCodecs.h"
 #include "ui/main/ResizeButtonClass.h"
 
 #include <QString>
@@ -119,13 +120,17 @@ public:
   bool JobKeyCommand(const QString& key);
   // Whether a resize job runs right now.
   bool JobRunning() const;
+  // Ends a running job at once, as the program quits: an output being written is finished first,
+  // nothing more is begun (a question open ends it at its answer), and the next job's number is
+  // the one this job reached, as after a stop.
+  void EndJobAtOnce();
   // The intake that fills JobList from drops and opened documents.
   ::Intake& JobIntake() { return *intake_; }
   // Pressings of Resize that started a job (for the start timer's "once").
   int JobsStarted() const { return jobsStarted_; }
 
   // How the open step finds missing image codecs; tests may replace it.
-  static std::function<QStringList()> CodecProbe;
+  static std::function<QList<MissingCodec>()> CodecProbe;
 
 protected:
   void Layout() override;

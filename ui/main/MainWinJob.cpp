@@ -17,6 +17,13 @@ const QString kReadyText = QStringLiteral("R e a d y");
 
 bool MainWinClass::JobRunning() const { return ResizeButtonThread.State() == Thread::Running; }
 
+void MainWinClass::EndJobAtOnce() {
+  if (!JobRunning()) return;
+  // A job cut short stores no number of its own; every image it named is written.
+  NameNrLast = NameNummer;
+  ResizeButtonThread.Kill();
+}
+
 void MainWinClass::ResizeButton_Action() {
   if (JobRunning()) return;  // one job at a time: a press meanwhile does nothing at all
   // A list that is still being collected is finished first.

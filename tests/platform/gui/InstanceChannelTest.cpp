@@ -7,6 +7,7 @@
 #include "platform/gui/InstanceChannel.h"
 #include "platform/gui/InstanceMessage.h"
 #include "support/ChildProcess.h"
+#include "support/Environment.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -30,21 +31,7 @@ mode_t ModeOf(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// Sets environment variables for the test's length.
-class Environment {
-public:
-  void Set(const char* name, const QByteArray& value) {
-    saved_.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
-    value.isNull() ? qunsetenv(name) : qputenv(name, value);
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-      std::get<2>(*it) ? qputenv(std::get<0>(*it), std::get<1>(*it)) : qunsetenv(std::get<0>(*it));
-  }
-
-private:
-  std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
-};
+using testsupport::Environment;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);

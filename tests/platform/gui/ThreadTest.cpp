@@ -249,26 +249,60 @@ TEST(Thread, AJobKilledWhileItWaitsForAPieceUnwindsAfterThePiece) {
 
 #include "GuiTestSupport.h"
 
-TEST(Thread, AModalWindowInsideTheJobRunsItsLoopOnTheFiberAndYieldsWaitForIt) {
-  Job job;
+namespace {
+
+// Runs a job that shows a modal window: `inside` runs in a handler of the window's loop, which
+// then closes the window, and `after` in the job once the window is closed. Returns what they
+// recorded.
+using Record = std::function<void(std::vector<QString>&)>;
+std::vector<QString> JobAroundAModalWindow(Job& job, const Record& inside, const Record& after) {
   std::vector<QString> order;
   auto* dialog = new guitest::FormWindow({}, false);
   dialog->Construct();
   job.body = [&] {
     QTimer::singleShot(30, [&] {
-      Thread::Yield();  // a handler inside the modal loop: must not suspend the fiber
-      order.push_back("handler");
+      inside(order);
       dialog->Close();
     });
     dialog->ShowModal();
     order.push_back("after modal");
-    Thread::Yield();
-    order.push_back("end");
+    after(order);
   };
   job.Run();
-  ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
-  EXPECT_EQ(order, (std::vector<QString>{"handler", "after modal", "end"}));
+  EXPECT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
   guitest::DeleteClosedWindows();
+  return order;
+}
+
+}  // namespace
+
+TEST(Thread, AModalWindowInsideTheJobRunsItsLoopOnTheFiberAndYieldsWaitForIt) {
+  Job job;
+  const std::vector<QString> order = JobAroundAModalWindow(
+      job,
+      [](std::vector<QString>& order) {
+        Thread::Yield();  // a handler inside the modal loop: must not suspend the fiber
+        order.push_back("handler");
+      },
+      [](std::vector<QString>& order) {
+        Thread::Yield();
+        order.push_back("end");
+      });
+  EXPECT_EQ(order, (std::vector<QString>{"handler", "after modal", "end"}));
+}
+
+// Killed from a handler inside its modal window (a question the program closes as it quits), the
+// job goes on from the window only to its next wait, and ends there even when what it waits for
+// is ready: it starts nothing more.
+TEST(Thread, AJobKilledInsideItsModalWindowEndsAtItsNextWait) {
+  Job job;
+  const std::vector<QString> order = JobAroundAModalWindow(
+      job, [&](std::vector<QString>&) { job.Kill(); },
+      [](std::vector<QString>& order) {
+        Thread::Await([] { return true; });
+        order.push_back("went on");
+      });
+  EXPECT_EQ(order, (std::vector<QString>{"after modal"}));
 }
 
 TEST(Thread, FinishedRunsOnTheMainStackWhicheverWayTheJobEnds) {

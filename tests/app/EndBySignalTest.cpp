@@ -1,0 +1,136 @@
+// The program ended by a signal (a logout or `kill`, Ctrl-C in its terminal, its terminal closed)
+// while a job runs: it ends as its Quit command ends it, with the signal's exit status: the job
+// ends at once, no output half written, the settings stored by the main window's close step.
+#include "app/App.h"
+#include "app/StartUp.h"
+#include "doubles/DesktopRecorder.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/EndSignals.h"
+#include "support/Environment.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+#include "ui/main/MainWin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kImages = 12;
+
+// The desktop asked to show each output as it is written: at the first, the test's signal comes.
+class SignalAtFirstOutput : public RecordingDesktop {
+public:
+  explicit SignalAtFirstOutput(int signal) : signal_(signal) {}
+  bool UpdateItem(const QString& absolutePath) override {
+    if (Targets("update").isEmpty()) ::raise(signal_);
+    return RecordingDesktop::UpdateItem(absolutePath);
+  }
+
+private:
+  int signal_;
+};
+
+class EndBySignal : public testing::Test {
+protected:
+  void SetUp() override {
+    environment_.Set("XDG_CONFIG_HOME", QFile::encodeName(dir_.qpath() + "/prefs"));
+    QDir().mkpath(Target());
+    for (int i = 0; i < kImages; ++i) {
+      images_ << dir_.qpath() + QStringLiteral("/in/%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+      QDir().mkpath(dir_.qpath() + "/in");
+      testsupport::WriteJpeg(images_.back(), testsupport::QuadrantImage(800, 600));
+    }
+  }
+  QString Target() const { return dir_.qpath() + "/out"; }
+  QString Prefs(const QString& name) const { return dir_.qpath() + "/prefs/" + name; }
+
+  // Runs the program on the images, writing unasked into the target folder and quitting after
+  // the job; a watchdog ends a program that does not end by itself with status 99.
+  int Run(const QStringList& images) {
+    QTimer::singleShot(0, [this] {
+      MainWinClass& window = MainWin();
+      window.UseTarget = true;
+      window.DefaultTargetFolder = Target();
+      window.QuitAfterJob = true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      if (Application* app = Application::Instance()) app->Quit(99);
+    });
+    watchdog.start(30000);
+    return RunPelbrix(images);
+  }
+
+  QByteArray Read(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  // The close step stores the chosen preset's name in the status file; the first run's file has none.
+  bool StatusStoredByTheCloseStep() const {
+    return Read(Prefs("com.Pelbrix.plist")).contains("<key>PresetName</key><string>Default Set</string>");
+  }
+
+  testsupport::TempDir dir_;
+  testsupport::Environment environment_;
+  QStringList images_;
+};
+
+}  // namespace
+
+TEST_F(EndBySignal, DuringAJobTheProgramEndsAsItsQuitDoesWithTheSignalsStatus) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+    SignalAtFirstOutput desktop(signal);
+    EXPECT_EQ(Run(images_), EndSignals::ExitStatus(signal));
+
+    // Ended early, each output whole, nothing else in the folder.
+    const QStringList written = QDir(Target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_LT(written.size(), kImages);
+    for (int i = 0; i < written.size(); ++i) {
+      EXPECT_EQ(written[i], QStringLiteral("%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
+      EXPECT_EQ(QImage(Target() + "/" + written[i]).size(), QSize(640, 480)) << written[i].toStdString();
+    }
+    // The close step stored the place and the number the next job goes on from.
+    EXPECT_TRUE(StatusStoredByTheCloseStep());
+    EXPECT_TRUE(Read(Prefs("com.Pelbrix.Presets/Default Set.plist"))
+                    .contains(QStringLiteral("<key>NameLastIndexValue</key><string>%1</string>")
+                                  .arg(written.size() + 1)
+                                  .toUtf8()));
+  }
+}
+
+// A signal while the job asks a question (here whether to replace a file, in Qt's own message
+// box): the box closes unanswered, the file stays as it was and nothing is written.
+TEST_F(EndBySignal, WhileTheJobAsksTheQuestionClosesUnansweredAndNothingIsWritten) {
+  const QString taken = Target() + "/01.jpg";
+  testsupport::WriteBytes(taken, "the user's own");
+  Dialogs* scripted = Dialogs::Install(nullptr);  // Qt's dialogs: a real modal loop on the job's stack
+  QTimer watch;
+  bool raised = false;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (raised || !QApplication::activeModalWidget()) return;
+    raised = true;
+    ::raise(SIGTERM);
+  });
+  watch.start(20);
+  const int status = Run(images_);
+  Dialogs::Install(scripted);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(Read(taken), "the user's own");
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files | QDir::Hidden), QStringList{"01.jpg"});
+  EXPECT_TRUE(StatusStoredByTheCloseStep());
+}

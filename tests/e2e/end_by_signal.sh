@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program ended by a signal while it writes a large output (a logout or `kill`): it ends
+# as its Quit command ends it, with the signal's status (128 + its number): the output being
+# written is finished, the settings are stored, and no temporary file stays in the target folder.
+# A second signal while it ends ends it at once, still without a temporary file.
+#   end_by_signal.sh PATH_TO_PELBRIX
+set -euo pipefail
+pelbrix=${1:?usage: end_by_signal.sh PATH_TO_PELBRIX}
+work=$(mktemp -d)
+running=""
+trap '[ -z "$running" ] || kill -KILL "$running" 2>/dev/null; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/lib/common.bash"
+
+# Noise at quality 100 without subsampling: a 12-megapixel picture whose output takes about 35 MB,
+# long enough in the writing to be caught at it.
+python3 -c '
+import os, sys
+w, h = 4000, 3000
+sys.stdout.buffer.write(b"P6\n%d %d\n255\n" % (w, h) + os.urandom(w * h * 3))' |
+  cjpeg -quality 100 -sample 1x1 >"$work/noise.jpg"
+
+# Sleeps of 2 ms without a process for each (the write lasts some tens of milliseconds).
+exec {never}<> <(:)
+nap() { read -r -t 0.002 -u "$never" || true; }
+
+# Starts the program on the noise, waits until its output's temporary file is there, sends the
+# signals given, and checks what it leaves.
+end_while_writing() {  # end_while_writing CASE SIGNAL...
+  local case=$1 dir="$work/$1"
+  shift
+  mkdir -p "$dir/out"
+  write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True" \
+    "ResizeMenuIDX=0" "SizePercent=100" "Quality=100"
+  XDG_CONFIG_HOME="$dir/config" "$pelbrix" "$work/noise.jpg" >"$dir/log" 2>&1 &
+  running=$!
+  local seen=""
+  for _ in $(seq 30000); do
+    if compgen -G "$dir/out/.01.jpg.??????" >/dev/null; then seen=yes; break; fi
+    kill -0 "$running" 2>/dev/null || break
+    nap
+  done
+  [ -n "$seen" ] || { cat "$dir/log" >&2; fail "$case: no temporary file was seen"; }
+  local signal
+  for signal in "$@"; do
+    kill -"$signal" "$running"
+    nap
+  done
+  local status=0
+  wait "$running" || status=$?
+  running=""
+  [ "$status" -eq 143 ] || { cat "$dir/log" >&2; fail "$case: status $status"; }
+  local left
+  left=$(find "$work" -name '.*.??????')
+  [ -z "$left" ] || fail "$case: temporary files left: $left"
+  if [ -e "$dir/out/01.jpg" ]; then
+    [ "$(ls -A "$dir/out")" = 01.jpg ] || fail "$case wrote: $(ls -A "$dir/out")"
+    djpeg -outfile /dev/null "$dir/out/01.jpg" || fail "$case: 01.jpg is not whole"
+    [ "$(jpeg_size "$dir/out/01.jpg")" = 4000x3000 ] || fail "$case: 01.jpg is $(jpeg_size "$dir/out/01.jpg")"
+  else
+    [ -z "$(ls -A "$dir/out")" ] || fail "$case wrote: $(ls -A "$dir/out")"
+  fi
+}
+
+# One signal: the output is finished, then the main window's close step stores the place (the
+# preset's name is the mark of its status file) and the number the next job goes on from.
+end_while_writing one TERM
+[ -e "$work/one/out/01.jpg" ] || fail "one: the output being written was not finished"
+grep -q "<key>PresetName</key>" "$work/one/config/com.Pelbrix.plist" ||
+  fail "one: the status file was not stored"
+grep -q "<key>NameLastIndexValue</key><string>2</string>" "$work/one/config/com.Pelbrix.Presets/Default Set.plist" ||
+  fail "one: the last number was not stored"
+
+# Two: the second, while the program waits for the output to be finished, ends it at once.
+end_while_writing two TERM TERM
+echo "ok"
