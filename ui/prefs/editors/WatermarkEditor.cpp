@@ -6,6 +6,7 @@
 #include "engine/WatermarkPlacement.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
@@ -143,10 +144,15 @@ void PrefWinClass::WMimgXSlider_ValueChanged() { ShowX(*this, *WMimgXSlider, *WM
 void PrefWinClass::WMimgYSlider_ValueChanged() { ShowY(*this, *WMimgYSlider, *WMimgYFeld, *WMimgMusterLine); }
 
 // The path label takes the chosen path, in black, before the thumbnail is drawn, so Save keeps
-// the choice even when the picture does not read; that it does not is told once it is drawn.
+// the choice even when the picture does not read; that it does not is told once it is drawn. A
+// name no preset can keep is refused at once, and the label keeps the picture it had.
 void PrefWinClass::WMimgButton_Action() {
   const QString path = GetOpenFolderItem(QStringLiteral("image/jpeg;image/tiff;image/png;image/psd"));
   if (path.isEmpty()) return;
+  if (!PresetCanKeepPath(path)) {
+    MsgBox(UnreadablePictureMessage(path, UnkeptPathReason()));
+    return;
+  }
   WMimgPathFeld->SetTextColor(prefform::kBlack);
   WMimgPathFeld->SetText(path);
   WMimgMonitorEngine(GetFolderItem(path), [](const QString& file, const QString& whyNot) {
