@@ -91,14 +91,16 @@ inline PreferencesFigures OpenPreferencesWith(const QString& picture) {
       LongestTurn([&] { drawer.LoadPreset(rowOf(QStringLiteral("Mark"))); }, thumbnailShown);
   drawer.LoadPreset(rowOf(kDefaultSetName));
   Settle(100);
-  // The window object goes (and the drawing with it) at a later turn: half a second is watched.
+  // The window object goes, and the drawing with it, once the loop is back at the level it was
+  // closed from (which processEvents here is not): that turn is taken at once.
   figures.closeTurnMs = LongestTurn(
                             [&] {
                               drawer.LoadPreset(rowOf(QStringLiteral("Mark")));
                               Settle(20);  // the drawing is under way
                               prefs.CancelButton->Push();
+                              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                             },
-                            [] { return false; }, 500)
+                            [] { return true; })
                             .first;
   figures.shown = figures.openThumbnailSeconds >= 0 && figures.loadThumbnailSeconds >= 0;
   enginebench::CloseAllWindows();
