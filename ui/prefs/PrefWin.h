@@ -80,9 +80,9 @@ public:
   // The default-folder choice as the user made it: the settings' UseTarget, or the preset's stored
   // choice that the settings turned off while the folder is gone.
   bool ChosenUseTarget() const;
-  // The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
-  // is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
-  // label and the placeholder.
+  // The watermark picture: its thumbnail once drawn (WMimgMonitorEngine), or the placeholder and a
+  // red path label for a picture that is gone or does not read as one (a folder at once, a file of
+  // another kind once that is known). No picture chosen: an empty label and the placeholder.
   void ShowWatermarkPicture(const QString& path);
   // Shows no size mode, and the side boxes of the fixed-side and the landscape and portrait modes as
   // the form builds them (all off, every field shown); the size fields' handlers then act for no

@@ -23,15 +23,13 @@ public:
 
   // No picture: the placeholder, and nothing is drawn or waits any more.
   void ShowPlaceholder();
-  // The picture at `path`: the well shows that its thumbnail is being drawn, at once when `seen`,
-  // else at the next Seen(). Once drawn it shows the thumbnail, or for a file that gives none the
-  // placeholder, and `unreadable` is told why.
+  // The picture at `path`: the well shows that its thumbnail is being drawn, which begins at once
+  // when `seen`, else at the next Seen(). Once drawn it shows the thumbnail, or for a file that
+  // gives none the placeholder, and `unreadable` is told why.
   void Show(const QString& path, bool seen, Unreadable unreadable);
   // The well is seen (its page shown) or matters (the watermark switched on): a picture waiting is
   // drawn now.
   void Seen();
-  // Whether a thumbnail asked for has not arrived yet.
-  bool Drawing() const { return waiting_.has_value() || drawing_.Pending(); }
 
 private:
   struct Request {
