@@ -87,16 +87,23 @@ inline void CloseAllWindows() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Runs one job in a freshly opened main window with the factory settings but for the size
-// mode "Longest side", the side and the quality.
-inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const WindowJobSettings& s) {
-  WindowJobFigures figures;
-  AppClass application;
+// The program's start in `application`: its open step (first-run presets), then the main window,
+// whose timer is stopped (its ticks would count).
+inline MainWinClass& OpenMainWindow(AppClass& application) {
   application.SetMenuBar(&Menu());
   application.Event_Open();
   application.OpenDefaultWindow();
   MainWinClass& window = *WindowInstance<MainWinClass>::Existing();
   window.Timer1.SetMode(Timer::ModeOff);
+  return window;
+}
+
+// Runs one job in a freshly opened main window with the factory settings but for the size
+// mode "Longest side", the side and the quality.
+inline WindowJobFigures RunJobInMainWindow(const QStringList& images, const WindowJobSettings& s) {
+  WindowJobFigures figures;
+  AppClass application;
+  MainWinClass& window = OpenMainWindow(application);
   window.ResizeMenuIndex = SizeMode::LongestSide;
   window.LSide = s.longestSide;
   window.BildQualitaet = s.quality;

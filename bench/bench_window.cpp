@@ -7,16 +7,26 @@
 //    core), with the window thread's own processor time (CLOCK_THREAD_CPUTIME_ID) over the job
 //    divided by the images. No timer ticks meanwhile; they would count.
 //
-//   bench_window                 both
+//  - Preferences: the window opened with a watermark picture in the settings (a small PNG, and
+//    pictures that take seconds to draw as a thumbnail), a preset of it loaded in the preset
+//    drawer, and the window closed while its thumbnail is drawn: the longest turn of each, and when
+//    the thumbnail showed (WindowPreferences.h).
+//
+//   bench_window                 start and per image
 //   bench_window --start [N]     the start alone, on N tiny images (100,000)
 //   bench_window --per-image [N] [FOLDER]  the per-image cost alone, on N small images (3,000);
 //                                FOLDER keeps the outputs (to compare the bytes of two builds)
+//   bench_window --preferences   the preferences window alone
 //
 // The sets are made once and kept in the cache folder.
 #include "EngineResponsiveness.h"
+#include "WindowPreferences.h"
 #include "WindowSets.h"
 
 #include "engine/ImageLookahead.h"
+#include "support/HostileImages.h"
+#include "support/HostileInputs.h"
+#include "support/ImageFixtures.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -29,6 +39,9 @@ constexpr int kSmallImages = 3000;
 constexpr int kSmallSide = 256;
 constexpr double kMaxStartTurnMs = 400;
 constexpr double kMaxWindowCpuMsPerImage = 0.4;
+// Opening the preferences window with a picture that takes seconds to draw as the watermark costs
+// the window at most this much more than with a small one.
+constexpr double kMaxPreferencesExtraTurnMs = 300;
 
 using enginebench::Verdict;
 
@@ -76,6 +89,46 @@ std::optional<double> PerImage(int images, const QString& target) {
   return perImageMs;
 }
 
+// The longest turn of opening the preferences window with a large watermark picture less that with
+// a small one: the most of the large pictures.
+std::optional<double> Preferences(const QString& work) {
+  const QString folder = work + QStringLiteral("/marks");
+  QDir().mkpath(folder);
+  const auto written = [&folder](const char* name, const QByteArray& bytes) {
+    const QString path = folder + "/" + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
+    return path;
+  };
+  const QByteArray opaque("\x28\x50\x78", 3), clear("\x28\x50\x78\x64", 4);
+  testsupport::WritePng(folder + "/small.png", enginebench::PhotoLikeImage(400, 300, 11));
+  const struct {
+    const char* label;
+    QString path;
+  } marks[] = {
+      {"PNG of 400 x 300", folder + "/small.png"},
+      {"PNG of 8000 x 6000", written("8000x6000.png", testsupport::FlatPng(8000, 6000, 2, 8, opaque))},
+      {"PSD of 16384 x 16384 (RLE)", written("16384.psd", testsupport::BandedRlePsd(16384, 16384))},
+      {"PNG of 16384 x 16384 RGBA", written("16384.png", testsupport::FlatPng(16384, 16384, 6, 8, clear))},
+  };
+  std::printf("preferences: opened with the watermark picture, a preset of it loaded in the drawer, closed "
+              "while it is drawn\n");
+  double smallTurnMs = 0, mostExtraMs = 0;
+  bool shown = true;
+  for (const auto& mark : marks) {
+    const windowbench::PreferencesFigures f = windowbench::OpenPreferencesWith(mark.path);
+    std::printf("  %-28s open: longest turn %6.1f ms, thumbnail after %.2f s; load: %6.1f ms, %.2f s; "
+                "close while drawn: %6.1f ms\n",
+                mark.label, f.openTurnMs, f.openThumbnailSeconds, f.loadTurnMs, f.loadThumbnailSeconds,
+                f.closeTurnMs);
+    shown = shown && f.shown;
+    if (&mark == &marks[0]) smallTurnMs = std::max(f.openTurnMs, f.loadTurnMs);
+    else mostExtraMs = std::max(mostExtraMs, std::max(f.openTurnMs, f.loadTurnMs) - smallTurnMs);
+  }
+  if (!shown) return std::nullopt;
+  return mostExtraMs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,18 +138,20 @@ int main(int argc, char** argv) {
   const QString mode = arguments.size() > 1 ? arguments[1] : QString();
   const bool start = mode.isEmpty() || mode == QLatin1String("--start");
   const bool perImage = mode.isEmpty() || mode == QLatin1String("--per-image");
-  if (!start && !perImage) {
-    std::fprintf(stderr, "usage: bench_window [--start [N] | --per-image [N] [FOLDER]]\n");
+  const bool preferences = mode == QLatin1String("--preferences");
+  if (!start && !perImage && !preferences) {
+    std::fprintf(stderr, "usage: bench_window [--start [N] | --per-image [N] [FOLDER] | --preferences]\n");
     return 2;
   }
   const int count = arguments.size() > 2 ? arguments[2].toInt() : 0;
   QTemporaryDir work;
 
-  std::optional<double> startTurn, perImageMs;
+  std::optional<double> startTurn, perImageMs, preferencesExtraMs;
   if (start) startTurn = Start(count > 0 ? count : kTinyImages, work.path());
   if (perImage)
     perImageMs = PerImage(count > 0 ? count : kSmallImages,
                           arguments.size() > 3 ? arguments[3] : work.path() + QStringLiteral("/small"));
+  if (preferences) preferencesExtraMs = Preferences(work.path());
 
   std::printf("targets (load average at the end: %s):\n", enginebench::LoadAverage().constData());
   if (start)
@@ -108,5 +163,10 @@ int main(int argc, char** argv) {
     std::printf("  window thread processor time %.3f ms an image (at most %.1f ms): %s\n",
                 perImageMs.value_or(NAN), kMaxWindowCpuMsPerImage,
                 Verdict(perImageMs && *perImageMs <= kMaxWindowCpuMsPerImage));
+  if (preferences)
+    std::printf("  longest turn opening or loading a large watermark picture, less that of a small one: %.1f ms "
+                "(at most %.0f ms): %s\n",
+                preferencesExtraMs.value_or(NAN), kMaxPreferencesExtraTurnMs,
+                Verdict(preferencesExtraMs && *preferencesExtraMs <= kMaxPreferencesExtraTurnMs));
   return 0;
 }

@@ -9,8 +9,6 @@
 #include <malloc.h>
 #include <sched.h>
 #include <time.h>
-#include <unistd.h>
-#include <sys/resource.h>
 
 namespace engine {
 
@@ -21,8 +19,6 @@ namespace {
 // 32 keep them busy 93 %). The memory budget bounds what is drawn ahead; a judged image holds
 // only its header.
 constexpr int kAheadPerWorker = 32;
-// The niceness of the workers (Linux sets it per thread).
-constexpr int kWorkerNice = 10;
 // A file that takes more memory each time it is drawn (it keeps changing) is given up on.
 constexpr int kMostReadmissions = 3;
 // Results waiting for the job take at most this share of the budget before only the images next
@@ -70,9 +66,7 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
   figures_.workers = workers;
   for (int i = 0; i < workers; ++i)
     workers_.emplace_back([this] {
-      // Below the window's thread, which must answer the user at once with every core busy.
-      // Linux keeps the niceness per thread.
-      setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
+      RunBelowTheWindow();
       Work();
       timespec cpu{};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);

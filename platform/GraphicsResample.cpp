@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace resample {
@@ -22,7 +23,10 @@ struct RowScaler::State {
   int columns = 0, rows = 0;
   int bytes = 0;      // of one destination row
   int ringBytes = 0;  // of one row of the ring
-  std::vector<uint8_t> ring;  // v.taps rows, by source row modulo v.taps
+  // v.taps rows, by source row modulo v.taps; a row is read only once fed, so the ring is never
+  // cleared: down first it can hold a thousand source rows (72 MB for a 16384-pixel-wide picture
+  // reduced to 90), and clearing them held a decode 0.6 s before its first row.
+  std::unique_ptr<uint8_t[]> ring;
   std::vector<uint8_t> down;  // down first: the row the vertical pass made
   std::vector<const uint8_t*> taps;
   int fed = 0;   // source rows fed, counted from the first needed
@@ -32,7 +36,7 @@ struct RowScaler::State {
 
   bool empty() const { return h.size() <= 0 || v.size() <= 0; }
   uint8_t* destination(int j) const { return target->scanLine(at.y() + j) + 4 * at.x(); }
-  uint8_t* ringRow(int y) { return ring.data() + size_t(y % v.taps) * ringBytes; }
+  uint8_t* ringRow(int y) { return ring.get() + size_t(y % v.taps) * ringBytes; }
   void scaleAcross(const uchar* row, uint8_t* out) const {
     // The first visible pixel, h.lo, comes from source index h.lo + h.shift (0 once rebased).
     if (h.identity) std::memcpy(out, row + 4 * (h.lo + h.shift), size_t(bytes));
@@ -102,7 +106,7 @@ RowScaler::RowScaler(QSize sourceSize, const QRectF& from, const QRect& to, cons
   if (s.v.identity) return;
   s.downFirst = DownFirst(s, passes == Passes::DownFirst);
   s.ringBytes = s.downFirst ? 4 * s.columns : s.bytes;
-  s.ring.resize(size_t(s.v.taps) * s.ringBytes);
+  s.ring = std::make_unique_for_overwrite<uint8_t[]>(size_t(s.v.taps) * s.ringBytes);
   s.taps.resize(size_t(s.v.taps));
   if (s.downFirst) s.down.resize(size_t(s.ringBytes));
 }

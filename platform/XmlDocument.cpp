@@ -69,6 +69,17 @@ bool isXmlChar(char32_t c) {
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The character at i (a surrogate pair as one) and whether XML allows it; `length` is its length.
+bool xmlCharAt(QStringView text, qsizetype i, qsizetype& length) {
+  const QChar c = text.at(i);
+  if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+    length = 2;
+    return true;
+  }
+  length = 1;
+  return !c.isSurrogate() && isXmlChar(c.unicode());
+}
+
 // Character data with "&", "<" and ">" escaped. A carriage return is written as a reference, since
 // a parser turns a literal one into a line feed; in attributes also the quote, tab and line feed.
 // Characters that XML 1.0 forbids (most control characters, unpaired surrogates, U+FFFE/U+FFFF)
@@ -76,14 +87,13 @@ bool isXmlChar(char32_t c) {
 QString escape(const QString& text, bool attribute) {
   QString out;
   out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-      out += c;
-      out += text.at(++i);
+  for (qsizetype i = 0, length = 1; i < text.size(); i += length) {
+    if (!xmlCharAt(text, i, length)) continue;
+    if (length == 2) {
+      out += text.mid(i, 2);
       continue;
     }
-    if (c.isSurrogate() || !isXmlChar(c.unicode())) continue;
+    const QChar c = text.at(i);
     switch (c.unicode()) {
       case u'&': out += u"&amp;"; break;
       case u'<': out += u"&lt;"; break;
@@ -168,6 +178,12 @@ void dropBlankTextBetweenElements(NodeData* element) {
 }
 
 }  // namespace
+
+bool XmlHoldsWhole(QStringView text) {
+  for (qsizetype i = 0, length = 1; i < text.size(); i += length)
+    if (!xmlCharAt(text, i, length)) return false;
+  return true;
+}
 
 XmlException::XmlException(const QString& reason, int64_t line, int64_t column)
     : RuntimeException("XML error at line " + std::to_string(line) + ", column " +

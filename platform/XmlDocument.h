@@ -87,6 +87,11 @@ protected:
   friend class XmlDocument;
 };
 
+// Whether the text is written whole: it holds only characters XML 1.0 allows (no lone surrogate,
+// which a path keeps for a byte that is not UTF-8, and no control character but tab, line feed and
+// carriage return). The writer drops the others, so that the text always reads back.
+bool XmlHoldsWhole(QStringView text);
+
 // The document node. Copies refer to the same document.
 class XmlDocument : public XmlNode {
 public:

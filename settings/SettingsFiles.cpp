@@ -1,6 +1,8 @@
 #include "settings/SettingsFiles.h"
 
+#include "platform/NativePath.h"
 #include "platform/RegularFile.h"
+#include "platform/XmlDocument.h"
 #include "platform/Text.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
@@ -25,7 +27,29 @@ std::vector<PlistPair> PairsOf(const CurrentSetting& record) {
   return pairs;
 }
 
+// The paths a preset keeps, by the names the user knows them by.
+const std::pair<QString CurrentSetting::*, const char*> kKeptPaths[] = {
+    {&CurrentSetting::DefaultTargetFolder, "the default target folder"},
+    {&CurrentSetting::WMimgPath, "the watermark picture"},
+};
+
+// IOException naming the first path of the record that a preset cannot keep.
+void RefuseUnkeptPaths(const CurrentSetting& record, const FolderItem& file) {
+  for (const auto& [field, what] : kKeptPaths) {
+    const QString& path = record.*field;
+    if (PresetCanKeepPath(path)) continue;
+    const QString reason = QString::fromLatin1(what) + " ''" + path + "'': " + UnkeptPathReason();
+    throw IOException(nativepath::Shown(file.AbsolutePath()).toStdString(), nativepath::Shown(reason).toStdString());
+  }
+}
+
 }  // namespace
+
+bool PresetCanKeepPath(const QString& path) { return XmlHoldsWhole(path); }
+
+QString UnkeptPathReason() {
+  return QStringLiteral("its name is not text a preset can keep (valid UTF-8 without control characters)");
+}
 
 FolderItem PresetFolder() {
   return RequireItem(RequireItem(SpecialFolder::Preferences(), "no preferences folder")
@@ -68,7 +92,11 @@ bool IsUsablePresetName(const QString& name) {
   });
 }
 
-void SavePref(const CurrentSetting& record, const FolderItem& file) { WritePresetFile(file, PairsOf(record)); }
+void SavePref(const CurrentSetting& record, const FolderItem& file) {
+  if (file.IsNil()) return;
+  RefuseUnkeptPaths(record, file);
+  WritePresetFile(file, PairsOf(record));
+}
 
 void SavePresetInFolder(const CurrentSetting& record, const QString& name) {
   if (!IsUsablePresetName(name)) throw InvalidArgumentException("not a usable preset name");

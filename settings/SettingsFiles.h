@@ -42,11 +42,22 @@ inline const QString kPresetNameRefusedCharacters = QStringLiteral(":/");
 // leading "." (a hidden file that no list shows, and never "." or "..").
 bool IsUsablePresetName(const QString& name);
 
-// Saves the whole record into file as a preset, keys in writing order. Nil file: nothing.
+// A preset keeps a path (the default target folder, the watermark picture) as it is or not at all:
+// a name that is not text XML holds (bytes that are not UTF-8, a control character) would be
+// written without them and name another file. The program itself reads and writes such files by
+// their bytes.
+bool PresetCanKeepPath(const QString& path);
+// Why such a path is refused, without the path.
+QString UnkeptPathReason();
+
+// Saves the whole record into file as a preset, keys in writing order. Nil file: nothing. A path
+// the preset cannot keep (PresetCanKeepPath) is refused before anything is written: IOException
+// naming the file, and the path as it is shown.
 void SavePref(const CurrentSetting& record, const FolderItem& file);
 
 // Saves the whole record as the preset `name` (a usable name) in the preset folder: the file of
-// that name is replaced whole or not at all. Throws IOException naming the file;
+// that name is replaced whole or not at all. Throws IOException naming the file (also for a path
+// the preset cannot keep);
 // InvalidArgumentException
 // for a name that is not usable (see IsUsablePresetName).
 void SavePresetInFolder(const CurrentSetting& record, const QString& name);

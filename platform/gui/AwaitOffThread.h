@@ -10,13 +10,20 @@
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
+#include <sys/resource.h>
+
+// Lowers the calling thread below the window's thread, which must answer the user at once with
+// every core busy. Linux keeps the niceness per thread.
+inline void RunBelowTheWindow() { setpriority(PRIO_PROCESS, id_t(gettid()), 10); }
 
 // A thread of its own, started with the first piece of work and kept until the object goes, that
 // runs the pieces it is given one after another while the job waits for each (the window goes on
 // meanwhile). Starting a thread for every file written cost the window 0.1 ms a file.
 class OffThreadWorker {
 public:
-  OffThreadWorker() = default;
+  enum class Priority { AsTheWindow, BelowTheWindow };
+  explicit OffThreadWorker(Priority priority = Priority::AsTheWindow) : priority_(priority) {}
   // Ends the thread once the pieces given have run.
   ~OffThreadWorker();
   OffThreadWorker(const OffThreadWorker&) = delete;
@@ -25,15 +32,17 @@ public:
   // Runs `work` on the thread; returns its result or rethrows its exception.
   template <class F>
   auto Await(F work) -> std::invoke_result_t<F>;
+  // Runs `piece` on the thread after the pieces given before; nothing waits for it.
+  void Post(std::function<void()> piece);
 
 private:
-  void Post(std::function<void()> piece);
   void Run();
 
   std::mutex mutex_;
   std::condition_variable given_;
   std::deque<std::function<void()>> pieces_;
   bool ending_ = false;
+  Priority priority_;
   std::thread thread_;
 };
 
@@ -76,6 +85,7 @@ inline void OffThreadWorker::Post(std::function<void()> piece) {
 }
 
 inline void OffThreadWorker::Run() {
+  if (priority_ == Priority::BelowTheWindow) RunBelowTheWindow();
   std::unique_lock lock(mutex_);
   for (;;) {
     given_.wait(lock, [this] { return ending_ || !pieces_.empty(); });

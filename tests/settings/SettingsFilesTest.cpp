@@ -1,3 +1,4 @@
+#include "platform/NativePath.h"
 #include "platform/TextFile.h"
 #include "settings/PresetLoader.h"
 #include "settings/PresetRewrite.h"
@@ -214,4 +215,68 @@ TEST(SettingsFiles, FailedWriteKeepsTheOldFileAndNamesIt) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(FileBytes(file), old);
+}
+
+// A preset keeps a path as it is, or refuses it before anything is written: a name with a byte
+// that is not UTF-8 (kept by nativepath as a lone surrogate) or a control character XML cannot
+// hold would be written without it and name another file. The message names the path as it is
+// shown, U+FFFD for each such byte; the old file stays, and no new one is made.
+TEST(SettingsFiles, APresetKeepsAPathAsItIsOrRefusesIt) {
+  testsupport::TempDir tmp;
+  EnsurePresetFolder();
+  const QString latin1 = nativepath::FromNative(QByteArray("/media/card/caf\xe9"));
+  const QString shownLatin1 = QStringLiteral("/media/card/caf\uFFFD");
+  const struct {
+    const char* label;
+    QString CurrentSetting::*field;
+    QString path;
+    QString refusal;  // empty: kept as it is
+  } cases[] = {
+      {"a folder not UTF-8", &CurrentSetting::DefaultTargetFolder, latin1,
+       "the default target folder ''" + shownLatin1 + "'': " + UnkeptPathReason()},
+      {"a picture not UTF-8", &CurrentSetting::WMimgPath, latin1 + ".png",
+       "the watermark picture ''" + shownLatin1 + ".png'': " + UnkeptPathReason()},
+      {"a picture with a control character", &CurrentSetting::WMimgPath, QStringLiteral("/tmp/mark\x01.png"),
+       "the watermark picture ''/tmp/mark\x01.png'': " + UnkeptPathReason()},
+      {"a folder of any text", &CurrentSetting::DefaultTargetFolder,
+       QStringLiteral("/tmp/caf\u00e9 & <b>\t\uFFFD \U0001F600"), ""},
+      {"a picture of any text", &CurrentSetting::WMimgPath, QStringLiteral("/tmp/\u00fc\r\n\"'.png"), ""},
+  };
+  const FolderItem existing = GetFolderItem(tmp.qpath() + "/Summer.plist");
+  const QByteArray old = PlistBytes(FactoryPairs());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CurrentSetting record;
+    record.*c.field = c.path;
+    EXPECT_EQ(PresetCanKeepPath(c.path), c.refusal.isEmpty());
+    const struct {
+      const char* road;
+      FolderItem file;
+      std::function<void()> save;
+    } roads[] = {
+        {"over a preset", existing, [&] { SavePref(record, existing); }},
+        {"a new preset", PresetFile("New"), [&] { SavePresetInFolder(record, "New"); }},
+    };
+    for (const auto& road : roads) {
+      SCOPED_TRACE(road.road);
+      WriteBytes(existing, old);
+      QFile::remove(PresetFile("New").AbsolutePath());
+      if (c.refusal.isEmpty()) {
+        road.save();
+        CurrentSetting loaded;
+        ASSERT_TRUE(LoadPresetFile(road.file, loaded).ok());
+        EXPECT_EQ(loaded.*c.field, c.path);
+        continue;
+      }
+      try {
+        road.save();
+        ADD_FAILURE() << "saved";
+      } catch (const IOException& e) {
+        EXPECT_EQ(e.path(), road.file.AbsolutePath().toStdString());
+        EXPECT_EQ(QString::fromStdString(e.reason()), c.refusal);
+      }
+      EXPECT_EQ(FileBytes(existing), old);
+      EXPECT_FALSE(PresetFile("New").Exists());
+    }
+  }
 }

@@ -23,6 +23,7 @@ void PrefWinClass::CreateControls() {
 #define PELBRIX_CONTROLS "ui/prefs/PrefWinControls.def"
 #include "platform/gui/FormBind.inc"
   BindQuickDots(*this);
+  watermarkWell_ = std::make_unique<prefedit::WatermarkWell>(*WMimageMonitor);
 }
 
 void PrefWinClass::Show() {

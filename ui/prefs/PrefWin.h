@@ -10,9 +10,11 @@
 #include "platform/FolderItem.h"
 #include "platform/gui/FormBinding.h"
 #include "settings/SettingModes.h"
+#include "ui/prefs/editors/WatermarkWell.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct QuickDot;
 
@@ -78,9 +80,9 @@ public:
   // The default-folder choice as the user made it: the settings' UseTarget, or the preset's stored
   // choice that the settings turned off while the folder is gone.
   bool ChosenUseTarget() const;
-  // The watermark picture: its thumbnail, or the placeholder and a red path label for a picture that
-  // is gone or does not read as one (a folder, a file of another kind). No picture chosen: an empty
-  // label and the placeholder.
+  // The watermark picture: its thumbnail once drawn (WMimgMonitorEngine), or the placeholder and a
+  // red path label for a picture that is gone or does not read as one (a folder at once, a file of
+  // another kind once that is known). No picture chosen: an empty label and the placeholder.
   void ShowWatermarkPicture(const QString& path);
   // Shows no size mode, and the side boxes of the fixed-side and the landscape and portrait modes as
   // the form builds them (all off, every field shown); the size fields' handlers then act for no
@@ -106,9 +108,11 @@ public:
   void FormatMe(const QString& numberText);
   // Draws the crop preview of the chosen image detail into CropMonitor.
   void CropMonitorEngine();
-  // Shows a thumbnail of the picture in f in WMimageMonitor and answers true; a file that is no
-  // readable picture shows the placeholder, answers false and puts the reason into whyNot.
-  bool WMimgMonitorEngine(const FolderItem& f, QString* whyNot = nullptr);
+  // Asks for the thumbnail of the picture in f in WMimageMonitor (editors/WatermarkWell.h): the well
+  // says that it is being drawn until it arrives from a worker; drawn at once while the image
+  // watermark is on or its page shown, else when either comes. A file that gives no picture then
+  // shows the placeholder and goes to `unreadable` with the reason (a nil f at once).
+  void WMimgMonitorEngine(const FolderItem& f, const prefedit::WatermarkWell::Unreadable& unreadable);
   // The date DDMMYYYY of a day, a month and a year given as decimal texts; today's day, month or
   // year stands in for a part that is empty or out of range (day 1..31, month 1..12, year from 1500).
   static QString DateMerger(const QString& day, const QString& month, const QString& year);
@@ -116,6 +120,12 @@ public:
 protected:
   void Layout() override;
   void CreateControls() override;
+
+private:
+  // Whether the watermark thumbnail is wanted now: the image watermark is on or its page shown.
+  bool WatermarkWellSeen() const;
+
+  std::unique_ptr<prefedit::WatermarkWell> watermarkWell_;  // made with the controls
 };
 
 // The open preferences window, or a new one, built and shown.

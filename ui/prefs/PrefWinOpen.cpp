@@ -6,7 +6,6 @@
 // Every control ends as a fresh window opened with these settings shows it, whatever was shown.
 #include "ui/prefs/PrefWin.h"
 
-#include "app/BundlePictures.h"
 #include "platform/Text.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/Thread.h"
@@ -51,18 +50,17 @@ bool PrefWinClass::ChosenUseTarget() const {
 }
 
 void PrefWinClass::ShowWatermarkPicture(const QString& path) {
-  if (path.isEmpty()) {
-    WMimgPathFeld->SetText(path);
-    WMimgPathFeld->SetTextColor(kBlack);
-    WMimageMonitor->SetImage(WMNoImageLoaded());
+  const FolderItem item = GetFolderItem(path);  // nil for a path that is not absolute
+  const bool exists = !path.isEmpty() && !item.IsNil() && item.Exists();
+  WMimgPathFeld->SetText(exists || path.isEmpty() ? path : ImageMissingMessage());
+  const bool drawn = exists && !item.Directory();
+  WMimgPathFeld->SetTextColor(drawn || path.isEmpty() ? kBlack : kWarningRed);
+  if (!drawn) {
+    watermarkWell_->ShowPlaceholder();
     return;
   }
-  const FolderItem item = GetFolderItem(path);  // nil for a path that is not absolute
-  const bool exists = !item.IsNil() && item.Exists();
-  WMimgPathFeld->SetText(exists ? path : ImageMissingMessage());
-  const bool shown = exists && !item.Directory() && WMimgMonitorEngine(item);
-  WMimgPathFeld->SetTextColor(shown ? kBlack : kWarningRed);
-  if (!shown) WMimageMonitor->SetImage(WMNoImageLoaded());
+  // A file that gives no picture turns the label red once that is known.
+  WMimgMonitorEngine(item, [this](const QString&, const QString&) { WMimgPathFeld->SetTextColor(kWarningRed); });
 }
 
 void PrefWinClass::ShowCarriedSize() {

@@ -73,7 +73,10 @@ void PrefWinClass::PrefMenuTab_Close() {}
 
 void PrefWinClass::PrefMenuTab_Open() {}
 
-void PrefWinClass::PrefMenuTab_Change() { Refresh(true); }
+void PrefWinClass::PrefMenuTab_Change() {
+  if (WatermarkWellSeen()) watermarkWell_->Seen();
+  Refresh(true);
+}
 
 bool PrefWinClass::Event_KeyDown(const QString& key) {
   if (!Keyboard::CommandKey()) return false;

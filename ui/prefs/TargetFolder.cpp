@@ -3,13 +3,22 @@
 // settings at once (closing without saving reloads the preset, which undoes it).
 #include "ui/prefs/PrefWin.h"
 
+#include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
 namespace {
 
+// A folder whose name no preset can keep is refused here, where it is chosen, rather than at Save.
 void SetTargetFolder(PrefWinClass& w, const FolderItem& folder) {
+  if (!PresetCanKeepPath(folder.AbsolutePath())) {
+    const QString eol = EndOfLine();
+    MsgBox("The folder ''" + folder.AbsolutePath() + "'' cannot be the default target folder:" + eol + eol +
+           UnkeptPathReason() + eol + eol + "Please choose another folder!");
+    return;
+  }
   MainWinClass& main = MainWin();
   main.DefaultTargetFolder = folder.AbsolutePath();
   w.TargetFolderMonitorFeld->SetText(main.DefaultTargetFolder);

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "settings/PresetLoader.h"
 #include "ui/prefs/PrefWin.h"
+#include "ui/prefs/editors/WatermarkThumbnail.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +36,13 @@ struct BuildResources {
   }
   ~BuildResources() { SetApplicationResourceFolder(FolderItem()); }
 };
+
+// Waits, as the user does, until the watermark well shows what was being drawn: the thumbnail, or
+// the placeholder for a file that gives none.
+inline bool ThumbnailArrived(PrefWinClass& w, int timeoutMs = 10000) {
+  return testsupport::WaitUntil([&] { return w.WMimageMonitor->Image() != prefedit::ThumbnailBeingDrawn(); },
+                                timeoutMs);
+}
 
 // The form's kind name of a control ("RoundRectangle").
 inline const char* KindName(RectControl* c) {

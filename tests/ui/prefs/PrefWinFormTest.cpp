@@ -138,7 +138,7 @@ TEST_F(PrefWinFormTest, TheButtonAndTheMenuShowOneModalWindowThatReturnAndEscape
   EXPECT_TRUE(dialogs.Log().empty());
 }
 
-TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredEightyOneEvents) {
+TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredEightyTwoEvents) {
   BuiltPrefWin& window = Build();
   std::map<QString, int> kinds;
   int events = 0;
@@ -152,7 +152,7 @@ TEST_F(PrefWinFormTest, TwoHundredElevenControlsOfTheirKindsAndOneHundredEightyO
       {"Slider", 12}, {"PopupMenu", 8}, {"PushButton", 7}, {"Line", 6}, {"TabPanel", 2}, {"Separator", 2},
       {"Placard", 2}, {"ImageWell", 2}, {"Rectangle", 1}, {"DisclosureTriangle", 1}};
   EXPECT_EQ(kinds, expected);
-  EXPECT_EQ(events, 181);
+  EXPECT_EQ(events, 182);
   // Controls that carry values but have no handler.
   for (const char* name : {"AddFilesBox", "CheckBoxDesc", "StaticText9", "WMtxtFeld", "GroupBoxRatio4x3", "NameMonitorFeld"})
     EXPECT_EQ(BoundEvents(window.Control(name)), 0) << name;

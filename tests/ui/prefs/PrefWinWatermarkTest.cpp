@@ -242,6 +242,7 @@ TEST_F(PrefWinWatermarkTest, ChooseImageShowsTheThumbnail) {
   w.WMimgButton->Push();
   EXPECT_EQ(w.WMimgPathFeld->Text(), corner);
   EXPECT_EQ(w.WMimgPathFeld->TextColor(), kBlack);
+  ASSERT_TRUE(ThumbnailArrived(w));
   PicturePtr thumbnail = w.WMimageMonitor->Image();
   ASSERT_NE(thumbnail, nullptr);
   EXPECT_NE(thumbnail, WMNoImageLoaded());
@@ -256,6 +257,7 @@ TEST_F(PrefWinWatermarkTest, ChooseImageShowsTheThumbnail) {
 
   dialogs.ChooseFile(large);
   w.WMimgButton->Push();
+  ASSERT_TRUE(ThumbnailArrived(w));
   thumbnail = w.WMimageMonitor->Image();
   EXPECT_EQ(QSize(thumbnail->Width(), thumbnail->Height()), QSize(60, 90));
   const testsupport::Quadrants quadrants = testsupport::QuadrantsOf(thumbnail->Image());
@@ -264,6 +266,7 @@ TEST_F(PrefWinWatermarkTest, ChooseImageShowsTheThumbnail) {
 
   dialogs.ChooseFile(notes).Press("OK", "notes.png");
   w.WMimgButton->Push();
+  ASSERT_TRUE(ThumbnailArrived(w));
   EXPECT_EQ(w.WMimgPathFeld->Text(), notes);
   EXPECT_EQ(w.WMimageMonitor->Image(), WMNoImageLoaded());
   EXPECT_EQ(dialogs.Pending(), 0);
@@ -271,26 +274,34 @@ TEST_F(PrefWinWatermarkTest, ChooseImageShowsTheThumbnail) {
   EXPECT_EQ(Main().WMimgPath, notes);  // the choice is kept, as the label shows it
 }
 
-TEST_F(PrefWinWatermarkTest, TheThumbnailStepAnswersWhetherItShowedOne) {
+TEST_F(PrefWinWatermarkTest, TheThumbnailStepTellsWhyAFileGivesNone) {
   BuildResources resources;
   testsupport::TempDir dir;
   const QString picture = dir.qpath() + "/mark.png";
   const QString empty = dir.qpath() + "/empty.png";
   testsupport::WritePng(picture, testsupport::QuadrantImage(40, 30));
   testsupport::WriteBytes(empty, "");
-  PrefWinClass& w = OpenFactory();
-  QString whyNot;
-  EXPECT_TRUE(w.WMimgMonitorEngine(GetFolderItem(picture), &whyNot));
+  PrefWinClass& w = OpenWith({{"WMiStatus", "True"}});
+  QStringList told;
+  const auto tell = [&told](const QString& path, const QString& whyNot) { told << path + ": " + whyNot; };
+  w.WMimgMonitorEngine(GetFolderItem(picture), tell);
+  ASSERT_TRUE(ThumbnailArrived(w));
   EXPECT_EQ(QSize(w.WMimageMonitor->Image()->Width(), w.WMimageMonitor->Image()->Height()), QSize(40, 30));
-  EXPECT_EQ(whyNot, "");
+  EXPECT_EQ(told, QStringList());
   for (const QString& path : {empty, dir.qpath(), dir.qpath() + "/missing.png"}) {
     SCOPED_TRACE(path.toStdString());
-    whyNot.clear();
-    EXPECT_FALSE(w.WMimgMonitorEngine(GetFolderItem(path), &whyNot));
+    told.clear();
+    w.WMimgMonitorEngine(GetFolderItem(path), tell);
+    ASSERT_TRUE(ThumbnailArrived(w));
     EXPECT_EQ(w.WMimageMonitor->Image(), WMNoImageLoaded());
-    EXPECT_FALSE(whyNot.isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(path + ": ")) << told[0].toStdString();
+    EXPECT_GT(told[0].size(), path.size() + 2);
   }
-  EXPECT_FALSE(w.WMimgMonitorEngine(FolderItem()));
+  told.clear();
+  w.WMimgMonitorEngine(FolderItem(), tell);
+  EXPECT_EQ(w.WMimageMonitor->Image(), WMNoImageLoaded());
+  EXPECT_EQ(told, QStringList(": no file"));
 }
 
 TEST_F(PrefWinWatermarkTest, PicturesOfBothPagesOnAndOff) {

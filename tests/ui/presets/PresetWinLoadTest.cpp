@@ -88,6 +88,7 @@ TEST_F(PresetWinLoadTest, ALoadShowsWhatOpeningTheWindowWithThatPresetShows) {
                                                    {"beyond the controls", BeyondTheControls()}};
   for (const auto& [loadedLabel, loaded] : presets) {
     OpenWith(loaded);
+    ASSERT_TRUE(prefwintest::ThumbnailArrived(*OpenPrefs()));
     const auto opened = ControlStates(*OpenPrefs());
     const CurrentSetting openedSettings = Main().Settings();
     const QString carried = OpenPrefs()->TempFotoBreite + "x" + OpenPrefs()->TempFotoHoehe + " " +
@@ -97,6 +98,7 @@ TEST_F(PresetWinLoadTest, ALoadShowsWhatOpeningTheWindowWithThatPresetShows) {
       if (&shown == &loaded) continue;
       SCOPED_TRACE(std::string(loadedLabel) + " loaded over " + shownLabel);
       PrefWinClass& w = Load(loaded, shown);
+      ASSERT_TRUE(prefwintest::ThumbnailArrived(w));
       EXPECT_EQ(Differences(opened, ControlStates(w)).join("\n").toStdString(), "");
       EXPECT_EQ(Main().Settings(), openedSettings);
       EXPECT_EQ(w.TempFotoBreite + "x" + w.TempFotoHoehe + " " + w.TempValueFormat, carried);
@@ -189,6 +191,7 @@ TEST_F(PresetWinLoadTest, TheWatermarkPictureItsLabelAndTheFolderLabel) {
     for (const auto& before : cases) {
       SCOPED_TRACE(std::string(c.label) + " after " + before.label);
       PrefWinClass& w = Load({{"WMiPath", c.path}, {"WMiStatus", "True"}}, {{"WMiPath", before.path}});
+      ASSERT_TRUE(prefwintest::ThumbnailArrived(w));
       EXPECT_EQ(w.WMimgPathFeld->Text(), c.shown);
       EXPECT_EQ(w.WMimgPathFeld->TextColor(), c.colour);
       EXPECT_EQ(w.WMimageMonitor->Image() == WMNoImageLoaded(), c.placeholder);

@@ -3,13 +3,12 @@
 // previews. Only the colour button writes the settings record; Save reads the rest from the controls.
 #include "ui/prefs/PrefWin.h"
 
-#include "app/BundlePictures.h"
 #include "engine/WatermarkPlacement.h"
 #include "platform/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
-#include "ui/prefs/editors/WatermarkThumbnail.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
 #include <vector>
@@ -102,7 +101,10 @@ QString UnreadablePictureMessage(const QString& path, const QString& reason) {
 
 void PrefWinClass::WMtxtBox_Action() { EnableBySwitch(*this, TextPage(*this)); }
 void PrefWinClass::WMtxtOpaBox_Action() { EnableOpacity(TextPage(*this)); }
-void PrefWinClass::WMimgBox_Action() { EnableBySwitch(*this, ImagePage(*this)); }
+void PrefWinClass::WMimgBox_Action() {
+  EnableBySwitch(*this, ImagePage(*this));
+  if (WatermarkWellSeen()) watermarkWell_->Seen();
+}
 void PrefWinClass::WMimgOpaBox_Action() { EnableOpacity(ImagePage(*this)); }
 
 void PrefWinClass::WMtxtFontMenu_Change() {
@@ -141,22 +143,37 @@ void PrefWinClass::WMtxtYSlider_ValueChanged() { ShowY(*this, *WMtxtYSlider, *WM
 void PrefWinClass::WMimgXSlider_ValueChanged() { ShowX(*this, *WMimgXSlider, *WMimgXFeld, *WMimgMusterLine); }
 void PrefWinClass::WMimgYSlider_ValueChanged() { ShowY(*this, *WMimgYSlider, *WMimgYFeld, *WMimgMusterLine); }
 
-// The path label takes the chosen path, in black, before the thumbnail is tried, so Save keeps
-// the choice even when the picture does not read.
+// The path label takes the chosen path, in black, before the thumbnail is drawn, so Save keeps
+// the choice even when the picture does not read; that it does not is told once it is drawn. A
+// name no preset can keep is refused at once, and the label keeps the picture it had.
 void PrefWinClass::WMimgButton_Action() {
   const QString path = GetOpenFolderItem(QStringLiteral("image/jpeg;image/tiff;image/png;image/psd"));
   if (path.isEmpty()) return;
+  if (!PresetCanKeepPath(path)) {
+    MsgBox(UnreadablePictureMessage(path, UnkeptPathReason()));
+    return;
+  }
   WMimgPathFeld->SetTextColor(prefform::kBlack);
   WMimgPathFeld->SetText(path);
-  QString whyNot;
-  if (!WMimgMonitorEngine(GetFolderItem(path), &whyNot)) MsgBox(UnreadablePictureMessage(path, whyNot));
+  WMimgMonitorEngine(GetFolderItem(path), [](const QString& file, const QString& whyNot) {
+    MsgBox(UnreadablePictureMessage(file, whyNot));
+  });
 }
 
-bool PrefWinClass::WMimgMonitorEngine(const FolderItem& f, QString* whyNot) {
-  const prefedit::WatermarkThumbnail thumbnail =
-      f.IsNil() ? prefedit::WatermarkThumbnail{nullptr, QStringLiteral("no file")}
-                : prefedit::MakeWatermarkThumbnail(f.AbsolutePath());
-  WMimageMonitor->SetImage(thumbnail.picture ? thumbnail.picture : WMNoImageLoaded());
-  if (!thumbnail.picture && whyNot) *whyNot = thumbnail.reason;
-  return thumbnail.picture != nullptr;
+void PrefWinClass::WMimgMonitorEngine(const FolderItem& f, const prefedit::WatermarkWell::Unreadable& unreadable) {
+  if (f.IsNil()) {
+    watermarkWell_->ShowPlaceholder();
+    if (unreadable) unreadable(QString(), QStringLiteral("no file"));
+    return;
+  }
+  watermarkWell_->Show(f.AbsolutePath(), WatermarkWellSeen(), unreadable);
+}
+
+void PrefWinClass::WMMenuTab_Change() {
+  if (WatermarkWellSeen()) watermarkWell_->Seen();
+}
+
+bool PrefWinClass::WatermarkWellSeen() const {
+  return WMimgBox->Value() ||
+         (PrefMenuTab->Value() == prefform::kWatermarkPage && WMMenuTab->Value() == prefform::kImageWatermarkPage);
 }

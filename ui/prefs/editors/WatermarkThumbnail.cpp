@@ -28,4 +28,22 @@ WatermarkThumbnail MakeWatermarkThumbnail(const QString& path) {
   return {thumbnail, QString()};
 }
 
+PicturePtr ThumbnailBeingDrawn() {
+  static const PicturePtr shown = [] {
+    constexpr int kSide = 100;
+    const QString word = QStringLiteral("Loading…");
+    PicturePtr picture = NewPicture(kSide, kSide, 32);
+    if (!picture) return picture;
+    Graphics& g = picture->Graphics();
+    g.ForeColor = RGB(238, 238, 238);
+    g.FillRect(0, 0, kSide, kSide);
+    g.ForeColor = RGB(120, 120, 120);
+    g.TextSize = 12;
+    g.Bold = true;
+    g.DrawString(word, (kSide - g.StringWidth(word)) / 2, (kSide + g.TextAscent()) / 2);
+    return picture;
+  }();
+  return shown;
+}
+
 }  // namespace prefedit

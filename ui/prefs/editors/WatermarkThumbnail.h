@@ -17,4 +17,8 @@ struct WatermarkThumbnail {
 // the limit of a picture read whole (Picture::kMaxBytes / 4 pixels) is too large.
 WatermarkThumbnail MakeWatermarkThumbnail(const QString& path);
 
+// What the well shows while a thumbnail is being drawn: "Loading…" on a light grey ground, as large
+// as the placeholder (100 x 100). Made at the first call and kept; window thread only.
+PicturePtr ThumbnailBeingDrawn();
+
 }  // namespace prefedit
