@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
+#include <utility>
 
 // The list's own view: taking the focus chooses no row, and the rows below the last one are
 // painted by the list's paint handler as well.
@@ -99,6 +101,7 @@ ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(n
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the scroll position counts rows
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tree_->setHeaderHidden(true);
@@ -111,6 +114,10 @@ ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(n
     if (tree_->selectedItems().isEmpty())
       tree_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (Change) DeliverUserEvent([this] { Change(); });
+  });
+  QObject::connect(tree_->verticalScrollBar(), &QScrollBar::rangeChanged, [this](int, int last) {
+    if (wantedScroll_ < 0) return;
+    tree_->verticalScrollBar()->setValue(std::min(std::exchange(wantedScroll_, -1), last));
   });
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, [this] {
     if (DoubleClick) DeliverUserEvent([this] { DoubleClick(); });
@@ -202,6 +209,9 @@ void ListBox::DeleteAllRows() {
     tree_->clear();
   }
   lastIndex_ = -1;
+  // The view takes in the empty list at its next layout; until then its range is the old one.
+  wantedScroll_ = -1;
+  tree_->verticalScrollBar()->setRange(0, 0);
   if (hadSelection && Change) Change();
 }
 
@@ -264,9 +274,17 @@ void ListBox::SetRowTag(int row, const QVariant& tag) {
   tree_->topLevelItem(row)->setData(0, Qt::UserRole, tag);
 }
 
-int ListBox::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }
+int ListBox::ScrollPosition() const { return wantedScroll_ >= 0 ? wantedScroll_ : tree_->verticalScrollBar()->value(); }
 
-void ListBox::SetScrollPosition(int row) { tree_->verticalScrollBar()->setValue(row < 0 ? 0 : row); }
+// The view lays out the rows added since the last turn of the event loop only at the next one, so
+// its scroll range lags behind them: a position beyond the range is taken, as far as it goes, once
+// the range next changes (a row added and scrolled to at once shows whole).
+void ListBox::SetScrollPosition(int row) {
+  QScrollBar* bar = tree_->verticalScrollBar();
+  row = std::max(row, 0);
+  bar->setValue(row);
+  wantedScroll_ = row > bar->maximum() ? row : -1;
+}
 
 int ListBox::RowHeight() const {
   if (ListCount() > 0) return tree_->visualItemRect(tree_->topLevelItem(ListCount() - 1)).height();
