@@ -31,6 +31,7 @@ void MainWinClass::StartJob() {
   if (GetFolderItem(DefaultTargetFolder).IsNil() ? !DefaultTargetFolder.isEmpty()
                                                  : !UseTarget && NamesMissingItem(DefaultTargetFolder)) {
     UseTarget = false;
+    DialogOwner owner(this);  // whichever window is in front when the start timer fires
     MsgBox(QStringLiteral("The Default Folder does not exist."));
   }
   try {

@@ -121,19 +121,35 @@ TEST(WindowParent, FocusGivenWhileAWindowClosesComesAfterIt) {
   EXPECT_EQ(QApplication::activeWindow(), wanted->TopLevel());
 }
 
-// A message box is made with the window it is about: the active one, else ours in front (a job's
-// question while another program is active).
-TEST(WindowParent, AMessageBoxBelongsToTheActiveWindowElseToOursInFront) {
+// A message box is made with the window it is about: the one named for it, else the active one,
+// else ours in front (a job's question while another program is active); a drawer counts as the
+// window it is part of, in front or the newest.
+TEST(WindowParent, AMessageBoxBelongsToTheWindowItIsAboutNeverToADrawer) {
   auto back = Open(std::vector<FormRow>{}, true);
   auto front = Open<Small>();
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*front, 1);
   Settle();
-  for (const bool active : {true, false}) {
-    if (active)
-      back->SetFocus();
+  struct Case {
+    const char* what;
+    Window* active;  // nullptr: none of ours (another program is)
+    Window* owner;   // named for the dialog, or nullptr
+    const Window* parent;
+  };
+  const Case cases[] = {
+      {"the active window", &*back, nullptr, &*back},
+      {"none active: ours in front, a drawer standing for its window", nullptr, nullptr, &*front},
+      {"a drawer active: its window", &*drawer, nullptr, &*front},
+      {"an owner named: it, whichever is active", &*drawer, &*back, &*back},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.active)
+      c.active->SetFocus();
     else
       QApplication::setActiveWindow(nullptr);
     Settle();
-    ASSERT_EQ(QApplication::activeWindow(), active ? back->TopLevel() : nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), c.active ? c.active->TopLevel() : nullptr);
     QWindow* parent = nullptr;
     QTimer::singleShot(0, [&] {
       QWidget* box = QApplication::activeModalWidget();
@@ -144,7 +160,8 @@ TEST(WindowParent, AMessageBoxBelongsToTheActiveWindowElseToOursInFront) {
     MessageRequest request;
     request.message = "Which window?";
     request.buttons = {"OK"};
+    DialogOwner owner(c.owner);
     QtDialogs().ShowMessage(request);
-    EXPECT_EQ(parent, Handle(active ? *back : *front)) << (active ? "active" : "none active");
+    EXPECT_EQ(parent, Handle(*c.parent));
   }
 }
