@@ -8,6 +8,7 @@
 #include "platform/gui/Window.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -30,6 +31,19 @@ protected:
     // The view would make its first row the current one (framed): the arrow keys would then move
     // on from a row that is not selected.
     if (!hadCurrent) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+  // A typed character goes on to the window's keys (Esc and "." ask a job to stop) instead of
+  // searching the rows; the list keeps the arrows, Home, End, the page keys and the space bar.
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text[0].isPrint() && text[0] != u' ' &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed) {
+      event->ignore();
+      return;
+    }
+    QTreeWidget::keyPressEvent(event);
   }
 
   void paintEvent(QPaintEvent* event) override {

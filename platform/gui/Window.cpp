@@ -410,5 +410,6 @@ void Window::KeyPressed(const QString& key, int qtKey) {
     cancelButton_->Push();
     return;
   }
-  Event_KeyDown(key);
+  Window* window = this;
+  while (!window->Event_KeyDown(key) && window->IsDrawer() && !window->closing_) window = window->parent_;
 }

@@ -128,8 +128,9 @@ public:
   // for a whole chain of transients at once: hiding and showing it here as well would map it while
   // the parent is still minimised, and the manager would minimise the chain again (openbox).
   // A drawer is part of its window: it is no entry of its own in the task bar or the window
-  // switcher, the desktop shows it under its window's title (Title() stays its own), and a dialog
-  // asked for while it is in front belongs to its window (Frontmost).
+  // switcher, the desktop shows it under its window's title (Title() stays its own), the keys its
+  // own KeyDown leaves go to its window's KeyDown, and a dialog asked for while it is in front
+  // belongs to its window (Frontmost).
   void ShowWithin(Window& parent, int facing = 1);
   // The drawer again, docked where it stands; it does not block (a sheet on the Mac).
   void ShowModalWithin(Window& parent);

@@ -54,9 +54,7 @@ void MainWinClass::Timer1_Action() {
   if (App().DragDropAppQuit() != 0) ResizeButton->Push();
 }
 
-bool MainWinClass::Event_KeyDown(const QString& key) { return JobKeyCommand(key); }
-
-bool MainWinClass::JobKeyCommand(const QString& key) {
+bool MainWinClass::Event_KeyDown(const QString& key) {
   if (Keyboard::CommandKey()) {
     if (key.compare(u"r", Qt::CaseInsensitive) == 0) ResizeButton->Push();
     if (key.compare(u"w", Qt::CaseInsensitive) == 0) Close();

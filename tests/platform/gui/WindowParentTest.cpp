@@ -5,6 +5,7 @@
 #include "platform/gui/QtDialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -164,4 +165,28 @@ TEST(WindowParent, AMessageBoxBelongsToTheWindowItIsAboutNeverToADrawer) {
     QtDialogs().ShowMessage(request);
     EXPECT_EQ(parent, Handle(*c.parent));
   }
+}
+
+// A drawer is part of its window: the keys its own handler leaves go to its window's, and the
+// desktop shows it under its window's title, while it keeps its own.
+TEST(WindowParent, ADrawerHandsTheKeysItLeavesToItsWindow) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*parent, 1);
+  QStringList heard;
+  parent->onKey = [&](const QString& key) {
+    heard << "window " + key;
+    return false;
+  };
+  drawer->onKey = [&](const QString& key) {
+    heard << "drawer " + key;
+    return key == "d";  // the one key the drawer handles itself
+  };
+  for (const QString key : {"d", "w"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key[0].unicode() - 'a'), Qt::NoModifier, key);
+    QApplication::sendEvent(drawer->TopLevel(), &press);
+  }
+  EXPECT_EQ(heard, (QStringList{"drawer d", "drawer w", "window w"}));
+  EXPECT_EQ(drawer->Title(), "Small");
+  EXPECT_EQ(drawer->TopLevel()->windowTitle(), parent->Title());
 }

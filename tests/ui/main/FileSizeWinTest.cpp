@@ -304,19 +304,10 @@ TEST_F(FileSizeWinTest, TheListStaysDockedAndTheMainWindowKeepsTheFocus) {
   EXPECT_TRUE(FileSizeWin().TopLevel()->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
-TEST_F(FileSizeWinTest, KeysGoToTheMainWindowsCommandsAndTheListClosesWithTheMainWindow) {
+// (Its keys are the main window's: tests/ui/WindowKeysTest.cpp.)
+TEST_F(FileSizeWinTest, TheListClosesWithTheMainWindow) {
   AddJobRows();
   main->FileSizeOpener->SetValue(true);
-  // Esc and "." are the main window's stop keys: each asks the job to stop.
-  for (const auto& [key, text] : std::vector<std::pair<int, QString>>{{Qt::Key_Escape, QString(QChar(27))},
-                                                                       {Qt::Key_Period, "."}}) {
-    main->ResizeButtonThread.StopResizing = false;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(FileSizeWin().TopLevel(), &press);
-    EXPECT_TRUE(main->ResizeButtonThread.StopResizing) << text.toStdString();
-  }
-  EXPECT_FALSE(FileSizeWin().Event_KeyDown("r"));
-
   main->Close();
   EXPECT_EQ(WindowInstance<FileSizeWinClass>::Existing(), nullptr);
 }
