@@ -2,6 +2,7 @@
 
 #include "platform/gui/ControlEvents.h"
 #include "platform/gui/Fonts.h"
+#include "platform/gui/RepaintPace.h"
 #include "platform/gui/Window.h"
 
 #include <QWidget>
@@ -97,7 +98,7 @@ void RectControl::Refresh() {
 }
 
 void RectControl::RefreshNow() {
-  if (widget_ && widget_->isVisible()) widget_->repaint();
+  if (widget_) RepaintPace::PaintNow(*widget_);
 }
 
 void RectControl::AcceptFileDrop(const QString& type) {

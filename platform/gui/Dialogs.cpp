@@ -13,6 +13,8 @@ Dialogs* Dialogs::Install(Dialogs* dialogs) { return DialogsInUse::Install(dialo
 
 namespace {
 
+Window* currentOwner = nullptr;
+
 // A message names files by paths that may hold bytes that are not UTF-8: it shows them as text.
 void SetTexts(MessageRequest& request, const QString& title, const QString& message, const QString& explanation) {
   request.title = nativepath::Shown(title);
@@ -21,6 +23,12 @@ void SetTexts(MessageRequest& request, const QString& title, const QString& mess
 }
 
 }  // namespace
+
+DialogOwner::DialogOwner(Window* owner) : previous_(currentOwner) { currentOwner = owner; }
+
+DialogOwner::~DialogOwner() { currentOwner = previous_; }
+
+Window* DialogOwner::Current() { return currentOwner; }
 
 MessageRequest MsgBoxRequest(const QString& text, int code, const QString& title) {
   using namespace msgbox;

@@ -27,6 +27,24 @@ struct FolderRequest {
   QString actionCaption;
 };
 
+class Window;
+
+// While one lives, the dialogs shown belong to `owner`, whichever window has the focus (a job's
+// questions are its window's, also while a drawer or another window is in front); the innermost
+// counts. Without one, a dialog belongs to the window in front (Window::Frontmost).
+class DialogOwner {
+public:
+  explicit DialogOwner(Window* owner);
+  ~DialogOwner();
+  DialogOwner(const DialogOwner&) = delete;
+  DialogOwner& operator=(const DialogOwner&) = delete;
+  // The owner of the innermost one, or nullptr.
+  static Window* Current();
+
+private:
+  Window* previous_;
+};
+
 class Dialogs {
 public:
   virtual ~Dialogs() = default;

@@ -8,12 +8,15 @@
 #include "platform/gui/Window.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
+#include <utility>
 
 // The list's own view: taking the focus chooses no row, and the rows below the last one are
 // painted by the list's paint handler as well.
@@ -28,6 +31,19 @@ protected:
     // The view would make its first row the current one (framed): the arrow keys would then move
     // on from a row that is not selected.
     if (!hadCurrent) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+  // A typed character goes on to the window's keys (Esc and "." ask a job to stop) instead of
+  // searching the rows; the list keeps the arrows, Home, End, the page keys and the space bar.
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text[0].isPrint() && text[0] != u' ' &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed) {
+      event->ignore();
+      return;
+    }
+    QTreeWidget::keyPressEvent(event);
   }
 
   void paintEvent(QPaintEvent* event) override {
@@ -99,6 +115,7 @@ ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(n
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);  // the scroll position counts rows
   tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tree_->setHeaderHidden(true);
@@ -111,6 +128,10 @@ ListBox::ListBox(Window& window, QString name) : RectControl(window, std::move(n
     if (tree_->selectedItems().isEmpty())
       tree_->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     if (Change) DeliverUserEvent([this] { Change(); });
+  });
+  QObject::connect(tree_->verticalScrollBar(), &QScrollBar::rangeChanged, [this](int, int last) {
+    if (wantedScroll_ < 0) return;
+    tree_->verticalScrollBar()->setValue(std::min(std::exchange(wantedScroll_, -1), last));
   });
   QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, [this] {
     if (DoubleClick) DeliverUserEvent([this] { DoubleClick(); });
@@ -202,6 +223,9 @@ void ListBox::DeleteAllRows() {
     tree_->clear();
   }
   lastIndex_ = -1;
+  // The view takes in the empty list at its next layout; until then its range is the old one.
+  wantedScroll_ = -1;
+  tree_->verticalScrollBar()->setRange(0, 0);
   if (hadSelection && Change) Change();
 }
 
@@ -264,9 +288,17 @@ void ListBox::SetRowTag(int row, const QVariant& tag) {
   tree_->topLevelItem(row)->setData(0, Qt::UserRole, tag);
 }
 
-int ListBox::ScrollPosition() const { return tree_->verticalScrollBar()->value(); }
+int ListBox::ScrollPosition() const { return wantedScroll_ >= 0 ? wantedScroll_ : tree_->verticalScrollBar()->value(); }
 
-void ListBox::SetScrollPosition(int row) { tree_->verticalScrollBar()->setValue(row < 0 ? 0 : row); }
+// The view lays out the rows added since the last turn of the event loop only at the next one, so
+// its scroll range lags behind them: a position beyond the range is taken, as far as it goes, once
+// the range next changes (a row added and scrolled to at once shows whole).
+void ListBox::SetScrollPosition(int row) {
+  QScrollBar* bar = tree_->verticalScrollBar();
+  row = std::max(row, 0);
+  bar->setValue(row);
+  wantedScroll_ = row > bar->maximum() ? row : -1;
+}
 
 int ListBox::RowHeight() const {
   if (ListCount() > 0) return tree_->visualItemRect(tree_->topLevelItem(ListCount() - 1)).height();

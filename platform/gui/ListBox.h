@@ -44,7 +44,7 @@ public:
   void SetCellAlignment(int row, int column, int alignment);
   QVariant RowTag(int row) const;
   void SetRowTag(int row, const QVariant& tag);
-  // The first row shown at the top.
+  // The first row shown at the top (set beyond the rows laid out so far: the row it will be).
   int ScrollPosition() const;
   void SetScrollPosition(int row);
 
@@ -77,4 +77,6 @@ private:
   QTreeWidget* tree_;
   QString columnWidths_;
   int lastIndex_ = -1;
+  // A scroll position set beyond the view's range, until the range changes (-1: none).
+  int wantedScroll_ = -1;
 };

@@ -13,10 +13,16 @@
 
 namespace {
 
-// The window a dialog belongs to, so that the window manager keeps it above that window: the
-// active one, else ours in front (a job's question while another program is active).
+// The window a dialog belongs to, so that the window manager keeps it above that window and
+// minimises and restores it with it: the one named for it; else a Qt dialog that is active (a
+// question over a question); else ours in front, a drawer counting as its window (a dialog of a
+// drawer would stay minimised when its window comes back: the window hides and shows its drawer
+// itself).
 QWidget* DialogParent() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (const Window* owner = DialogOwner::Current(); owner && owner->TopLevel() && !owner->IsClosed())
+    return owner->TopLevel();
+  QWidget* active = QApplication::activeWindow();
+  if (active && !Window::Of(active)) return active;
   const Window* front = Window::Frontmost();
   return front ? front->TopLevel() : nullptr;
 }

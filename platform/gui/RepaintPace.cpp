@@ -15,10 +15,18 @@ RepaintPace::RepaintPace(QWidget* window) : QObject(window), window_(window) {
 
 bool RepaintPace::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::UpdateRequest) return false;
-  if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kFrameMs) {
+  if (paintingNow_ > 0 || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kFrameMs) {
     sinceRepaint_.restart();
     return false;
   }
   if (!frameEnd_.isActive()) frameEnd_.start(int(kFrameMs - sinceRepaint_.elapsed()));
   return true;
+}
+
+void RepaintPace::PaintNow(QWidget& widget) {
+  if (!widget.isVisible()) return;
+  // QWidget::repaint sends the window its update request at once; that one passes.
+  ++paintingNow_;
+  widget.repaint();
+  --paintingNow_;
 }

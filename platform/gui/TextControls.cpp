@@ -2,6 +2,8 @@
 
 #include "platform/NativePath.h"
 #include "platform/Text.h"
+#include "platform/gui/Boundary.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ShownText.h"
 
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -64,6 +68,38 @@ private:
   QRegularExpressionValidator* mask_ = nullptr;
 };
 
+// The user's edits of a cut text pass where they can be made on the whole text; the field's own
+// rules (`inner`, may be null) come first.
+class CutTextGuard : public QValidator {
+public:
+  CutTextGuard(QValidator* inner, std::function<const CutText*()> cut, std::function<bool()> byCode,
+               std::function<void()> refused, QObject* parent)
+      : QValidator(parent), inner_(inner), cut_(std::move(cut)), byCode_(std::move(byCode)),
+        refused_(std::move(refused)) {
+    if (inner_) inner_->setParent(this);
+  }
+
+  State validate(QString& input, int& position) const override {
+    if (byCode_()) return Acceptable;
+    const State state = inner_ ? inner_->validate(input, position) : Acceptable;
+    const CutText* cut = cut_();
+    if (state == Invalid || !cut || cut->Takes(input, position)) return state;
+    refused_();
+    return Invalid;
+  }
+
+private:
+  QValidator* inner_;
+  std::function<const CutText*()> cut_;
+  std::function<bool()> byCode_;
+  std::function<void()> refused_;
+};
+
+// Told when an edit would take the part of a text that is not shown.
+const char* const kCutEditRefused =
+    "This text is too long to be shown whole: the \u2026 stands for the part not shown, which cannot be "
+    "changed here. Select all to replace the whole text.";
+
 // The pattern of a "#" mask: each "#" one optional digit, any other character itself.
 QString MaskPattern(const QString& mask) {
   QString pattern;
@@ -112,6 +148,7 @@ TextField::TextField(Window& window, QString name) : RectControl(window, std::mo
   edit_ = new QLineEdit();
   Attach(edit_);
   QObject::connect(edit_, &QLineEdit::textChanged, [this] {
+    if (cut_ && !IsProgrammatic()) cut_->Edit(edit_->text(), edit_->cursorPosition());
     if (TextChange) DeliverUserEvent([this] { TextChange(); });
   });
   QObject::connect(edit_, &QLineEdit::cursorPositionChanged, [this] {
@@ -122,21 +159,19 @@ TextField::TextField(Window& window, QString name) : RectControl(window, std::mo
   });
 }
 
-QString TextField::Text() const {
-  // A text cut to be shown is still the text set, until the user changes what the field shows.
-  if (!uncut_.isNull() && edit_->text() == cutShown_) return uncut_;
-  return edit_->text();
-}
+TextField::~TextField() = default;
+
+QString TextField::Text() const { return cut_ ? cut_->Whole() : edit_->text(); }
 
 void TextField::SetText(const QString& text) {
   const int oldStart = SelStart();
   const int oldLength = SelLength();
-  const bool whole = IsShownWhole(text);
-  uncut_ = whole ? QString() : text;
-  cutShown_ = whole ? QString() : ShownText(text);
+  const bool wasCut = bool(cut_);
+  cut_ = IsShownWhole(text) ? nullptr : std::make_unique<CutText>(text);
+  if (bool(cut_) != wasCut) InstallValidator();
   {
     ProgrammaticChange change(*this);
-    edit_->setText(whole ? text : cutShown_);
+    edit_->setText(cut_ ? cut_->Shown() : text);
   }
   if (TextChange) TextChange();
   if (SelChange && (SelStart() != oldStart || SelLength() != oldLength)) SelChange();
@@ -166,14 +201,27 @@ void TextField::SetRefusedCharacters(const QString& characters) {
 void TextField::InstallValidator() {
   const QValidator* old = edit_->validator();
   const QString pattern = mask_.isEmpty() ? QString() : MaskPattern(mask_);
+  QValidator* rules = nullptr;
   if (!refused_.isEmpty() || limit_ > 0)
-    edit_->setValidator(
-        new RefusingValidator(refused_, pattern, limit_, [this] { return IsProgrammatic(); }, edit_));
+    rules = new RefusingValidator(refused_, pattern, limit_, [this] { return IsProgrammatic(); }, edit_);
   else if (!pattern.isEmpty())
-    edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit_));
-  else
-    edit_->setValidator(nullptr);
+    rules = new QRegularExpressionValidator(QRegularExpression(pattern), edit_);
+  if (cut_)
+    rules = new CutTextGuard(
+        rules, [this] { return cut_.get(); }, [this] { return IsProgrammatic(); },
+        [this] { TellEditRefused(); }, edit_);
+  edit_->setValidator(rules);
   delete old;
+}
+
+// Once the key is done with (a box shown from within the field's own handling of the key would run
+// an event loop in the middle of it); one for a key held down.
+void TextField::TellEditRefused() {
+  if (std::exchange(tellingRefusal_, true)) return;
+  QTimer::singleShot(0, edit_, [this] {
+    tellingRefusal_ = false;
+    DeliverEvent([] { MsgBox(QString::fromUtf8(kCutEditRefused), msgbox::NoteIcon); });
+  });
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // Label (static text) and TextField (one line of editable text).
 #include "platform/gui/Control.h"
 
+#include <memory>
+
+class CutText;
 class QLabel;
 class QLineEdit;
 
@@ -27,9 +30,13 @@ private:
 // Setting Text from code runs TextChange before it returns, also when the text stays the same,
 // and SelChange when the insertion point moved. The key filter is KeyDown (true drops the key);
 // refused characters and the mask hold for typed and pasted text alike, while code may set any text.
+// A text set too long to be shown whole is shown cut (ShownText.h) and edited whole: what the user
+// types into what is shown goes into the whole text, an edit that would take a "…" is refused and
+// told in a message box, and Text() is always the whole text.
 class TextField : public RectControl {
 public:
   TextField(Window& window, QString name);
+  ~TextField() override;
   QString Text() const;
   void SetText(const QString& text);
   void SetAlignment(TextAlign align);
@@ -63,11 +70,12 @@ protected:
 
 private:
   void InstallValidator();
+  void TellEditRefused();
 
   QLineEdit* edit_;
-  // A text set too long to be shown whole, and the part shown of it (null while none).
-  QString uncut_;
-  QString cutShown_;
+  // A text set too long to be shown whole, as the user edits it (none while the text is shown whole).
+  std::unique_ptr<CutText> cut_;
+  bool tellingRefusal_ = false;
   QString mask_;
   QString refused_;
   int limit_ = 0;

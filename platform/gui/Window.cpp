@@ -12,6 +12,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/NestedLoop.h"
 #include "platform/gui/RepaintPace.h"
+#include "platform/gui/TaskbarHint.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -74,10 +75,15 @@ void Window::SetLook(const WindowLook& look) {
   SetVisible(look.visible);
 }
 
-QString Window::Title() const { return widget_ ? widget_->windowTitle() : QString(); }
+QString Window::Title() const { return title_; }
 
 void Window::SetTitle(const QString& title) {
-  if (widget_) widget_->setWindowTitle(title);
+  title_ = title;
+  ApplyTitle();
+}
+
+void Window::ApplyTitle() {
+  if (widget_) widget_->setWindowTitle(IsDrawer() ? WholeWindow().title_ : title_);
 }
 
 void Window::SetFrame(int frameKind) {
@@ -126,7 +132,8 @@ void Window::ApplyFlags() {
   widget_->setAttribute(Qt::WA_ShowWithoutActivating, IsDrawer());
   const bool modal = frame_ == MovableModalFrame || frame_ == ModalDialogFrame || applicationModal_;
   widget_->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-  if (shown) widget_->show();
+  ApplyTitle();
+  if (shown) ShowWidget();
 }
 
 void Window::SetApplicationModal(bool on) {
@@ -223,7 +230,7 @@ void Window::Show() {
     visibleWhenBuilt_ = true;
     return;
   }
-  widget_->show();
+  ShowWidget();
   widget_->raise();
   if (IsDrawer())
     KeepModalWindowsInFront();
@@ -231,13 +238,23 @@ void Window::Show() {
     widget_->activateWindow();
 }
 
+void Window::ShowWidget() {
+  if (IsDrawer() && !widget_->isVisible()) KeepOffTaskbar(*widget_);
+  widget_->show();
+}
+
 // A drawer shown while a modal window is open (its parent restored under a dialog) must not cover
-// the window that holds the input.
+// the window that holds the input; and a modal window minimised with the window it belongs to
+// comes back with it, or the application would take no input while it stays out of sight.
 void Window::KeepModalWindowsInFront() {
+  const auto bringBack = [](QWidget& modal) {
+    if (modal.isMinimized()) modal.showNormal();
+    modal.raise();
+  };
   for (Window* window : openWindows)
     if (window != this && window->widget_ && window->widget_->isVisible() && window->widget_->isModal())
-      window->widget_->raise();
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget_) modal->raise();
+      bringBack(*window->widget_);
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != widget_) bringBack(*modal);
 }
 
 void Window::Hide() {
@@ -362,13 +379,24 @@ QWidget* Window::Content() const { return content_; }
 std::vector<Window*> Window::OpenWindows() { return openWindows; }
 
 Window* Window::Frontmost() {
-  QWidget* active = QApplication::activeWindow();
-  for (Window* window : openWindows)
-    if (window->widget_ == active) return window;
+  if (Window* active = Of(QApplication::activeWindow())) return &active->WholeWindow();
   // No window has the focus (the application is in the background): the newest visible one.
   for (auto it = openWindows.rbegin(); it != openWindows.rend(); ++it)
-    if ((*it)->Visible()) return *it;
+    if ((*it)->Visible()) return &(*it)->WholeWindow();
   return nullptr;
+}
+
+Window* Window::Of(const QWidget* topLevel) {
+  if (!topLevel) return nullptr;
+  for (Window* window : openWindows)
+    if (window->widget_ == topLevel) return window;
+  return nullptr;
+}
+
+Window& Window::WholeWindow() {
+  Window* window = this;
+  while (window->IsDrawer()) window = window->parent_;
+  return *window;
 }
 
 void Window::KeyPressed(const QString& key, int qtKey) {
@@ -382,5 +410,6 @@ void Window::KeyPressed(const QString& key, int qtKey) {
     cancelButton_->Push();
     return;
   }
-  Event_KeyDown(key);
+  Window* window = this;
+  while (!window->Event_KeyDown(key) && window->IsDrawer() && !window->closing_) window = window->parent_;
 }

@@ -127,6 +127,10 @@ public:
   // parent's transient it is minimised and restored with it by the window manager, which does so
   // for a whole chain of transients at once: hiding and showing it here as well would map it while
   // the parent is still minimised, and the manager would minimise the chain again (openbox).
+  // A drawer is part of its window: it is no entry of its own in the task bar or the window
+  // switcher, the desktop shows it under its window's title (Title() stays its own), the keys its
+  // own KeyDown leaves go to its window's KeyDown, and a dialog asked for while it is in front
+  // belongs to its window (Frontmost).
   void ShowWithin(Window& parent, int facing = 1);
   // The drawer again, docked where it stands; it does not block (a sheet on the Mac).
   void ShowModalWithin(Window& parent);
@@ -177,8 +181,11 @@ public:
 
   // The windows built and not closed, in the order they were built.
   static std::vector<Window*> OpenWindows();
-  // The window under keyboard focus, or the newest visible one when none of ours has it.
+  // The window under keyboard focus, or the newest visible one when none of ours has it; a drawer
+  // counts as the window it is part of.
   static Window* Frontmost();
+  // The open window whose top-level widget that is, or nullptr.
+  static Window* Of(const QWidget* topLevel);
 
   // Set by WindowInstance: forgets the instance when the window closes.
   std::function<void()> OnClosed;
@@ -215,6 +222,10 @@ private:
   bool IsDrawerOf(const Window* parent) const { return IsDrawer() && parent_ == parent; }
   // A window's drawers keep their place against it as it moves.
   void DrawersFollow();
+  // The window this one is part of: a drawer's parent (or that one's), else itself.
+  Window& WholeWindow();
+  void ApplyTitle();
+  void ShowWidget();
   void KeepModalWindowsInFront();
   void Activate();
   void CentreOnMainScreen();
@@ -225,6 +236,7 @@ private:
   QWidget* content_;
   MenuBar* menuBar_ = nullptr;
   QWidget* qtMenuBar_ = nullptr;
+  QString title_;
   PicturePtr backdrop_;
   std::set<QString> dropKinds_;
   int frame_ = DocumentFrame;

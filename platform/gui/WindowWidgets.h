@@ -102,7 +102,10 @@ protected:
     const bool was = change->oldState() & Qt::WindowMinimized;
     const bool is = windowState() & Qt::WindowMinimized;
     if (is && !was) DeliverEvent([this] { window_->Event_Minimize(); });
-    if (was && !is) DeliverEvent([this] { window_->Event_Restore(); });
+    if (was && !is) {
+      DeliverEvent([this] { window_->Event_Restore(); });
+      if (window_) window_->KeepModalWindowsInFront();
+    }
   }
   bool event(QEvent* event) override {
     if (window_ && !window_->beingDestroyed_) {

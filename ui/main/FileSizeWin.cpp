@@ -96,8 +96,3 @@ bool FileSizeWinClass::Event_MouseDown(int x, int y) {
   if (MainWinClass* main = OpenMainWindow(); main && main->FileSizeOpener) main->FileSizeOpener->SetValue(false);
   return false;
 }
-
-bool FileSizeWinClass::Event_KeyDown(const QString& key) {
-  if (MainWinClass* main = OpenMainWindow()) main->JobKeyCommand(key);
-  return false;
-}

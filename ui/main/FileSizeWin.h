@@ -3,7 +3,8 @@
 // written image or the source name and the reason a skipped one was left alone. It hangs below the
 // main window as a drawer (FileSizeDrawer.h has the main window's side: the triangle and the
 // moves). Command-click on a row opens the target folder of the main window's settings, a
-// double-click opens the file the row names; the keys work as in the main window.
+// double-click opens the file the row names. Its keys are the main window's: as a drawer it hands
+// every key to the main window's key handler (Window::ShowWithin).
 #include "platform/Graphics.h"
 #include "platform/gui/FormBinding.h"
 
@@ -25,7 +26,6 @@ public:
 
   void Event_Open() override;
   bool Event_MouseDown(int x, int y) override;
-  bool Event_KeyDown(const QString& key) override;
 
   // The row tints: even rows (0, 2, ...) white, odd rows light green.
   static Color RowTint(int row);

@@ -70,12 +70,14 @@ void JobPresenter::ShowSkipped(const QString& sourceName, const engine::SkipReas
 }
 
 QString JobPresenter::AskTargetFolder() {
+  DialogOwner owner(QuestionOwner());
   return Dialogs::Current().SelectFolder(FolderRequest{jobtexts::FolderQuestionTitle(),
                                                        jobtexts::FolderQuestionPrompt(),
                                                        jobtexts::FolderQuestionActionCaption()});
 }
 
 engine::StopAnswer JobPresenter::AskToContinue() {
+  DialogOwner owner(QuestionOwner());
   const int answer = MsgBox(jobtexts::StopQuestionMessage(), msgbox::YesNo | msgbox::QuestionIcon);
   if (answer == msgbox::Yes) return engine::StopAnswer::Yes;
   if (answer == msgbox::No) return engine::StopAnswer::No;
@@ -83,6 +85,7 @@ engine::StopAnswer JobPresenter::AskToContinue() {
 }
 
 engine::OverwriteAnswer JobPresenter::AskOverwrite(const QString& outputName) {
+  DialogOwner owner(QuestionOwner());
   MessageDialog& dialog = overwriteDialog_;
   dialog.Icon = 1;
   dialog.ActionButton()->Caption = jobtexts::OverwriteYesCaption();
@@ -98,6 +101,7 @@ engine::OverwriteAnswer JobPresenter::AskOverwrite(const QString& outputName) {
 }
 
 void JobPresenter::Report(const engine::JobProblem& problem) {
+  DialogOwner owner(QuestionOwner());
   using engine::JobProblem;
   switch (problem.kind) {
     case JobProblem::UnreadableImage:

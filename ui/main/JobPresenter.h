@@ -34,6 +34,9 @@ public:
   void Report(const engine::JobProblem& problem) override;
 
 protected:
+  // The window the job's questions and messages belong to, whichever window is in front
+  // (nullptr: the one in front).
+  virtual Window* QuestionOwner() { return nullptr; }
   // Where the texts and colours go.
   virtual void SetStatusText(const QString& text) = 0;
   virtual void SetStatusTextColor(Color colour) = 0;

@@ -72,6 +72,8 @@ public:
   void Event_Restore() override;
   void Event_Close() override;
   void Event_DropObject(const QStringList& paths) override;
+  // Command-R, Command-W, Command-Backspace, Esc and ".", typed here or in the results list (a
+  // drawer of this window). Answers false for every key.
   bool Event_KeyDown(const QString& key) override;
   void Event_Minimize() override;
   void Event_Resized() override;
@@ -115,9 +117,6 @@ public:
   FolderItem CurrentPresetFile() const;
   // Documents opened through the application (command line, a second start).
   void OpenDocuments(const QStringList& paths);
-  // The key commands of the main window and the results list window: Command-R, Command-W,
-  // Command-Backspace, Esc and ".". Answers false for every key.
-  bool JobKeyCommand(const QString& key);
   // Whether a resize job runs right now.
   bool JobRunning() const;
   // Ends a running job at once, as the program quits: an output being written is finished first,

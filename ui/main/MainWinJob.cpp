@@ -38,6 +38,7 @@ void MainWinClass::StartJob() {
   if (GetFolderItem(DefaultTargetFolder).IsNil() ? !DefaultTargetFolder.isEmpty()
                                                  : !UseTarget && NamesMissingItem(DefaultTargetFolder)) {
     UseTarget = false;
+    DialogOwner owner(this);  // whichever window is in front when the start timer fires
     MsgBox(QStringLiteral("The Default Folder does not exist."));
   }
   try {
@@ -60,9 +61,7 @@ void MainWinClass::Timer1_Action() {
   if (App().DragDropAppQuit() != 0) ResizeButton->Push();
 }
 
-bool MainWinClass::Event_KeyDown(const QString& key) { return JobKeyCommand(key); }
-
-bool MainWinClass::JobKeyCommand(const QString& key) {
+bool MainWinClass::Event_KeyDown(const QString& key) {
   if (Keyboard::CommandKey()) {
     if (key.compare(u"r", Qt::CaseInsensitive) == 0) ResizeButton->Push();
     if (key.compare(u"w", Qt::CaseInsensitive) == 0) Close();

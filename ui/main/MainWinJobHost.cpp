@@ -26,6 +26,7 @@ void MainWinJobHost::SetPreferencesEnabled(bool enabled) {
   window_.PresetMenu->SetEnabled(enabled);
 }
 
+Window* MainWinJobHost::QuestionOwner() { return &window_; }
 void MainWinJobHost::SetResizeEnabled(bool enabled) { window_.ResizeButton->SetEnabled(enabled); }
 void MainWinJobHost::SetStatusText(const QString& text) { window_.JobMonitorFeld->SetText(text); }
 void MainWinJobHost::SetStatusTextColor(Color colour) { window_.JobMonitorFeld->SetTextColor(colour); }

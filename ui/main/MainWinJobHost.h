@@ -26,6 +26,7 @@ public:
   void Quit(engine::JobOutcome outcome) override;
 
 protected:
+  Window* QuestionOwner() override;
   void SetStatusText(const QString& text) override;
   void SetStatusTextColor(Color colour) override;
   void SetLamp(engine::Indicator indicator, Color colour) override;

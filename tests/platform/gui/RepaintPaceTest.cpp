@@ -59,3 +59,18 @@ TEST(RepaintPace, ChangesAtEveryTurnArePaintedAtTheScreensRateAndTheLastOneShows
   EXPECT_GT(paints.count, 2);
   EXPECT_EQ(paints.lastPainted, last);
 }
+
+// A step that shows a word before it works without turning the event loop (a preset loading)
+// paints it at once, however soon after the last paint.
+TEST(RepaintPace, RefreshNowPaintsAtOnceTwiceWithinAFrame) {
+  auto window = Open(std::vector<FormRow>{FormRow(ControlKind::Label, "Progress").At(10, 10, 200, 20)}, true);
+  auto* label = window->Get<Label>("Progress");
+  testsupport::HandleWaitingEvents();
+  Paints paints(*label);  // the window was painted just now: both come within its frame
+  for (const QString text : {"Loading ...", "Loaded"}) {
+    label->SetText(text);
+    label->RefreshNow();
+    EXPECT_EQ(paints.lastPainted, text);
+  }
+  EXPECT_EQ(paints.count, 2);
+}

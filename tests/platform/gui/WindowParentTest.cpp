@@ -5,6 +5,7 @@
 #include "platform/gui/QtDialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -121,19 +122,35 @@ TEST(WindowParent, FocusGivenWhileAWindowClosesComesAfterIt) {
   EXPECT_EQ(QApplication::activeWindow(), wanted->TopLevel());
 }
 
-// A message box is made with the window it is about: the active one, else ours in front (a job's
-// question while another program is active).
-TEST(WindowParent, AMessageBoxBelongsToTheActiveWindowElseToOursInFront) {
+// A message box is made with the window it is about: the one named for it, else the active one,
+// else ours in front (a job's question while another program is active); a drawer counts as the
+// window it is part of, in front or the newest.
+TEST(WindowParent, AMessageBoxBelongsToTheWindowItIsAboutNeverToADrawer) {
   auto back = Open(std::vector<FormRow>{}, true);
   auto front = Open<Small>();
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*front, 1);
   Settle();
-  for (const bool active : {true, false}) {
-    if (active)
-      back->SetFocus();
+  struct Case {
+    const char* what;
+    Window* active;  // nullptr: none of ours (another program is)
+    Window* owner;   // named for the dialog, or nullptr
+    const Window* parent;
+  };
+  const Case cases[] = {
+      {"the active window", &*back, nullptr, &*back},
+      {"none active: ours in front, a drawer standing for its window", nullptr, nullptr, &*front},
+      {"a drawer active: its window", &*drawer, nullptr, &*front},
+      {"an owner named: it, whichever is active", &*drawer, &*back, &*back},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.active)
+      c.active->SetFocus();
     else
       QApplication::setActiveWindow(nullptr);
     Settle();
-    ASSERT_EQ(QApplication::activeWindow(), active ? back->TopLevel() : nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), c.active ? c.active->TopLevel() : nullptr);
     QWindow* parent = nullptr;
     QTimer::singleShot(0, [&] {
       QWidget* box = QApplication::activeModalWidget();
@@ -144,7 +161,32 @@ TEST(WindowParent, AMessageBoxBelongsToTheActiveWindowElseToOursInFront) {
     MessageRequest request;
     request.message = "Which window?";
     request.buttons = {"OK"};
+    DialogOwner owner(c.owner);
     QtDialogs().ShowMessage(request);
-    EXPECT_EQ(parent, Handle(active ? *back : *front)) << (active ? "active" : "none active");
+    EXPECT_EQ(parent, Handle(*c.parent));
   }
+}
+
+// A drawer is part of its window: the keys its own handler leaves go to its window's, and the
+// desktop shows it under its window's title, while it keeps its own.
+TEST(WindowParent, ADrawerHandsTheKeysItLeavesToItsWindow) {
+  auto parent = Open(std::vector<FormRow>{}, true);
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*parent, 1);
+  QStringList heard;
+  parent->onKey = [&](const QString& key) {
+    heard << "window " + key;
+    return false;
+  };
+  drawer->onKey = [&](const QString& key) {
+    heard << "drawer " + key;
+    return key == "d";  // the one key the drawer handles itself
+  };
+  for (const QString key : {"d", "w"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key[0].unicode() - 'a'), Qt::NoModifier, key);
+    QApplication::sendEvent(drawer->TopLevel(), &press);
+  }
+  EXPECT_EQ(heard, (QStringList{"drawer d", "drawer w", "window w"}));
+  EXPECT_EQ(drawer->Title(), "Small");
+  EXPECT_EQ(drawer->TopLevel()->windowTitle(), parent->Title());
 }

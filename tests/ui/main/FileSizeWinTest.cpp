@@ -2,6 +2,7 @@
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Keyboard.h"
 #include "doubles/ScriptedDialogs.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/main/FinderRequests.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,29 @@ TEST_F(FileSizeWinTest, OddRowsAreLightGreenAndEvenRowsWhiteInBothColumns) {
       const QColor colour = shot.pixelColor(cell.left() + 3, cell.center().y());
       EXPECT_EQ(colour, row % 2 == 0 ? QColor(255, 255, 255) : QColor(210, 240, 210))
           << "row " << row << " column " << column;
+    }
+  }
+}
+
+// The job adds a row and scrolls down by one for each image, while the list is shown or hidden;
+// the view lays out new rows at the event loop's next turn, after one row or after several.
+TEST_F(FileSizeWinTest, TheNewestRowIsInSightWhole) {
+  constexpr int kRows = 12;  // four fit
+  for (const bool shown : {true, false}) {
+    for (const int rowsPerTurn : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << (shown ? "shown" : "hidden") << ", " << rowsPerTurn << " rows a turn");
+      main->FileSizeOpener->SetValue(shown);
+      FileSizeWin().ClearResults();
+      for (int row = 0; row < kRows; ++row) {
+        FileSizeWin().AddResultRow(QString("photo-%1.jpg").arg(row), "10 KB");
+        if ((row + 1) % rowsPerTurn == 0) testsupport::HandleWaitingEvents();
+      }
+      main->FileSizeOpener->SetValue(true);
+      testsupport::HandleWaitingEvents();
+      const QRect newest = Tree().visualItemRect(Tree().topLevelItem(kRows - 1));
+      EXPECT_TRUE(newest.top() >= 0 && newest.bottom() < Tree().viewport()->height())
+          << "row at " << newest.top() << " to " << newest.bottom() << ", view " << Tree().viewport()->height();
+      EXPECT_EQ(List().ScrollPosition(), Tree().verticalScrollBar()->maximum());
     }
   }
 }
@@ -279,19 +304,10 @@ TEST_F(FileSizeWinTest, TheListStaysDockedAndTheMainWindowKeepsTheFocus) {
   EXPECT_TRUE(FileSizeWin().TopLevel()->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
-TEST_F(FileSizeWinTest, KeysGoToTheMainWindowsCommandsAndTheListClosesWithTheMainWindow) {
+// (Its keys are the main window's: tests/ui/WindowKeysTest.cpp.)
+TEST_F(FileSizeWinTest, TheListClosesWithTheMainWindow) {
   AddJobRows();
   main->FileSizeOpener->SetValue(true);
-  // Esc and "." are the main window's stop keys: each asks the job to stop.
-  for (const auto& [key, text] : std::vector<std::pair<int, QString>>{{Qt::Key_Escape, QString(QChar(27))},
-                                                                       {Qt::Key_Period, "."}}) {
-    main->ResizeButtonThread.StopResizing = false;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(FileSizeWin().TopLevel(), &press);
-    EXPECT_TRUE(main->ResizeButtonThread.StopResizing) << text.toStdString();
-  }
-  EXPECT_FALSE(FileSizeWin().Event_KeyDown("r"));
-
   main->Close();
   EXPECT_EQ(WindowInstance<FileSizeWinClass>::Existing(), nullptr);
 }

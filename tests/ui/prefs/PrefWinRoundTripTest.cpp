@@ -4,6 +4,8 @@
 #include "ui/prefs/PrefWinFixture.h"
 #include "platform/gui/Fonts.h"
 #include "support/ImageFixtures.h"
+#include "doubles/ScriptedDialogs.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 using namespace mainwintest;
@@ -80,6 +82,58 @@ TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     OpenAndSaveWritesAsStored(c.changes);
+  }
+}
+
+// A prefix too long to be shown whole, edited by typing into what the field shows, then saved: the
+// whole text with the edit is written; where the edit would take the "…" that stands for the part
+// not shown, it is refused and told, and the text is written as it was loaded.
+TEST_F(PrefWinRoundTripTest, AnEditOfATextTooLongToShowIsSavedWhole) {
+  const QString prefix = QString(50000, u'p') + "|middle|" + QString(49992, u'q');
+  ASSERT_EQ(prefix.size(), 100000);
+  struct Key {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  const Key end{Qt::Key_End, Qt::NoModifier, {}}, home{Qt::Key_Home, Qt::NoModifier, {}};
+  const Key right{Qt::Key_Right, Qt::NoModifier, {}}, backspace{Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8))};
+  const auto letter = [](char c) { return Key{Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c))}; };
+  std::vector<Key> pastTheEllipsis{home};
+  pastTheEllipsis.insert(pastTheEllipsis.end(), 513, right);  // the field shows 512 characters, "…", 512
+  pastTheEllipsis.push_back(backspace);
+  const struct {
+    const char* label;
+    std::vector<Key> keys;
+    QString saved;
+  } cases[] = {
+      {"a letter typed at the end", {end, letter('x')}, prefix + "x"},
+      {"a letter typed at the start, one deleted after it", {home, letter('x'), letter('y'), backspace}, "x" + prefix},
+      {"Backspace right after the …", pastTheEllipsis, prefix},
+      {"all of it selected and typed over", {{Qt::Key_A, Qt::ControlModifier, "a"}, letter('n'), letter('e'), letter('w')},
+       "new"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const bool refused = c.saved == prefix;
+    ScriptedDialogs dialogs;
+    if (refused) dialogs.Press("OK", "too long to be shown whole");
+    PrefWinClass& w = OpenWith({{"RenameMenuIDX", "1"}, {"NamePrefix", prefix}});
+    w.PrefMenuTab->SetValue(1);  // "File Name"
+    auto* edit = qobject_cast<QLineEdit*>(w.PrefixFeld->Widget());
+    ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+    edit->setFocus();
+    for (const Key& key : c.keys) {
+      QKeyEvent press(QEvent::KeyPress, key.qtKey, key.modifiers, key.text);
+      QApplication::sendEvent(edit, &press);
+    }
+    testsupport::HandleWaitingEvents();
+    EXPECT_EQ(dialogs.Messages().size(), refused ? 1 : 0);
+    w.SaveButton->Push();
+    const QString saved = SavedValues("Default Set")[PresetSlotOf(u"NamePrefix")];
+    EXPECT_EQ(saved.size(), c.saved.size());
+    EXPECT_TRUE(saved == c.saved);
+    Restart();
   }
 }
 
