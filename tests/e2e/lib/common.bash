@@ -1,6 +1,12 @@
 # What the end-to-end scripts share: failing with a message, test images made by hand, and a
 # preferences folder written as the program writes it. Sourced, never run.
 
+# The system's Python (scripts/deps installs it): a version manager's shim in front of it on the
+# PATH costs half a second a call, and the scripts call it some twenty times.
+python3() {
+  if [ -x /usr/bin/python3 ]; then /usr/bin/python3 "$@"; else command python3 "$@"; fi
+}
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
