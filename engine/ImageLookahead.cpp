@@ -266,7 +266,8 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   if (finishing_ || generation_ != generation || !Holds(index)) return;
   Entry& entry = EntryAt(index);
   // The size this image stores is the one the next image starts from.
-  if (draw && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
+  const bool sized = !image.unreadable && !image.skip;
+  if (sized && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
   entry.state = draw ? Entry::Judged : Entry::Done;
   entry.need = need;
   entry.work = work;

@@ -40,7 +40,9 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   const FileDates dates{[&image] { return image.dates.creation; },
                         [&image] { return image.dates.modification; }};
   image.skip = ApplyLimitFilter(limits, image.info.width, image.info.height, dates);
-  if (!image.skip) image.size = ComputeTargetSize(size, image.info.width, image.info.height);
+  if (image.skip) return image;
+  image.size = ComputeTargetSize(size, image.info.width, image.info.height);
+  image.tooLarge = PictureSizeLimit(image.size.PictureSize());
   return image;
 }
 
@@ -79,7 +81,7 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
   if (cancelled()) return std::nullopt;
   PicturePtr picture = std::move(drawn.picture);
   if (!picture) {
-    image.tooLarge = true;
+    image.tooLarge = PictureLimit::Memory;
     return std::nullopt;
   }
   if (NormalizedRotation(settings.rotation) != 0)

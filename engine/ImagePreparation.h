@@ -47,10 +47,13 @@ struct PreparedImage {
   // Drawn: the output picture, turned, with its resolution and stamps, and its JPEG.
   PicturePtr output;
   QByteArray jpeg;
-  bool tooLarge = false;  // the output picture could not be made in memory
+  // Why the output picture cannot be made: refused by its size when judged, before anything is
+  // decoded, or found without memory when drawn.
+  std::optional<PictureLimit> tooLarge;
 };
 
-// The header, the dates and the verdict; for an image that passes, its target size from `size`.
+// The header, the dates and the verdict; for an image that passes, its target size from `size`,
+// and whether an output of that size goes beyond what a picture or a JPEG may be.
 PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
                          const SizeSettings& size);
 
@@ -60,7 +63,9 @@ int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
                          const PreparationSettings& settings);
 
 // Whether the image, once judged, still has to be drawn.
-inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
+inline bool NeedsDrawing(const PreparedImage& image) {
+  return !image.unreadable && !image.skip && !image.tooLarge;
+}
 
 // The memory a drawn image holds until the job takes it: its output picture and its JPEG.
 int64_t HeldBytes(const PreparedImage& image);

@@ -211,7 +211,8 @@ ImageEnd ResizeJob::ProcessImage() {
   if (image.size.modeKnown) StoreTargetSize(settings_, image.size);
   host_.ShowTargetSize(image.size, settings_.BildQualitaet, settings_.ZielFotoRes);
   if (image.tooLarge) {
-    host_.Report(JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize()});
+    host_.Report(
+        JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize(), *image.tooLarge});
     LightOnly(std::nullopt);
     endedEarly_ = true;
     return ImageEnd::EndJob;

@@ -9,6 +9,8 @@
 
 #include <jerror.h>
 
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION);
+
 namespace {
 
 // Where compressed bytes go: a file being written, or memory. Called from libjpeg's C code, so it

@@ -16,6 +16,10 @@
 
 #include <QString>
 
+// The longest side a JPEG is written with: libjpeg refuses a picture with a longer one, though the
+// format's fields would hold 65,535.
+inline constexpr int kMaxJpegSide = 65500;
+
 // libjpeg's quality (1..100) for a quality percent of any value.
 int JpegQuality(int percent);
 
