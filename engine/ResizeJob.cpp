@@ -171,8 +171,11 @@ bool ResizeJob::StopAnsweredNo() {
 }
 
 // Shows which image is next and waits until it is ready, its stage lit: Reading until its header
-// is judged, Resizing while its pixels are drawn.
+// is judged, Resizing while its pixels are drawn. The window holds no picture meanwhile (the
+// source is never whole in memory): the last output is let go, and with it its memory, which the
+// budget counts until then.
 void ResizeJob::AwaitImage() {
+  host_.SetPicture(nullptr);
   host_.ShowProgress(imageNumber_, static_cast<int32_t>(names_.size()));
   LightOnly(Indicator::Reading);
   host_.Refresh();

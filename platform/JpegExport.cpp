@@ -89,7 +89,7 @@ public:
     cinfo_.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo_);
     jpeg_set_quality(&cinfo_, s.quality, TRUE);
-    if (s.quality >= 90) {
+    if (s.quality >= kFullColourQuality) {
       cinfo_.comp_info[0].h_samp_factor = 1;
       cinfo_.comp_info[0].v_samp_factor = 1;
     }
