@@ -114,7 +114,9 @@ TEST(DrawingMemory, AnEnlargedOutputTakesWhatItsCountSays) {
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.answer, "drawn");
     EXPECT_LE(cost.memoryGrowth, MemoryBound(counted + (8 << 20))) << counted;
+#ifndef PELBRIX_ASAN  // its allocator gives the child memory the parent's earlier tests left resident
     EXPECT_GE(cost.memoryGrowth, counted * 7 / 10) << counted;
+#endif
   }
 }
 
