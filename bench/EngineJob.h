@@ -18,6 +18,8 @@
 
 namespace enginebench {
 
+inline const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
+
 // Resets the resident high-water mark; false where the system cannot.
 inline bool ResetPeakMemory() {
   QFile file(QStringLiteral("/proc/self/clear_refs"));

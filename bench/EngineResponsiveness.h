@@ -7,6 +7,8 @@
 //
 // XDG_CONFIG_HOME must point to a folder of the benchmark's own: the program writes its
 // first-run presets there.
+#include "EngineJob.h"
+
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
@@ -39,8 +41,6 @@ public:
 private:
   QTemporaryDir folder_;
 };
-
-inline const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
 
 // The system's load averages over 1, 5 and 15 minutes: the figures are noisy when it is high.
 inline QByteArray LoadAverage() {

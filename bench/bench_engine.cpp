@@ -13,7 +13,8 @@
 //  - Quality: for every image (and a zone plate and a page of small text) the PSNR of the job's
 //    output and vipsthumbnail's against a Lanczos resize of the full picture, at 80 and at 100.
 //  - Decode scales (EngineScales.h): per fast scale the time and the PSNR on real photos.
-//  - Memory (EngineMemory.h): each mixed image's count against its measured peak.
+//  - Memory (EngineMemory.h): each mixed image's count against its measured peak; with --memory
+//    also enlarged outputs, and a job of three images enlarged to 16384 against one alone.
 //  - Responsiveness: the job in the real main window (offscreen) with every core busy, with a
 //    1-millisecond timer recording the longest turn of the event loop; once more with Esc pressed
 //    after 5 images, timing how long the stop question takes to show.
@@ -22,7 +23,8 @@
 //   bench_engine --soak       a 200-image and a 2,000-image job: peak memory and time
 //   bench_engine --repeat [N] [WORKERS]  the job N times (5) in one process: time, peak memory,
 //                             page faults and processor time of each run, the first one cold
-//   bench_engine --scales     the decode scales alone;  --memory  the memory counts alone
+//   bench_engine --scales     the decode scales alone
+//   bench_engine --memory     the memory counts alone, of reduced and of enlarged outputs
 //
 // Generated images are kept between runs in the cache folder. scripts/bench-deps installs
 // vipsthumbnail, ImageMagick and the wallpaper packages.
@@ -63,6 +65,8 @@ constexpr double kMaxTurnMs = 16;
 constexpr int kEscAfterImages = 5;
 constexpr double kSoakMaxMemoryGrowth = 50e6;
 constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
+// Outputs larger than the budget are drawn one at a time, whatever the job's length.
+constexpr double kMaxEnlargedJobToOne = 1.5;
 
 using enginebench::Verdict;
 
@@ -191,8 +195,13 @@ int main(int argc, char** argv) {
   const QString mode = arguments.size() > 1 ? arguments[1] : QString();
   if (arguments.size() > 2 && mode == QLatin1String("--soak-job")) return SoakJob(arguments[2].toInt());
   if (mode == QLatin1String("--soak")) return Soak(argv[0]);
-  if (arguments.size() > 2 && mode == QLatin1String("--draw-peak"))
-    return enginebench::DrawPeak(arguments[2], JobPreparation());
+  if (arguments.size() > 2 && mode == QLatin1String("--draw-peak")) {
+    enginebench::DrawCase c = enginebench::DrawCaseOf(arguments.mid(2));
+    if (arguments.size() == 3) c.side = kLongestSide;
+    return enginebench::DrawPeak(c);
+  }
+  if (arguments.size() > 3 && mode == QLatin1String("--enlarge-job"))
+    return enginebench::EnlargeJob(arguments[2], arguments[3].toInt());
   if (mode == QLatin1String("--repeat"))
     return Repeat(arguments.size() > 2 ? arguments[2].toInt() : 5,
                   arguments.size() > 3 ? arguments[3].toInt() : 0,
@@ -221,9 +230,14 @@ int main(int argc, char** argv) {
   // Made (once, into the cache folder) only where it is measured.
   const QStringList mixed = mode.isEmpty() || mode == QLatin1String("--memory") ? enginebench::MixedSet(convert)
                                                                                : QStringList();
-  if (mode == QLatin1String("--memory") || mode.isEmpty()) {
-    enginebench::PrintDrawingMemory(argv[0], mixed);
-    if (!mode.isEmpty()) return 0;
+  if (mode.isEmpty()) enginebench::PrintMemory(argv[0], mixed, kLongestSide, false);
+  if (mode == QLatin1String("--memory")) {
+    enginebench::PrintMemory(argv[0], mixed, kLongestSide, true);
+    const auto photo = std::find_if(mixed.begin(), mixed.end(), [](const QString& path) {
+      return path.endsWith(QLatin1String("/turned_1.jpg"));
+    });
+    if (photo != mixed.end()) enginebench::PrintEnlargedJobs(argv[0], *photo, kMaxEnlargedJobToOne);
+    return 0;
   }
 
   struct Set {

@@ -1,10 +1,12 @@
 #pragma once
 // The memory drawing one image takes at its peak, as the memory budget of the images prepared
-// ahead counts it. Each format's reader has its own count, on each road its pixels may take to the
-// output; the figures are measured (bench_engine prints each count beside the peak it measures).
+// ahead counts it, and the budget itself. Each format's reader has its own count, on each road its
+// pixels may take to the output; the figures are measured (bench_engine --memory prints each count
+// beside the peak it measures, for reduced and for enlarged outputs).
 #include "engine/TargetSize.h"
 #include "platform/ImageReader.h"
 
+#include <QSize>
 #include <cstdint>
 
 namespace engine {
@@ -19,16 +21,75 @@ enum class DecodeRoad {
 // CMYK or with a colour profile to convert is read whole).
 DecodeRoad UsualRoad(const ImageInfo& info);
 
-// An upper bound of the memory drawing a judged image takes at once on `road`: what the decoder
-// holds (rows or the whole picture, with the copies its format needs, and a progressive JPEG's
-// coefficients), the output picture and its turned copy, and the JPEG.
-int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size, DecodeRoad road);
-inline int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size) {
-  return DrawingBytes(info, size, UsualRoad(info));
+// How the output picture is finished once it is drawn: turned a quarter (or half) or not, and the
+// JPEG quality it is encoded at (from 90 on its colour is not subsampled).
+struct OutputFinish {
+  bool turned = false;
+  int quality = 80;
+};
+
+// While the image is drawn: what the decoder holds on `road` (rows or the whole picture, with the
+// copies its format needs, and a progressive JPEG's coefficients) and the output picture.
+int64_t DecodingBytes(const ImageInfo& info, const TargetSize& size, DecodeRoad road);
+
+// While the output picture of `picture` pixels is finished: the picture with its turned copy, or
+// with the JPEG encoder's coefficients of the whole picture (it optimises its Huffman tables in a
+// second pass) and the JPEG. Once drawn the decoder holds nothing.
+int64_t FinishingBytes(QSize picture, const OutputFinish& finish);
+
+// An upper bound of the memory drawing a judged image takes at once: the larger of the two stages.
+int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size, DecodeRoad road,
+                     const OutputFinish& finish = {});
+inline int64_t DrawingBytes(const ImageInfo& info, const TargetSize& size,
+                            const OutputFinish& finish = {}) {
+  return DrawingBytes(info, size, UsualRoad(info), finish);
 }
 
 // A rough measure of the time drawing the image takes, to begin the longest first: its pixels,
 // weighed by what its format's decoder costs a pixel (measured on one core).
 int64_t DrawingWork(const ImageInfo& info);
+
+// The memory budget of the images a job prepares ahead. Each image is counted from the moment its
+// drawing begins (its peak, DrawingBytes) until the job lets go of its output: once drawn, its
+// output picture and JPEG are counted as they are while they wait for the job and while the job
+// holds them. A drawing begins only where it fits beside what is counted, or when nothing is: an
+// image larger than the budget is drawn alone.
+class MemoryBudget {
+public:
+  explicit MemoryBudget(int64_t limit) : limit_(limit) {}
+
+  // Whether a drawing may begin that needs `room` (its own peak, and what it must leave for the
+  // image the job waits for).
+  bool Admits(int64_t room) const { return Counted() == 0 || Counted() + room <= limit_; }
+  // Whether the results waiting for the job hold more than their share of the budget, an eighth:
+  // enough ahead to keep the workers busy while the job waits for a long image, without holding
+  // the whole budget in results of small images (a 2,000-image job peaked 390 MB higher).
+  bool WaitingFull() const { return waiting_ > limit_ / 8; }
+
+  void BeginDrawing(int64_t peak);
+  // The drawing that was counted `peak` ended; its result of `result` bytes (0: none kept) waits
+  // for the job.
+  void EndDrawing(int64_t peak, int64_t result);
+  // A result waiting for the job is dropped unseen.
+  void DropWaiting(int64_t result) { waiting_ -= result; }
+  // The job takes a waiting result, and counts it until it lets go of it.
+  void Take(int64_t result);
+  void LetGo(int64_t result) { taken_ -= result; }
+  // Every drawing and waiting result is gone (the job ended); what the job still holds is counted
+  // until it lets go.
+  void DropAllButTaken();
+
+  int64_t Counted() const { return drawing_ + waiting_ + taken_; }
+  int64_t Peak() const { return peak_; }
+
+private:
+  void Record() { peak_ = std::max(peak_, Counted()); }
+
+  int64_t limit_;
+  int64_t drawing_ = 0;
+  int64_t waiting_ = 0;
+  int64_t taken_ = 0;
+  int64_t peak_ = 0;
+};
 
 }  // namespace engine

@@ -21,11 +21,6 @@ namespace {
 constexpr int kAheadPerWorker = 32;
 // A file that takes more memory each time it is drawn (it keeps changing) is given up on.
 constexpr int kMostReadmissions = 3;
-// Results waiting for the job take at most this share of the budget before only the images next
-// in job order (one a worker) are begun: enough ahead to keep the workers busy while the job waits
-// for a long image, without holding the whole budget in results of small images (a 2,000-image
-// job peaked 390 MB higher).
-constexpr int kHeldShareOfBudget = 8;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
 // image, rather than being mapped from the system for each picture and given back when freed:
@@ -57,6 +52,10 @@ ImageLookahead::ImageLookahead(QStringList paths, PreparationSettings settings, 
       options_(std::move(options)),
       workerCount_(std::max(1, options_.workers)),
       window_(std::max(2, kAheadPerWorker * workerCount_)),
+      shared_(std::make_shared<Shared>(options_.memoryBudget)),
+      mutex_(shared_->mutex),
+      workAvailable_(shared_->workAvailable),
+      budget_(shared_->budget),
       stages_(std::make_unique<std::atomic<uint8_t>[]>(size_t(paths_.size()))),
       storedSize_(settings_.size.width, settings_.size.height) {
   KeepPixelBuffersInTheHeaps();
@@ -98,12 +97,11 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     figures_.busySeconds = busyNs_ / 1e9;
     figures_.cpuSeconds = cpuNs_ / 1e9;
-    figures_.peakCountedBytes = peakCounted_;
+    figures_.peakCountedBytes = budget_.Peak();
     stopped_ = true;
     entries_ = {};
     first_ = nextToJudge_;
-    counted_ = 0;
-    held_ = 0;
+    budget_.DropAllButTaken();
   }
   // Giving the heaps back takes milliseconds; the window need not wait for it.
   if (letTheWindowRun) AwaitOffThread([] { malloc_trim(0); });
@@ -112,11 +110,6 @@ void ImageLookahead::Stop(bool letTheWindowRun) {
 
 void ImageLookahead::Notify() {
   if (options_.wake) options_.wake();
-}
-
-void ImageLookahead::Count(int64_t bytes) {
-  counted_ += bytes;
-  peakCounted_ = std::max(peakCounted_, counted_);
 }
 
 bool ImageLookahead::MayJudge() const {
@@ -141,14 +134,14 @@ int ImageLookahead::AdmitNext() {
   const bool jobWaitsForFirst = nextToAdmit_ == taken_;
   int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
   // With results enough waiting, only the next image a worker in job order.
-  if (held_ > options_.memoryBudget / kHeldShareOfBudget) end = std::min(end, taken_ + workerCount_);
+  if (budget_.WaitingFull()) end = std::min(end, taken_ + workerCount_);
   int best = -1;
   int64_t bestWork = -1;
   for (int i = nextToAdmit_; i < end; ++i) {
     const Entry& entry = EntryAt(i);
     if (entry.state != Entry::Judged) continue;
     const int64_t room = i == nextToAdmit_ ? entry.need : entry.need + firstNeed;
-    if (counted_ > 0 && counted_ + room > options_.memoryBudget) continue;
+    if (!budget_.Admits(room)) continue;
     if (entry.work > bestWork) {
       best = i;
       bestWork = entry.work;
@@ -158,7 +151,7 @@ int ImageLookahead::AdmitNext() {
   Entry& chosen = EntryAt(best);
   chosen.state = Entry::Drawing;
   chosen.counted = chosen.need;
-  Count(chosen.need);
+  budget_.BeginDrawing(chosen.need);
   return best;
 }
 
@@ -210,8 +203,10 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   const bool keep = !dropped();
   if (!keep) image = PreparedImage();  // freed before the lock is taken
   lock.lock();
-  counted_ -= admitted;
-  if (!keep || dropped() || !Holds(index)) return;
+  const bool kept = keep && !dropped() && Holds(index);
+  // A file that needs more than was counted drew nothing and holds nothing.
+  budget_.EndDrawing(admitted, kept ? HeldBytes(image) : 0);
+  if (!kept) return;
   Entry& entry = EntryAt(index);
   if (readmit && entry.readmissions < kMostReadmissions) {
     // Nothing was drawn: the file takes more than was counted. It waits for room again.
@@ -231,8 +226,6 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   entry.image = std::move(image);
   entry.state = Entry::Done;
   entry.counted = HeldBytes(entry.image);
-  Count(entry.counted);
-  held_ += entry.counted;
   Publish(index);
 }
 
@@ -260,7 +253,8 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   if (finishing_ || generation_ != generation || !Holds(index)) return;
   Entry& entry = EntryAt(index);
   // The size this image stores is the one the next image starts from.
-  if (draw && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
+  const bool sized = !image.unreadable && !image.skip;
+  if (sized && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
   entry.state = draw ? Entry::Judged : Entry::Done;
   entry.need = need;
   entry.work = work;
@@ -308,8 +302,9 @@ PreparedImage ImageLookahead::Take(int index) {
     Entry& entry = EntryAt(index);
     image = std::move(entry.image);
     entry.image = PreparedImage();
-    counted_ -= entry.counted;
-    held_ -= entry.counted;
+    budget_.Take(entry.counted);
+    if (image.output) image.output = CountedUntilLetGo(std::move(image.output), entry.counted);
+    else budget_.LetGo(entry.counted);
     entry.counted = 0;
     taken_ = index + 1;
     // Taken images need no entry; one still in work (taken out of order) keeps its own.
@@ -321,6 +316,27 @@ PreparedImage ImageLookahead::Take(int index) {
   // One worker, which passes the word on: waking every worker costs the window 5 % of its time.
   workAvailable_.notify_one();
   return image;
+}
+
+PicturePtr ImageLookahead::CountedUntilLetGo(PicturePtr picture, int64_t bytes) const {
+  // Holds the picture; the picture handed out shares its life.
+  struct Counted {
+    Counted(PicturePtr picture, int64_t bytes, std::shared_ptr<Shared> shared)
+        : picture(std::move(picture)), bytes(bytes), shared(std::move(shared)) {}
+    ~Counted() {
+      picture.reset();
+      {
+        std::lock_guard lock(shared->mutex);
+        shared->budget.LetGo(bytes);
+      }
+      shared->workAvailable.notify_one();
+    }
+    PicturePtr picture;
+    const int64_t bytes;
+    const std::shared_ptr<Shared> shared;
+  };
+  auto counted = std::make_shared<Counted>(std::move(picture), bytes, shared_);
+  return PicturePtr(counted, counted->picture.get());
 }
 
 void ImageLookahead::SetPaused(bool paused) {
@@ -340,8 +356,7 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
     while (first_ + int(entries_.size()) > index) {
       const Entry& entry = entries_.back();
       // An image being drawn is counted until its worker ends; its result is dropped then.
-      if (entry.state != Entry::Drawing) counted_ -= entry.counted;
-      if (entry.state == Entry::Done) held_ -= entry.counted;
+      if (entry.state == Entry::Done) budget_.DropWaiting(entry.counted);
       stages_[size_t(first_) + entries_.size() - 1].store(uint8_t(Stage::Reading),
                                                           std::memory_order_release);
       entries_.pop_back();
@@ -355,12 +370,12 @@ void ImageLookahead::Discard(int index, QSize storedSize) {
 
 int64_t ImageLookahead::MemoryInUse() const {
   std::lock_guard lock(mutex_);
-  return counted_;
+  return budget_.Counted();
 }
 
 int64_t ImageLookahead::PeakMemoryInUse() const {
   std::lock_guard lock(mutex_);
-  return peakCounted_;
+  return budget_.Peak();
 }
 
 WorkerFigures ImageLookahead::Figures() const {

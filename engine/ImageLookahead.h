@@ -3,8 +3,9 @@
 // asks about and writes the images in order. Each image is judged by its header (in job order,
 // one at a time, since a size may pass on from one image to the next), then drawn and encoded
 // by whichever worker is free. Images are drawn in job order as far as a memory budget allows:
-// the decoded pixels and output pictures of the images in work and the results waiting for the
-// job never exceed it together, except that one image larger than the budget is drawn alone.
+// the decoded pixels and output pictures of the images in work, the results waiting for the job
+// and the output the job holds never exceed it together, except that one image larger than the
+// budget is drawn alone (MemoryBudget).
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
@@ -51,7 +52,9 @@ public:
   // The header of an image from its Drawing stage on.
   ImageInfo InfoOf(int index) const;
   // The ready image at index. Images are taken in increasing order; taking one tells that the
-  // job is done with every image before it, so the work moves on.
+  // job is done with every image before it, so the work moves on. Its output picture and JPEG stay
+  // counted in the budget until the last reference to the picture goes (the job's, and the
+  // window's it hands the picture to): the job lets go of them before it waits for the next image.
   PreparedImage Take(int index);
 
   // While paused no worker begins an image; work in progress ends with its image.
@@ -63,7 +66,7 @@ public:
   // decode in progress stops at its next row (DecodeInterrupt.h).
   void Finish();
 
-  // Bytes counted against the budget right now.
+  // Bytes counted against the budget right now, with the output the job holds.
   int64_t MemoryInUse() const;
   // The most that was counted at once.
   int64_t PeakMemoryInUse() const;
@@ -76,7 +79,7 @@ private:
     enum State { Unjudged, Judging, Judged, Drawing, Done } state = Unjudged;
     PreparedImage image;
     int64_t need = 0;     // bytes its drawing takes, as judged (or found when drawn)
-    int64_t counted = 0;  // bytes counted for it: while drawn, then while held
+    int64_t counted = 0;  // bytes counted for it: while drawn, then while waiting for the job
     int64_t work = 0;     // how long its drawing takes, roughly (DrawingWork)
     int readmissions = 0; // times its file needed more than was counted when drawing began
   };
@@ -94,8 +97,10 @@ private:
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
   bool MayJudge() const;  // lock held
-  void Count(int64_t bytes);  // lock held
   void Publish(int index);    // lock held: the entry's stage for StageOf
+  // The output picture as handed to the job: the same picture, its memory and its JPEG's counted
+  // in the budget until the last reference to it goes.
+  PicturePtr CountedUntilLetGo(PicturePtr picture, int64_t bytes) const;
   void Notify();
 
   const QStringList paths_;
@@ -104,8 +109,18 @@ private:
   const int workerCount_;  // set before the workers start, unlike workers_
   const int window_;       // images judged ahead of the job at most
 
-  mutable std::mutex mutex_;
-  std::condition_variable workAvailable_;
+  // What the lookahead shares with the outputs it hands to the job, which may outlive it: the
+  // budget counts each of them until the job lets go of it, and wakes the workers then.
+  struct Shared {
+    explicit Shared(int64_t limit) : budget(limit) {}
+    std::mutex mutex;
+    std::condition_variable workAvailable;
+    MemoryBudget budget;  // the lock held
+  };
+  const std::shared_ptr<Shared> shared_;
+  std::mutex& mutex_;
+  std::condition_variable& workAvailable_;
+  MemoryBudget& budget_;
   // Only the images that may be judged ahead of the job, not the whole job's: an entry (330
   // bytes) for each image of a million-image job would be 330 MB, made on the window thread as
   // the job starts.
@@ -119,9 +134,6 @@ private:
   int nextToAdmit_ = 0;
   bool judging_ = false;  // one judgement at a time, in order
   QSize storedSize_;      // the target size as stored before nextToJudge_
-  int64_t counted_ = 0;
-  int64_t held_ = 0;  // of counted_: results drawn and waiting for the job
-  int64_t peakCounted_ = 0;
   bool paused_ = false;
   std::atomic<uint64_t> generation_ = 0;  // raised when prepared work is dropped
   std::atomic<bool> finishing_ = false;

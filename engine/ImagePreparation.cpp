@@ -40,13 +40,21 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   const FileDates dates{[&image] { return image.dates.creation; },
                         [&image] { return image.dates.modification; }};
   image.skip = ApplyLimitFilter(limits, image.info.width, image.info.height, dates);
-  if (!image.skip) image.size = ComputeTargetSize(size, image.info.width, image.info.height);
+  if (image.skip) return image;
+  image.size = ComputeTargetSize(size, image.info.width, image.info.height);
+  image.tooLarge = PictureSizeLimit(image.size.PictureSize());
   return image;
 }
 
 int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
+                         const PreparationSettings& settings, DecodeRoad road) {
+  const OutputFinish finish{NormalizedRotation(settings.rotation) != 0, settings.quality};
+  return DrawingBytes(info, size, road, finish) + StampBytes(size, settings);
+}
+
+int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
                          const PreparationSettings& settings) {
-  return DrawingBytes(info, size) + StampBytes(size, settings);
+  return PreparationBytes(info, size, settings, UsualRoad(info));
 }
 
 int64_t HeldBytes(const PreparedImage& image) {
@@ -60,7 +68,7 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
                                  int64_t admittedBytes) {
   const int64_t stamp = StampBytes(image.size, settings);
   SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info, admittedBytes - stamp);
-  if (drawn.needsBytes > 0) return drawn.needsBytes + stamp;
+  if (drawn.needsBytes > 0) return PreparationBytes(image.info, image.size, settings, DecodeRoad::Whole);
   if (drawn.changed) {
     // Drawn at the size it was judged for, from the file as it is now, once counted again.
     const ImageInfo now = ReadImageInfo(path);
@@ -79,7 +87,7 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
   if (cancelled()) return std::nullopt;
   PicturePtr picture = std::move(drawn.picture);
   if (!picture) {
-    image.tooLarge = true;
+    image.tooLarge = PictureLimit::Memory;
     return std::nullopt;
   }
   if (NormalizedRotation(settings.rotation) != 0)

@@ -47,27 +47,34 @@ struct PreparedImage {
   // Drawn: the output picture, turned, with its resolution and stamps, and its JPEG.
   PicturePtr output;
   QByteArray jpeg;
-  bool tooLarge = false;  // the output picture could not be made in memory
+  // Why the output picture cannot be made: refused by its size when judged, before anything is
+  // decoded, or found without memory when drawn.
+  std::optional<PictureLimit> tooLarge;
 };
 
-// The header, the dates and the verdict; for an image that passes, its target size from `size`.
+// The header, the dates and the verdict; for an image that passes, its target size from `size`,
+// and whether an output of that size goes beyond what a picture or a JPEG may be.
 PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
                          const SizeSettings& size);
 
-// The memory drawing a judged image takes at its peak (DrawingBytes) with what the image stamp
-// takes for its output.
+// The memory drawing a judged image takes at its peak (DrawingBytes, finished as the settings
+// say) with what the image stamp takes for its output.
 int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
                          const PreparationSettings& settings);
+int64_t PreparationBytes(const ImageInfo& info, const TargetSize& size,
+                         const PreparationSettings& settings, DecodeRoad road);
 
 // Whether the image, once judged, still has to be drawn.
-inline bool NeedsDrawing(const PreparedImage& image) { return !image.unreadable && !image.skip; }
+inline bool NeedsDrawing(const PreparedImage& image) {
+  return !image.unreadable && !image.skip && !image.tooLarge;
+}
 
-// The memory a drawn image holds until the job takes it: its output picture and its JPEG.
+// The memory a drawn image holds until the job lets go of it: its output picture and its JPEG.
 int64_t HeldBytes(const PreparedImage& image);
 
 // Draws a judged image that passed. `cancelled` is asked between the steps: work that is no longer
 // wanted stops early, its result never used. `stamping` lets one output be stamped at a time.
-// `admittedBytes` is the memory counted for the drawing (DrawingBytes): a file that needs more now
+// `admittedBytes` is the memory counted for the drawing (PreparationBytes): a file that needs more now
 // (replaced by a larger one since it was judged, or one that must be read whole) is not drawn, and
 // the memory it needs is returned, with image.info updated to the file's header as it is now.
 std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,

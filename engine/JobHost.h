@@ -43,12 +43,13 @@ struct JobProblem {
     WatermarkPictureMissing,
     WatermarkPictureUnusable, // file: the watermark picture's path; reason: why it cannot be used
     WriteFailed,              // file: the output; reason: why
-    PictureTooLarge,          // picture: the output size that could not be made
+    PictureTooLarge,          // picture: the output size that could not be made; limit: why
     Failed,                   // reason: any other failure
   } kind = Failed;
   QString file;
   QString reason;
   QSize picture;
+  PictureLimit limit = PictureLimit::Memory;
 };
 
 // How a job ended: every image done, or ended before (an image that could not be read or

@@ -172,8 +172,11 @@ bool ResizeJob::StopAnsweredNo() {
 }
 
 // Shows which image is next and waits until it is ready, its stage lit: Reading until its header
-// is judged, Resizing while its pixels are drawn.
+// is judged, Resizing while its pixels are drawn. The window holds no picture meanwhile (the
+// source is never whole in memory): the last output is let go, and with it its memory, which the
+// budget counts until then.
 void ResizeJob::AwaitImage() {
+  host_.SetPicture(nullptr);
   host_.ShowProgress(imageNumber_, static_cast<int32_t>(names_.size()));
   LightOnly(Indicator::Reading);
   host_.Refresh();
@@ -212,7 +215,8 @@ ImageEnd ResizeJob::ProcessImage() {
   if (image.size.modeKnown) StoreTargetSize(settings_, image.size);
   host_.ShowTargetSize(image.size, settings_.BildQualitaet, settings_.ZielFotoRes);
   if (image.tooLarge) {
-    host_.Report(JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize()});
+    host_.Report(
+        JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize(), *image.tooLarge});
     LightOnly(std::nullopt);
     endedEarly_ = true;
     return ImageEnd::EndJob;

@@ -62,7 +62,7 @@ SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size, c
     if (!streamed->ok()) return SourceOutput{nullptr, true, streamed->reason};
     return SourceOutput{streamed->picture, false, QString()};
   }
-  const int64_t whole = DrawingBytes(info, size, DecodeRoad::Whole);
+  const int64_t whole = DecodingBytes(info, size, DecodeRoad::Whole);
   if (whole > admittedBytes) {
     SourceOutput more;
     more.needsBytes = whole;

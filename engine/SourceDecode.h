@@ -53,7 +53,8 @@ struct SourceOutput {
   bool unreadable = false;
   QString reason;
   bool changed = false;    // the file's header is no longer `info`
-  int64_t needsBytes = 0;  // above 0: reading the file whole takes this much, more than admitted
+  int64_t needsBytes = 0;  // above 0: drawing from the file read whole takes this much
+                           // (DecodingBytes), more than admitted
 };
 SourceOutput DrawOutputFromSource(const QString& path, const TargetSize& size, const ImageInfo& info,
                                   int64_t admittedBytes = INT64_MAX);

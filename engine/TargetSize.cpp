@@ -1,6 +1,8 @@
 #include "engine/TargetSize.h"
 
 #include "platform/Int32Math.h"
+#include "platform/JpegExport.h"
+#include "platform/Picture.h"
 #include "platform/Text.h"
 
 #include <cfloat>
@@ -51,6 +53,12 @@ bool SizeFromOneSide(TargetSize& result, const QString& side, int32_t value, int
 }  // namespace
 
 QSize TargetSize::PictureSize() const { return QSize(PictureSide(width), PictureSide(height)); }
+
+std::optional<PictureLimit> PictureSizeLimit(QSize picture) {
+  if (picture.width() > kMaxJpegSide || picture.height() > kMaxJpegSide) return PictureLimit::JpegSide;
+  if (int64_t(picture.width()) * picture.height() > Picture::kMaxPixels) return PictureLimit::Pixels;
+  return std::nullopt;
+}
 
 CropWindow ComputeCropWindow(QSize target, int32_t sourceWidth, int32_t sourceHeight,
                              int32_t cropFactor) {

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// JPEG cannot store a side longer than this; larger settings make pictures of this side.
+// A JPEG's fields hold no longer side; larger settings make pictures of this side (which are then
+// too large to be written: PictureSizeLimit).
 constexpr int32_t kMaxPictureSide = 65535;
 
 struct SizeSettings {
@@ -64,6 +65,17 @@ struct TargetSize {
 // The target size for a source of sourceWidth x sourceHeight pixels (both at least 1).
 TargetSize ComputeTargetSize(const SizeSettings& settings, int32_t sourceWidth,
                              int32_t sourceHeight);
+
+// What keeps an output picture from being made.
+enum class PictureLimit {
+  JpegSide,  // a side longer than a JPEG is written with (kMaxJpegSide)
+  Pixels,    // more pixels than a picture may have (Picture::kMaxPixels)
+  Memory,    // within both, but its memory could not be had
+};
+
+// The limit an output picture of this size goes beyond, known from the size alone (never Memory);
+// nullopt: it may be made and written.
+std::optional<PictureLimit> PictureSizeLimit(QSize picture);
 
 // The crop window for an output picture of target's size; the crop factor says how much of the
 // source beyond the target's size along its longer side is taken in (0 none, 100 all of it).

@@ -9,6 +9,8 @@
 
 #include <jerror.h>
 
+static_assert(kMaxJpegSide == JPEG_MAX_DIMENSION);
+
 namespace {
 
 // Where compressed bytes go: a file being written, or memory. Called from libjpeg's C code, so it
@@ -87,7 +89,7 @@ public:
     cinfo_.in_color_space = JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo_);
     jpeg_set_quality(&cinfo_, s.quality, TRUE);
-    if (s.quality >= 90) {
+    if (s.quality >= kFullColourQuality) {
       cinfo_.comp_info[0].h_samp_factor = 1;
       cinfo_.comp_info[0].v_samp_factor = 1;
     }

@@ -20,6 +20,8 @@ class Picture {
 public:
   // The most pixel memory one picture may take (4 bytes a pixel): 1 GiB.
   static constexpr int64_t kMaxBytes = int64_t(1) << 30;
+  // The most pixels one picture may have: 268,435,456 (16384 x 16384).
+  static constexpr int64_t kMaxPixels = kMaxBytes / 4;
 
   // A new picture filled white. depth is recorded (1, 8, 16, 24 or 32 are the usual values) but
   // every picture is stored with 32 bits a pixel. Throws OutOfBoundsException for a side below 1

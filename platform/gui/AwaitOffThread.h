@@ -78,8 +78,10 @@ inline OffThreadWorker::~OffThreadWorker() {
 inline void OffThreadWorker::Post(std::function<void()> piece) {
   {
     std::lock_guard lock(mutex_);
-    pieces_.push_back(std::move(piece));
+    // The thread first: when it cannot be started (std::system_error), no piece is left queued
+    // holding references into the waiter's frame, which unwinds, for a later thread to run.
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    pieces_.push_back(std::move(piece));
   }
   given_.notify_one();
 }

@@ -1,6 +1,7 @@
-// What DrawingBytes counts for a PNG, TIFF or PSD against what drawing it really takes, measured in a
-// child process: the peak stays within the count, and (but for an interlaced PNG, which the format
-// makes whole) far below the decoded picture, which is never held.
+// What DrawingBytes counts for a PNG, TIFF or PSD, and for an enlarged output, against what drawing
+// it really takes, measured in a child process: the peak stays within the count, and (but for an
+// interlaced PNG, which the format makes whole) far below the decoded picture, which is never
+// held. And the memory budget's policy, by its steps.
 #include "engine/ImagePreparation.h"
 #include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
@@ -33,6 +34,24 @@ std::function<void(const QString&, const QImage&)> psd(PsdOptions o) {
   return [o](const QString& path, const QImage& image) { WritePsd(path, image, o); };
 }
 
+// What the budget counts for drawing the file with `settings`, and what drawing it takes in a
+// child process. The child answers "drawn", or why not; the count is 0 for a file never drawn.
+struct Measured {
+  int64_t counted = 0;
+  ChildCost cost;
+};
+Measured JudgedAndDrawnInChild(const QString& path, const PreparationSettings& settings) {
+  const PreparedImage judged = JudgeImage(path, settings.limits, settings.size);
+  if (!NeedsDrawing(judged)) return {0, {true, "not judged drawable: " + judged.error.toStdString()}};
+  const ChildCost cost = MeasuredInChild([&] {
+    PreparedImage image = judged;
+    std::mutex stamping;
+    DrawImage(path, image, settings, [] { return false; }, stamping);
+    return std::string(image.output ? "drawn" : "not drawn: ") + image.error.toStdString();
+  });
+  return {PreparationBytes(judged.info, judged.size, settings), cost};
+}
+
 }  // namespace
 
 TEST(DrawingMemory, APngTiffOrPsdTakesNoMoreThanItsCountAndNeverItsWholePicture) {
@@ -61,15 +80,7 @@ TEST(DrawingMemory, APngTiffOrPsdTakesNoMoreThanItsCountAndNeverItsWholePicture)
     SCOPED_TRACE(file.name);
     const QString path = dir.qpath() + "/" + file.name;
     file.write(path, picture);
-    const PreparedImage judged = JudgeImage(path, settings.limits, settings.size);
-    ASSERT_TRUE(NeedsDrawing(judged)) << judged.error.toStdString();
-    const int64_t counted = DrawingBytes(judged.info, judged.size);
-    const ChildCost cost = MeasuredInChild([&] {
-      PreparedImage image = judged;
-      std::mutex stamping;
-      DrawImage(path, image, settings, [] { return false; }, stamping);
-      return std::string(image.output ? "drawn" : "not drawn: ") + image.error.toStdString();
-    });
+    const auto [counted, cost] = JudgedAndDrawnInChild(path, settings);
     ASSERT_TRUE(cost.finished);
     EXPECT_EQ(cost.answer, "drawn");
     // Beside the libraries' first use (tables, fonts), a few megabytes.
@@ -77,5 +88,88 @@ TEST(DrawingMemory, APngTiffOrPsdTakesNoMoreThanItsCountAndNeverItsWholePicture)
     if (!file.whole) {
       EXPECT_LT(cost.memoryGrowth, MemoryBound(wholePicture / 2));
     }
+  }
+}
+
+// An enlarged output takes what its count says, measured in a child process: the picture and,
+// while it is encoded, the encoder's coefficients of the whole picture (twice as many from quality
+// 90 on, where the colour is not subsampled) and the JPEG; or, while it is turned, its turned copy.
+// The count is an upper bound, and not far above what is held.
+TEST(DrawingMemory, AnEnlargedOutputTakesWhatItsCountSays) {
+  TempDir dir;
+  const QString path = dir.qpath() + "/small.jpg";
+  WriteJpeg(path, RampImage(800, 600, false));
+  const struct {
+    int quality;
+    int rotation;
+  } cases[] = {{80, 0}, {80, 2}, {95, 0}, {95, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.quality << ", rotation " << c.rotation);
+    PreparationSettings settings;
+    settings.size.sizeMode = "4";
+    settings.size.longestSide = 4096;
+    settings.quality = c.quality;
+    settings.rotation = c.rotation;
+    const auto [counted, cost] = JudgedAndDrawnInChild(path, settings);
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.answer, "drawn");
+    EXPECT_LE(cost.memoryGrowth, MemoryBound(counted + (8 << 20))) << counted;
+#ifndef PELBRIX_ASAN  // its allocator gives the child memory the parent's earlier tests left resident
+    EXPECT_GE(cost.memoryGrowth, counted * 7 / 10) << counted;
+#endif
+  }
+}
+
+// The budget's policy: what it counts from a drawing's start to the moment the job lets go of its
+// output, and when a drawing may begin.
+TEST(DrawingMemory, TheBudgetCountsEachImageUntilTheJobLetsGoOfIt) {
+  struct Step {
+    enum Kind { Begin, End, Take, LetGo, DropWaiting, DropAllButTaken } kind;
+    int64_t bytes = 0;
+    int64_t result = 0;  // End: the result kept
+  };
+  using S = Step;
+  const struct {
+    const char* name;
+    int64_t limit;
+    std::vector<Step> steps;
+    int64_t counted, peak;
+    int64_t room;  // asked of Admits
+    bool admits;
+    bool waitingFull;
+  } cases[] = {
+      {"nothing counted: even more than the budget", 100, {}, 0, 0, 500, true, false},
+      {"beside a drawing: what is left", 100, {{S::Begin, 30}}, 30, 30, 70, true, false},
+      {"beside a drawing: no more", 100, {{S::Begin, 30}}, 30, 30, 71, false, false},
+      {"a result waiting counts what it holds", 100, {{S::Begin, 60}, {S::End, 60, 20}}, 20, 60, 81, false, true},
+      {"a result dropped unseen", 100, {{S::Begin, 60}, {S::End, 60, 20}, {S::DropWaiting, 20}}, 0, 60, 500, true, false},
+      {"the result the job holds", 100, {{S::Begin, 60}, {S::End, 60, 50}, {S::Take, 50}}, 50, 60, 51, false, false},
+      {"the result the job let go of", 100,
+       {{S::Begin, 60}, {S::End, 60, 50}, {S::Take, 50}, {S::LetGo, 50}}, 0, 60, 500, true, false},
+      {"drawings side by side", 100, {{S::Begin, 60}, {S::Begin, 40}, {S::End, 60, 10}}, 50, 100, 50, true, false},
+      {"the job ended: only what it holds stays", 100,
+       {{S::Begin, 40}, {S::End, 40, 30}, {S::Take, 30}, {S::Begin, 20}, {S::End, 20, 10}, {S::Begin, 5},
+        {S::DropAllButTaken}},
+       30, 50, 71, false, false},
+      {"results waiting beyond an eighth", 800, {{S::Begin, 200}, {S::End, 200, 101}}, 101, 200, 0, true, true},
+      {"results waiting within an eighth", 800, {{S::Begin, 200}, {S::End, 200, 100}}, 100, 200, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryBudget budget(c.limit);
+    for (const Step& step : c.steps) {
+      switch (step.kind) {
+        case S::Begin: budget.BeginDrawing(step.bytes); break;
+        case S::End: budget.EndDrawing(step.bytes, step.result); break;
+        case S::Take: budget.Take(step.bytes); break;
+        case S::LetGo: budget.LetGo(step.bytes); break;
+        case S::DropWaiting: budget.DropWaiting(step.bytes); break;
+        case S::DropAllButTaken: budget.DropAllButTaken(); break;
+      }
+    }
+    EXPECT_EQ(budget.Counted(), c.counted);
+    EXPECT_EQ(budget.Peak(), c.peak);
+    EXPECT_EQ(budget.Admits(c.room), c.admits);
+    EXPECT_EQ(budget.WaitingFull(), c.waitingFull);
   }
 }

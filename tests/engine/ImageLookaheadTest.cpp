@@ -188,6 +188,36 @@ TEST(ImageLookahead, TheMemoryBudgetBoundsTheImagesDrawnAtOnce) {
   }
 }
 
+// The output the job takes stays counted until the last reference to its picture goes, the job's
+// or the window's it was handed to, also once the look-ahead is gone: with images each larger
+// than the budget, the next is not drawn while one is held.
+TEST(ImageLookahead, AnOutputTheJobTookIsCountedUntilItIsLetGo) {
+  testsupport::TempDir dir;
+  const QStringList paths = WriteJpegs(dir, std::vector<QSize>(3, QSize(800, 600)));
+  const int64_t one = DrawingBytesOf800x600To400();
+  auto lookahead = std::make_unique<ImageLookahead>(paths, LongestSide(400), Workers(2, one / 2));
+  PicturePtr shown;  // the window's
+  int64_t held = 0;
+  {
+    const PreparedImage first = TakeWhenReady(*lookahead, 0);
+    ASSERT_TRUE(first.output);
+    shown = first.output;
+    held = HeldBytes(first);
+    EXPECT_EQ(lookahead->MemoryInUse(), held);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(lookahead->StageOf(1), ImageLookahead::Stage::Ready) << "drawn beside the output held";
+  EXPECT_EQ(lookahead->MemoryInUse(), held);
+  shown = nullptr;
+  EXPECT_TRUE(TakeWhenReady(*lookahead, 1).output);
+  shown = TakeWhenReady(*lookahead, 2).output;
+  EXPECT_LE(lookahead->PeakMemoryInUse(), one);
+  lookahead->Finish();
+  EXPECT_GT(lookahead->MemoryInUse(), 0);
+  lookahead.reset();
+  shown = nullptr;  // let go after the look-ahead is gone
+}
+
 // While paused no image is begun; the work goes on when the pause ends.
 TEST(ImageLookahead, PausedWorkersBeginNothing) {
   testsupport::TempDir dir;

@@ -423,19 +423,51 @@ TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstIma
   }
 }
 
-TEST_F(ResizeJobTest, AnyOtherErrorIsReportedAndStillEndsTheJob) {
-  CurrentSetting& w = Open();
-  ScriptedDialogs dialogs;
-  // Free size far beyond what memory holds.
-  w.ResizeMenuIndex = "3";
-  w.ZielFotoBreite = 60000;
-  w.ZielFotoHoehe = 60000;
-  dialogs.Press("OK", "There is not enough memory for a picture of 60000 x 60000 pixels.");
+// An output beyond what a JPEG or a picture may be is refused by its size, known from the source's
+// header, before anything is decoded: the source has a header and no pixel data, so a decode would
+// name it as damaged. The message names the output size and the limit, and the job ends there.
+TEST_F(ResizeJobTest, AnOutputTooLargeIsRefusedFromTheHeaderBeforeAnyDecode) {
+  const QString whole = SourceJpeg("whole.jpg", 160, 120);
+  QByteArray header = ReadBytes(whole);
+  const qsizetype scan = header.indexOf("\xff\xda");
+  ASSERT_GT(scan, 0);
+  header.truncate(scan + 2 + (uchar(header[scan + 2]) << 8 | uchar(header[scan + 3])));
+  const QString headerOnly = SourceFile("header.jpg", header);
+  const QString jpegSides = "too large: a JPEG's sides are at most 65,500 pixels.";
+  const QString pixels = "too large: a picture has at most 268,435,456 pixels (16384 x 16384).";
+  const struct {
+    int width, height;
+    QString reason;  // empty: written from the whole file, at the size asked
+  } cases[] = {
+      {65500, 16, ""},
+      {65501, 16, "A picture of 65501 x 16 pixels is " + jpegSides},
+      {16, 90000, "A picture of 16 x 65535 pixels is " + jpegSides},
+      {65535, 65535, "A picture of 65535 x 65535 pixels is " + jpegSides},
+      {16384, 16385, "A picture of 16384 x 16385 pixels is " + pixels},
+      {60000, 60000, "A picture of 60000 x 60000 pixels is " + pixels},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 x %2").arg(c.width).arg(c.height).toStdString());
+    CurrentSetting& w = Restart();
+    w.ResizeMenuIndex = "3";  // free size
+    w.ZielFotoBreite = c.width;
+    w.ZielFotoHoehe = c.height;
+    ScriptedDialogs dialogs;
+    if (!c.reason.isEmpty()) dialogs.Press("OK", c.reason);
 
-  DropAndResize({SourceJpeg("a.jpg", 160, 120), SourceJpeg("b.jpg", 160, 120)});
+    DropAndResize({c.reason.isEmpty() ? whole : headerOnly, SourceJpeg("b.jpg", 160, 120)});
 
-  EXPECT_EQ(dialogs.Pending(), 0);
-  EXPECT_TRUE(TargetFiles().isEmpty());
-  EXPECT_TRUE(Rows().isEmpty());
-  ExpectEndedThroughEndJob();
+    EXPECT_EQ(dialogs.Pending(), 0);
+    if (c.reason.isEmpty()) {
+      const JpegHeader written = ReadJpegHeader(TargetPath("01.jpg"));
+      EXPECT_EQ(QSize(written.width, written.height), QSize(c.width, c.height));
+      QFile::remove(TargetPath("01.jpg"));
+      QFile::remove(TargetPath("02.jpg"));
+      continue;
+    }
+    EXPECT_EQ(dialogs.Messages(), QStringList{jobtexts::JobFailedMessage(c.reason)});
+    EXPECT_TRUE(TargetFiles().isEmpty());
+    EXPECT_TRUE(Rows().isEmpty());
+    ExpectEndedThroughEndJob();
+  }
 }

@@ -1,6 +1,8 @@
 // The job with its images prepared ahead on worker threads: the same files whatever the number of
-// workers, and nothing left behind by a stop.
+// workers, nothing left behind by a stop, and outputs larger than the memory budget made one at a
+// time.
 #include "JobFixture.h"
+#include "support/ChildProcess.h"
 
 using namespace jobtest;
 
@@ -95,4 +97,34 @@ TEST_F(ResizeJobWorkersTest, AStopLeavesNoWorkerAndNoFileBehind) {
   EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
   EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);
   ExpectEndedThroughEndJob();
+}
+
+// Outputs larger than the memory budget are made one at a time: the job lets go of each output
+// (and the window of the picture it was handed) before it waits for the next, which is drawn only
+// then, so a job of three peaks as one of them alone, measured in a child process. Here each
+// output of 4000 x 3000 pixels, enlarged from 800 x 600, takes 96 MB to draw against a budget of
+// 16 MiB; drawn while the one before is held, it would add that one's 48 MB picture (1.53 times
+// one alone). One worker: each worker's heap keeps some freed memory for its next image (13 MB
+// here), which a job of several images drawn by several workers shows beside the budget's.
+TEST_F(ResizeJobWorkersTest, OutputsLargerThanTheBudgetAreMadeOneAtATime) {
+  QStringList sources;
+  for (int i = 0; i < 3; ++i) sources << SourceJpeg(QString("e%1.jpg").arg(i), 800, 600);
+  int64_t growth[4] = {};
+  for (int count : {1, 3}) {
+    const testsupport::ChildCost cost = testsupport::MeasuredInChild([&] {
+      CurrentSetting& s = Restart();
+      Host().memoryBudget = 16 << 20;
+      Host().workers = 1;
+      s.ResizeMenuIndex = "4";
+      s.LSide = 4000;
+      ScriptedDialogs dialogs;
+      DropAndResize(sources.mid(0, count));
+      return QString("%1 written, %2 asked").arg(TargetFiles().size()).arg(dialogs.Log().size()).toStdString();
+    });
+    ASSERT_TRUE(cost.finished);
+    EXPECT_EQ(cost.answer, QString("%1 written, 0 asked").arg(count).toStdString());
+    growth[count] = cost.memoryGrowth;
+    for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
+  }
+  EXPECT_LE(growth[3], testsupport::MemoryBound(growth[1] * 5 / 4)) << growth[1];
 }

@@ -206,3 +206,26 @@ TEST(TargetSize, DegenerateSettingsGiveAtLeastOnePixel) {
   EXPECT_EQ(huge100.width, huge);
   EXPECT_EQ(huge100.PictureSize(), QSize(engine::kMaxPictureSide, engine::kMaxPictureSide));
 }
+
+// An output size beyond what a JPEG is written with, or beyond the pixels a picture may have, is
+// known before anything is drawn; the limits themselves pass.
+TEST(TargetSize, APictureBeyondAJpegsSideOrAPicturesPixelsIsRefusedBySize) {
+  using engine::PictureLimit;
+  const struct {
+    QSize picture;
+    std::optional<PictureLimit> limit;
+  } cases[] = {
+      {{1, 1}, std::nullopt},
+      {{65500, 4096}, std::nullopt},  // 268,288,000 pixels
+      {{4096, 65500}, std::nullopt},
+      {{16384, 16384}, std::nullopt},
+      {{65501, 1}, PictureLimit::JpegSide},
+      {{1, 65501}, PictureLimit::JpegSide},
+      {{65535, 65535}, PictureLimit::JpegSide},
+      {{16384, 16385}, PictureLimit::Pixels},
+      {{65500, 4099}, PictureLimit::Pixels},
+      {{60000, 60000}, PictureLimit::Pixels},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::PictureSizeLimit(c.picture), c.limit) << c.picture.width() << " x " << c.picture.height();
+}

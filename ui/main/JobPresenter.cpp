@@ -124,8 +124,7 @@ void JobPresenter::Report(const engine::JobProblem& problem) {
       MsgBox(jobtexts::WriteFailedMessage(problem.file, problem.reason), msgbox::CautionIcon);
       return;
     case JobProblem::PictureTooLarge:
-      MsgBox(jobtexts::JobFailedMessage(jobtexts::PictureTooLargeReason(
-                 problem.picture.width(), problem.picture.height())),
+      MsgBox(jobtexts::JobFailedMessage(jobtexts::PictureTooLargeReason(problem.picture, problem.limit)),
              msgbox::StopIcon);
       return;
     case JobProblem::Failed:

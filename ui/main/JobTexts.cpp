@@ -1,7 +1,11 @@
 #include "ui/main/JobTexts.h"
 
+#include "platform/JpegExport.h"
+#include "platform/Picture.h"
 #include "platform/Text.h"
 #include "ui/main/SizeModeTexts.h"
+
+#include <cmath>
 
 namespace jobtexts {
 
@@ -132,9 +136,22 @@ QString JobFailedMessage(const QString& reason) {
   return "The Resizing process has stopped because of an error:" + eol + eol + reason;
 }
 
-QString PictureTooLargeReason(int32_t width, int32_t height) {
-  return "There is not enough memory for a picture of " + Str(width) + " x " + Str(height) +
-         " pixels.";
+QString PictureTooLargeReason(QSize picture, engine::PictureLimit limit) {
+  const QString size = Str(picture.width()) + " x " + Str(picture.height()) + " pixels";
+  switch (limit) {
+    case engine::PictureLimit::JpegSide:
+      return "A picture of " + size + " is too large: a JPEG's sides are at most " +
+             Format(kMaxJpegSide, "#,##0") + " pixels.";
+    case engine::PictureLimit::Pixels: {
+      const auto side = int32_t(std::sqrt(double(Picture::kMaxPixels)));
+      return "A picture of " + size + " is too large: a picture has at most " +
+             Format(double(Picture::kMaxPixels), "#,##0") + " pixels (" + Str(side) + " x " +
+             Str(side) + ").";
+    }
+    case engine::PictureLimit::Memory:
+      break;
+  }
+  return "There is not enough memory for a picture of " + size + ".";
 }
 
 QString OverwriteMessage(const QString& outputName) {

@@ -69,8 +69,9 @@ QString WatermarkPictureUnusableMessage(const QString& path, const QString& reas
 QString WriteFailedMessage(const QString& path, const QString& reason);
 // Any other failure that ended the job.
 QString JobFailedMessage(const QString& reason);
-// An output picture too large to be made in memory.
-QString PictureTooLargeReason(int32_t width, int32_t height);
+// An output picture that cannot be made, with the limit it goes beyond: "A picture of 70000 x 100
+// pixels is too large: a JPEG's sides are at most 65,500 pixels."
+QString PictureTooLargeReason(QSize picture, engine::PictureLimit limit);
 inline QString FolderQuestionActionCaption() { return "Select"; }
 inline QString FolderQuestionTitle() { return "Folder Selection"; }
 inline QString FolderQuestionPrompt() { return "Please select a folder, to put the new images into."; }

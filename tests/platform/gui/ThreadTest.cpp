@@ -1,3 +1,4 @@
+#include "support/ChildProcess.h"
 #include "support/EventWait.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
@@ -10,6 +11,8 @@
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -245,6 +248,32 @@ TEST(Thread, AJobKilledWhileItWaitsForAPieceUnwindsAfterThePiece) {
   job.Kill();
   EXPECT_TRUE(pieceEnded);
   EXPECT_EQ(job.State(), Thread::NotRunning);
+}
+
+// A worker whose thread cannot be started raises in the waiter and keeps nothing of that piece:
+// once a later call has started the thread, only the later piece runs (the first one's references
+// into the waiter's frame are gone). Threads fail to start in a child process whose threads'
+// stacks cannot be mapped.
+TEST(Thread, AnOffThreadWorkerThatCannotStartItsThreadKeepsNoPiece) {
+  const std::optional<std::string> answer = testsupport::AnswerWithin(20, [] {
+    pthread_attr_t usual, unmappable;
+    pthread_getattr_default_np(&usual);
+    pthread_attr_init(&unmappable);
+    pthread_attr_setstacksize(&unmappable, size_t(1) << 46);
+    pthread_setattr_default_np(&unmappable);
+    OffThreadWorker worker;
+    int firstRuns = 0;
+    std::string first = "ran";
+    try {
+      worker.Await([&] { ++firstRuns; });
+    } catch (const std::system_error&) {
+      first = "refused";
+    }
+    pthread_setattr_default_np(&usual);
+    const int later = worker.Await([] { return 7; });
+    return first + " " + std::to_string(firstRuns) + " " + std::to_string(later);
+  });
+  EXPECT_EQ(answer, "refused 0 7");
 }
 
 #include "GuiTestSupport.h"
