@@ -158,6 +158,7 @@ private:
   int jobsStarted_ = 0;
   // The start timer fired while documents opened at launch were still to be taken in.
   bool startAfterDocuments_ = false;
+  bool openingDocuments_ = false;
   bool storedUseTarget_ = false;
   int builtHeight_ = 0;
   // The open step restored the chosen preset and the place: only then has the close step a

@@ -9,6 +9,7 @@
 #include "settings/ApplyPreset.h"
 #include "ui/prefs/PrefWin.h"
 
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace {
@@ -44,9 +45,10 @@ void MainWinClass::StartJob() {
 void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
 
 void MainWinClass::Timer1_Action() {
-  // Documents opened at launch are processed without a click; those whose message about items
-  // that cannot be opened is still up are opened at launch too, and taken in once it is read.
-  if (App().TellingRefusedDocuments()) {
+  // Documents opened at launch are processed without a click; those still being taken in (a long
+  // list takes longer than the timer waits) or whose message about items that cannot be opened is
+  // still up are opened at launch too, and the job starts once they are in.
+  if (App().TellingRefusedDocuments() || openingDocuments_) {
     startAfterDocuments_ = true;
     return;
   }
@@ -89,6 +91,7 @@ void MainWinClass::OpenDocuments(const QStringList& paths) {
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
+    const QScopedValueRollback opening(openingDocuments_, true);
     intake_->OpenDocuments(documents);
   }
   if (std::exchange(startAfterDocuments_, false)) Timer1_Action();
