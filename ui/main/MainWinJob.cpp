@@ -10,6 +10,7 @@
 #include "ui/prefs/PrefWin.h"
 
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -95,6 +96,40 @@ void MainWinClass::OpenDocuments(const QStringList& paths) {
     intake_->OpenDocuments(documents);
   }
   if (std::exchange(startAfterDocuments_, false)) Timer1_Action();
+  if (quitStatus_ && !JobRunning()) GoOnQuitting();
+}
+
+// --- Quit after the job ---
+
+bool MainWinClass::DocumentsComing() const {
+  return intake_->HeldDrops() > 0 || intake_->Busy() || App().TellingRefusedDocuments();
+}
+
+void MainWinClass::QuitWhenDocumentsDone(int exitStatus) {
+  Application* app = Application::Instance();
+  if (!app) return;
+  const int worst = std::max(quitStatus_.value_or(0), exitStatus);
+  if (!DocumentsComing()) {
+    quitStatus_.reset();
+    app->Quit(worst);
+    return;
+  }
+  quitStatus_ = worst;
+  quitAfterThisJob_ = true;
+}
+
+void MainWinClass::GoOnQuitting() {
+  for (;;) {
+    Application* app = Application::Instance();
+    // Documents waiting for their message to be read come back here once they are taken in.
+    if (!quitStatus_ || !app || app->IsQuitting() || JobRunning() || App().TellingRefusedDocuments()) return;
+    if (intake_->Busy()) return intake_->RunWhenIdle([this] { GoOnQuitting(); });
+    if (intake_->HeldDrops() == 0) break;
+    InUse scanning(*this);
+    intake_->ApplyHeldDrops();
+  }
+  if (JobList.AnzahlDatei() > 0) return StartJob();  // its end asks to quit again
+  Application::Instance()->Quit(*std::exchange(quitStatus_, std::nullopt));
 }
 
 // --- Menu ---
