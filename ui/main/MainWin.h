@@ -168,9 +168,10 @@ private:
   int jobsStarted_ = 0;
   // The start timer fired while documents opened at launch were still to be taken in.
   bool startAfterDocuments_ = false;
+  // Documents opened through the application are being taken in.
   bool openingDocuments_ = false;
   // A job asked to quit while documents were still coming in: the worst exit status of it and
-  // the jobs run for them since; and whether the job running now is one of those.
+  // the jobs run for them since; and whether the job ending now is one that asked.
   std::optional<int> quitStatus_;
   bool quitAfterThisJob_ = false;
   bool storedUseTarget_ = false;
