@@ -5,7 +5,10 @@
 #include "app/PelbrixMenu.h"
 #include "platform/gui/EndSignals.h"
 
+#include "platform/gui/InstanceChannel.h"
+
 #include <QCoreApplication>
+#include <cstdio>
 
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
   FileTypes::_Initialize();
@@ -19,4 +22,20 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
   }
   FileTypes::_Release();
   return status;
+}
+
+int StartPelbrix(const QStringList& documents, InstanceChannel& channel) {
+  const InstanceChannel::HandOver handOver = channel.HandToRunningInstance(documents);
+  switch (handOver.result) {
+    case InstanceChannel::HandOver::Result::Taken:
+      return 0;
+    case InstanceChannel::HandOver::Result::NotTaken:
+      // The other window still listens: this one takes no later starts.
+      std::fprintf(stderr, "Pelbrix: the window already open did not take the files (%s); this start opens a window of its own.\n",
+                   handOver.reason.toLocal8Bit().constData());
+      return RunPelbrix(documents);
+    case InstanceChannel::HandOver::Result::NoListener:
+      break;
+  }
+  return RunPelbrix(documents, &channel);
 }

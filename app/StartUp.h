@@ -9,3 +9,9 @@ class InstanceChannel;
 // `documents`: files and folders to open at start; `channel`, when given, listens for later
 // starts of the program and takes their documents.
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel = nullptr);
+
+// One start of the program: hands `documents` to the window already open and ends (status 0)
+// once that window has taken them; with no window open, runs the program and listens on
+// `channel`. When the open window does not take them (it is quitting, or is taking the files of
+// too many other starts), says why and runs a window of its own for them.
+int StartPelbrix(const QStringList& documents, InstanceChannel& channel);

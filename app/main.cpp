@@ -21,6 +21,5 @@ int main(int argc, char** argv) {
   const QStringList documents = DocumentArguments(argc, argv);
   // One program per user: a second start hands its documents to the first and ends.
   InstanceChannel channel;
-  if (channel.HandToRunningInstance(documents)) return 0;
-  return RunPelbrix(documents, &channel);
+  return StartPelbrix(documents, channel);
 }

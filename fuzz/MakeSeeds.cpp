@@ -177,6 +177,13 @@ void channelSeeds() {
   seed("channel", "two", QByteArray(1, '\x07') + instancemessage::Encode({"/photos/a.jpg", QString::fromUtf8("/fotos/ä ö")}));
   seed("channel", "empty-path", QByteArray(1, '\x01') + instancemessage::Encode({""}));
   seed("channel", "count-bomb", QByteArray(1, '\x03') + QByteArray("\xFF\xFF\xFF\xFF", 4));
+  // The same paths in two messages, the first saying that another follows.
+  seed("channel", "two-messages",
+       QByteArray(1, '\x05') + QByteArray("\x80\0\0\1", 4) + instancemessage::Encode({"/photos/a.jpg"}).mid(4) +
+           instancemessage::Encode({QString::fromUtf8("/fotos/ä ö")}));
+  seed("channel", "answer-taken", QByteArray(1, '\x01') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken()));
+  seed("channel", "answer-not-taken",
+       QByteArray(1, '\x02') + instancemessage::EncodeAnswer(instancemessage::Answer::NotTaken("it is quitting")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The instance channel's message parser: the same bytes give the same verdict however the socket
-// cuts them, and a complete message is exactly the encoding of the paths it gave.
+// The instance channel's messages and answers: the same bytes give the same verdict however the
+// socket cuts them, a complete hand-over's paths encode to messages that read back the same (one
+// message, to exactly these bytes), and an answer is read only as the exact encoding it gives.
 #include "FuzzSupport.h"
 #include "platform/gui/InstanceMessage.h"
 
@@ -20,8 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (whole.Current() != cut.Current()) fuzzsupport::Broken("the verdict does not depend on the pieces");
   if (whole.Paths() != cut.Paths()) fuzzsupport::Broken("the paths do not depend on the pieces");
   if (whole.Current() == Parser::State::Complete) {
-    if (instancemessage::Encode(whole.Paths()) != message) fuzzsupport::Broken("a message is its paths' encoding");
-    if (whole.Paths().size() > qsizetype(instancemessage::kMaxPaths)) fuzzsupport::Broken("the count is bounded");
+    const QByteArray encoded = instancemessage::Encode(whole.Paths());
+    const bool oneMessage = (uchar(message[0]) & 0x80) == 0;
+    if (oneMessage && encoded != message) fuzzsupport::Broken("one message is its paths' encoding");
+    Parser again;
+    if (again.Feed(encoded) != Parser::State::Complete || again.Paths() != whole.Paths())
+      fuzzsupport::Broken("the paths' encoding reads back the same");
+    if (whole.Paths().size() > instancemessage::kMaxHandOverPaths) fuzzsupport::Broken("the count is bounded");
   }
+
+  if (const std::optional<instancemessage::Answer> answer = instancemessage::DecodeAnswer(message))
+    if (instancemessage::EncodeAnswer(*answer) != message) fuzzsupport::Broken("an answer is its encoding");
   return 0;
 }

@@ -44,13 +44,19 @@ std::optional<QString> MakePrivateFolder(const QString& path) {
 }
 
 bool IsPrivateFolder(const QString& path) {
+  const int fd = OpenPrivateFolder(path);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0;
+}
+
+int OpenPrivateFolder(const QString& path) {
   const int fd = openFolder(QtEncoded(path));
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat st {};
-  const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-                  (st.st_mode & 077) == 0;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
+    return fd;
   ::close(fd);
-  return ok;
+  return -1;
 }
 
 std::optional<uid_t> PeerUser(int socketDescriptor) {

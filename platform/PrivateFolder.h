@@ -14,6 +14,10 @@ std::optional<QString> MakePrivateFolder(const QString& path);
 // Whether path is such a folder already, changing nothing.
 bool IsPrivateFolder(const QString& path);
 
+// Opens path when it is such a folder already, so that what was checked is what is used after;
+// -1 when it is not (or cannot be opened). The caller closes the descriptor.
+int OpenPrivateFolder(const QString& path);
+
 // The user id of the process on the other end of a connected local socket; nothing when the
 // system does not tell.
 std::optional<uid_t> PeerUser(int socketDescriptor);

@@ -26,16 +26,11 @@ Application::~Application() {
 Application* Application::Instance() { return instance; }
 
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
-  const bool listening = channel && channel->Listen([this](const QStringList& paths) {
-    if (!paths.isEmpty()) {
-      DeliverOpenDocuments(paths);
-    } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
-      windows.front()->BringToFront();  // started again without documents: show ourselves
-    }
-  });
+  channel_ = channel;
+  const bool listening = channel && channel->Listen([this](const QStringList& paths) { return TakeLaterStart(paths); });
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
-  if (channel && !listening)  // told once the window is up
+  if (channel && !listening && !channel->AnotherListens())  // told once the window is up
     QTimer::singleShot(0, [this, problem = channel->Problem()] {
       if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
     });
@@ -43,20 +38,36 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
     QTimer::singleShot(0, [this, documents] {
       if (!quitting_) DeliverOpenDocuments(documents);
     });
-  if (quitting_) {  // quit before the loop ran
+  int code = 0;
+  if (!quitting_) {
+    looping_ = true;
+    code = QApplication::exec();
+    looping_ = false;
+  } else {  // quit before the loop ran
     FinishQuit();
-    return exitCode_;
   }
-  looping_ = true;
-  const int code = QApplication::exec();
-  looping_ = false;
+  channel_ = nullptr;
   return quitting_ ? exitCode_ : code;
+}
+
+instancemessage::Answer Application::TakeLaterStart(const QStringList& paths) {
+  using instancemessage::Answer;
+  if (quitting_) return Answer::NotTaken(QStringLiteral("it is quitting"));
+  if (!paths.isEmpty()) {
+    DeliverOpenDocuments(paths);
+  } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
+    windows.front()->BringToFront();  // started again without documents: show ourselves
+  }
+  // A quit while they were taken in (the window closed meanwhile) leaves them to no one.
+  return quitting_ ? Answer::NotTaken(QStringLiteral("it quit before it took them in")) : Answer::Taken();
 }
 
 void Application::Quit(int exitCode) {
   if (quitting_) return;
   quitting_ = true;
   exitCode_ = exitCode;
+  // Later starts from now on find no one to take their documents and see to them themselves.
+  if (channel_) channel_->StopListening();
   if (looping_) QTimer::singleShot(0, [this] { FinishQuit(); });
 }
 

@@ -5,7 +5,11 @@
 // Run: the application's Open event, then the default window is made (OpenDefaultWindow, which
 // opens the main window through its accessor), then the documents named on the command line
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
-// a second start of the program arrive as further open-documents events.
+// a second start of the program arrive as further open-documents events; the second start hears
+// that they were taken once that event has been handled, and that they were not once the
+// application is quitting.
+#include "platform/gui/InstanceMessage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -66,8 +70,11 @@ protected:
 
 private:
   void FinishQuit();
+  // The paths of a later start: delivered as an open-documents event unless quitting.
+  instancemessage::Answer TakeLaterStart(const QStringList& paths);
 
   MenuBar* menuBar_ = nullptr;
+  InstanceChannel* channel_ = nullptr;
   bool quitting_ = false;
   bool looping_ = false;
   bool finished_ = false;

@@ -1,9 +1,9 @@
 #include "platform/gui/InstanceChannel.h"
 
+#include "platform/LocalSocket.h"
 #include "platform/NativePath.h"
 #include "platform/PrivateFolder.h"
 #include "platform/gui/Boundary.h"
-#include "platform/gui/InstanceMessage.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,19 +11,36 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using instancemessage::Answer;
+
 namespace {
 
+// A listener that keeps later starts waiting this long is taken to be there.
+constexpr int kProbeTimeoutMs = 1000;
+
 QString folderOf(const QString& socketPath) { return QFileInfo(socketPath).absolutePath(); }
+QByteArray fileOf(const QString& socketPath) { return QFile::encodeName(QFileInfo(socketPath).fileName()); }
 
 // Whether the process at the other end of a connected socket is this user.
-bool peerIsThisUser(const QLocalSocket& socket) {
-  const std::optional<uid_t> peer = PeerUser(int(socket.socketDescriptor()));
+bool peerIsThisUser(int socket) {
+  const std::optional<uid_t> peer = PeerUser(socket);
   return peer && *peer == ::geteuid();
+}
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Sends the answer; the connection ends once it is written.
+void sendAnswer(QLocalSocket* socket, const Answer& answer) {
+  socket->write(instancemessage::EncodeAnswer(answer));
+  socket->flush();
+  socket->disconnectFromServer();
 }
 
 }  // namespace
@@ -44,44 +61,90 @@ QString InstanceChannel::DefaultName() {
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
 
-// The server goes first: its sockets, going with it, still count themselves out.
-InstanceChannel::~InstanceChannel() { server_.reset(); }
-
-bool InstanceChannel::HandToRunningInstance(const QStringList& paths, int timeoutMs) const {
-  if (!IsPrivateFolder(folderOf(name_))) return false;
-  QLocalSocket socket;
-  socket.connectToServer(name_);
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  // A socket left by another user (possible only for root's folders) gets nothing.
-  if (!peerIsThisUser(socket)) {
-    socket.abort();
-    return false;
-  }
-  socket.write(instancemessage::Encode(paths));
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
-  return true;
+// The server goes first: its sockets, going with it, still count themselves out, and its socket
+// file is removed through the folder while that is still open.
+InstanceChannel::~InstanceChannel() {
+  server_.reset();
+  if (folder_ >= 0) ::close(folder_);
 }
 
-bool InstanceChannel::Listen(std::function<void(const QStringList&)> receive) {
+InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringList& paths, int connectTimeoutMs) const {
+  using Result = HandOver::Result;
+  const QString folderPath = folderOf(name_);
+  const int folder = OpenPrivateFolder(folderPath);
+  if (folder < 0) return {Result::NoListener, {}};
+  const int fd = localsocket::Connect(folder, QFile::encodeName(folderPath), fileOf(name_), connectTimeoutMs);
+  const int error = errno;
+  ::close(folder);
+  if (fd < 0) {
+    // A listener whose queue stays full is there all the same: its place is not free to take.
+    if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment")};
+    return {Result::NoListener, {}};
+  }
+  // A socket left by another user (possible only for root's folders) gets nothing.
+  if (!peerIsThisUser(fd)) {
+    ::close(fd);
+    return {Result::NoListener, {}};
+  }
+  if (const std::optional<QString> beyond = instancemessage::BeyondBounds(paths)) {
+    ::close(fd);
+    return {Result::NotTaken, *beyond};
+  }
+  // The answer, which a window that does not take the paths may give before it has read them.
+  const std::optional<QByteArray> reply =
+      localsocket::SendAndReceive(fd, instancemessage::Encode(paths), kWriteTimeoutMs, instancemessage::kMaxAnswerBytes);
+  ::close(fd);
+  if (!reply) return {Result::NotTaken, QStringLiteral("it stopped reading")};
+  const std::optional<Answer> answer = instancemessage::DecodeAnswer(*reply);
+  if (!answer) return {Result::NotTaken, QStringLiteral("it did not answer")};
+  return answer->taken ? HandOver{Result::Taken, {}} : HandOver{Result::NotTaken, answer->reason};
+}
+
+bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const {
+  const int fd = localsocket::Connect(folder, folderPath, file, kProbeTimeoutMs);
+  if (fd < 0) return errno == EAGAIN;
+  const bool ours = peerIsThisUser(fd);
+  ::close(fd);
+  return ours;
+}
+
+bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
-  const QString folder = folderOf(name_);
+  const QString folderPath = folderOf(name_);
   // The cache folder itself may be missing on a new account; it is the user's alone, too.
-  const QString parent = QFileInfo(folder).absolutePath();
+  const QString parent = QFileInfo(folderPath).absolutePath();
   if (!QFileInfo::exists(parent)) ::mkdir(QFile::encodeName(parent).constData(), 0700);
-  if (const std::optional<QString> refusal = MakePrivateFolder(folder)) {
+  if (const std::optional<QString> refusal = MakePrivateFolder(folderPath)) {
     problem_ = *refusal;
     return false;
   }
-  server_ = std::make_unique<QLocalServer>();
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server_->listen(name_)) {
-    QLocalServer::removeServer(name_);  // a socket left by a program that crashed
-    if (!server_->listen(name_)) {
-      problem_ = server_->errorString();
+  folder_ = OpenPrivateFolder(folderPath);
+  if (folder_ < 0) {
+    problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
+    return false;
+  }
+  const QByteArray path = QFile::encodeName(folderPath);
+  const QByteArray file = fileOf(name_);
+  int fd = localsocket::Listen(folder_, path, file);
+  if (fd < 0 && errno == EADDRINUSE) {
+    if (ListenerAnswers(folder_, path, file)) {
+      anotherListens_ = true;
+      problem_ = QStringLiteral("another window of Pelbrix takes them");
       return false;
     }
+    ::unlinkat(folder_, file.constData(), 0);  // a socket left by a program that crashed
+    fd = localsocket::Listen(folder_, path, file);
+  }
+  if (fd < 0) {
+    problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(errno));
+    return false;
+  }
+  server_ = std::make_unique<QLocalServer>();
+  if (!server_->listen(qintptr(fd))) {
+    problem_ = server_->errorString();
+    server_.reset();
+    ::close(fd);
+    return false;
   }
   QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
     while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
@@ -89,21 +152,33 @@ bool InstanceChannel::Listen(std::function<void(const QStringList&)> receive) {
   return true;
 }
 
+void InstanceChannel::StopListening() {
+  if (server_) server_->close();
+}
+
 void InstanceChannel::Serve(QLocalSocket* socket) {
   QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-  if (connections_ >= kMaxConnections || !peerIsThisUser(*socket)) {
+  if (!peerIsThisUser(int(socket->socketDescriptor()))) {
     socket->abort();
     socket->deleteLater();
     return;
   }
+  if (connections_ >= kMaxConnections) {
+    sendAnswer(socket, Answer::NotTaken(QStringLiteral("it is taking the files of %1 other starts").arg(kMaxConnections)));
+    return;
+  }
   ++connections_;
   QObject::connect(socket, &QObject::destroyed, [this] { --connections_; });
-  // Each connection reads its one message once, as it arrives; breaking a rule or taking too
-  // long ends the connection. A whole message ends it too: the paths are taken and handed on
-  // from the event loop, never inside the socket's signal, for their receiver may turn the event
-  // loop, in which the socket would go while its signal still runs.
+  // Each connection reads its paths once, as they arrive; breaking a rule or falling silent ends
+  // the connection. Once they are all in, nothing more is read: they are judged from the event
+  // loop, never inside the socket's signal, for the receiver may turn the event loop, in which
+  // the socket may go while its signal still runs; the answer goes back on the connection.
   auto parser = std::make_shared<instancemessage::Parser>();
-  auto take = [this, socket, parser] {
+  auto* idle = new QTimer(socket);
+  idle->setSingleShot(true);
+  auto take = [this, socket, parser, idle] {
+    if (parser->Current() != instancemessage::Parser::State::Incomplete) return;
+    idle->start(kIdleTimeoutMs);
     switch (parser->Feed(socket->readAll())) {
       case instancemessage::Parser::State::Incomplete:
         return;
@@ -112,21 +187,28 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
         socket->deleteLater();
         return;
       case instancemessage::Parser::State::Complete:
-        socket->abort();  // the one message is in: nothing more is read
-        socket->deleteLater();
+        idle->stop();
         QMetaObject::invokeMethod(
-            server_.get(), [this, paths = parser->Paths()] {
-              if (receive_) DeliverEvent([&] { receive_(paths); });
+            server_.get(),
+            [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths()] {
+              const std::optional<Answer> answer =
+                  receive_ ? DeliverEvent([&] { return std::optional<Answer>(receive_(paths)); }) : std::nullopt;
+              if (socket) sendAnswer(socket, answer.value_or(Answer::NotTaken(QStringLiteral("it could not take them"))));
             },
             Qt::QueuedConnection);
         return;
     }
   };
   QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
-  QTimer::singleShot(kMessageTimeoutMs, socket, [socket] {
-    socket->abort();
-    socket->deleteLater();
+  QObject::connect(idle, &QTimer::timeout, socket, [socket, parser, idle] {
+    // Bytes the event loop has not read yet count: a busy window cuts off no caller that sends.
+    socket->waitForReadyRead(0);
+    if (!idle->isActive() && parser->Current() == instancemessage::Parser::State::Incomplete) {
+      socket->abort();
+      socket->deleteLater();
+    }
   });
+  idle->start(kIdleTimeoutMs);
   if (socket->bytesAvailable() > 0) take();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The one message a later start of the program sends to the running one: the paths it was given.
-// On the wire: the number of paths (4 bytes, big-endian), then each path as its length in bytes
-// (4 bytes, big-endian) and its UTF-16 code units, big-endian; the form Qt's data streams give a
-// string list.
+// What a later start of the program sends to the running one, the paths it was given, and the
+// answer it gets back. On the wire, the paths of one start are one or more messages; each is the
+// number of its paths (4 bytes, big-endian, with the top bit set when another message follows),
+// then each path as its length in bytes (4 bytes, big-endian) and its UTF-16 code units,
+// big-endian: the form Qt's data streams give a string list. The answer is 4 bytes, 0 when the
+// paths were taken; else 1, then the reason as its length and code units like a path.
 //
 // The receiver reads what arrives once, as it arrives, and refuses a message beyond its bounds
 // before it takes memory for it.
@@ -11,22 +13,33 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace instancemessage {
 
+// Bounds of one message.
 inline constexpr uint32_t kMaxPaths = 100000;
 inline constexpr uint32_t kMaxPathBytes = 2 * 4096;  // a path of PATH_MAX UTF-16 code units
 inline constexpr int64_t kMaxMessageBytes = 32 << 20;
+// Bounds of one start's messages together: more names than a command line holds (Linux passes
+// at most 6 MB of arguments with their pointers, 10 bytes a name at the least: fewer than
+// 630,000), and as many bytes as the most names take made absolute under a folder of 200
+// characters.
+inline constexpr int64_t kMaxHandOverPaths = 1000000;
+inline constexpr int64_t kMaxHandOverBytes = int64_t(256) << 20;
 
+// The reason the paths cannot go over within the bounds; nothing when they can.
+std::optional<QString> BeyondBounds(const QStringList& paths);
+// The paths as messages, each within the bounds of one.
 QByteArray Encode(const QStringList& paths);
 
 class Parser {
 public:
   enum class State { Incomplete, Complete, Broken };
 
-  // Takes the next bytes of the connection. Complete once the whole message has arrived (then
-  // Paths()); Broken, for good, when the bytes break a rule (then Reason()). Bytes after a
-  // complete message break the rules: a connection carries one message.
+  // Takes the next bytes of the connection. Complete once the last message has arrived (then
+  // Paths()); Broken, for good, when the bytes break a rule (then Reason()). Bytes after the last
+  // message break the rules: a connection carries the paths of one start.
   State Feed(QByteArrayView bytes);
 
   State Current() const { return state_; }
@@ -37,17 +50,37 @@ private:
   State Break(const QString& reason);
   // Moves bytes into field_ until it holds `size` bytes; false while it needs more.
   bool Fill(QByteArrayView& bytes, uint32_t size);
+  bool StartMessage(uint32_t word);
   bool StartPath(uint32_t length);
 
   enum class Stage { Count, Length, Text };
   State state_ = State::Incomplete;
   Stage stage_ = Stage::Count;
-  QByteArray field_;         // the count, a length or a path's text, as far as it has arrived
-  uint32_t pathBytes_ = 0;   // the length of the path being read
-  uint32_t remaining_ = 0;   // paths still to come
+  QByteArray field_;          // the count, a length or a path's text, as far as it has arrived
+  uint32_t pathBytes_ = 0;    // the length of the path being read
+  uint32_t remaining_ = 0;    // paths still to come in this message
+  bool more_ = false;         // another message follows this one
+  int64_t messageBytes_ = 0;  // this message's bytes, as far as its lengths announce them
   int64_t received_ = 0;
   QStringList paths_;
   QString reason_;
 };
+
+// What the running program answers: it took the paths, or not, and why.
+struct Answer {
+  bool taken = false;
+  QString reason;
+
+  static Answer Taken() { return {true, {}}; }
+  static Answer NotTaken(const QString& reason) { return {false, reason}; }
+};
+
+inline constexpr uint32_t kMaxReasonBytes = 2 * 1024;
+inline constexpr qsizetype kMaxAnswerBytes = 8 + kMaxReasonBytes;
+
+// An answer on the wire; a reason beyond its bound is cut short.
+QByteArray EncodeAnswer(const Answer& answer);
+// The answer these bytes are, exactly; nothing when they are not one.
+std::optional<Answer> DecodeAnswer(QByteArrayView bytes);
 
 }  // namespace instancemessage

@@ -1,6 +1,6 @@
 // Later starts hand long lists to the program while its job runs: each list is taken in from the
-// event loop and held until the job has ended, the job writes every image, and a job that quits
-// the program ends it cleanly with the lists still held.
+// event loop and held until the job has ended, the start hears that it was taken, the job writes
+// every image, and a job that quits the program resizes the lists taken meanwhile first.
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
@@ -21,19 +21,30 @@
 #include <thread>
 #include <unistd.h>
 
+using Result = InstanceChannel::HandOver::Result;
+
 namespace {
 
 constexpr int kJobImages = 300;
 constexpr int kHandedPaths = 1000;
 constexpr int kHandOvers = 3;
+// More than one message carries: the paths go over in several.
+constexpr int kManyPaths = int(instancemessage::kMaxPaths) + 1;
 
-// n names in folder for one image file: hard links, so that making them costs nothing.
+// n names in folder for one image file: hard links, so that making them costs nothing (to
+// copies of it beside the folder, as a file takes 65,000 links at most on some file systems).
 QStringList LinksTo(const QString& file, const QString& folder, int n) {
+  constexpr int kLinksPerCopy = 50000;
   QDir().mkpath(folder);
   QStringList paths;
+  QString source;
   for (int i = 0; i < n; ++i) {
+    if (i % kLinksPerCopy == 0) {
+      source = QStringLiteral("%1.%2").arg(folder).arg(i / kLinksPerCopy);
+      EXPECT_TRUE(QFile::copy(file, source));
+    }
     paths << QStringLiteral("%1/%2.jpg").arg(folder).arg(i, 4, 10, QChar('0'));
-    EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(paths.back()).constData()), 0);
+    EXPECT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(paths.back()).constData()), 0);
   }
   return paths;
 }
@@ -41,7 +52,8 @@ QStringList LinksTo(const QString& file, const QString& folder, int n) {
 struct Outcome {
   int exitCode = -1;
   int written = 0;
-  int handedDuringJob = 0;  // hand-overs that ended while the job ran
+  int taken = 0;            // hand-overs the program answered it took
+  int handedDuringJob = 0;  // of those, the ones that ended while the job ran
   int listedAfterJob = -1;  // the job list once the job and the intake are done (no quit)
 };
 
@@ -54,21 +66,20 @@ protected:
     testsupport::WriteJpeg(dir_.qpath() + "/photo.jpg", testsupport::Checkerboard(800, 600, 3));
     testsupport::WriteJpeg(dir_.qpath() + "/small.jpg", testsupport::QuadrantImage(16, 12));
     jobImages_ = LinksTo(dir_.qpath() + "/photo.jpg", dir_.qpath() + "/job", kJobImages);
-    handed_ = LinksTo(dir_.qpath() + "/small.jpg", dir_.qpath() + "/handed", kHandedPaths);
     QDir().mkpath(Target());
   }
   void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
   QString Target() const { return dir_.qpath() + "/out/"; }
 
-  // Runs the program on the job images; while its job runs, later starts hand over their lists,
-  // one after another.
-  Outcome Run(bool quitAfterJob) {
+  // Runs the program on the job images; while its job runs, later starts hand over `handed`,
+  // `handOvers` times, one after another.
+  Outcome Run(bool quitAfterJob, const QStringList& handed, int handOvers) {
     Outcome outcome;
     InstanceChannel channel(dir_.qpath() + "/socket");
     std::thread secondStart;
     std::atomic<bool> handing = false;
-    std::atomic<bool> handed = false;
-    int handOvers = 0;
+    std::atomic<bool> taken = false;
+    int started = 0;
     bool jobSeen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -77,13 +88,14 @@ protected:
       jobSeen = jobSeen || window.JobRunning();
       if (secondStart.joinable() && !handing) {
         secondStart.join();
-        if (handed && window.JobRunning()) ++outcome.handedDuringJob;
+        outcome.taken += taken;
+        if (taken && window.JobRunning()) ++outcome.handedDuringJob;
       }
-      if (window.JobRunning() && handOvers < kHandOvers && !secondStart.joinable()) {
-        ++handOvers;
+      if (window.JobRunning() && started < handOvers && !secondStart.joinable()) {
+        ++started;
         handing = true;
         secondStart = std::thread([&] {
-          handed = InstanceChannel(channel.Name()).HandToRunningInstance(handed_, 20000);
+          taken = InstanceChannel(channel.Name()).HandToRunningInstance(handed, 20000).result == Result::Taken;
           handing = false;
         });
       }
@@ -100,6 +112,7 @@ protected:
       window.UseTarget = true;
       window.DefaultTargetFolder = Target();
       window.QuitAfterJob = quitAfterJob;
+      window.NameNrLastStatus = true;  // each job numbers on: no name is written twice
       poll.start(20);
     });
     QTimer watchdog;
@@ -107,32 +120,50 @@ protected:
     QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
     watchdog.start(240000);
     outcome.exitCode = RunPelbrix(jobImages_, &channel);
-    if (secondStart.joinable()) secondStart.join();
+    if (secondStart.joinable()) {
+      secondStart.join();
+      outcome.taken += taken;
+    }
     outcome.written = QDir(Target()).entryList(QDir::Files).size();
     return outcome;
   }
 
+  // n paths of a small image.
+  QStringList Handed(int n) { return LinksTo(dir_.qpath() + "/small.jpg", dir_.qpath() + "/handed", n); }
+
   testsupport::TempDir dir_;
   QByteArray saved_;
   QStringList jobImages_;
-  QStringList handed_;
 };
 
 }  // namespace
 
 TEST_F(HandOverTest, ListsHandedOverDuringAJobWaitForItsEnd) {
-  const Outcome outcome = Run(false);
+  const Outcome outcome = Run(false, Handed(kHandedPaths), kHandOvers);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.written, kJobImages);
+  EXPECT_EQ(outcome.taken, kHandOvers);
   EXPECT_EQ(outcome.handedDuringJob, kHandOvers) << "the job ended before the lists were handed over";
   EXPECT_EQ(outcome.listedAfterJob, kHandedPaths);
 }
 
-TEST_F(HandOverTest, AJobThatQuitsTheProgramLeavesTheHeldListsBehind) {
-  const Outcome outcome = Run(true);
+// One start naming more paths than a message carries hands them all over.
+TEST_F(HandOverTest, MorePathsThanOneMessageCarriesAreTakenWhole) {
+  const Outcome outcome = Run(false, Handed(kManyPaths), 1);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(outcome.written, kJobImages);
+  EXPECT_EQ(outcome.taken, 1);
+  EXPECT_EQ(outcome.listedAfterJob, kManyPaths);
+}
+
+// Every list taken while the job runs is resized before the program quits, the later ones
+// adding to the batch rather than replacing it; a start that comes once the program is quitting
+// hears that its list was not taken.
+TEST_F(HandOverTest, AJobThatQuitsTheProgramResizesTheListsTakenFirst) {
+  constexpr int kPaths = 100;
+  const Outcome outcome = Run(true, Handed(kPaths), kHandOvers);
+  EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_GE(outcome.handedDuringJob, 1) << "the job ended before a list was handed over";
+  EXPECT_EQ(outcome.written, kJobImages + kPaths * outcome.taken);
 }
 
 // Without a private channel (here its folder is a link) later starts cannot hand anything over:
@@ -163,14 +194,14 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
 
   InstanceChannel channel(dir_.qpath() + "/socket");
   std::thread secondStart;
-  std::atomic<bool> handed = false;
+  std::atomic<Result> handed = Result::NoListener;
   QTimer::singleShot(0, [&] {
     MainWinClass& window = MainWin();
     window.UseTarget = true;
     window.DefaultTargetFolder = Target();
     window.QuitAfterJob = true;
     secondStart = std::thread([&] {
-      handed = InstanceChannel(channel.Name()).HandToRunningInstance(DocumentArguments(2, argv), 20000);
+      handed = InstanceChannel(channel.Name()).HandToRunningInstance(DocumentArguments(2, argv), 20000).result;
     });
   });
   QTimer watchdog;
@@ -179,6 +210,6 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
   watchdog.start(60000);
   EXPECT_EQ(RunPelbrix({}, &channel), 0);
   secondStart.join();
-  EXPECT_TRUE(handed);
+  EXPECT_EQ(handed, Result::Taken);
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList({"01.jpg", "02.jpg", "03.jpg"}));
 }

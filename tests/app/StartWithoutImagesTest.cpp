@@ -76,7 +76,10 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
     window.DefaultTargetFolder = Target();
     window.QuitAfterJob = true;
     if (c.road == Road::HandOver)
-      secondStart = std::thread([&] { handed = InstanceChannel(channel.Name()).HandToRunningInstance(paths, 20000); });
+      secondStart = std::thread([&] {
+        handed = InstanceChannel(channel.Name()).HandToRunningInstance(paths, 20000).result ==
+                 InstanceChannel::HandOver::Result::Taken;
+      });
     if (c.road == Road::Drop) testsupport::DragAndDrop(window.TopLevel(), paths);
   });
   // Well after the start timer (2 s) has fired.

@@ -3,19 +3,25 @@
 # Pelbrix receives the images of a second start (as when files are opened with Pelbrix while it
 # runs). Handed over at launch, the start timer runs the job without a click; with a Default Set
 # that writes into a target folder unasked and quits after the job, the program ends by itself.
+# A second start ends once the window has taken its images: those handed over during a job that
+# quits the program are resized before it quits, 100,001 paths are taken whole, a runtime folder
+# too deep for a socket's path still hands over, and silent connections on the socket keep no
+# second start's images from being resized.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
-pelbrix=${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}
+pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
+here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 running=""
-trap '[ -n "$running" ] && kill "$running" 2>/dev/null; rm -rf "$work"' EXIT
+others=()
+trap '[ -n "$running" ] && kill "$running" 2>/dev/null; for p in "${others[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_CONFIG_HOME" "$work/in" "$work/out"
 status="$XDG_CONFIG_HOME/com.Pelbrix.plist"
 defaultSet="$XDG_CONFIG_HOME/com.Pelbrix.Presets/Default Set.plist"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$here/lib/common.bash"
 # Waits up to ten seconds for a file to be there.
 await() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 
@@ -63,3 +69,125 @@ done
 # Its close step ran: the status file holds a position again.
 grep -q "<key>WinPosTop</key><string>[0-9-]" "$status" || fail "no window position stored"
 echo "ok: the second start's images were written and the program quit by itself"
+
+# --- The cases below: a Default Set that keeps the names (with a suffix) at full size, so that
+# the jobs write every image under a name of its own. ---
+prefs() {  # prefs CONFIG_DIR TARGET_FOLDER
+  write_prefs "$1" UseTarget=True "DefaultTargetFolder=$2" QuitAfterJob=True \
+    ResizeMenuIDX=0 SizePercent=100 RenameMenuIDX=3 NameSuffix=_s
+}
+count() { find "$1" -maxdepth 1 -type f | wc -l; }
+# A second start that the window takes ends at once, saying nothing; one it does not take says so.
+second_start() {  # second_start LOG ARGUMENTS...: must end with status 0
+  local log=$1 code=0
+  shift
+  timeout 60 "$pelbrix" "$@" >"$log" 2>&1 || code=$?
+  [ "$code" -eq 0 ] || { cat "$log" >&2; fail "a second start ended with status $code"; }
+}
+taken() { ! grep -q "did not take the files" "$1"; }
+
+# An image for the second starts, and a job that lasts a while: 30 photos of 3000 x 2000 (their
+# outputs are written one at a time) and 5,000 small images (each costs the window a little),
+# linked under many names.
+cp "$work/in/a.jpg" "$work/in/later.jpg"
+cp "$work/in/a.jpg" "$work/in/last.jpg"
+python3 - "$work/photo.ppm" <<'PY'
+import sys
+w, h = 3000, 2000
+row = bytes(b for x in range(w) for b in (x * 255 // w, (x // 8) % 256, 128))
+rows = (row[(y % 32) * 3:] + row[:(y % 32) * 3] for y in range(h))
+open(sys.argv[1], "wb").write(b"P6\n%d %d\n255\n" % (w, h) + b"".join(rows))
+PY
+cjpeg -quality 85 "$work/photo.ppm" >"$work/photo.jpg"
+mkdir -p "$work/job/in" "$work/job/out"
+python3 -c 'import os, sys
+for i in range(30): os.link(sys.argv[1], f"{sys.argv[3]}/p{i:02}.jpg")
+for i in range(5000): os.link(sys.argv[2], f"{sys.argv[3]}/s{i:04}.jpg")' "$work/photo.jpg" "$work/in/a.jpg" "$work/job/in"
+images=5030
+# 100,001 paths: an empty folder named 100,000 times, then an image, which comes after what one
+# message carries.
+mkdir -p "$work/many/d"
+cp "$work/in/last.jpg" "$work/many/"
+mapfile -t many < <(yes d | head -n 100000)
+many+=(last.jpg)
+
+# --- A runtime folder whose path is 120 characters: a socket's path there is too long for its
+# address, and the hand-over goes on all the same. During a job that quits the program, two
+# second starts hand over an image, and 100,001 paths (the last an image): each ends with status
+# 0 saying nothing, and the program resizes both images before it quits, with status 0. Once the
+# program runs, its Default Set names another target folder: a second start that ran a window of
+# its own would write there. ---
+deep="$work/"
+deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
+mkdir -m 700 "$deep"
+prefs "$work/job/config" "$work/job/out/"
+XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" "$pelbrix" "$work/job/in" >"$work/job/first.log" 2>&1 &
+running=$!
+for _ in $(seq 300); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
+written=$(count "$work/job/out")
+[ "$written" -gt 0 ] || { cat "$work/job/first.log" >&2; fail "the job wrote nothing"; }
+kill -0 "$running" 2>/dev/null && [ "$written" -lt "$images" ] ||
+  fail "the job had ended before the second starts (make it longer): $written images written"
+mkdir -p "$work/job/own"
+prefs "$work/job/config" "$work/job/own/"
+export XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config"
+(cd "$work/many" && second_start "$work/job/many.log" "${many[@]}") &
+many_start=$!
+second_start "$work/job/later.log" "$work/in/later.jpg"
+wait "$many_start" || fail "the start of 100,001 paths failed"
+unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
+# Both were taken: the window is still at its jobs, and neither start said otherwise.
+kill -0 "$running" 2>/dev/null || fail "the job had ended before the second starts reached it (make it longer)"
+taken "$work/job/later.log" || fail "the image was not taken: $(cat "$work/job/later.log")"
+taken "$work/job/many.log" || fail "100,001 paths were not taken: $(cat "$work/job/many.log")"
+code=0
+timeout 120 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
+wait "$running" || code=$?
+running=""
+[ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
+! grep -q "Name error" "$work/job/first.log" || fail "the socket could not be made: $(cat "$work/job/first.log")"
+[ "$(count "$work/job/own")" -eq 0 ] || fail "a second start resized its images itself: $(ls "$work/job/own")"
+[ "$(count "$work/job/out")" -eq $((images + 2)) ] || fail "expected $((images + 2)) images, found $(count "$work/job/out")"
+[ -s "$work/job/out/later_s.jpg" ] && [ -s "$work/job/out/last_s.jpg" ] || fail "the handed images were not resized"
+echo "ok: a second start during a job had its image resized, 100,001 paths were taken whole"
+
+# --- Eight connections that send nothing, held on the socket: a second start meanwhile hears
+# that the window does not take its image and resizes it in a window of its own; the silent
+# connections are cut off soon, and a start after that is taken again. ---
+export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/idle/config"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$work/idle/out"
+prefs "$XDG_CONFIG_HOME" "$work/idle/out/"
+"$pelbrix" >"$work/idle/first.log" 2>&1 &
+running=$!
+for _ in $(seq 100); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
+socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "pelbrix made no socket"
+python3 - "$socket" >"$work/idle/holder.log" <<'PY' &
+import socket, sys, time
+held = []
+for _ in range(8):
+    s = socket.socket(socket.AF_UNIX)
+    s.connect(sys.argv[1])
+    held.append(s)
+print("holding", flush=True)
+start = time.monotonic()
+for s in held:
+    s.settimeout(10)
+    if s.recv(1) != b"":  # nothing comes: b"" once the window cuts the connection off
+        sys.exit("the window sent something")
+print("cut off after %.1f s" % (time.monotonic() - start), flush=True)
+PY
+holder=$!
+others+=("$holder")
+for _ in $(seq 100); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
+second_start "$work/idle/second.log" "$work/in/later.jpg"
+! taken "$work/idle/second.log" || fail "the ninth connection was taken: $(cat "$work/idle/second.log")"
+[ -s "$work/idle/out/later_s.jpg" ] || fail "the second start's image was not resized"
+wait "$holder" || fail "the silent connections were not cut off"
+others=()
+cat "$work/idle/holder.log"
+second_start "$work/idle/third.log"
+taken "$work/idle/third.log" || fail "a start after the silent ones was not taken: $(cat "$work/idle/third.log")"
+kill -0 "$running" 2>/dev/null || fail "the first window ended"
+kill "$running"; wait "$running" 2>/dev/null || true; running=""
+echo "ok: silent connections kept no second start's image from being resized"

@@ -165,6 +165,16 @@ QByteArray endlessMessage(int64_t total) {
   return message;
 }
 
+// Messages of empty paths, each saying that another follows, with `paths` in all.
+QByteArray emptyPathMessages(int64_t paths) {
+  QByteArray message(4, '\0');
+  qToBigEndian(instancemessage::kMaxPaths | 0x80000000u, message.data());
+  message += QByteArray(4 * qsizetype(instancemessage::kMaxPaths), '\0');
+  QByteArray messages;
+  for (int64_t sent = 0; sent < paths; sent += instancemessage::kMaxPaths) messages += message;
+  return messages;
+}
+
 }  // namespace
 
 TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
@@ -189,6 +199,7 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
   const QString pipe = dir.qpath() + "/pipe.jpg";
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const QByteArray endless = endlessMessage(64 * kMiB);
+  const QByteArray endlessMessages = emptyPathMessages(instancemessage::kMaxHandOverPaths * 2);
   const QString statusPipe = dir.qpath() + "/com.Pelbrix.plist";
   ASSERT_EQ(::mkfifo(QFile::encodeName(statusPipe).constData(), 0600), 0);
   const QString presetPipe = dir.qpath() + "/Pipe.plist";
@@ -265,10 +276,12 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
       {"no permission", [&] { return AsAnotherUser() ? imageRefusal(locked) : QString("no other user"); },
        std::strerror(EACCES), 0.5, 32 * kMiB},
       {"named pipe", [&] { return imageRefusal(pipe); }, "named pipe", 0.5, 32 * kMiB},
-      {"message of four billion paths", [] { return messageRefusal("\xFF\xFF\xFF\xFF", 4); }, "4294967295 paths",
-       0.2, 8 * kMiB},
+      {"message of two billion paths, another to follow", [] { return messageRefusal("\xFF\xFF\xFF\xFF", 4); },
+       "2147483647 paths", 0.2, 8 * kMiB},
       {"message that never ends", [&] { return messageRefusal(endless, 4096); },
        "more than 33554432 bytes", 1.0, 48 * kMiB},
+      {"messages of empty paths that never end", [&] { return messageRefusal(endlessMessages, 4096); },
+       "more than 1000000 paths in all", 1.0, 64 * kMiB},
       {"status file that is a named pipe", [&] { return statusRefusal(statusPipe); }, "named pipe", 0.2, 8 * kMiB},
       {"status file that is a link to /dev/zero", [&] { return statusRefusal(zero); }, "it is not a file", 0.2,
        8 * kMiB},

@@ -15,18 +15,22 @@
 #include "ui/main/MainWinForm.h"
 #include "ui/main/StatusRestore.h"
 
+#include <utility>
+
 
 std::function<QList<MissingCodec>()> MainWinClass::CodecProbe = MissingImageCodecs;
 
 MainWinClass& MainWin() { return WindowInstance<MainWinClass>::Get(); }
 
 MainWinClass::MainWinClass() {
-  // Drops and documents that came in during a job go into the job list once it has ended, unless
-  // the job quits the program.
+  // Drops and documents that came in during a job go into the job list once it has ended; when
+  // the job is to quit the program, they are resized in one more job first.
   ResizeButtonThread.Finished = [this] {
     DeliverEvent([this] {
       if (Application* app = Application::Instance(); app && app->IsQuitting()) return;
       InUse scanning(*this);
+      if (std::exchange(quitAfterThisJob_, false)) return GoOnQuitting();
+      quitStatus_.reset();
       intake_->ApplyHeldDrops();
     });
   };
@@ -66,7 +70,10 @@ void MainWinClass::CreateControls() {
           },
       },
       [this] {
-        return IntakeSettings{AddFilesStatus, SubFolderStatus, FileArrangement, DateSorterDesc};
+        // While a quit waits for the documents still coming in, each drop adds to the batch of
+        // the one job they all get: one replacing another would be lost.
+        return IntakeSettings{AddFilesStatus || quitStatus_.has_value(), SubFolderStatus, FileArrangement,
+                              DateSorterDesc};
       });
   AddMenuHandlers();
   builtHeight_ = Height();

@@ -127,6 +127,12 @@ public:
   ::Intake& JobIntake() { return *intake_; }
   // Pressings of Resize that started a job (for the start timer's "once").
   int JobsStarted() const { return jobsStarted_; }
+  // The job asks to quit the program ("quit after job") with this exit status. Drops and
+  // documents that are still coming in (held during the job, being taken in, or waiting for the
+  // message that names those that cannot be opened) are resized first, together in one more job
+  // (and those that come in during it in another); the program quits after the last with the
+  // worst status of them all.
+  void QuitWhenDocumentsDone(int exitStatus);
 
   // How the open step finds missing image codecs; tests may replace it.
   static std::function<QList<MissingCodec>()> CodecProbe;
@@ -150,6 +156,10 @@ private:
   // now, once the items handed over with them are taken in.
   void StartIfTheTimerWaited();
   void EmptyBatch();
+  bool DocumentsComing() const;
+  // After a job that is to quit the program: a job for the drops that came in meanwhile, else
+  // the quit.
+  void GoOnQuitting();
   // The close step's keeping: the last number into the chosen preset, the status file.
   void StoreStateForNextStart();
   // Writes the status file; a failed write is reported, never thrown.
@@ -165,6 +175,12 @@ private:
   int jobsStarted_ = 0;
   // The start timer fired while documents opened at launch were still to be taken in.
   bool startAfterDocuments_ = false;
+  // Documents opened through the application are being taken in.
+  bool openingDocuments_ = false;
+  // A job asked to quit while documents were still coming in: the worst exit status of it and
+  // the jobs run for them since; and whether the job ending now is one that asked.
+  std::optional<int> quitStatus_;
+  bool quitAfterThisJob_ = false;
   bool storedUseTarget_ = false;
   int builtHeight_ = 0;
   // The open step restored the chosen preset and the place: only then has the close step a

@@ -9,6 +9,8 @@
 #include "settings/ApplyPreset.h"
 #include "ui/prefs/PrefWin.h"
 
+#include <QScopedValueRollback>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,9 +54,10 @@ void MainWinClass::StartJob() {
 void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
 
 void MainWinClass::Timer1_Action() {
-  // Documents opened at launch are processed without a click; those whose message about items
-  // that cannot be opened is still up are opened at launch too, and taken in once it is read.
-  if (App().TellingRefusedDocuments()) {
+  // Documents opened at launch are processed without a click; those still being taken in (a long
+  // list takes longer than the timer waits) or whose message about items that cannot be opened is
+  // still up are opened at launch too, and the job starts once they are in.
+  if (App().TellingRefusedDocuments() || openingDocuments_) {
     startAfterDocuments_ = true;
     return;
   }
@@ -99,6 +102,7 @@ void MainWinClass::OpenDocuments(const QStringList& paths) {
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
+    const QScopedValueRollback opening(openingDocuments_, true);
     intake_->OpenDocuments(documents);
   }
   StartIfTheTimerWaited();
@@ -106,6 +110,40 @@ void MainWinClass::OpenDocuments(const QStringList& paths) {
 
 void MainWinClass::StartIfTheTimerWaited() {
   if (std::exchange(startAfterDocuments_, false)) Timer1_Action();
+  if (quitStatus_ && !JobRunning()) GoOnQuitting();
+}
+
+// --- Quit after the job ---
+
+bool MainWinClass::DocumentsComing() const {
+  return intake_->HeldDrops() > 0 || intake_->Busy() || App().TellingRefusedDocuments();
+}
+
+void MainWinClass::QuitWhenDocumentsDone(int exitStatus) {
+  Application* app = Application::Instance();
+  if (!app) return;
+  const int worst = std::max(quitStatus_.value_or(0), exitStatus);
+  if (!DocumentsComing()) {
+    quitStatus_.reset();
+    app->Quit(worst);
+    return;
+  }
+  quitStatus_ = worst;
+  quitAfterThisJob_ = true;
+}
+
+void MainWinClass::GoOnQuitting() {
+  for (;;) {
+    Application* app = Application::Instance();
+    // Documents waiting for their message to be read come back here once they are taken in.
+    if (!quitStatus_ || !app || app->IsQuitting() || JobRunning() || App().TellingRefusedDocuments()) return;
+    if (intake_->Busy()) return intake_->RunWhenIdle([this] { GoOnQuitting(); });
+    if (intake_->HeldDrops() == 0) break;
+    InUse scanning(*this);
+    intake_->ApplyHeldDrops();
+  }
+  if (JobList.AnzahlDatei() > 0) return StartJob();  // its end asks to quit again
+  Application::Instance()->Quit(*std::exchange(quitStatus_, std::nullopt));
 }
 
 // --- Menu ---

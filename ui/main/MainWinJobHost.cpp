@@ -95,8 +95,6 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
-  if (Application* app = Application::Instance()) {
-    const auto* ours = dynamic_cast<const AppClass*>(app);
-    app->Quit(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));
-  }
+  const auto* ours = dynamic_cast<const AppClass*>(Application::Instance());
+  window_.QuitWhenDocumentsDone(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));
 }

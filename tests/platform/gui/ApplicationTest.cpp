@@ -113,19 +113,24 @@ TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen([&](const QStringList& paths) { received.push_back(paths); }));
+  ASSERT_TRUE(server.Listen([&](const QStringList& paths) {
+    received.push_back(paths);
+    return instancemessage::Answer::Taken();
+  }));
   InstanceChannel client(dir.qpath() + "/socket");
   // The client blocks while it writes; the server answers from this thread's loop meanwhile, so
   // run the client on a worker.
   bool handed = false;
-  std::thread second([&] { handed = client.HandToRunningInstance({"/x/one.jpg", "/x/two folder"}); });
+  std::thread second([&] {
+    handed = client.HandToRunningInstance({"/x/one.jpg", "/x/two folder"}).result == InstanceChannel::HandOver::Result::Taken;
+  });
   testsupport::WaitUntil([&] { return !received.empty(); }, 5000);
   second.join();
   EXPECT_TRUE(handed);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], (QStringList{"/x/one.jpg", "/x/two folder"}));
   InstanceChannel nobody(dir.qpath() + "/nobody");
-  EXPECT_FALSE(nobody.HandToRunningInstance({"/x"}, 200));
+  EXPECT_EQ(nobody.HandToRunningInstance({"/x"}, 200).result, InstanceChannel::HandOver::Result::NoListener);
 }
 
 TEST(InstanceChannel, TheSocketNameFollowsThePreferencesFolder) {

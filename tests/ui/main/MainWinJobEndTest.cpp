@@ -49,6 +49,33 @@ TEST_F(MainWinJobEndTest, QuitAfterJobExitsWithAStatusThatSaysWhetherEveryImageW
   }
 }
 
+// Drops and documents that come in during a job that quits the program are all resized first,
+// in one more job (the later not replacing the earlier); the exit status covers that job too.
+TEST_F(MainWinJobEndTest, AJobThatQuitsResizesWhatCameInMeanwhileFirst) {
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "the opened document unreadable" : "every image readable");
+    MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", "True"}});
+    window.Timer1.SetMode(Timer::ModeOff);
+    ScriptedDialogs dialogs;
+    if (unreadable) dialogs.Press("OK", "There is a problem with some images.");
+    window.Event_DropObject(MakeImages(6, "first"));
+    window.ResizeButton->Push();
+    ASSERT_TRUE(WaitUntil([&] { return !window.PrefButton->Enabled(); }));
+    window.Event_DropObject(MakeImages(2, "later"));
+    const QStringList opened = MakeImages(1, "opened");  // taken last, by name
+    if (unreadable) WriteBytes(opened[0], "not an image");
+    app_->Event_OpenDocuments(opened);
+    ASSERT_TRUE(WaitUntil([&] { return app_->IsQuitting(); }));
+
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(Written(), unreadable ? 8 : 9);
+    EXPECT_EQ(app_->ExitCode(), unreadable ? 1 : 0);
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+    Restart();
+  }
+}
+
 // The number the job stores at its end cannot be written (here the preset's file has become a
 // folder; a full disk fails alike): the user is told once, not again when the window closes and
 // stores the same number.

@@ -216,6 +216,19 @@ TEST_F(MainWinJobTest, TheStartTimerPressesResizeOnceForDocumentsOpenedAtLaunch)
   EXPECT_TRUE(window.ResizeButton->Enabled());
 }
 
+// A long list opened at launch may still be taken in when the timer fires: the job starts once
+// it is in.
+TEST_F(MainWinJobTest, TheStartTimerWaitsForDocumentsStillBeingTakenIn) {
+  MainWinClass& window = OpenWithJobPreset();
+  window.Timer1.SetMode(Timer::ModeOff);
+  window.JobIntake().SetYieldIntervalMs(0);  // the timer's turn comes between two documents
+  QTimer::singleShot(0, [&] { window.Timer1_Action(); });
+  app_->Event_OpenDocuments(MakeImages(2, "launch"));
+  ASSERT_TRUE(WaitUntil([&] { return window.JobsStarted() == 1; }, 5000));
+  ASSERT_TRUE(JobOver(window));
+  EXPECT_EQ(Written(), 2);
+}
+
 TEST_F(MainWinJobTest, TheStartTimerDoesNothingWithoutDocuments) {
   MainWinClass& window = OpenWithJobPreset();
   window.Event_DropObject(MakeImages(2));  // a drop is not a document opened through the program
