@@ -3,6 +3,7 @@
 // moves, and neither showing it nor the parent's moves take the keyboard focus from the parent.
 #include "GuiTestSupport.h"
 #include "platform/gui/QtDialogs.h"
+#include "support/EventWait.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,9 +17,7 @@ using guitest::Open;
 namespace {
 
 // Lets the platform deliver what it has queued (moves, activations, deferred calls).
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+void Settle() { testsupport::HandleWaitingEvents(); }
 
 QWindow* Handle(const Window& window) { return window.TopLevel()->windowHandle(); }
 

@@ -277,9 +277,7 @@ TEST_F(FileSizeWinTest, TheListFollowsTheMainWindowMovedMinimisedAndRestored) {
 // offscreen platform activates every window it shows, as no window manager does with one that
 // asks not to be, so after the restore, which shows the list again, the list's wish is checked.)
 TEST_F(FileSizeWinTest, TheListStaysDockedAndTheMainWindowKeepsTheFocus) {
-  const auto settle = [] {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  };
+  const auto settle = [] { testsupport::HandleWaitingEvents(); };
   main->FileSizeOpener->SetValue(true);
   main->SetFocus();
   settle();

@@ -1,5 +1,6 @@
 // The preset drawer: "Preset Window" shows and closes it, a click on its background closes it, and
 // it closes with the preferences window whichever way that closes.
+#include "support/EventWait.h"
 #include "ui/prefs/PrefWinFixture.h"
 #include "ui/presets/PresetWin.h"
 
@@ -84,7 +85,7 @@ TEST_F(PrefWinDrawerTest, TheDrawerStaysWithTheWindowAsItMoves) {
   w.SetFocus();
   for (const QPoint place : {QPoint(20, 30), QPoint(400, 260), QPoint(133, 77)}) {
     w.SetPlace(place.x(), place.y());
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    testsupport::HandleWaitingEvents();
     EXPECT_EQ(QPoint(Drawer()->Left() - w.Left(), Drawer()->Top() - w.Top()), offset)
         << place.x() << "," << place.y();
     EXPECT_EQ(QApplication::activeWindow(), w.TopLevel());

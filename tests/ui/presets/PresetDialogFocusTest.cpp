@@ -1,5 +1,6 @@
 // Where the keyboard focus goes when the add and rename dialogs close: to the preset window's list,
 // once the dialog has gone, so that the arrow keys load presets at once.
+#include "support/EventWait.h"
 #include "ui/presets/PresetWinFixture.h"
 
 #include <QApplication>
@@ -13,9 +14,7 @@ namespace {
 const std::vector<Preset> kPresets = {{"A", {{"Quality", "11"}}}, {"B", {{"Quality", "22"}}}, {"C", {{"Quality", "33"}}}};
 const std::map<QString, int> kQuality = {{"A", 11}, {"B", 22}, {"C", 33}, {"D", 22}, {"E", 22}};
 
-void Settle() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+void Settle() { testsupport::HandleWaitingEvents(); }
 
 class PresetDialogFocusTest : public PresetWinTest {};
 
