@@ -4,7 +4,6 @@
 #include "app/FileTypes.h"
 #include "app/PelbrixMenu.h"
 #include "platform/gui/EndSignals.h"
-
 #include "platform/gui/InstanceChannel.h"
 
 #include <QCoreApplication>

@@ -124,6 +124,8 @@ protected:
 private:
   // Whether the watermark thumbnail is wanted now: the image watermark is on or its page shown.
   bool WatermarkWellSeen() const;
+  // The thumbnail waiting for the well is drawn once the well is seen (a switch or a page changed).
+  void DrawWatermarkThumbnailIfSeen();
 
   std::unique_ptr<prefedit::WatermarkWell> watermarkWell_;  // made with the controls
 };

@@ -74,7 +74,7 @@ void PrefWinClass::PrefMenuTab_Close() {}
 void PrefWinClass::PrefMenuTab_Open() {}
 
 void PrefWinClass::PrefMenuTab_Change() {
-  if (WatermarkWellSeen()) watermarkWell_->Seen();
+  DrawWatermarkThumbnailIfSeen();
   Refresh(true);
 }
 

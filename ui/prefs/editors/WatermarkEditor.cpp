@@ -103,7 +103,7 @@ void PrefWinClass::WMtxtBox_Action() { EnableBySwitch(*this, TextPage(*this)); }
 void PrefWinClass::WMtxtOpaBox_Action() { EnableOpacity(TextPage(*this)); }
 void PrefWinClass::WMimgBox_Action() {
   EnableBySwitch(*this, ImagePage(*this));
-  if (WatermarkWellSeen()) watermarkWell_->Seen();
+  DrawWatermarkThumbnailIfSeen();
 }
 void PrefWinClass::WMimgOpaBox_Action() { EnableOpacity(ImagePage(*this)); }
 
@@ -170,6 +170,10 @@ void PrefWinClass::WMimgMonitorEngine(const FolderItem& f, const prefedit::Water
 }
 
 void PrefWinClass::WMMenuTab_Change() {
+  DrawWatermarkThumbnailIfSeen();
+}
+
+void PrefWinClass::DrawWatermarkThumbnailIfSeen() {
   if (WatermarkWellSeen()) watermarkWell_->Seen();
 }
 
