@@ -295,6 +295,11 @@ void Window::CentreOnMainScreen() {
 void Window::Close() {
   if (closing_ || !widget_) return;
   closing_ = true;
+  // A drawer of this window that has the focus hands it to the window before both go: the window
+  // manager then passes it on from the window, as when the window itself had it. From a drawer
+  // whose window goes at once it passes it to no one (openbox), and the keys go nowhere.
+  if (Window* active = Of(QApplication::activeWindow()); active && active != this && &active->WholeWindow() == this)
+    widget_->activateWindow();
   // Its drawers and dialogs close first, as windows of their own: their close steps run and their
   // accessors forget them before their widgets go with this window's.
   for (Window* window : OpenWindows())

@@ -189,3 +189,30 @@ TEST(WindowParent, ADrawerHandsTheKeysItLeavesToItsWindow) {
   EXPECT_EQ(drawer->Title(), "Small");
   EXPECT_EQ(drawer->TopLevel()->windowTitle(), parent->Title());
 }
+
+// A window that closes while its drawer has the focus asks for the focus itself as it goes, so that
+// the window manager passes it on from there (to the window below) as when the window had it: from
+// a drawer whose window goes at once, openbox passes it to no one. (No window manager runs here to
+// pass it on: what is checked is the window's asking.)
+TEST(WindowParent, AWindowClosingWhileItsDrawerHasTheFocusTakesItFirst) {
+  auto below = Open(std::vector<FormRow>{}, true);
+  auto* window = new FormWindow({}, true);
+  window->SetParentWindow(&*below);
+  window->Construct();
+  auto drawer = Open<Small>();
+  drawer->ShowWithin(*window, 1);
+  drawer->SetFocus();
+  Settle();
+  ASSERT_EQ(QApplication::activeWindow(), drawer->TopLevel());
+  struct Activations : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::WindowActivate) ++count;
+      return false;
+    }
+  } asked;
+  window->TopLevel()->installEventFilter(&asked);
+  window->Close();
+  Settle();
+  EXPECT_EQ(asked.count, 1);
+}
