@@ -114,6 +114,14 @@ void MemoryBudget::Take(int64_t result) {
   taken_ += result;
 }
 
+MemoryBudget::AwaitedAdmission MemoryBudget::AdmitsAwaited(int64_t need) const {
+  if (Admits(need)) return {true, 0};
+  const int64_t beside = drawing_ + taken_;
+  if (beside == 0 && need > limit_) return {true, waiting_};  // drawn alone
+  if (beside + need > limit_) return {false, 0};
+  return {true, Counted() + need - limit_};
+}
+
 void MemoryBudget::DropAllButTaken() {
   drawing_ = 0;
   waiting_ = 0;

@@ -61,6 +61,20 @@ public:
   // Whether a drawing may begin that needs `room` (its own peak, and what it must leave for the
   // image the job waits for).
   bool Admits(int64_t room) const { return Counted() == 0 || Counted() + room <= limit_; }
+
+  // What the image the job waits for, needing `need`, may do. Results waiting for the job never
+  // keep it waiting, for the job takes none of them before it: where they leave no room, enough
+  // of them are given back (to be drawn again later) once what is counted beside them (drawings
+  // in flight, the output the job holds) leaves room, and all of them where it is larger than the
+  // budget and nothing else is counted. Where it waits, it waits for drawings to end or the job to
+  // let go, never for itself. (An image counted again, read whole after its judgement or judged
+  // afresh, needs more than was left for it.)
+  struct AwaitedAdmission {
+    bool begins = false;
+    int64_t giveBack = 0;  // bytes of waiting results to give back first, at least
+  };
+  AwaitedAdmission AdmitsAwaited(int64_t need) const;
+
   // Whether the results waiting for the job hold more than their share of the budget, an eighth:
   // enough ahead to keep the workers busy while the job waits for a long image, without holding
   // the whole budget in results of small images (a 2,000-image job peaked 390 MB higher).
@@ -70,7 +84,7 @@ public:
   // The drawing that was counted `peak` ended; its result of `result` bytes (0: none kept) waits
   // for the job.
   void EndDrawing(int64_t peak, int64_t result);
-  // A result waiting for the job is dropped unseen.
+  // A result waiting for the job is dropped unseen, or given back to be drawn again.
   void DropWaiting(int64_t result) { waiting_ -= result; }
   // The job takes a waiting result, and counts it until it lets go of it.
   void Take(int64_t result);

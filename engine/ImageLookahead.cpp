@@ -126,13 +126,18 @@ int ImageLookahead::AdmitNext() {
   if (nextToAdmit_ >= nextToJudge_) return -1;
   const Entry& first = EntryAt(nextToAdmit_);
   if (first.state != Entry::Judged) return -1;
-  // The image the job waits for goes first; after it, the longest to draw of the images judged,
-  // so that the job does not end waiting for a long image begun last. Memory is counted in job
-  // order all the same: an image drawn ahead of the first one leaves room for that one, so the
-  // image the job waits for always fits.
+  if (nextToAdmit_ == taken_) {
+    // The image the job waits for: the results waiting after it never keep it waiting.
+    const MemoryBudget::AwaitedAdmission admission = budget_.AdmitsAwaited(first.need);
+    if (!admission.begins) return -1;
+    GiveBack(admission.giveBack);
+    return BeginDrawing(nextToAdmit_);
+  }
+  // After it, the longest to draw of the images judged, so that the job does not end waiting for
+  // a long image begun last. Memory is counted in job order all the same: an image drawn ahead of
+  // the first one not drawn leaves room for that one.
   const int64_t firstNeed = first.need;
-  const bool jobWaitsForFirst = nextToAdmit_ == taken_;
-  int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
+  int end = nextToJudge_;
   // With results enough waiting, only the next image a worker in job order.
   if (budget_.WaitingFull()) end = std::min(end, taken_ + workerCount_);
   int best = -1;
@@ -147,12 +152,29 @@ int ImageLookahead::AdmitNext() {
       bestWork = entry.work;
     }
   }
-  if (best < 0) return -1;
-  Entry& chosen = EntryAt(best);
+  return best < 0 ? -1 : BeginDrawing(best);
+}
+
+int ImageLookahead::BeginDrawing(int index) {
+  Entry& chosen = EntryAt(index);
   chosen.state = Entry::Drawing;
   chosen.counted = chosen.need;
   budget_.BeginDrawing(chosen.need);
-  return best;
+  return index;
+}
+
+void ImageLookahead::GiveBack(int64_t bytes) {
+  for (int i = first_ + int(entries_.size()) - 1; bytes > 0 && i > taken_; --i) {
+    Entry& entry = EntryAt(i);
+    if (entry.state != Entry::Done || entry.counted == 0) continue;
+    budget_.DropWaiting(entry.counted);
+    bytes -= entry.counted;
+    entry.counted = 0;
+    entry.image.output = nullptr;
+    entry.image.jpeg = QByteArray();
+    entry.state = Entry::Judged;
+    Publish(i);
+  }
 }
 
 void ImageLookahead::Work() {

@@ -5,7 +5,8 @@
 // by whichever worker is free. Images are drawn in job order as far as a memory budget allows:
 // the decoded pixels and output pictures of the images in work, the results waiting for the job
 // and the output the job holds never exceed it together, except that one image larger than the
-// budget is drawn alone (MemoryBudget).
+// budget is drawn alone (MemoryBudget). Results waiting never keep the image the job waits for
+// from being drawn: they are given back where it needs their room, and drawn again after it.
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
@@ -96,6 +97,10 @@ private:
   void Stop(bool letTheWindowRun);
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
+  int BeginDrawing(int index);  // lock held; returns index
+  // Gives back at least `bytes` of the results waiting for the job, the last in job order first:
+  // they are drawn again later. Lock held.
+  void GiveBack(int64_t bytes);
   bool MayJudge() const;  // lock held
   void Publish(int index);    // lock held: the entry's stage for StageOf
   // The output picture as handed to the job: the same picture, its memory and its JPEG's counted
