@@ -19,7 +19,7 @@ namespace {
 // 32 keep them busy 93 %). The memory budget bounds what is drawn ahead; a judged image holds
 // only its header.
 constexpr int kAheadPerWorker = 32;
-// A file that takes more memory each time it is drawn (it keeps changing) is given up on.
+// A file that keeps changing while it is drawn (or takes more memory each time) is given up on.
 constexpr int kMostReadmissions = 3;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
@@ -211,14 +211,18 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
   PreparedImage image = EntryAt(index).image;
   const int64_t admitted = EntryAt(index).counted;
+  const QSize storedBefore = EntryAt(index).storedBefore;
   lock.unlock();
-  std::optional<int64_t> readmit;
+  std::optional<Redraw> redraw;
   try {
     // A decode that is no longer wanted stops at its next row: a job that ends does not wait for
     // a picture that takes long (Finish).
     const decodeinterrupt::Scope interruptible(dropped);
-    readmit = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
+    redraw = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
+    if (redraw && redraw->cause == Redraw::FileChanged && !dropped())
+      image = JudgeImage(paths_[index], settings_.limits, SizeWith(storedBefore));
   } catch (const std::exception& error) {
+    redraw.reset();
     image.unreadable = true;
     image.error = QString::fromStdString(error.what());
   }
@@ -226,22 +230,24 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   if (!keep) image = PreparedImage();  // freed before the lock is taken
   lock.lock();
   const bool kept = keep && !dropped() && Holds(index);
-  // A file that needs more than was counted drew nothing and holds nothing.
-  budget_.EndDrawing(admitted, kept ? HeldBytes(image) : 0);
+  // A file that needs more than was counted, or changed, drew nothing and holds nothing.
+  budget_.EndDrawing(admitted, kept && !redraw ? HeldBytes(image) : 0);
   if (!kept) return;
   Entry& entry = EntryAt(index);
-  if (readmit && entry.readmissions < kMostReadmissions) {
-    // Nothing was drawn: the file takes more than was counted. It waits for room again.
+  if (redraw && entry.readmissions < kMostReadmissions) {
+    // Nothing was drawn: the image waits to be drawn again, counted anew.
     ++entry.readmissions;
-    entry.image.info = image.info;
-    entry.need = *readmit;
-    entry.work = DrawingWork(image.info);
     entry.counted = 0;
-    entry.state = Entry::Judged;
     nextToAdmit_ = std::min(nextToAdmit_, index);
-    return;
+    if (redraw->cause == Redraw::MoreMemory) {
+      entry.need = redraw->need;
+      entry.state = Entry::Judged;
+      return;
+    }
+    if (JudgedAfresh(index, std::move(image))) return;
   }
-  if (readmit) {
+  if (redraw) {
+    image = PreparedImage();
     image.unreadable = true;
     image.error = QStringLiteral("the file changed while it was read");
   }
@@ -251,14 +257,40 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   Publish(index);
 }
 
+bool ImageLookahead::JudgedAfresh(int index, PreparedImage afresh) {
+  Entry& entry = EntryAt(index);
+  const QSize storedThen = StoredAfter(entry.image, entry.storedBefore);
+  const QSize storedNow = StoredAfter(afresh, entry.storedBefore);
+  if (storedNow != storedThen) {
+    // The next images' sizes start from it: where they are judged already and follow from it
+    // (the landscape and portrait mode with one side kept), the image is refused instead.
+    if (nextToJudge_ == index + 1) storedSize_ = storedNow;
+    else if (SizePassesOn(settings_.size)) return false;
+  }
+  const bool draw = NeedsDrawing(afresh);
+  entry.need = draw ? PreparationBytes(afresh.info, afresh.size, settings_) : 0;
+  entry.work = draw ? DrawingWork(afresh.info) : 0;
+  entry.image = std::move(afresh);
+  entry.state = draw ? Entry::Judged : Entry::Done;
+  Publish(index);
+  return true;
+}
+
+SizeSettings ImageLookahead::SizeWith(QSize stored) const {
+  SizeSettings size = settings_.size;
+  size.width = stored.width();
+  size.height = stored.height();
+  return size;
+}
+
 void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   const uint64_t generation = generation_;
   const int index = nextToJudge_++;
   judging_ = true;
-  entries_.emplace_back().state = Entry::Judging;
-  SizeSettings size = settings_.size;
-  size.width = storedSize_.width();
-  size.height = storedSize_.height();
+  Entry& judging = entries_.emplace_back();
+  judging.state = Entry::Judging;
+  judging.storedBefore = storedSize_;
+  const SizeSettings size = SizeWith(storedSize_);
   lock.unlock();
   PreparedImage image;
   try {
@@ -275,8 +307,7 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   if (finishing_ || generation_ != generation || !Holds(index)) return;
   Entry& entry = EntryAt(index);
   // The size this image stores is the one the next image starts from.
-  const bool sized = !image.unreadable && !image.skip;
-  if (sized && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
+  storedSize_ = StoredAfter(image, storedSize_);
   entry.state = draw ? Entry::Judged : Entry::Done;
   entry.need = need;
   entry.work = work;
