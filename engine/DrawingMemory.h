@@ -52,15 +52,16 @@ int64_t DrawingWork(const ImageInfo& info);
 // The memory budget of the images a job prepares ahead. Each image is counted from the moment its
 // drawing begins (its peak, DrawingBytes) until the job lets go of its output: once drawn, its
 // output picture and JPEG are counted as they are while they wait for the job and while the job
-// holds them. A drawing begins only where it fits beside what is counted, or when nothing is: an
-// image larger than the budget is drawn alone.
+// holds them. What the job holds for all its images (the part of the image watermark made) is
+// counted beside them. A drawing begins only where it fits beside what is counted, or when no
+// image is counted: an image larger than the budget is drawn alone.
 class MemoryBudget {
 public:
   explicit MemoryBudget(int64_t limit) : limit_(limit) {}
 
   // Whether a drawing may begin that needs `room` (its own peak, and what it must leave for the
   // image the job waits for).
-  bool Admits(int64_t room) const { return Counted() == 0 || Counted() + room <= limit_; }
+  bool Admits(int64_t room) const { return Images() == 0 || Counted() + room <= limit_; }
 
   // What the image the job waits for, needing `need`, may do. Results waiting for the job never
   // keep it waiting, for the job takes none of them before it: where they leave no room, enough
@@ -89,20 +90,24 @@ public:
   // The job takes a waiting result, and counts it until it lets go of it.
   void Take(int64_t result);
   void LetGo(int64_t result) { taken_ -= result; }
-  // Every drawing and waiting result is gone (the job ended); what the job still holds is counted
-  // until it lets go.
+  // What the job holds for all its images now (it grows or shrinks as they need).
+  void HoldForTheJob(int64_t bytes);
+  // Every drawing and waiting result is gone (the job ended), and what it held for all of them;
+  // what the job still holds of an image's is counted until it lets go.
   void DropAllButTaken();
 
-  int64_t Counted() const { return drawing_ + waiting_ + taken_; }
+  int64_t Counted() const { return Images() + forTheJob_; }
   int64_t Peak() const { return peak_; }
 
 private:
+  int64_t Images() const { return drawing_ + waiting_ + taken_; }
   void Record() { peak_ = std::max(peak_, Counted()); }
 
   int64_t limit_;
   int64_t drawing_ = 0;
   int64_t waiting_ = 0;
   int64_t taken_ = 0;
+  int64_t forTheJob_ = 0;
   int64_t peak_ = 0;
 };
 

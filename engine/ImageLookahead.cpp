@@ -228,10 +228,12 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   }
   const bool keep = !dropped();
   if (!keep) image = PreparedImage();  // freed before the lock is taken
+  const int64_t stampHeld = StampHeldBytes();
   lock.lock();
   const bool kept = keep && !dropped() && Holds(index);
   // A file that needs more than was counted, or changed, drew nothing and holds nothing.
   budget_.EndDrawing(admitted, kept && !redraw ? HeldBytes(image) : 0);
+  budget_.HoldForTheJob(stampHeld);
   if (!kept) return;
   Entry& entry = EntryAt(index);
   if (redraw && entry.readmissions < kMostReadmissions) {
@@ -281,6 +283,12 @@ SizeSettings ImageLookahead::SizeWith(QSize stored) const {
   size.width = stored.width();
   size.height = stored.height();
   return size;
+}
+
+int64_t ImageLookahead::StampHeldBytes() {
+  if (!settings_.stamp) return 0;
+  std::lock_guard lock(stamping_);
+  return settings_.stamp->HeldBytes();
 }
 
 void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {

@@ -3,11 +3,11 @@
 // asks about and writes the images in order. Each image is judged by its header (in job order,
 // one at a time, since a size may pass on from one image to the next), then drawn and encoded
 // by whichever worker is free. Images are drawn in job order as far as a memory budget allows:
-// the decoded pixels and output pictures of the images in work, the results waiting for the job
-// and the output the job holds never exceed it together, except that one image larger than the
-// budget is drawn alone (MemoryBudget). Results waiting never keep the image the job waits for
-// from being drawn: they are given back where it needs their room, and drawn again after it. A
-// file found changed when it is drawn is judged afresh.
+// the decoded pixels and output pictures of the images in work, the results waiting for the job,
+// the output the job holds and the part of the image watermark made never exceed it together,
+// except that one image larger than the budget is drawn alone (MemoryBudget). Results waiting
+// never keep the image the job waits for from being drawn: they are given back where it needs
+// their room, and drawn again after it. A file found changed when it is drawn is judged afresh.
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
@@ -109,6 +109,8 @@ private:
   // from that. Lock held.
   bool JudgedAfresh(int index, PreparedImage afresh);
   SizeSettings SizeWith(QSize stored) const;
+  // What the image watermark holds for every output, as its stamping left it.
+  int64_t StampHeldBytes();
   bool MayJudge() const;  // lock held
   void Publish(int index);    // lock held: the entry's stage for StageOf
   // The output picture as handed to the job: the same picture, its memory and its JPEG's counted

@@ -124,7 +124,7 @@ namespace {
 
 // One step of what the look-ahead tells its budget.
 struct Step {
-  enum Kind { Begin, End, Take, LetGo, DropWaiting, DropAllButTaken } kind;
+  enum Kind { Begin, End, Take, LetGo, DropWaiting, HoldForTheJob, DropAllButTaken } kind;
   int64_t bytes = 0;
   int64_t result = 0;  // End: the result kept
 };
@@ -138,6 +138,7 @@ MemoryBudget After(int64_t limit, const std::vector<Step>& steps) {
       case Step::Take: budget.Take(step.bytes); break;
       case Step::LetGo: budget.LetGo(step.bytes); break;
       case Step::DropWaiting: budget.DropWaiting(step.bytes); break;
+      case Step::HoldForTheJob: budget.HoldForTheJob(step.bytes); break;
       case Step::DropAllButTaken: budget.DropAllButTaken(); break;
     }
   }
@@ -170,10 +171,14 @@ TEST(DrawingMemory, TheBudgetCountsEachImageUntilTheJobLetsGoOfIt) {
       {"drawings side by side", 100, {{S::Begin, 60}, {S::Begin, 40}, {S::End, 60, 10}}, 50, 100, 50, true, false},
       {"the job ended: only what it holds stays", 100,
        {{S::Begin, 40}, {S::End, 40, 30}, {S::Take, 30}, {S::Begin, 20}, {S::End, 20, 10}, {S::Begin, 5},
-        {S::DropAllButTaken}},
-       30, 50, 71, false, false},
+        {S::HoldForTheJob, 15}, {S::DropAllButTaken}},
+       30, 60, 71, false, false},
       {"results waiting beyond an eighth", 800, {{S::Begin, 200}, {S::End, 200, 101}}, 101, 200, 0, true, true},
       {"results waiting within an eighth", 800, {{S::Begin, 200}, {S::End, 200, 100}}, 100, 200, 0, true, false},
+      {"what the job holds for all images counts", 100, {{S::HoldForTheJob, 30}, {S::Begin, 40}}, 70, 70, 31, false, false},
+      {"it changes as the stamp is made anew", 100,
+       {{S::HoldForTheJob, 30}, {S::HoldForTheJob, 10}}, 10, 30, 90, true, false},
+      {"beside it alone, an image larger than the budget", 100, {{S::HoldForTheJob, 30}}, 30, 30, 500, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +218,8 @@ TEST(DrawingMemory, TheImageTheJobWaitsForNeverWaitsOnTheResultsWaiting) {
       {"the job holds an output: it lets go first", {{S::Begin, 50}, {S::End, 50, 40}, {S::Take, 40}}, 80, {false, 0}},
       {"beside the output the job holds", {{S::Begin, 30}, {S::End, 30, 20}, {S::Take, 20}, {S::Begin, 30},
                                           {S::End, 30, 20}}, 70, {true, 10}},
+      {"beside what the job holds for all images", {{S::HoldForTheJob, 30}, {S::Begin, 30}, {S::End, 30, 20}}, 150,
+       {true, 20}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
