@@ -1,7 +1,7 @@
 // Pelbrix: batch image resizer.
 #include "app/StartUp.h"
 #include "platform/gui/DisplayCheck.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
 #include <csignal>
