@@ -136,14 +136,20 @@ bool CutText::Replaceable(ShownRange range) const {
 }
 
 bool CutText::Takes(const QString& edited, qsizetype cursor, ShownRange selected) const {
+  if (edited == shown_) return true;  // nothing changed (the line edit checks its text as it is)
   const Change change = ChangeTo(edited, cursor, selected);
   return Replaceable({change.from, change.to});
 }
 
 bool CutText::Edit(const QString& edited, qsizetype cursor, ShownRange selected) {
+  if (edited == shown_) {  // nothing changed (a selection typed over with itself)
+    if (!selected.Empty()) EndStep();
+    cursor = std::clamp<qsizetype>(cursor, 0, shown_.size());
+    selection_ = {cursor, cursor};
+    return true;
+  }
   const Change change = ChangeTo(edited, cursor, selected);
   const ShownRange replaced{change.from, change.to};
-  if (replaced.Empty() && change.inserted.isEmpty()) return true;  // nothing changed
   const bool all = IsAll(replaced);
   const qsizetype at = all ? 0 : PieceOf(replaced);
   if (at < 0) return false;

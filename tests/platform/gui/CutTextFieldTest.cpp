@@ -86,11 +86,18 @@ public:
   // [from, to) of the shown text replaced by `text`; refused (and told) where it takes a "…". A
   // paste, a cut or a drop (`ownStep`) is a step of its own.
   bool Edit(qsizetype from, qsizetype to, const QString& text, Join join, bool ownStep = false) {
+    // What changes nothing is no step: a paste that puts back what was there, a key that types
+    // over a selection of that one letter.
+    const QStringView replaced = QStringView(Now().shown).sliced(from, to - from);
+    if (ownStep ? replaced == text : join == Join::Alone && text.size() == 1 && replaced == text) {
+      open_ = false;
+      lastEnd_ = from + text.size();
+      return true;
+    }
     if (!Now().Replaceable(from, to)) {
       ++refusals;
       return false;
     }
-    if (from == to && text.isEmpty()) return true;
     const Join kind = text.isEmpty() ? Join::Deleting : Join::Typing;
     Expected next = Now();
     next.Replace(from, to, text);
@@ -169,7 +176,7 @@ public:
   // One random step: what it did, for the log.
   std::string Step() {
     const QString shown = edit_->text();
-    switch (Uniform(rng_, 0, 13)) {
+    switch (Uniform(rng_, 0, 14)) {
       case 0:
       case 1: {
         const qsizetype at = Place(rng_, shown);
@@ -252,6 +259,16 @@ public:
         oracle_.Redo();
         QTest::keySequence(edit_, QKeySequence::Redo);
         return "redo";
+      }
+      case 13: {  // the line edit checks its text as it is
+        const auto [from, to] = Select(shown);
+        if (Uniform(rng_, 0, 1)) {
+          QTest::keyClick(edit_, Qt::Key_Return);
+          return Say("Return with ", from, "-", to, " selected");
+        }
+        edit_->clearFocus();
+        edit_->setFocus();
+        return Say("the focus gone and back with ", from, "-", to, " selected");
       }
       default: {
         const QString dropped = Uniform(rng_, 0, 4) ? Letters(rng_, Uniform(rng_, 1, 4)) : Letters(rng_, 6000);
