@@ -54,7 +54,7 @@ private:
 
   QValidator::State Validate(QString& input, int& position) const;
   void TakeLineEditChange();
-  // Whether a key is one of the commands this edit runs itself on a cut text; runs it.
+  // Whether a key is one of the commands this edit runs itself (on a cut text; Paste on any); runs it.
   bool RunKey(const QKeyEvent& event);
   // Undo or redo: the line edit's own, or through the whole texts.
   void Step(void (QLineEdit::*own)(), bool (CutText::*whole)());

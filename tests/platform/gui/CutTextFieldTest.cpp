@@ -439,3 +439,20 @@ TEST(CutTextField, TheContextMenuActsOnTheWholeText) {
     EXPECT_EQ(dialogs.Messages().size(), c.refused ? 1 : 0);
   }
 }
+
+// A text too long to be shown whole pasted into a field that shows its text whole goes in whole
+// (the line edit alone keeps 32767 characters of it) and is shown cut; undo takes it out again.
+TEST(CutTextField, ALongPasteGoesInWholeAndIsShownCut) {
+  auto window = guitest::Open(std::vector<FormRow>{FormRow(ControlKind::TextField, "Field").At(10, 10, 300, 22)}, true);
+  auto* field = window->Get<TextField>("Field");
+  auto* edit = qobject_cast<QLineEdit*>(field->Widget());
+  const QString pasted = QString(40000, u'p') + "|end";
+  field->SetText("short");
+  edit->end(false);
+  QApplication::clipboard()->setText(pasted);
+  QTest::keySequence(edit, QKeySequence::Paste);
+  EXPECT_TRUE(field->Text() == "short" + pasted);
+  EXPECT_TRUE(edit->text() == ShownText(field->Text()));
+  QTest::keySequence(edit, QKeySequence::Undo);
+  EXPECT_EQ(field->Text(), "short");
+}
