@@ -1,0 +1,46 @@
+// The temporary files being written, listed for a program that a signal ends at once: however many
+// there are, each is removed in its folder, wherever that folder has gone; what was put in place
+// or given up is not touched.
+#include "platform/AtomicFile.h"
+#include "platform/TemporaryFiles.h"
+#include "support/ChildProcess.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+#include "tests/platform/QStringPrint.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList Listed(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+}  // namespace
+
+TEST(TemporaryFiles, EveryOneIsRemovedAtOnceWhereverItsFolderWent) {
+  testsupport::TempDir dir;
+  const QString staying = QString::fromStdString(dir.mkdir("staying"));
+  const QString moving = QString::fromStdString(dir.mkdir("moving")), moved = dir.qpath() + "/moved";
+  const int status = testsupport::InChild([&] {
+    AtomicFile placed(staying + "/placed.txt");
+    placed.Write("placed", 6);
+    placed.Commit();
+    { AtomicFile givenUp(staying + "/given-up.txt"); }
+    std::vector<std::unique_ptr<AtomicFile>> writing;
+    for (int i = 0; i < 40; ++i)
+      writing.push_back(std::make_unique<AtomicFile>(QStringLiteral("%1/%2.jpg").arg(i % 2 ? staying : moving).arg(i)));
+    if (Listed(staying).size() != 21 || Listed(moving).size() != 20) return 2;
+    if (!QDir().rename(moving, moved)) return 3;
+    testsupport::WriteBytes(moving, "a file in the folder's place");
+    temporaryfiles::RemoveAllNow();
+    return 0;  // the files' destructors never run, as at a signal's end
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(Listed(staying), QStringList{"placed.txt"});
+  EXPECT_EQ(Listed(moved), QStringList());
+  EXPECT_TRUE(QFileInfo(moving).isFile());
+}
