@@ -10,7 +10,11 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,4 +47,43 @@ TEST(TemporaryFiles, EveryOneIsRemovedAtOnceWhereverItsFolderWent) {
   EXPECT_EQ(Listed(staying), QStringList{"placed.txt"});
   EXPECT_EQ(Listed(moved), QStringList());
   EXPECT_TRUE(QFileInfo(moving).isFile());
+}
+
+namespace {
+
+void RemoveAndEnd(int) {
+  temporaryfiles::RemoveAllNow();
+  ::_exit(0);
+}
+
+}  // namespace
+
+// A signal that ends the program at once may come while a file is being made, on any thread: the
+// file is listed before the handler looks, or the handler waits for it. Two threads make and give
+// up files without pause, and a signal ends them after 2 ms, 300 times; a file made but not yet
+// listed stayed in about one run of a hundred when making and listing were apart.
+TEST(TemporaryFiles, NoneStaysWhenTheSignalComesWhileOneIsMade) {
+  testsupport::TempDir dir;
+  const QString folder = dir.qpath();
+  int runsLeavingFiles = 0;
+  for (int run = 0; run < 300; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGTERM, RemoveAndEnd);
+      const auto makeAndGiveUp = [&](const QString& name) {
+        for (;;) AtomicFile file(folder + name, {.followLinks = false, .sync = false});
+      };
+      std::thread first(makeAndGiveUp, "/a.jpg"), second(makeAndGiveUp, "/b.jpg");
+      for (;;) ::pause();
+    }
+    const timespec wait{0, 2000000};
+    ::nanosleep(&wait, nullptr);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!Listed(folder).isEmpty()) ++runsLeavingFiles;
+    for (const QString& name : Listed(folder)) QFile::remove(folder + "/" + name);
+  }
+  EXPECT_EQ(runsLeavingFiles, 0);
 }
