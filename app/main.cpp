@@ -1,6 +1,6 @@
 // Pelbrix: batch image resizer.
 #include "app/StartUp.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
 #include <csignal>
