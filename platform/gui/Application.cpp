@@ -50,16 +50,19 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   return quitting_ ? exitCode_ : code;
 }
 
-instancemessage::Answer Application::TakeLaterStart(const QStringList& paths) {
+InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths) {
   using instancemessage::Answer;
   if (quitting_) return Answer::NotTaken(QStringLiteral("it is quitting"));
-  if (!paths.isEmpty()) {
-    DeliverOpenDocuments(paths);
-  } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
-    windows.front()->BringToFront();  // started again without documents: show ourselves
+  if (paths.isEmpty()) {
+    return {Answer::Taken(), [] {  // started again without documents: show ourselves
+              if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) windows.front()->BringToFront();
+            }};
   }
-  // A quit while they were taken in (the window closed meanwhile) leaves them to no one.
-  return quitting_ ? Answer::NotTaken(QStringLiteral("it quit before it took them in")) : Answer::Taken();
+  QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
+  // The answer and the delivery come in one turn of the event loop: no quit comes between them.
+  return {Answer::Taken(refused), [this, paths, refused] {
+            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused); });
+          }};
 }
 
 void Application::Quit(int exitCode) {
