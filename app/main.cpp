@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);
+  InstanceChannel::IgnoreRelativeRuntimeFolder();
   // Every argument is a document, so Qt is given none of them: a file named like one of its
   // options ("-platform", "-style") stays a file. Qt takes its settings from the environment
   // (QT_QPA_PLATFORM).

@@ -51,7 +51,18 @@ void sendAnswer(QLocalSocket* socket, const Answer& answer) {
   socket->disconnectFromServer();
 }
 
+// The runtime folder when it is set and absolute: a relative one would name a folder in the
+// working directory, and counts as unset.
+QString runtimeFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return QDir::isAbsolutePath(runtime) ? runtime : QString();
+}
+
 }  // namespace
+
+void InstanceChannel::IgnoreRelativeRuntimeFolder() {
+  if (runtimeFolder().isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+}
 
 QString InstanceChannel::DefaultName() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -59,7 +70,7 @@ QString InstanceChannel::DefaultName() {
   const QByteArray hash =
       QCryptographicHash::hash(QFileInfo(config).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString runtime = runtimeFolder();
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");

@@ -4,10 +4,10 @@
 // the instance answers before it shows or takes in anything, and a start waits for the answer a
 // few seconds at most. The socket's name is made from the preferences folder (XDG_CONFIG_HOME),
 // so test runs with their own folder never meet, and it lies in a folder only the user may enter:
-// the runtime folder (XDG_RUNTIME_DIR) when it is private, else "pelbrix" in the
+// the runtime folder (XDG_RUNTIME_DIR) when it is absolute and private, else "pelbrix" in the
 // user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder such as
-// /tmp, where another user could make it first. A folder that is not the user's own, or a listener or caller that is
-// another user, is refused: the program then runs on its own.
+// /tmp, where another user could make it first. A folder that is not the user's own, or a
+// listener or caller that is another user, is refused: the program then runs on its own.
 #include "platform/gui/InstanceMessage.h"
 
 #include <QList>
@@ -42,6 +42,9 @@ public:
 
   // The socket's path: in the user's private folder, as above.
   static QString DefaultName();
+  // Unsets a runtime folder that is not absolute, before Qt starts: Qt would make it in the
+  // working directory.
+  static void IgnoreRelativeRuntimeFolder();
   const QString& Name() const { return name_; }
 
   // What became of a hand-over: taken by the running instance, all but the paths it refused;

@@ -9,7 +9,7 @@
 # second start's images from being resized. The window answers before it shows anything: a start
 # naming a missing file hears so at once, while a message is up; one against a stopped window
 # gives up within seconds and resizes its image itself; a window ended by a signal names the
-# images it took and had not resized.
+# images it took and had not resized. A relative runtime folder counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -254,3 +254,18 @@ running=""
 ! grep -q "later.jpg" "$work/stopped/first.log" || fail "the stopped window took the image too: $(cat "$work/stopped/first.log")"
 [ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
 echo "ok: a start against a stopped window resized its image itself"
+
+# --- A relative runtime folder counts as unset: no folder is made in the working directory, and
+# a second start with the same value finds the window all the same. ---
+export XDG_CONFIG_HOME="$work/relative/config" XDG_CACHE_HOME="$work/relative/cache" XDG_RUNTIME_DIR=relative-run
+mkdir -p "$work/relative/cwd"
+prefs "$XDG_CONFIG_HOME" "$work/relative/"
+(cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
+running=$!
+for _ in $(seq 100); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
+(cd "$work/relative/cwd" && timeout 10 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
+kill "$running"
+wait "$running" 2>/dev/null || true
+running=""
+[ -z "$(ls -A "$work/relative/cwd")" ] || fail "a folder was made in the working directory: $(ls -A "$work/relative/cwd")"
+echo "ok: a relative runtime folder made nothing in the working directory"

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -261,27 +262,38 @@ TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
   EXPECT_EQ(parser.Paths()[2], "/tmp/ok.jpg");
 }
 
-// Without a runtime folder the socket lies in "pelbrix" in the user's cache folder, which is
-// made the user's alone; a folder there that is not the user's own is never used, and the shared
-// temporary folder, where anyone may make a folder first, is not used at all.
+// Without a runtime folder (or with a relative one) the socket lies in "pelbrix" in the user's
+// cache folder, which is made the user's alone; a folder there that is not the user's own is never
+// used, and the shared temporary folder, where anyone may make a folder first, is not used at all.
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
   env.Set("TMPDIR", tmp.qpath().toUtf8());
-  env.Set("XDG_RUNTIME_DIR", QByteArray());
   const QString home = tmp.qpath() + "/home";
   env.Set("HOME", home.toUtf8());
   ASSERT_TRUE(QDir().mkpath(home));
   // A folder made first in the temporary folder, here a link, changes nothing.
   ASSERT_TRUE(QFile::link(home, tmp.qpath() + QStringLiteral("/pelbrix-%1").arg(::geteuid())));
-  // XDG_CACHE_HOME (null: unset; a relative one counts for nothing) and the folder it gives.
-  const std::vector<std::pair<QByteArray, QString>> places = {
-      {QByteArray(), home + "/.cache/pelbrix"},
-      {"relative/cache", home + "/.cache/pelbrix"},
-      {(tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  // A private folder in the working directory, which a relative runtime folder would name.
+  const auto back = qScopeGuard([workingDirectory = QDir::currentPath()] { QDir::setCurrent(workingDirectory); });
+  ASSERT_TRUE(QDir::setCurrent(tmp.qpath()));
+  ASSERT_EQ(::mkdir("run", 0700), 0);
+  // XDG_RUNTIME_DIR and XDG_CACHE_HOME (null: unset; a relative one counts for nothing), and the
+  // folder they give.
+  struct Place {
+    QByteArray runtime;
+    QByteArray cacheHome;
+    QString folder;
   };
-  for (const auto& [cacheHome, folder] : places) {
-    SCOPED_TRACE(cacheHome.toStdString());
+  const Place places[] = {
+      {QByteArray(), QByteArray(), home + "/.cache/pelbrix"},
+      {"run", QByteArray(), home + "/.cache/pelbrix"},
+      {QByteArray(), "relative/cache", home + "/.cache/pelbrix"},
+      {QByteArray(), (tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  };
+  for (const auto& [runtime, cacheHome, folder] : places) {
+    SCOPED_TRACE(runtime.toStdString() + " " + cacheHome.toStdString());
+    env.Set("XDG_RUNTIME_DIR", runtime);
     env.Set("XDG_CACHE_HOME", cacheHome);
     ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
     {  // made, with the cache folder when it is missing, owner only
@@ -296,7 +308,7 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
       EXPECT_EQ(ModeOf(folder), 0700u);
     }
   }
-  const QString folder = places.back().second;
+  const QString folder = std::end(places)[-1].folder;
   // A link in its place, even to a private folder of the user's, and a plain file: refused.
   const QString elsewhere = QString::fromStdString(tmp.mkdir("elsewhere"));
   ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
