@@ -1,6 +1,6 @@
 #include "app/HandOverTexts.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 
 #include <cstdio>
 

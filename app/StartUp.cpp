@@ -5,8 +5,9 @@
 #include "app/FileTypes.h"
 #include "app/HandOverTexts.h"
 #include "app/PelbrixMenu.h"
-#include "platform/gui/EndSignals.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/gui/Boundary.h"
+#include "platform/process/EndSignals.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,7 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
     AppClass app;
     app.LongVersion = QCoreApplication::applicationVersion();
     app.SetMenuBar(&Menu());
-    EndSignals endSignals([&app](int signal) { app.EndBySignal(signal); });
+    EndSignals endSignals([&app](int signal) { DeliverEvent([&] { app.EndBySignal(signal); }); });
     status = app.Run(documents, channel);
   }
   FileTypes::_Release();

@@ -3,7 +3,7 @@
 // message, to exactly these bytes), and an answer is read only as the exact encoding it gives,
 // naming none but the paths sent.
 #include "FuzzSupport.h"
-#include "platform/gui/InstanceMessage.h"
+#include "platform/process/InstanceMessage.h"
 
 using instancemessage::Parser;
 

@@ -8,8 +8,8 @@
 // a second start of the program are judged at once (JudgeHandedDocuments), without showing
 // anything: the start hears which were taken and which not, and why (none, once the application
 // is quitting); then they arrive (Event_OpenHandedDocuments).
-#include "platform/gui/InstanceChannel.h"
-#include "platform/gui/InstanceMessage.h"
+#include "platform/process/InstanceChannel.h"
+#include "platform/process/InstanceMessage.h"
 
 #include <QString>
 #include <QStringList>

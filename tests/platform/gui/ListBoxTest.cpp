@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "platform/Graphics.h"
+#include "platform/picture/Graphics.h"
 #include "platform/gui/Keyboard.h"
 
 #include <QApplication>

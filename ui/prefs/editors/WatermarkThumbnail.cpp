@@ -1,8 +1,8 @@
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
-#include "platform/Graphics.h"
-#include "platform/ImageBounds.h"
-#include "platform/ImageReader.h"
+#include "platform/picture/Graphics.h"
+#include "platform/formats/ImageBounds.h"
+#include "platform/formats/ImageReader.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
 
 namespace prefedit {

@@ -1,0 +1,112 @@
+#include "platform/process/LocalSocket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace localsocket {
+namespace {
+
+// The listen queue of a socket; connections wait there until the program accepts them.
+constexpr int kBacklog = 50;
+
+std::optional<sockaddr_un> addressOf(int folder, const QByteArray& folderPath, const QByteArray& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  QByteArray path = folderPath + '/' + name;
+  if (size_t(path.size()) >= sizeof address.sun_path)
+    path = "/proc/self/fd/" + QByteArray::number(folder) + '/' + name;
+  if (size_t(path.size()) >= sizeof address.sun_path) {
+    errno = ENAMETOOLONG;
+    return std::nullopt;
+  }
+  std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+  return address;
+}
+
+// Closes fd keeping the errno of the failure before.
+int failed(int fd) {
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+int Listen(int folder, const QByteArray& folderPath, const QByteArray& name) {
+  const std::optional<sockaddr_un> address = addressOf(folder, folderPath, name);
+  if (!address) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) return failed(fd);
+  if (::listen(fd, kBacklog) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, name.constData(), 0);
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs) {
+  const std::optional<sockaddr_un> address = addressOf(folder, folderPath, name);
+  if (!address) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  // A listener whose queue is full keeps a blocking connect waiting, for the send timeout at most.
+  timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  int result;
+  do {
+    result = ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return failed(fd);
+  timeout = {};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  return fd;
+}
+
+Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit) {
+  Reply reply;
+  qsizetype sent = 0;
+  std::optional<std::chrono::steady_clock::time_point> replyDeadline;
+  for (;;) {
+    const bool sending = sent < bytes.size();
+    if (!sending && !replyDeadline) replyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs);
+    int waitMs = stallMs;
+    if (replyDeadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*replyDeadline - std::chrono::steady_clock::now());
+      waitMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+    pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
+    const int events = ::poll(&ready, 1, waitMs);
+    if (events < 0 && errno == EINTR) continue;
+    if (events <= 0) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
+    if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buffer[4096];
+      const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (got > 0) {
+        reply.bytes.append(buffer, got);
+        if (reply.bytes.size() > replyLimit) return {Reply::End::TooLong, {}};
+        continue;
+      }
+      if (got == 0 || (errno != EINTR && errno != EAGAIN)) return reply;  // the other end has closed
+    }
+    if (sending && (ready.revents & POLLOUT)) {
+      const ssize_t put = ::send(fd, bytes.data() + sent, size_t(bytes.size() - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (put > 0) sent += put;
+      else if (errno != EINTR && errno != EAGAIN) sent = bytes.size();  // closed: what it sent is still to read
+    }
+  }
+}
+
+}  // namespace localsocket

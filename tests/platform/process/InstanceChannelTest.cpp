@@ -1,0 +1,612 @@
+// The channel by which a later start hands its documents to the running program: its messages,
+// read once as they arrive and refused beyond their bounds, the answer the start waits for, and
+// its socket, kept in a folder only the user may enter, however deep, and spoken to only by the
+// same user.
+#include "support/EventWait.h"
+#include "platform/process/LocalSocket.h"
+#include "platform/files/NativePath.h"
+#include "platform/process/PrivateFolder.h"
+#include "platform/process/InstanceChannel.h"
+#include "platform/process/InstanceMessage.h"
+#include "support/ChildProcess.h"
+#include "support/Environment.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+
+using instancemessage::Answer;
+using instancemessage::Parser;
+using Result = InstanceChannel::HandOver::Result;
+
+namespace {
+
+mode_t ModeOf(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+using testsupport::Environment;
+
+void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
+  testsupport::WaitUntil(done, ms);
+}
+
+// A receiver that keeps every start's paths in `received`, when given, and answers as `judge`
+// does (taken, without one).
+InstanceChannel::Receiver TakeAll(std::vector<QStringList>* received = nullptr,
+                                  std::function<Answer(const QStringList&)> judge = {}) {
+  return [received, judge](const QStringList& paths) {
+    if (received) received->push_back(paths);
+    return judge ? judge(paths) : Answer::Taken();
+  };
+}
+
+// A later start on a thread of its own (it blocks until it is answered), while this thread's
+// event loop serves the channel.
+class LaterStart {
+public:
+  LaterStart(const QString& name, QStringList paths)
+      : thread_([this, name, paths = std::move(paths)] {
+          handOver_ = InstanceChannel(name).HandToRunningInstance(paths);
+          done_ = true;
+        }) {}
+  ~LaterStart() {
+    if (thread_.joinable()) thread_.join();
+  }
+  // Waits for the answer, serving the channel meanwhile.
+  InstanceChannel::HandOver Answered() {
+    EXPECT_TRUE(testsupport::WaitUntil([this] { return done_.load(); }, 20000)) << "no answer came";
+    thread_.join();
+    thread_ = std::thread();
+    return handOver_;
+  }
+
+private:
+  std::atomic<bool> done_ = false;
+  InstanceChannel::HandOver handOver_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
+  const QStringList paths = {"/x/one.jpg", QString::fromUtf8("/fotos/ä ö 😀"), ""};
+  const QByteArray good = instancemessage::Encode(paths);
+  // The same paths in two messages: the first says that another follows.
+  const QByteArray split = QByteArray("\x80\0\0\1", 4) + instancemessage::Encode({paths[0]}).mid(4) +
+                           instancemessage::Encode(paths.mid(1));
+  struct Case {
+    const char* label;
+    QByteArray bytes;
+    Parser::State state;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"three paths", good, Parser::State::Complete, ""},
+      {"no paths", instancemessage::Encode({}), Parser::State::Complete, ""},
+      {"two messages", split, Parser::State::Complete, ""},
+      {"not all there yet", good.left(good.size() - 1), Parser::State::Incomplete, ""},
+      {"the message said to follow not there yet", split.left(split.size() - good.size() + 8), Parser::State::Incomplete, ""},
+      {"two billion paths, and more to follow", QByteArray("\xFF\xFF\xFF\xFF", 4), Parser::State::Broken, "2147483647 paths"},
+      {"one path too many", QByteArray("\x00\x01\x86\xA1", 4), Parser::State::Broken, "100001 paths"},
+      {"a path longer than any", QByteArray("\0\0\0\1\0\0\x20\x02", 8), Parser::State::Broken, "8194 bytes"},
+      {"half a character", QByteArray("\0\0\0\1\0\0\0\3abc", 11), Parser::State::Broken, "3 bytes"},
+      {"a null string", QByteArray("\0\0\0\1\xFF\xFF\xFF\xFF", 8), Parser::State::Broken, "4294967295 bytes"},
+      {"bytes after the message", good + "x", Parser::State::Broken, "after the message"},
+  };
+  for (const Case& c : cases) {
+    for (const int piece : {1, 3, 7, int(c.bytes.size())}) {
+      SCOPED_TRACE(std::string(c.label) + ", pieces of " + std::to_string(piece));
+      Parser parser;
+      for (qsizetype at = 0; at < c.bytes.size(); at += piece)
+        parser.Feed(QByteArrayView(c.bytes).sliced(at, std::min<qsizetype>(piece, c.bytes.size() - at)));
+      EXPECT_EQ(parser.Current(), c.state);
+      EXPECT_TRUE(parser.Reason().contains(QString::fromUtf8(c.reason))) << parser.Reason().toStdString();
+      if (c.state == Parser::State::Complete) {
+        Parser again;
+        EXPECT_EQ(again.Feed(instancemessage::Encode(parser.Paths())), Parser::State::Complete);
+        EXPECT_EQ(again.Paths(), parser.Paths());
+      }
+    }
+  }
+  for (const QByteArray& bytes : {good, split}) {
+    Parser parser;
+    parser.Feed(bytes);
+    EXPECT_EQ(parser.Paths(), paths);
+  }
+}
+
+// Paths beyond what one message carries go over in several; what no hand-over carries is named
+// before anything is sent.
+TEST(InstanceMessage, ManyPathsGoInSeveralMessagesWithinTheBounds) {
+  QStringList many;
+  for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/p/%1.jpg").arg(i);
+  const QByteArray bytes = instancemessage::Encode(many);
+  EXPECT_EQ(bytes.left(4), QByteArray("\x80\x01\x86\xA0", 4)) << "100000 paths, and another message";
+  Parser parser;
+  ASSERT_EQ(parser.Feed(bytes), Parser::State::Complete) << parser.Reason().toStdString();
+  EXPECT_EQ(parser.Paths(), many);
+  EXPECT_FALSE(instancemessage::BeyondBounds(many));
+
+  const QString longest(int(instancemessage::kMaxPathBytes / 2), QChar('x'));
+  struct Case {
+    const char* label;
+    QStringList paths;
+    const char* reason;  // "": within the bounds
+  };
+  const Case cases[] = {
+      {"the longest path", {longest}, ""},
+      {"a path longer than any", {longest + "x"}, "a path of 4097 characters"},
+      {"more paths than a command line names",
+       QStringList(qsizetype(instancemessage::kMaxHandOverPaths) + 1, QString()), "1000001 paths"},
+      {"more bytes than a hand-over takes",
+       QStringList(qsizetype(instancemessage::kMaxHandOverBytes / (4 + 2 * longest.size())) + 1, longest), "bytes of paths"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::optional<QString> beyond = instancemessage::BeyondBounds(c.paths);
+    if (*c.reason == 0) {
+      EXPECT_FALSE(beyond) << beyond->toStdString();
+    } else {
+      ASSERT_TRUE(beyond);
+      EXPECT_TRUE(beyond->contains(QString::fromUtf8(c.reason))) << beyond->toStdString();
+    }
+  }
+}
+
+namespace {
+
+// An answer's words and reasons as they go on the wire.
+QByteArray Words(std::initializer_list<uint32_t> words) {
+  QByteArray bytes;
+  for (const uint32_t word : words)
+    for (const int shift : {24, 16, 8, 0}) bytes.append(char((word >> shift) & 0xFF));
+  return bytes;
+}
+QByteArray Reason(const QString& text) {
+  QByteArray bytes = Words({uint32_t(text.size() * 2)});
+  for (const QChar c : text) bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+  return bytes;
+}
+
+}  // namespace
+
+// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing.
+TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
+  const QString reason = QString::fromUtf8("it is quitting 😀");
+  const QByteArray notTaken = instancemessage::EncodeAnswer(Answer::NotTaken(reason));
+  const Answer someRefused = Answer::Taken({{1, "it does not exist"}, {4, reason}, {9, "it does not exist"}});
+  // Two reasons, "a" and "b", and refusals of the paths given as (index, reason) pairs.
+  const auto refusing = [](std::initializer_list<uint32_t> pairs) {
+    return Words({2, 2}) + Reason("a") + Reason("b") + Words({uint32_t(pairs.size() / 2)}) + Words(pairs);
+  };
+  struct Case {
+    const char* label;
+    QByteArray bytes;
+    std::optional<Answer> answer;
+  };
+  const Case cases[] = {
+      {"taken", instancemessage::EncodeAnswer(Answer::Taken()), Answer::Taken()},
+      {"not taken", notTaken, Answer::NotTaken(reason)},
+      {"taken but some", instancemessage::EncodeAnswer(someRefused), someRefused},
+      {"two reasons", refusing({0, 0, 3, 1, 5, 0}), Answer::Taken({{0, "a"}, {3, "b"}, {5, "a"}})},
+      {"nothing", QByteArray(), std::nullopt},
+      {"half an answer", notTaken.left(notTaken.size() - 2), std::nullopt},
+      {"more than an answer", instancemessage::EncodeAnswer(Answer::Taken()) + "x", std::nullopt},
+      {"no such answer", QByteArray("\0\0\0\3", 4), std::nullopt},
+      {"a reason of half a character", QByteArray("\0\0\0\1\0\0\0\1x", 9), std::nullopt},
+      {"a reason beyond its bound", QByteArray("\0\0\0\1\0\0\x08\x02", 8) + QByteArray(2050, 'x'), std::nullopt},
+      {"a refused path beyond those sent", refusing({0, 0, 10, 1}), std::nullopt},
+      {"refusals out of order", refusing({3, 0, 2, 1}), std::nullopt},
+      {"a path refused twice", refusing({3, 0, 3, 1}), std::nullopt},
+      {"a reason used before the one listed first", refusing({0, 1, 3, 0}), std::nullopt},
+      {"a reason no refusal uses", refusing({0, 0, 3, 0}), std::nullopt},
+      {"a reason beyond those listed", refusing({0, 0, 3, 1, 4, 2}), std::nullopt},
+      {"a reason listed twice", Words({2, 2}) + Reason("a") + Reason("a") + Words({2, 0, 0, 1, 1}), std::nullopt},
+      {"some refused, but none", Words({2, 1}) + Reason("a") + Words({0}), std::nullopt},
+      {"more reasons than an answer carries", Words({2, instancemessage::kMaxReasons + 1}), std::nullopt},
+      {"more refusals than paths", Words({2, 1}) + Reason("a") + Words({11}), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::optional<Answer> answer = instancemessage::DecodeAnswer(c.bytes, 10);
+    ASSERT_EQ(answer.has_value(), c.answer.has_value());
+    if (answer) {
+      EXPECT_EQ(*answer, *c.answer);
+      EXPECT_EQ(instancemessage::EncodeAnswer(*answer), c.bytes);
+    }
+  }
+  // A reason too long for an answer is cut short, not lost.
+  const std::optional<Answer> cut =
+      instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::NotTaken(QString(5000, QChar('r')))));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->reason, QString(int(instancemessage::kMaxReasonBytes / 2), QChar('r')));
+  // Refusals go in the order of their paths, once each; beyond the reasons an answer carries, the
+  // rest share one.
+  EXPECT_EQ(instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::Taken({{4, "b"}, {1, "a"}, {4, "b"}}))),
+            Answer::Taken({{1, "a"}, {4, "b"}}));
+  QList<instancemessage::Refusal> each;
+  for (uint32_t i = 0; i < instancemessage::kMaxReasons + 10; ++i) each.append({i, QString::number(i)});
+  const std::optional<Answer> many = instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::Taken(each)));
+  ASSERT_TRUE(many);
+  ASSERT_EQ(many->refused.size(), each.size());
+  for (qsizetype i = 0; i < each.size(); ++i)
+    EXPECT_EQ(many->refused[i].why, i < instancemessage::kMaxReasons - 1 ? each[i].why : instancemessage::kOtherReason);
+}
+
+// Arguments in bytes that are not UTF-8 (a Latin-1 name) cross over as they were given.
+TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
+  const char* const argv[] = {"pelbrix", "/photos/caf\xe9.jpg", "/photos/\xff\xfe/", "/tmp/ok.jpg"};
+  const QStringList paths = DocumentArguments(4, argv);
+  Parser parser;
+  ASSERT_EQ(parser.Feed(instancemessage::Encode(paths)), Parser::State::Complete);
+  ASSERT_EQ(parser.Paths().size(), 3);
+  EXPECT_EQ(nativepath::ToNative(parser.Paths()[0]), "/photos/caf\xe9.jpg");
+  EXPECT_EQ(nativepath::ToNative(parser.Paths()[1]), "/photos/\xff\xfe");
+  EXPECT_EQ(parser.Paths()[2], "/tmp/ok.jpg");
+}
+
+// Without a runtime folder (or with a relative one) the socket lies in "pelbrix" in the user's
+// cache folder, which is made the user's alone; a folder there that is not the user's own is never
+// used, and the shared temporary folder, where anyone may make a folder first, is not used at all.
+TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
+  testsupport::TempDir tmp;
+  Environment env;
+  env.Set("TMPDIR", tmp.qpath().toUtf8());
+  const QString home = tmp.qpath() + "/home";
+  env.Set("HOME", home.toUtf8());
+  ASSERT_TRUE(QDir().mkpath(home));
+  // A folder made first in the temporary folder, here a link, changes nothing.
+  ASSERT_TRUE(QFile::link(home, tmp.qpath() + QStringLiteral("/pelbrix-%1").arg(::geteuid())));
+  // A private folder in the working directory, which a relative runtime folder would name.
+  const auto back = qScopeGuard([workingDirectory = QDir::currentPath()] { QDir::setCurrent(workingDirectory); });
+  ASSERT_TRUE(QDir::setCurrent(tmp.qpath()));
+  ASSERT_EQ(::mkdir("run", 0700), 0);
+  // XDG_RUNTIME_DIR and XDG_CACHE_HOME (null: unset; a relative one counts for nothing), and the
+  // folder they give.
+  struct Place {
+    QByteArray runtime;
+    QByteArray cacheHome;
+    QString folder;
+  };
+  const Place places[] = {
+      {QByteArray(), QByteArray(), home + "/.cache/pelbrix"},
+      {"run", QByteArray(), home + "/.cache/pelbrix"},
+      {QByteArray(), "relative/cache", home + "/.cache/pelbrix"},
+      {QByteArray(), (tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  };
+  for (const auto& [runtime, cacheHome, folder] : places) {
+    SCOPED_TRACE(runtime.toStdString() + " " + cacheHome.toStdString());
+    env.Set("XDG_RUNTIME_DIR", runtime);
+    env.Set("XDG_CACHE_HOME", cacheHome);
+    ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
+    {  // made, with the cache folder when it is missing, owner only
+      InstanceChannel channel;
+      ASSERT_TRUE(channel.Listen(TakeAll())) << channel.Problem().toStdString();
+      EXPECT_EQ(ModeOf(folder), 0700u);
+    }
+    {  // the user's own but open to others: closed again
+      ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+      InstanceChannel channel;
+      EXPECT_TRUE(channel.Listen(TakeAll()));
+      EXPECT_EQ(ModeOf(folder), 0700u);
+    }
+  }
+  const QString folder = std::end(places)[-1].folder;
+  // A link in its place, even to a private folder of the user's, and a plain file: refused.
+  const QString elsewhere = QString::fromStdString(tmp.mkdir("elsewhere"));
+  ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  for (const char* kind : {"link", "file"}) {
+    SCOPED_TRACE(kind);
+    QFile::remove(folder);
+    if (std::string(kind) == "link") ASSERT_TRUE(QFile::link(elsewhere, folder));
+    else ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    InstanceChannel channel;
+    EXPECT_FALSE(channel.Listen(TakeAll()));
+    EXPECT_TRUE(channel.Problem().contains("is not a folder")) << channel.Problem().toStdString();
+    EXPECT_EQ(InstanceChannel().HandToRunningInstance({"/x.jpg"}, 200).result, Result::NoListener);
+  }
+  QFile::remove(folder);
+  // Another user's folder (only root can make one here).
+  if (::geteuid() == 0) {
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    InstanceChannel channel;
+    EXPECT_FALSE(channel.Listen(TakeAll()));
+    EXPECT_TRUE(channel.Problem().contains("belongs to another user")) << channel.Problem().toStdString();
+    EXPECT_EQ(InstanceChannel().HandToRunningInstance({"/x.jpg"}, 200).result, Result::NoListener);
+  }
+}
+
+// A listener that is another user (a socket bound by root, then given to "nobody") is handed
+// nothing, and a later start then listens in its place.
+TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can listen as another user here";
+  testsupport::TempDir dir;
+  const QString name = dir.qpath() + "/socket";
+  int ready[2], report[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(report), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(name).constData());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(1);
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+    ::listen(server, 1);
+    (void)::write(ready[1], "r", 1);
+    const int peer = ::accept(server, nullptr, nullptr);
+    char buffer[256];
+    ssize_t total = 0, n;
+    while ((n = ::read(peer, buffer, sizeof buffer)) > 0) total += n;
+    (void)::write(report[1], &total, sizeof total);
+    ::_exit(0);
+  }
+  char r;
+  ASSERT_EQ(::read(ready[0], &r, 1), 1);
+
+  EXPECT_EQ(InstanceChannel(name).HandToRunningInstance({"/secret/photo.jpg"}, 2000).result, Result::NoListener);
+  ssize_t received = -1;
+  ASSERT_EQ(::read(report[0], &received, sizeof received), ssize_t(sizeof received));
+  EXPECT_EQ(received, 0) << "bytes reached the other user";
+  int status = 0;
+  ::waitpid(child, &status, 0);
+
+  InstanceChannel ours(name);
+  EXPECT_TRUE(ours.Listen(TakeAll())) << ours.Problem().toStdString();
+  for (int fd : {ready[0], ready[1], report[0], report[1]}) ::close(fd);
+}
+
+// A caller that breaks the rules is cut off and delivers nothing; the next caller is served.
+TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+
+  QLocalSocket rude;
+  rude.connectToServer(server.Name());
+  ASSERT_TRUE(rude.waitForConnected(2000));
+  rude.write("\xFF\xFF\xFF\xFF", 4);
+  rude.flush();
+  SpinFor(5000, [&] { return rude.state() == QLocalSocket::UnconnectedState; });
+  EXPECT_EQ(rude.state(), QLocalSocket::UnconnectedState);
+  EXPECT_TRUE(received.empty());
+
+  LaterStart second(server.Name(), {"/x/a.jpg"});
+  EXPECT_EQ(second.Answered().result, Result::Taken);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], QStringList({"/x/a.jpg"}));
+}
+
+// A receiver that turns the event loop for a long while, as the intake does over a long list:
+// meanwhile each caller waits for its answer, and a caller that hangs up makes its connection go,
+// which must not pull the socket from under a signal still running. Every message arrives, in
+// order, and every caller hears that it was taken.
+TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received, [](const QStringList&) {
+    SpinFor(300);
+    return Answer::Taken();
+  })));
+  QStringList paths;
+  for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/photos/%1.jpg").arg(i);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    LaterStart second(server.Name(), paths);
+    EXPECT_EQ(second.Answered().result, Result::Taken);
+  }
+  // One that hangs up while its paths are judged.
+  QLocalSocket impatient;
+  impatient.connectToServer(server.Name());
+  ASSERT_TRUE(impatient.waitForConnected(2000));
+  impatient.write(instancemessage::Encode(paths));
+  impatient.flush();
+  SpinFor(5000, [&] { return received.size() == 4; });
+  impatient.abort();
+  SpinFor(400);
+  ASSERT_EQ(received.size(), 4u);
+  for (const QStringList& list : received) EXPECT_EQ(list, paths);
+}
+
+// Each start hears the receiver's answer, with its reason, and the paths it refused, each with
+// its own; one whose paths come in several messages hears it once they are all in; with no one
+// listening, a start hears that too.
+TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received, [](const QStringList& paths) {
+    if (paths.contains("/refused.jpg")) return Answer::NotTaken("it is quitting");
+    QList<instancemessage::Refusal> refused;
+    for (int i = 0; i < paths.size(); ++i)
+      if (paths[i].startsWith("/missing")) refused.append({uint32_t(i), paths[i] + " does not exist"});
+    return Answer::Taken(refused);
+  })));
+  QStringList many;
+  for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/photos/%1.jpg").arg(i);
+  using Refused = QList<InstanceChannel::RefusedPath>;
+  struct Case {
+    const char* label;
+    QStringList paths;
+    Result result;
+    const char* reason;
+    Refused refused = {};
+  };
+  const Case cases[] = {
+      {"taken", {"/a.jpg", "/b folder"}, Result::Taken, ""},
+      {"no paths: taken", {}, Result::Taken, ""},
+      {"more than one message", many, Result::Taken, ""},
+      {"not taken", {"/refused.jpg"}, Result::NotTaken, "it is quitting"},
+      {"taken but two", {"/missing1.jpg", "/a.jpg", "/missing2"}, Result::Taken, "",
+       Refused{{"/missing1.jpg", "/missing1.jpg does not exist"}, {"/missing2", "/missing2 does not exist"}}},
+      {"none of them taken", {"/missing.jpg"}, Result::Taken, "", Refused{{"/missing.jpg", "/missing.jpg does not exist"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    received.clear();
+    LaterStart start(server.Name(), c.paths);
+    const InstanceChannel::HandOver handOver = start.Answered();
+    EXPECT_EQ(handOver.result, c.result);
+    EXPECT_EQ(handOver.reason, QString::fromUtf8(c.reason));
+    EXPECT_EQ(handOver.refused, c.refused);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0], c.paths);
+  }
+  server.StopListening();
+  received.clear();
+  LaterStart late(server.Name(), {"/late.jpg"});
+  EXPECT_EQ(late.Answered().result, Result::NoListener);
+  EXPECT_TRUE(received.empty());
+}
+
+// A listener that never answers (a window stopped, or hung): the start gives up a few seconds
+// after it has sent its paths, and says why; its paths are its own to see to.
+TEST(InstanceChannel, AStartWaitsForNoAnswerLongerThanItsBound) {
+  testsupport::TempDir dir;
+  const int folder = OpenPrivateFolder(dir.qpath());
+  ASSERT_GE(folder, 0);
+  const int silent = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), "socket");  // never accepts
+  ASSERT_GE(silent, 0) << std::strerror(errno);
+  QElapsedTimer clock;
+  clock.start();
+  const InstanceChannel::HandOver handOver = InstanceChannel(dir.qpath() + "/socket").HandToRunningInstance({"/a.jpg"});
+  const qint64 waited = clock.elapsed();
+  EXPECT_EQ(handOver.result, Result::NoAnswer);
+  EXPECT_EQ(handOver.reason, "it gave no answer within 5 seconds");
+  EXPECT_GE(waited, InstanceChannel::kAnswerTimeoutMs - 50);
+  EXPECT_LT(waited, InstanceChannel::kAnswerTimeoutMs + 3000);
+  ::close(silent);
+  ::close(folder);
+}
+
+// A start that has given up before its paths were judged sees to them itself: the window, once
+// it gets to them, does not take them too.
+TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  {  // sent whole and gone, all before the window's event loop turns
+    QLocalSocket gone;
+    gone.connectToServer(server.Name());
+    ASSERT_TRUE(gone.waitForConnected(2000));
+    gone.write(instancemessage::Encode({"/gave-up.jpg"}));
+    ASSERT_TRUE(gone.waitForBytesWritten(2000));
+    gone.close();
+  }
+  LaterStart later(server.Name(), {"/later.jpg"});
+  EXPECT_EQ(later.Answered().result, Result::Taken);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/later.jpg"}}));
+}
+
+// Eight callers that connect and send nothing fill the channel: a ninth start hears at once that
+// its paths are not taken (it then sees to them itself). The silent ones are cut off soon, while
+// one that keeps sending, however slowly, is not; after that, starts are taken again.
+TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  std::vector<std::unique_ptr<QLocalSocket>> idle;
+  for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
+    idle.push_back(std::make_unique<QLocalSocket>());
+    idle.back()->connectToServer(server.Name());
+    ASSERT_TRUE(idle.back()->waitForConnected(2000));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  {
+    LaterStart ninth(server.Name(), {"/ninth.jpg"});
+    const InstanceChannel::HandOver handOver = ninth.Answered();
+    EXPECT_EQ(handOver.result, Result::NotTaken);
+    EXPECT_TRUE(handOver.reason.contains("8 other starts")) << handOver.reason.toStdString();
+  }
+  EXPECT_TRUE(received.empty());
+
+  // A slow caller, one piece of its message at a time, each within the idle time but all of them
+  // longer than it.
+  const QByteArray message = instancemessage::Encode({"/slow.jpg"});
+  auto connected = [&] {
+    return std::count_if(idle.begin(), idle.end(),
+                         [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
+  };
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return connected() == 0; }, 4 * InstanceChannel::kIdleTimeoutMs))
+      << connected() << " silent callers still connected";
+  EXPECT_GE(clock.elapsed(), InstanceChannel::kIdleTimeoutMs - 100);
+  QLocalSocket slow;
+  slow.connectToServer(server.Name());
+  ASSERT_TRUE(slow.waitForConnected(2000));
+  const qsizetype piece = message.size() / 4 + 1;
+  for (qsizetype at = 0; at < message.size(); at += piece) {
+    slow.write(message.mid(at, piece));
+    slow.flush();
+    if (at + piece < message.size()) SpinFor(InstanceChannel::kIdleTimeoutMs / 2);
+  }
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return slow.bytesAvailable() >= 4 || slow.state() != QLocalSocket::ConnectedState; }));
+  EXPECT_EQ(instancemessage::DecodeAnswer(slow.readAll()).value_or(Answer()).taken, true);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/slow.jpg"}}));
+
+  LaterStart later(server.Name(), {"/later.jpg"});
+  EXPECT_EQ(later.Answered().result, Result::Taken);
+}
+
+// sun_path holds 107 bytes of a socket's path: a folder deeper than that still holds the socket,
+// reached through its descriptor; a socket file left there by a program that ended without
+// removing it is replaced; the file goes with the channel.
+TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
+  testsupport::TempDir tmp;
+  Environment env;
+  const QString socketName = QFileInfo(InstanceChannel::DefaultName()).fileName();
+  for (const int length : {86, 87, 120}) {  // the socket's path then 107 bytes, 108, 141
+    SCOPED_TRACE(length);
+    QString runtime = tmp.qpath() + "/";
+    runtime += QString(length - runtime.size(), QChar('r'));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    env.Set("XDG_RUNTIME_DIR", runtime.toUtf8());
+    const QString name = InstanceChannel::DefaultName();
+    ASSERT_EQ(name, runtime + "/" + socketName);
+    // The socket of a program that crashed: bound, and never removed.
+    {
+      const int folder = OpenPrivateFolder(runtime);
+      ASSERT_GE(folder, 0);
+      const int stale = localsocket::Listen(folder, QFile::encodeName(runtime), QFile::encodeName(socketName));
+      ASSERT_GE(stale, 0) << std::strerror(errno);
+      ::close(stale);
+      ::close(folder);
+    }
+    {
+      InstanceChannel channel;
+      std::vector<QStringList> received;
+      ASSERT_TRUE(channel.Listen(TakeAll(&received))) << channel.Problem().toStdString();
+      LaterStart start(name, {"/a.jpg"});
+      EXPECT_EQ(start.Answered().result, Result::Taken);
+      EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
+    }
+    EXPECT_FALSE(QFileInfo::exists(name)) << "the socket file stayed";
+  }
+}
