@@ -32,7 +32,7 @@ QByteArray NoAnswer(const QString& reason) {
 }
 
 QByteArray UndoneHandedItems(const QStringList& paths) {
-  return "Pelbrix: ended by a signal before it had resized these items, which other starts handed over:\n" +
+  return "Pelbrix: ended by a signal before a job had done these items, which other starts handed over:\n" +
          lines(paths);
 }
 

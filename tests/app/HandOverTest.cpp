@@ -301,7 +301,7 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   secondStart.join();
   EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
-  EXPECT_TRUE(said.contains("before it had resized these items, which other starts handed over:\n" + waiting + "\n"))
+  EXPECT_TRUE(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"))
       << said.toStdString();
   EXPECT_FALSE(said.contains(resized)) << said.toStdString();
 }
