@@ -2,9 +2,9 @@
 
 #include "app/FirstRunFiles.h"
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
-#include "platform/gui/EndSignals.h"
+#include "platform/process/EndSignals.h"
 #include "platform/gui/UnattendedDialogs.h"
 #include "ui/main/MainWin.h"
 

@@ -1,6 +1,6 @@
 #include "app/BundlePictures.h"
 
-#include "platform/ImageReader.h"
+#include "platform/formats/ImageReader.h"
 
 #include <QCoreApplication>
 

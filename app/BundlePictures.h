@@ -7,8 +7,8 @@
 // picture) it returns nullptr and keeps nothing, so the next call tries again. A change of the
 // resource folder (SetApplicationResourceFolder) drops what was read from the old one. Main thread
 // only.
-#include "platform/FolderItem.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/picture/Picture.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "app/DocumentCheck.h"
 
 #include "intake/ImageFilter.h"
-#include "platform/FolderItem.h"
-#include "platform/NativePath.h"
-#include "platform/RegularFile.h"
-#include "platform/Text.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/RegularFile.h"
+#include "platform/text/Text.h"
 
 #include <cerrno>
 #include <sys/stat.h>

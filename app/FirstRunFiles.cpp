@@ -1,7 +1,7 @@
 #include "app/FirstRunFiles.h"
 
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"

@@ -3,8 +3,9 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/PelbrixMenu.h"
-#include "platform/gui/EndSignals.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/gui/Boundary.h"
+#include "platform/process/EndSignals.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -16,7 +17,7 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
     AppClass app;
     app.LongVersion = QCoreApplication::applicationVersion();
     app.SetMenuBar(&Menu());
-    EndSignals endSignals([&app](int signal) { app.EndBySignal(signal); });
+    EndSignals endSignals([&app](int signal) { DeliverEvent([&] { app.EndBySignal(signal); }); });
     status = app.Run(documents, channel);
   }
   FileTypes::_Release();

@@ -1,14 +1,21 @@
 // Pelbrix: batch image resizer.
 #include "app/StartUp.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/gui/DisplayCheck.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Qt aborts when it has no display: the user reads what is missing instead.
+  if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
+    std::fprintf(stderr, "Pelbrix: %s.\n", reason.c_str());
+    return 1;
+  }
   // Every argument is a document, so Qt is given none of them: a file named like one of its
   // options ("-platform", "-style") stays a file. Qt takes its settings from the environment
   // (QT_QPA_PLATFORM).

@@ -3,7 +3,7 @@
 // against a reference made by ImageMagick from the fully decoded source with a Lanczos filter to
 // exactly the same size, kept at 16 bits a sample. Used by bench_engine for its output and
 // vipsthumbnail's.
-#include "platform/ImageReader.h"
+#include "platform/formats/ImageReader.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

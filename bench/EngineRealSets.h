@@ -9,8 +9,8 @@
 #include "EngineSets.h"
 #include "support/ImageFixtures.h"
 
-#include "platform/ImageReader.h"
-#include "platform/ImageReaderTags.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/formats/ImageReaderTags.h"
 
 #include <QDirIterator>
 #include <QImageWriter>

@@ -8,7 +8,7 @@
 #include "EngineQuality.h"
 
 #include "engine/SourceDecode.h"
-#include "platform/ImageReaderJpeg.h"
+#include "platform/formats/jpeg/ImageReaderJpeg.h"
 
 #include <QFileInfo>
 #include <array>

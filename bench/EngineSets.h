@@ -6,8 +6,8 @@
 // come from Debian's wallpaper packages where installed (scripts/bench-deps), and the mixed set
 // is made from the largest of them (EngineRealSets.h).
 #include "intake/ImageFilter.h"
-#include "platform/JpegExport.h"
-#include "platform/Picture.h"
+#include "platform/formats/jpeg/JpegExport.h"
+#include "platform/picture/Picture.h"
 
 #include <QDir>
 #include <QFileInfo>

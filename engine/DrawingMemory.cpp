@@ -1,7 +1,7 @@
 #include "engine/DrawingMemory.h"
 
 #include "engine/SourceDecode.h"
-#include "platform/JpegExport.h"
+#include "platform/formats/jpeg/JpegExport.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,7 +4,7 @@
 // pixels may take to the output; the figures are measured (bench_engine --memory prints each count
 // beside the peak it measures, for reduced and for enlarged outputs).
 #include "engine/TargetSize.h"
-#include "platform/ImageReader.h"
+#include "platform/formats/ImageReader.h"
 
 #include <QSize>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/ImageLookahead.h"
 
-#include "platform/DecodeInterrupt.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"

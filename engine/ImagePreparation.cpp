@@ -2,9 +2,9 @@
 
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
-#include "platform/FolderItem.h"
-#include "platform/JpegExport.h"
-#include "platform/RegularFile.h"
+#include "platform/files/FolderItem.h"
+#include "platform/formats/jpeg/JpegExport.h"
+#include "platform/files/RegularFile.h"
 
 #include <cerrno>
 

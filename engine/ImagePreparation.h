@@ -9,8 +9,8 @@
 #include "engine/OutputFile.h"
 #include "engine/TargetSize.h"
 #include "engine/WatermarkStamp.h"
-#include "platform/ImageReader.h"
-#include "platform/Picture.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/picture/Picture.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,9 +9,9 @@
 #include "engine/TargetSize.h"
 #include "engine/WorkerFigures.h"
 #include "intake/JobList.h"
-#include "platform/FolderItem.h"
-#include "platform/ImageReader.h"
-#include "platform/Picture.h"
+#include "platform/files/FolderItem.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/picture/Picture.h"
 #include "settings/CurrentSetting.h"
 
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "engine/LimitFilter.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The optional limit filter: one rule per preset skips images that are too small, of the wrong
 // orientation, or whose file dates lie outside a limit or range.
-#include "platform/Date.h"
+#include "platform/text/Date.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/OutputNaming.h"
 
-#include "platform/Int32Math.h"
-#include "platform/NativePath.h"
-#include "platform/Text.h"
+#include "platform/text/Int32Math.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Text.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "engine/OutputPicture.h"
 
 #include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "platform/picture/Graphics.h"
+#include "platform/text/Text.h"
 
 #include <QTransform>
 

@@ -2,8 +2,8 @@
 // The output picture of one image: the source scaled (or its crop window cut out and scaled) to
 // the target size, turned, and given its resolution.
 #include "engine/TargetSize.h"
-#include "platform/ImageReader.h"
-#include "platform/Picture.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/picture/Picture.h"
 
 #include <QPoint>
 #include <QRectF>

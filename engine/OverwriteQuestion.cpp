@@ -1,6 +1,6 @@
 #include "engine/OverwriteQuestion.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Thread.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 
 #include "engine/DrawingMemory.h"
 #include "engine/OutputPicture.h"
-#include "platform/ImageReaderJpeg.h"
+#include "platform/formats/jpeg/ImageReaderJpeg.h"
 
 #include <algorithm>
 #include <cmath>

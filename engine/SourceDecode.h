@@ -7,7 +7,7 @@
 // it can, the decoder feeds its rows straight to the resampler, so not even the reduced picture is
 // held.
 #include "engine/TargetSize.h"
-#include "platform/ImageReader.h"
+#include "platform/formats/ImageReader.h"
 
 #include <QSize>
 #include <cstdint>

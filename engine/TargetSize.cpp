@@ -1,9 +1,9 @@
 #include "engine/TargetSize.h"
 
-#include "platform/Int32Math.h"
-#include "platform/JpegExport.h"
-#include "platform/Picture.h"
-#include "platform/Text.h"
+#include "platform/text/Int32Math.h"
+#include "platform/formats/jpeg/JpegExport.h"
+#include "platform/picture/Picture.h"
+#include "platform/text/Text.h"
 
 #include <cfloat>
 

@@ -1,8 +1,8 @@
 #include "engine/WatermarkPlacement.h"
 
-#include "platform/Int32Math.h"
+#include "platform/text/Int32Math.h"
 #include "engine/TargetSize.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace engine {
 namespace {

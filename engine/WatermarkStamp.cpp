@@ -4,13 +4,13 @@
 #include "engine/TargetSize.h"
 #include "engine/WatermarkPlacement.h"
 #include "platform/Exceptions.h"
-#include "platform/FileSnapshot.h"
-#include "platform/FolderItem.h"
-#include "platform/Graphics.h"
-#include "platform/ImageBounds.h"
-#include "platform/GraphicsResample.h"
-#include "platform/ImageReader.h"
-#include "platform/Text.h"
+#include "platform/files/FileSnapshot.h"
+#include "platform/files/FolderItem.h"
+#include "platform/picture/Graphics.h"
+#include "platform/formats/ImageBounds.h"
+#include "platform/picture/GraphicsResample.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 

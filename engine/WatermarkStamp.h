@@ -3,9 +3,9 @@
 // output picture. The image stamp is made from the watermark picture decoded only as large as the
 // stamp needs, and only as far as the outputs show it: a large photo as the watermark of small
 // outputs costs little more than its file.
-#include "platform/Color.h"
-#include "platform/Picture.h"
-#include "platform/Shapes.h"
+#include "platform/picture/Color.h"
+#include "platform/picture/Picture.h"
+#include "platform/picture/Shapes.h"
 
 #include <QImage>
 #include <QPoint>

@@ -3,7 +3,7 @@
 // for many runs a second: the whole picture, and an output drawn straight from the rows. Each is
 // of the size promised, and both give the same verdict on the same rows.
 #include "FuzzSupport.h"
-#include "platform/ImageRows.h"
+#include "platform/formats/ImageRows.h"
 
 #include <functional>
 

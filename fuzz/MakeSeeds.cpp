@@ -1,8 +1,8 @@
 // Writes the seed inputs of every fuzz target: `fuzz_seeds FOLDER` fills FOLDER/NAME/ for each
 // target with files the program itself writes (presets, JPEGs), files made the way other
 // programs make them (PSD, TIFF, EXIF), and the crafted inputs of the regression tests.
-#include "platform/JpegExport.h"
-#include "platform/gui/InstanceMessage.h"
+#include "platform/formats/jpeg/JpegExport.h"
+#include "platform/process/InstanceMessage.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"

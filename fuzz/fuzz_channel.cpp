@@ -2,7 +2,7 @@
 // socket cuts them, a complete hand-over's paths encode to messages that read back the same (one
 // message, to exactly these bytes), and an answer is read only as the exact encoding it gives.
 #include "FuzzSupport.h"
-#include "platform/gui/InstanceMessage.h"
+#include "platform/process/InstanceMessage.h"
 
 using instancemessage::Parser;
 

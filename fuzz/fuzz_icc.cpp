@@ -1,7 +1,7 @@
 // The colour-profile path: a profile taken or passed over, and pixels converted with it as every
 // reader converts them (whole pictures, rows of 8 and 16 bits).
 #include "FuzzSupport.h"
-#include "platform/ImageColour.h"
+#include "platform/picture/ImageColour.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray profile = fuzzsupport::Bytes(data, size);

@@ -1,7 +1,7 @@
 // The JPEG reader: the header, then a decode scaled down to the size the last byte asks for,
 // within a budget of pixels and coefficients small enough for many runs a second.
 #include "FuzzSupport.h"
-#include "platform/ImageReaderJpeg.h"
+#include "platform/formats/jpeg/ImageReaderJpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

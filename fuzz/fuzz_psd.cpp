@@ -1,7 +1,7 @@
 // The PSD and PSB reader: the header of any file, then its merged image's rows read whole and
 // drawn, within a budget small enough for many runs a second.
 #include "FuzzRows.h"
-#include "platform/PsdReader.h"
+#include "platform/formats/psd/PsdReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -4,7 +4,7 @@
 // below the menu bar, a remembered name the popup lists gives that row, and what the window
 // writes of the state it restored reads back the same.
 #include "FuzzSupport.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/StatusRestore.h"

@@ -1,7 +1,7 @@
 // The tag readers of image headers: the TIFF directory (TIFF files, EXIF blocks) and Photoshop's
 // resolution resource, on bytes of any shape.
 #include "FuzzSupport.h"
-#include "platform/ImageReaderTags.h"
+#include "platform/formats/ImageReaderTags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes = fuzzsupport::Bytes(data, size);

@@ -7,7 +7,7 @@
 // It is not stable: images with equal dates come out in an order that depends on the whole input.
 // The same permutation is computed here in O(n log n) (plus moves within runs of equal dates), so
 // thousands of images sort in milliseconds.
-#include "platform/Date.h"
+#include "platform/text/Date.h"
 #include <QList>
 #include <QString>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include <QList>
 
 // Appends to found, in the folder's (name) order, every item directly inside the folder that

@@ -1,6 +1,6 @@
 #include "intake/ImageFilter.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <array>
 

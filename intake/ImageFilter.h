@@ -1,6 +1,6 @@
 #pragma once
 // The one rule by which intake judges whether an item is an image to take.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include <QString>
 
 // The name ends in ".jpg", ".jpeg", ".tif", ".tiff", ".png" or ".psd", in any letter case.

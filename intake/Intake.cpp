@@ -4,7 +4,7 @@
 #include "intake/ImageFilter.h"
 #include "intake/JobListOrder.h"
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -15,7 +15,7 @@
 #include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include <QList>
 #include <QString>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "intake/DateSorter.h"
 #include "intake/Permutation.h"
 #include "intake/Yielder.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <numeric>

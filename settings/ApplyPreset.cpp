@@ -1,7 +1,7 @@
 #include "settings/ApplyPreset.h"
 
-#include "platform/FolderItem.h"
-#include "platform/Text.h"
+#include "platform/files/FolderItem.h"
+#include "platform/text/Text.h"
 
 bool NamesMissingItem(const QString& path) {
   if (path.isEmpty()) return false;

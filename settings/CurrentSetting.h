@@ -2,7 +2,7 @@
 // The settings record: every option of the current preset, one field per preset key. The main
 // window owns one; the job, the preferences and preset windows read and write its fields directly.
 // A new record holds the factory values (the values of the factory Default Set).
-#include "platform/Color.h"
+#include "platform/picture/Color.h"
 #include "settings/SettingModes.h"
 #include "settings/StoredNumber.h"
 

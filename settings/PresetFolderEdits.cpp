@@ -1,8 +1,8 @@
 #include "settings/PresetFolderEdits.h"
 
 #include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
-#include "platform/NativePath.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/NativePath.h"
 #include "settings/SettingsFiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "settings/PresetKeys.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 #include <array>

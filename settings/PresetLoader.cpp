@@ -1,8 +1,8 @@
 #include "settings/PresetLoader.h"
 
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
-#include "platform/TextFile.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
+#include "platform/files/TextFile.h"
 #include "settings/ApplyPreset.h"
 #include "settings/PresetRewrite.h"
 #include "settings/PropertyList.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Loading a preset file into the settings record: everything of the main window's preset loading
 // that needs no window. The window acts on the result (labels, option summary, messages, popup).
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "settings/CurrentSetting.h"
 #include "settings/PresetKeys.h"
 

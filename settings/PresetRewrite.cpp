@@ -1,7 +1,7 @@
 #include "settings/PresetRewrite.h"
 
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 

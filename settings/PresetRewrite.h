@@ -4,7 +4,7 @@
 // atomically, without yielding in between, so nothing saved meanwhile is overwritten with stale
 // values. A link is read through but replaced by the file written (WritePresetFile). Only a property list (a "plist" root whose first child is a "dict") is ever rewritten,
 // and a file that no longer exists is not created again.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "settings/PresetKeys.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 // <plist version="1.0">, a line end, then <dict> holding <key>name</key><string>value</string>
 // for each pair with nothing between, and </plist> right after </dict>. Nothing follows.
 #include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
-#include "platform/XmlDocument.h"
+#include "platform/files/FolderItem.h"
+#include "platform/text/XmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

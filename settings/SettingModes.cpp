@@ -1,6 +1,6 @@
 #include "settings/SettingModes.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace storedmode {
 

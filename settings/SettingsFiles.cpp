@@ -1,9 +1,9 @@
 #include "settings/SettingsFiles.h"
 
-#include "platform/NativePath.h"
-#include "platform/RegularFile.h"
-#include "platform/XmlDocument.h"
-#include "platform/Text.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/RegularFile.h"
+#include "platform/text/XmlDocument.h"
+#include "platform/text/Text.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 

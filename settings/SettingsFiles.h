@@ -3,7 +3,7 @@
 // All writes are atomic (see WritePropertyListFile): a failed write throws IOException naming the
 // file and leaves the old file as it was. Presets are written by WritePresetFile: a link in the
 // place of a preset file is replaced by the file, never written through.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "settings/CurrentSetting.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "settings/StoredNumber.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/Boundary.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 #include "platform/gui/Thread.h"
 #include "platform/gui/Window.h"
 
@@ -27,7 +27,11 @@ Application* Application::Instance() { return instance; }
 
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   channel_ = channel;
-  const bool listening = channel && channel->Listen([this](const QStringList& paths) { return TakeLaterStart(paths); });
+  const bool listening = channel && channel->Listen([this](const QStringList& paths) {
+    const std::optional<instancemessage::Answer> answer =
+        DeliverEvent([&] { return std::optional<instancemessage::Answer>(TakeLaterStart(paths)); });
+    return answer.value_or(instancemessage::Answer::NotTaken(QStringLiteral("it could not take them")));
+  });
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
   if (channel && !listening && !channel->AnotherListens())  // told once the window is up

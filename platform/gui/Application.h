@@ -8,7 +8,7 @@
 // a second start of the program arrive as further open-documents events; the second start hears
 // that they were taken once that event has been handled, and that they were not once the
 // application is quitting.
-#include "platform/gui/InstanceMessage.h"
+#include "platform/process/InstanceMessage.h"
 
 #include <QString>
 #include <QStringList>

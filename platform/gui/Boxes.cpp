@@ -1,6 +1,6 @@
 #include "platform/gui/Boxes.h"
 
-#include "platform/Graphics.h"
+#include "platform/picture/Graphics.h"
 #include "platform/gui/Window.h"
 
 #include <QFrame>

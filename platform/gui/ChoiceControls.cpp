@@ -1,7 +1,7 @@
 #include "platform/gui/ChoiceControls.h"
 
 #include "platform/Exceptions.h"
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/ShownText.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // building runs no handler). Events raised by the user arrive through the event boundary; events
 // raised by code (setting a value) run directly, before the setter returns, and whatever they throw
 // goes on to the code that set the value.
-#include "platform/Color.h"
+#include "platform/picture/Color.h"
 
 #include <QFont>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "platform/gui/ControlEvents.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/KeyText.h"
 #include "platform/gui/Keyboard.h"

@@ -1,7 +1,7 @@
 #include "platform/gui/Desktop.h"
 
-#include "platform/FolderItem.h"
-#include "platform/NativePath.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Installable.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "platform/gui/Dialogs.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Installable.h"
 #include "platform/gui/QtDialogs.h"
 

@@ -1,6 +1,6 @@
 #include "platform/gui/DropKinds.h"
 
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <map>
 

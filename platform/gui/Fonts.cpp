@@ -1,6 +1,6 @@
 #include "platform/gui/Fonts.h"
 
-#include "platform/Graphics.h"
+#include "platform/picture/Graphics.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -3,7 +3,7 @@
 // below the window's, so the window answers meanwhile. Only the last request counts: asking again
 // supersedes what was asked before, whose reading gives up at its next step (decodeinterrupt) and
 // whose result is never delivered. So an older result never replaces a newer one.
-#include "platform/DecodeInterrupt.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Boundary.h"
 

@@ -1,8 +1,8 @@
 #include "platform/gui/ListBox.h"
 
 #include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/NativePath.h"
+#include "platform/picture/Graphics.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/ShownText.h"
 #include "platform/gui/Window.h"

@@ -1,6 +1,6 @@
 #include "platform/gui/ShownText.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 
 #include <QPainter>
 #include <QStyle>

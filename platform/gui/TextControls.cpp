@@ -1,7 +1,7 @@
 #include "platform/gui/TextControls.h"
 
-#include "platform/NativePath.h"
-#include "platform/Text.h"
+#include "platform/files/NativePath.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ShownText.h"

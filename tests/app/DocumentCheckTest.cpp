@@ -4,7 +4,7 @@
 #include "support/EventWait.h"
 #include "app/DocumentCheck.h"
 #include "app/StartUp.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/MainWinFixture.h"

@@ -5,7 +5,7 @@
 #include "app/StartUp.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Dialogs.h"
-#include "platform/gui/EndSignals.h"
+#include "platform/process/EndSignals.h"
 #include "support/Environment.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 #include "support/DragAndDrop.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"

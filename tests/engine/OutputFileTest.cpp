@@ -1,9 +1,9 @@
 #include "engine/OutputFile.h"
 
 #include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/ImageReader.h"
-#include "platform/JpegExport.h"
+#include "platform/picture/Graphics.h"
+#include "platform/formats/ImageReader.h"
+#include "platform/formats/jpeg/JpegExport.h"
 #include "support/TempDir.h"
 
 #include <QDir>

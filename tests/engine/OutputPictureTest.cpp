@@ -1,7 +1,7 @@
 #include "engine/OutputPicture.h"
 
-#include "platform/Graphics.h"
-#include "platform/PictureSurface.h"
+#include "platform/picture/Graphics.h"
+#include "platform/picture/PictureSurface.h"
 
 #include "tests/engine/TargetSizes.h"
 

@@ -1,6 +1,6 @@
 #include "engine/OverwriteQuestion.h"
 
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "support/HostileInputs.h"
 #include "support/TempDir.h"
 

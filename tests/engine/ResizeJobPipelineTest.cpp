@@ -6,7 +6,7 @@
 #include "doubles/HeadlessJobHost.h"
 #include "ui/main/JobTexts.h"
 #include "engine/ResizeJob.h"
-#include "platform/ImageReader.h"
+#include "platform/formats/ImageReader.h"
 #include "support/ChildProcess.h"
 
 #include <QBuffer>

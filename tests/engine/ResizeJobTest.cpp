@@ -3,7 +3,7 @@
 #include "JobFixture.h"
 #include "engine/OutputNaming.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/JobTexts.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "engine/SourceDecode.h"
 
 #include "engine/OutputPicture.h"
-#include "platform/ImageReaderTags.h"
+#include "platform/formats/ImageReaderTags.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "tests/engine/TargetSizes.h"

@@ -1,7 +1,7 @@
 #include "engine/WatermarkStamp.h"
 
-#include "platform/Graphics.h"
-#include "platform/PictureSurface.h"
+#include "platform/picture/Graphics.h"
+#include "platform/picture/PictureSurface.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 

@@ -3,8 +3,8 @@
 #include "engine/TargetSize.h"
 #include "engine/WatermarkPlacement.h"
 #include "engine/WatermarkStamp.h"
-#include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "platform/picture/Graphics.h"
+#include "platform/text/Text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // Both roads into the job list: which images end where, for drops and open-documents events.
 #include "SampleTree.h"
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "support/HostileInputs.h"
 
 using namespace intaketest;

@@ -1,7 +1,7 @@
 #include "settings/PresetTestFiles.h"
 
-#include "platform/TextFile.h"
-#include "platform/XmlDocument.h"
+#include "platform/files/TextFile.h"
+#include "platform/text/XmlDocument.h"
 
 #include <QDir>
 #include <climits>

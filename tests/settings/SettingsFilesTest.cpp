@@ -1,5 +1,5 @@
-#include "platform/NativePath.h"
-#include "platform/TextFile.h"
+#include "platform/files/NativePath.h"
+#include "platform/files/TextFile.h"
 #include "settings/PresetLoader.h"
 #include "settings/PresetRewrite.h"
 #include "settings/PresetTestFiles.h"

@@ -1,6 +1,6 @@
 #include "support/ImageFixtures.h"
 
-#include "platform/Graphics.h"
+#include "platform/picture/Graphics.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -3,8 +3,8 @@
 // mirror shows), written as JPEG (RGB, grey or CMYK, baseline or progressive, with or without
 // density and EXIF orientation), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK, raw/RLE, PSD or
 // PSB).
-#include "platform/Color.h"
-#include "platform/Picture.h"
+#include "platform/picture/Color.h"
+#include "platform/picture/Picture.h"
 
 #include <QByteArray>
 #include <QImage>

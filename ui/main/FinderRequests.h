@@ -3,7 +3,7 @@
 // folder in a file manager window, open a file as a double-click in the file manager would. Each is
 // handed over once; only whether it could be handed over is tested, and a request that could not
 // is reported in a message box with one OK button, after which the caller goes on.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/main/ImageCodecs.h"
 
-#include "platform/JpegCodecCheck.h"
-#include "platform/Text.h"
+#include "platform/formats/jpeg/JpegCodecCheck.h"
+#include "platform/text/Text.h"
 
 #include <QStringList>
 

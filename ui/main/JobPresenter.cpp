@@ -1,6 +1,6 @@
 #include "ui/main/JobPresenter.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/JobTexts.h"
 
 using jobtexts::Box;

@@ -1,8 +1,8 @@
 #include "ui/main/JobTexts.h"
 
-#include "platform/JpegExport.h"
-#include "platform/Picture.h"
-#include "platform/Text.h"
+#include "platform/formats/jpeg/JpegExport.h"
+#include "platform/picture/Picture.h"
+#include "platform/text/Text.h"
 #include "ui/main/SizeModeTexts.h"
 
 #include <cmath>

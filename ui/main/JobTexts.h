@@ -5,7 +5,7 @@
 #include "engine/LimitFilter.h"
 #include "engine/TargetSize.h"
 #include "intake/IntakeDisplay.h"
-#include "platform/Color.h"
+#include "platform/picture/Color.h"
 
 #include <QString>
 #include <cstdint>

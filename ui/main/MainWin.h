@@ -5,7 +5,7 @@
 // the job, the intake and the other windows read and set its fields and display controls directly.
 #include "intake/Intake.h"
 #include "intake/JobList.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "platform/gui/FormBinding.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Timer.h"

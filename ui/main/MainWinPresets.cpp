@@ -2,7 +2,7 @@
 #include "ui/main/MainWin.h"
 
 #include "engine/OutputNaming.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
 #include "settings/PresetKeys.h"

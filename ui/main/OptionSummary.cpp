@@ -1,6 +1,6 @@
 #include "ui/main/OptionSummary.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 #include "ui/main/SizeModeTexts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The resize job: the main window's job thread. Pressing Resize runs it; the job walks the job
 // list, resizes every image and shows its progress in the main window.
-#include "platform/Picture.h"
+#include "platform/picture/Picture.h"
 #include "platform/gui/Thread.h"
 
 class ResizeButtonClass : public Thread {

@@ -1,6 +1,6 @@
 #include "ui/main/SizeModeTexts.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace sizetexts {
 

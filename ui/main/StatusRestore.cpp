@@ -1,6 +1,6 @@
 #include "ui/main/StatusRestore.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "ui/prefs/DateMerger.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace {
 

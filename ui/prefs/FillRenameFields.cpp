@@ -3,7 +3,7 @@
 // left empty here would wipe its stored value.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
 void PrefWinClass::FillRenameFields() {

@@ -1,6 +1,6 @@
 #include "ui/prefs/OptionRows.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <array>
 

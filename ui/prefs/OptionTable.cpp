@@ -1,7 +1,7 @@
 // The rows of the option table, made by one maker for each way an option is bound to its control.
 #include "ui/prefs/OptionTable.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "settings/CurrentSetting.h"
 #include "ui/prefs/ControlWrites.h"
 #include "ui/prefs/OptionRows.h"

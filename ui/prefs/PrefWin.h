@@ -7,7 +7,7 @@
 //
 // Where things are: the form in form/ (one file per page), the behaviour of the window in the files
 // beside this one, the option editors of the size, rename and watermark pages in editors/.
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "platform/gui/FormBinding.h"
 #include "settings/SettingModes.h"
 #include "ui/prefs/editors/WatermarkWell.h"

@@ -3,8 +3,8 @@
 // preset loaded, which also drops what the window wrote into the settings at once.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"

@@ -6,7 +6,7 @@
 // Every control ends as a fresh window opened with these settings shows it, whatever was shown.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/Thread.h"
 #include "settings/ApplyPreset.h"

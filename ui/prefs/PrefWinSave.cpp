@@ -2,8 +2,8 @@
 // Preferences", Command-W and Command-Q. Every road out runs the close step (PrefWinClose.cpp).
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"

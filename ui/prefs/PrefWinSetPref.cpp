@@ -4,7 +4,7 @@
 // as they changed.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
 #include "ui/main/SizeModeTexts.h"

@@ -3,7 +3,7 @@
 // note; and the job options, which only Save reads.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
 #include <algorithm>

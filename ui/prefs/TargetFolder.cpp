@@ -3,7 +3,7 @@
 // settings at once (closing without saving reloads the preset, which undoes it).
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"

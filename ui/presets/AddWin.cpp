@@ -1,8 +1,8 @@
 #include "ui/presets/AddWin.h"
 
 #include "platform/Exceptions.h"
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"

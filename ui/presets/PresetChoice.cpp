@@ -5,8 +5,8 @@
 #include "ui/presets/PresetWin.h"
 
 #include "platform/Exceptions.h"
-#include "platform/FileFailure.h"
-#include "platform/Text.h"
+#include "platform/files/FileFailure.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"
 #include "settings/PresetFolderEdits.h"

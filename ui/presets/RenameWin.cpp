@@ -1,7 +1,7 @@
 #include "ui/presets/RenameWin.h"
 
 #include "platform/Exceptions.h"
-#include "platform/FileFailure.h"
+#include "platform/files/FileFailure.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"

@@ -1,7 +1,7 @@
 #include "support/EventWait.h"
 #include "GuiTestSupport.h"
 #include "platform/gui/Application.h"
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 #include "doubles/ScriptedDialogs.h"
 #include "platform/gui/Timer.h"
 #include "support/TempDir.h"

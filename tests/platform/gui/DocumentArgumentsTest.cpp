@@ -1,6 +1,6 @@
 // The command line as documents: every argument is a file or folder, whatever it looks like; the
 // first "--" alone is passed over.
-#include "platform/gui/InstanceChannel.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GuiTestSupport.h"
-#include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "platform/picture/Graphics.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Keyboard.h"
 
 #include <QApplication>

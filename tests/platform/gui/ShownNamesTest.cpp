@@ -2,7 +2,7 @@
 // given back by the controls as they were set, so that what is opened from them is the file.
 #include "GuiTestSupport.h"
 #include "doubles/ScriptedDialogs.h"
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "platform/gui/Dialogs.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // reads of any control (its kind, its text, its bound events).
 #include "ui/main/MainWinFixture.h"
 #include "app/BundlePictures.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "settings/PresetLoader.h"
 #include "ui/prefs/PrefWin.h"
 #include "ui/prefs/editors/WatermarkThumbnail.h"

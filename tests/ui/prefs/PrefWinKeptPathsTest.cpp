@@ -2,7 +2,7 @@
 // question, but no road saves a preset that would lose its bytes; each refuses by a message that
 // names the path (U+FFFD for each byte not UTF-8) before anything is written. The preferences
 // window refuses such a folder or picture where it is chosen.
-#include "platform/NativePath.h"
+#include "platform/files/NativePath.h"
 #include "support/DragAndDrop.h"
 #include "ui/main/MainWinJobFixture.h"
 #include "ui/prefs/PrefWinFixture.h"

@@ -1,7 +1,7 @@
 // The common-size menus of the ratio 4:3 and crop boxes: opening fills their shared tables and picks
 // the stored width's row; choosing a row writes its width and height into the box's fields.
 #include "platform/Exceptions.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/CommonSizes.h"
 #include "ui/prefs/PrefWin.h"

@@ -1,8 +1,8 @@
 #include "ui/prefs/editors/CropPreview.h"
 
 #include "engine/TargetSize.h"
-#include "platform/Graphics.h"
-#include "platform/Text.h"
+#include "platform/picture/Graphics.h"
+#include "platform/text/Text.h"
 
 QString CropDetailLabel(int detail) {
   return detail == 0 ? QStringLiteral("Closest") : Str(detail) + QStringLiteral(" %");

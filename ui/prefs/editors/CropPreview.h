@@ -1,7 +1,7 @@
 #pragma once
 // The crop box's "Image detail": its label and the preview of what a crop keeps, drawn on the
 // shipped sample picture. Plain functions; the crop handlers call them.
-#include "platform/Picture.h"
+#include "platform/picture/Picture.h"
 
 #include <QRect>
 #include <QSize>

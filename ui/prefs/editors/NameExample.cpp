@@ -1,7 +1,7 @@
 #include "ui/prefs/editors/NameExample.h"
 
 #include "engine/OutputNaming.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <QStringList>
 

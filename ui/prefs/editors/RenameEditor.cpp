@@ -3,7 +3,7 @@
 // "Use last index"; the characters a name cannot hold.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/editors/NameExample.h"
 

@@ -1,6 +1,6 @@
 #include "ui/prefs/editors/SizeCoupling.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/prefs/CommonSizes.h"
 
 QString SizeText(double value) {

@@ -2,7 +2,7 @@
 // box of fields below it; the switch shows the chosen mode's pair and fills its fields with the
 // width and height carried over from the mode edited before. Also the focus flags that tell the
 // user's typing from a text set by code, and the percentage label.
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/PrefWin.h"
 

@@ -4,7 +4,7 @@
 #include "ui/prefs/PrefWin.h"
 
 #include "engine/WatermarkPlacement.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"

@@ -1,7 +1,7 @@
 #include "ui/prefs/editors/WatermarkPreview.h"
 
-#include "platform/Int32Math.h"
-#include "platform/Text.h"
+#include "platform/text/Int32Math.h"
+#include "platform/text/Text.h"
 
 #include <algorithm>
 

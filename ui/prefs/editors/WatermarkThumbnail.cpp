@@ -1,10 +1,10 @@
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
-#include "platform/DecodeInterrupt.h"
-#include "platform/FileVersion.h"
-#include "platform/Graphics.h"
-#include "platform/ImageBounds.h"
-#include "platform/ImageReader.h"
+#include "platform/files/FileVersion.h"
+#include "platform/formats/DecodeInterrupt.h"
+#include "platform/picture/Graphics.h"
+#include "platform/formats/ImageBounds.h"
+#include "platform/formats/ImageReader.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
 
 namespace prefedit {

@@ -1,7 +1,7 @@
 #pragma once
 // The thumbnail of the watermark picture that the "Image Watermark" page shows: at most 90 x 90
 // pixels (ThumbnailSize), on a light grey ground that shows through the picture's transparent parts.
-#include "platform/Picture.h"
+#include "platform/picture/Picture.h"
 
 #include <QString>
 

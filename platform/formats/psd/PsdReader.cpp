@@ -1,0 +1,411 @@
+#include "platform/formats/psd/PsdReader.h"
+
+#include "platform/picture/ImageColour.h"
+#include "platform/formats/ImageReaderTags.h"
+#include "platform/files/RegularFile.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace psd {
+namespace {
+
+enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
+// Colour profiles take a few hundred kilobytes at most; a larger one is passed over unread, as in
+// the other formats.
+constexpr quint32 kMostProfileBytes = 16u << 20;
+
+QString modeName(int mode) {
+  switch (mode) {
+    case 0: return "Bitmap";
+    case 1: return "Grayscale";
+    case 2: return "Indexed";
+    case 3: return "RGB";
+    case 4: return "CMYK";
+    case 7: return "Multichannel";
+    case 8: return "Duotone";
+    case 9: return "Lab";
+    default: return "unknown";
+  }
+}
+
+// Big-endian reads from the file. The first short read marks the input as failed; every read
+// after it reads nothing and yields zeros, so a damaged file costs no more than its own length.
+class Input {
+public:
+  explicit Input(const QString& path) : file_(path) {}
+  bool open() const { return file_.IsOpen(); }
+  QString openError() const { return file_.Reason(); }
+  bool failed() const { return failed_; }
+  // The bytes from here to the end of the file.
+  qint64 left() const { return failed_ ? 0 : file_.Size() - file_.Position(); }
+
+  QByteArray bytes(qint64 n) {
+    if (!available(n)) return QByteArray();
+    QByteArray b(n, Qt::Uninitialized);
+    if (file_.Read(b.data(), n) != n) failed_ = true;
+    return b;
+  }
+  // Reads up to n bytes at a place in the file; how many it read.
+  qint64 readAt(qint64 at, uchar* to, qint64 n) { return failed_ ? 0 : file_.ReadAt(at, to, n); }
+  // Up to n bytes at a place in the file, fewer past its end; the position stays, the input does
+  // not fail.
+  QByteArray peek(qint64 at, qint64 n) {
+    QByteArray b(std::clamp<qint64>(n, 0, file_.Size() - std::min<qint64>(at, file_.Size())), Qt::Uninitialized);
+    b.truncate(qsizetype(file_.ReadAt(at, b.data(), b.size())));
+    return b;
+  }
+  quint64 number(int size) {
+    uchar b[8] = {};
+    if (!available(quint64(size)) || file_.Read(b, size) != size) failed_ = true;
+    if (failed_) return 0;
+    quint64 v = 0;
+    for (int i = 0; i < size; ++i) v = v << 8 | b[i];
+    return v;
+  }
+  quint16 u16() { return quint16(number(2)); }
+  quint32 u32() { return quint32(number(4)); }
+  qint64 pos() const { return file_.Position(); }
+  // Moves to a place within the file; beyond its end fails the input.
+  void seek(qint64 to) {
+    if (failed_ || !file_.Seek(to)) failed_ = true;
+  }
+  // Moves past n bytes; more than the file still has fails the input.
+  void skip(quint64 n) {
+    if (available(n)) seek(pos() + qint64(n));
+  }
+
+private:
+  // Whether the file still holds n bytes; when not, the input has failed.
+  bool available(quint64 n) {
+    if (!failed_ && n > quint64(left())) failed_ = true;
+    return !failed_;
+  }
+
+  RegularFile file_;
+  bool failed_ = false;
+};
+
+struct Layout {
+  int version = 1;
+  int channels = 0;
+  int width = 0;
+  int height = 0;
+  int depth = 0;
+  int mode = 0;
+  int dpiX = 0;
+  int dpiY = 0;
+  qint64 profileAt = 0;  // where the colour profile lies in the file, and its size; 0: none
+  quint32 profileBytes = 0;
+  bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
+  // The merged image as read: its colour channels, the channels read (with transparency, the
+  // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
+  int colourChannels = 0;
+  int used = 0;
+  bool alpha = false;
+  int compression = 0;
+  qint64 rowBytes = 0;
+};
+
+// What a channel's data is read ahead by.
+constexpr qint64 kReadAhead = 64 << 10;
+
+QString readLayout(Input& in, Layout& l) {
+  if (in.bytes(4) != "8BPS") return "not a Photoshop file";
+  l.version = in.u16();
+  if (l.version != 1 && l.version != 2) return QString("unsupported Photoshop version %1").arg(l.version);
+  in.bytes(6);
+  l.channels = in.u16();
+  const quint32 height = in.u32(), width = in.u32();
+  l.depth = in.u16();
+  l.mode = in.u16();
+  if (in.failed()) return "the file is truncated";
+  const quint32 maxSide = l.version == 1 ? 30000 : 300000;
+  if (width < 1 || height < 1 || width > maxSide || height > maxSide)
+    return QString("invalid image size %1 x %2").arg(width).arg(height);
+  l.width = int(width);
+  l.height = int(height);
+  if (l.channels < 1 || l.channels > 56) return QString("invalid channel count %1").arg(l.channels);
+
+  // Colour mode data: only indexed and duotone files have any.
+  const quint32 modeData = in.u32();
+  in.seek(in.pos() + modeData);
+  // Image resources: walked by their headers for the resolution and the colour profile, which
+  // alone are read.
+  const quint32 resources = in.u32();
+  const qint64 resourcesAt = in.pos();
+  const std::vector<imagetags::ResourcePlace> places = imagetags::FindPhotoshopResources(
+      [&in, resourcesAt](qint64 offset, int length) { return in.peek(resourcesAt + offset, length); },
+      std::min<qint64>(resources, in.left()), {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile});
+  if (places[0].Found()) {
+    const imagetags::Resolution r = imagetags::PhotoshopResolution(in.peek(resourcesAt + places[0].at, 16));
+    l.dpiX = r.dpiX;
+    l.dpiY = r.dpiY;
+  }
+  if (places[1].Found() && places[1].size <= kMostProfileBytes) {
+    l.profileAt = resourcesAt + places[1].at;
+    l.profileBytes = places[1].size;
+  }
+  in.seek(resourcesAt + resources);
+  // Layer and mask information: a negative layer count says the merged image has transparency.
+  // Every length is checked against what the file still holds before anything moves by it.
+  const int lengthSize = l.version == 1 ? 4 : 8;
+  const quint64 layerSection = in.number(lengthSize);
+  if (layerSection > quint64(in.left())) return "the file is truncated";
+  quint64 read = 0;
+  if (layerSection >= quint64(lengthSize) + 2) {
+    const quint64 layerInfo = in.number(lengthSize);
+    read = quint64(lengthSize);
+    if (layerInfo >= 2) {
+      l.mergedAlpha = qint16(in.u16()) < 0;
+      read += 2;
+    }
+  }
+  in.skip(layerSection - read);
+  if (in.failed()) return "the file is truncated";
+  return QString();
+}
+
+// The colour channels of the modes read: 0 for the others.
+int colourChannelsOf(int mode) {
+  return mode == kGrayscale ? 1 : mode == kRgb ? 3 : mode == kCmyk ? 4 : 0;
+}
+
+// The longest row of one channel that PackBits may make: it never grows a row by more than one
+// byte in 128.
+qint64 mostPackedRow(qint64 rowBytes) { return rowBytes + rowBytes / 64 + 16; }
+
+// PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
+// times, -128 does nothing.
+bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
+  qint64 i = 0, o = 0;
+  while (i < inSize && o < outSize) {
+    const int n = static_cast<signed char>(in[i++]);
+    if (n >= 0) {
+      if (i + n + 1 > inSize || o + n + 1 > outSize) return false;
+      std::copy(in + i, in + i + n + 1, out + o);
+      i += n + 1;
+      o += n + 1;
+    } else if (n != -128) {
+      if (i >= inSize || o + 1 - n > outSize) return false;
+      std::fill(out + o, out + o + 1 - n, in[i++]);
+      o += 1 - n;
+    }
+  }
+  return o == outSize;
+}
+
+// Opens the file and reads everything up to the pixel data into l; the error, if any.
+QString readUpToPixels(Input& in, Layout& l) {
+  if (!in.open()) return in.openError();
+  const QString error = readLayout(in, l);
+  if (!error.isEmpty()) return error;
+  l.colourChannels = colourChannelsOf(l.mode);
+  if (!l.colourChannels) return "unsupported colour mode " + modeName(l.mode);
+  if (l.depth != 8 && l.depth != 16) return QString("unsupported depth of %1 bits a channel").arg(l.depth);
+  if (l.channels < l.colourChannels)
+    return QString("too few channels (%1) for %2").arg(l.channels).arg(modeName(l.mode));
+  l.compression = in.u16();
+  if (in.failed()) return "the file is truncated";
+  if (l.compression != 0 && l.compression != 1) return QString("unsupported compression %1").arg(l.compression);
+  l.alpha = l.mergedAlpha && l.channels > l.colourChannels;
+  l.used = l.colourChannels + (l.alpha ? 1 : 0);
+  l.rowBytes = qint64(l.width) * (l.depth / 8);
+  return QString();
+}
+
+// The row counts of the channels read, one after another; the data after them, and the rest.
+int64_t heldBytes(const Layout& l) {
+  const int64_t counts = l.compression == 1 ? int64_t(l.used) * l.height * 4 : 0;
+  const int64_t readAhead = int64_t(l.used) * std::max(kReadAhead, mostPackedRow(l.rowBytes));
+  return counts + readAhead + 2 * l.rowBytes + l.width + (16 << 10);
+}
+
+// One channel's rows, one after another from `start`, read ahead in blocks.
+class ChannelData {
+public:
+  ChannelData(qint64 start, qint64 end) : next_(start), end_(end) {}
+  // The channel's next n bytes; nullptr when the file no longer holds them.
+  const uchar* take(Input& in, qint64 n) {
+    if (qint64(buffer_.size()) - at_ < n) {
+      const qint64 from = next_;
+      const qint64 length = std::min(std::max(n, kReadAhead), end_ - from);
+      if (length < n) return nullptr;
+      buffer_.resize(size_t(length));
+      if (in.readAt(from, buffer_.data(), length) != length) return nullptr;
+      at_ = 0;
+    }
+    const uchar* data = buffer_.data() + at_;
+    at_ += n;
+    next_ += n;
+    return data;
+  }
+
+private:
+  qint64 next_;  // the file offset of the next byte taken
+  qint64 end_;
+  std::vector<uchar> buffer_;
+  qint64 at_ = 0;
+};
+
+class Rows : public imagerows::Source {
+public:
+  explicit Rows(const QString& path) : in_(path) {}
+
+  // Reads up to the pixels, and checks that the file holds every byte of the channels read
+  // before anything the size of the picture is taken; false with error_ set.
+  bool Open() {
+    error_ = readUpToPixels(in_, l_);
+    if (!error_.isEmpty()) return false;
+    layout_.stored = QSize(l_.width, l_.height);
+    layout_.alpha = l_.alpha;
+    const qint64 rows = l_.height;
+    if (l_.compression == 0) {
+      if (l_.used * rows * l_.rowBytes > in_.left()) return fail("the file is truncated");
+      for (int c = 0; c < l_.used; ++c) {
+        const qint64 start = in_.pos() + c * rows * l_.rowBytes;
+        channels_.emplace_back(start, start + rows * l_.rowBytes);
+      }
+    } else if (!readCounts()) {
+      return false;
+    }
+    // Grey and CMYK profiles do not apply.
+    if (l_.mode == kRgb && l_.profileBytes > 0)
+      colour_ = RowColour(RgbSpaceOfProfile(in_.peek(l_.profileAt, l_.profileBytes)));
+    if (l_.mode == kGrayscale) target_ = {0};
+    if (l_.mode == kRgb) target_ = {2, 1, 0};
+    if (l_.mode == kCmyk) target_ = {2, 1, 0, 3};
+    if (l_.alpha) target_.push_back(l_.mode == kCmyk ? -1 : 3);
+    return true;
+  }
+
+  const Layout& fileLayout() const { return l_; }
+  int64_t HeldBytes() const override { return heldBytes(l_); }
+
+  bool Next(uchar* row) override {
+    const int width = l_.width;
+    if (samples_.empty()) {
+      samples_.resize(size_t(l_.rowBytes));
+      if (l_.alpha && l_.mode == kCmyk) alphaRow_.resize(size_t(width));
+    }
+    std::fill(row, row + 4 * qint64(width), uchar(255));
+    std::fill(alphaRow_.begin(), alphaRow_.end(), uchar(255));
+    for (int c = 0; c < l_.used; ++c) {
+      const qint64 n = l_.compression == 0 ? l_.rowBytes : counts_[size_t(c) * l_.height + y_];
+      const uchar* data = channels_[size_t(c)].take(in_, n);
+      if (!data) return fail("the file is truncated");
+      if (l_.compression == 0) std::copy(data, data + n, samples_.begin());
+      else if (!unpackBits(data, n, samples_.data(), l_.rowBytes))
+        return fail("the compressed image data is corrupt");
+      place(c, row);
+    }
+    if (l_.mode == kCmyk) {
+      // Photoshop stores ink inverted: 255 is no ink.
+      QRgb* p = reinterpret_cast<QRgb*>(row);
+      for (int x = 0; x < width; ++x) {
+        const int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
+        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, l_.alpha ? alphaRow_[size_t(x)] : 255);
+      }
+    }
+    colour_.Apply(row, width, l_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    ++y_;
+    return true;
+  }
+
+private:
+  bool fail(const QString& message) {
+    error_ = message;
+    return false;
+  }
+
+  // The row counts of every channel precede the data; those of the channels read are kept and
+  // checked against what a row may hold and what the file holds.
+  bool readCounts() {
+    const int countSize = l_.version == 1 ? 2 : 4;
+    const qint64 rows = l_.height;
+    if (qint64(l_.channels) * rows * countSize > in_.left()) return fail("the file is truncated");
+    const QByteArray block = in_.bytes(qint64(l_.used) * rows * countSize);
+    in_.skip(quint64(l_.channels - l_.used) * rows * countSize);
+    if (in_.failed()) return fail("the file is truncated");
+    counts_.resize(size_t(l_.used) * rows);
+    const auto* p = reinterpret_cast<const uchar*>(block.constData());
+    for (quint32& c : counts_) {
+      c = countSize == 2 ? quint32(p[0] << 8 | p[1]) : quint32(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+      p += countSize;
+    }
+    qint64 start = in_.pos();
+    for (int c = 0; c < l_.used; ++c) {
+      qint64 length = 0;
+      for (qint64 y = 0; y < rows; ++y) {
+        const quint32 n = counts_[size_t(c) * rows + y];
+        if (n > mostPackedRow(l_.rowBytes)) return fail("the compressed image data is corrupt");
+        length += n;
+      }
+      channels_.emplace_back(start, start + length);
+      start += length;
+    }
+    if (start - in_.pos() > in_.left()) return fail("the file is truncated");
+    return true;
+  }
+
+  // The unpacked samples of channel c into their bytes of the row; the choices made once a row,
+  // not once a pixel (a 16384 x 16384 file has 805 million samples).
+  void place(int c, uchar* row) {
+    const int t = target_[size_t(c)];
+    if (t < 0) return each([this](int x, uchar v) { alphaRow_[size_t(x)] = v; });
+    if (l_.mode == kGrayscale && c == 0)
+      return each([row](int x, uchar v) { row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = v; });
+    each([row, t](int x, uchar v) { row[4 * x + t] = v; });
+  }
+
+  // Calls put(x, sample) for each sample of the row, 16 bits narrowed to 8.
+  template <typename Put>
+  void each(Put put) const {
+    const uchar* s = samples_.data();
+    if (l_.depth == 8) {
+      for (int x = 0; x < l_.width; ++x) put(x, s[x]);
+      return;
+    }
+    for (int x = 0; x < l_.width; ++x) put(x, uchar(((s[2 * x] << 8 | s[2 * x + 1]) * 255 + 32767) / 65535));
+  }
+
+  Input in_;
+  Layout l_;
+  std::vector<quint32> counts_;  // of the channels read, channel after channel
+  std::vector<ChannelData> channels_;
+  std::vector<uchar> samples_, alphaRow_;
+  std::vector<int> target_;  // the byte of a BGRA pixel each channel goes to; -1: alphaRow_
+  RowColour colour_;
+  int y_ = 0;
+};
+
+}  // namespace
+
+Header ReadHeader(const QString& path) {
+  Header header;
+  Input in(path);
+  Layout l;
+  header.error = readUpToPixels(in, l);
+  header.width = l.width;
+  header.height = l.height;
+  header.dpiX = l.dpiX;
+  header.dpiY = l.dpiY;
+  header.alpha = l.alpha;
+  header.heldBytes = heldBytes(l);
+  return header;
+}
+
+imagerows::Opened Open(const QString& path) {
+  imagerows::Opened opened;
+  auto rows = std::make_unique<Rows>(path);
+  if (!rows->Open()) {
+    opened.error = rows->Error();
+    return opened;
+  }
+  opened.dpiX = rows->fileLayout().dpiX;
+  opened.dpiY = rows->fileLayout().dpiY;
+  opened.rows = std::move(rows);
+  return opened;
+}
+
+}  // namespace psd

@@ -1,0 +1,34 @@
+#pragma once
+// Photoshop files (PSD, and the large-document PSB form): the merged image that the file keeps
+// beside its layers, handed out row by row like a PNG's or TIFF's (ImageRows.h), so that a large
+// file is drawn into a small output without its whole picture. Grayscale, RGB and CMYK with 8 or
+// 16 bits a channel, raw or RLE (PackBits) compressed. Other modes, depths and compressions are
+// reported as unsupported. Every length and count the file declares is checked against the bytes
+// it still holds before anything is taken or read for it, so a small damaged file costs no more
+// than its own length.
+#include "platform/formats/ImageRows.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace psd {
+
+struct Header {
+  QString error;  // empty when the file's merged image is one this reader reads
+  int width = 0;
+  int height = 0;
+  int dpiX = 0;   // 0: the file gives no resolution
+  int dpiY = 0;
+  bool alpha = false;      // the merged image carries transparency
+  int64_t heldBytes = 0;   // what its rows' reader holds (imagerows::Source::HeldBytes)
+};
+
+// The header, read as far as the pixel data without reading it.
+Header ReadHeader(const QString& path);
+
+// The file's header read and its pixel data checked to be there; its rows then come in sRGB (an
+// RGB file's colour profile converted), with straight alpha when the merged image carries
+// transparency.
+imagerows::Opened Open(const QString& path);
+
+}  // namespace psd

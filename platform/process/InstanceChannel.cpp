@@ -1,0 +1,225 @@
+#include "platform/process/InstanceChannel.h"
+
+#include "platform/process/LocalSocket.h"
+#include "platform/files/NativePath.h"
+#include "platform/process/PrivateFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using instancemessage::Answer;
+
+namespace {
+
+// A listener that keeps later starts waiting this long is taken to be there.
+constexpr int kProbeTimeoutMs = 1000;
+
+QString folderOf(const QString& socketPath) { return QFileInfo(socketPath).absolutePath(); }
+QByteArray fileOf(const QString& socketPath) { return QFile::encodeName(QFileInfo(socketPath).fileName()); }
+
+// Whether the process at the other end of a connected socket is this user.
+bool peerIsThisUser(int socket) {
+  const std::optional<uid_t> peer = PeerUser(socket);
+  return peer && *peer == ::geteuid();
+}
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Sends the answer; the connection ends once it is written.
+void sendAnswer(QLocalSocket* socket, const Answer& answer) {
+  socket->write(instancemessage::EncodeAnswer(answer));
+  socket->flush();
+  socket->disconnectFromServer();
+}
+
+}  // namespace
+
+QString InstanceChannel::DefaultName() {
+  QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (config.isEmpty()) config = QDir::homePath() + "/.config";
+  const QByteArray hash =
+      QCryptographicHash::hash(QFileInfo(config).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+  const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
+  // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
+  return cache + "/pelbrix/" + socket;
+}
+
+InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
+
+// The server goes first: its sockets, going with it, still count themselves out, and its socket
+// file is removed through the folder while that is still open.
+InstanceChannel::~InstanceChannel() {
+  server_.reset();
+  if (folder_ >= 0) ::close(folder_);
+}
+
+InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringList& paths, int connectTimeoutMs) const {
+  using Result = HandOver::Result;
+  const QString folderPath = folderOf(name_);
+  const int folder = OpenPrivateFolder(folderPath);
+  if (folder < 0) return {Result::NoListener, {}};
+  const int fd = localsocket::Connect(folder, QFile::encodeName(folderPath), fileOf(name_), connectTimeoutMs);
+  const int error = errno;
+  ::close(folder);
+  if (fd < 0) {
+    // A listener whose queue stays full is there all the same: its place is not free to take.
+    if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment")};
+    return {Result::NoListener, {}};
+  }
+  // A socket left by another user (possible only for root's folders) gets nothing.
+  if (!peerIsThisUser(fd)) {
+    ::close(fd);
+    return {Result::NoListener, {}};
+  }
+  if (const std::optional<QString> beyond = instancemessage::BeyondBounds(paths)) {
+    ::close(fd);
+    return {Result::NotTaken, *beyond};
+  }
+  // The answer, which a window that does not take the paths may give before it has read them.
+  const std::optional<QByteArray> reply =
+      localsocket::SendAndReceive(fd, instancemessage::Encode(paths), kWriteTimeoutMs, instancemessage::kMaxAnswerBytes);
+  ::close(fd);
+  if (!reply) return {Result::NotTaken, QStringLiteral("it stopped reading")};
+  const std::optional<Answer> answer = instancemessage::DecodeAnswer(*reply);
+  if (!answer) return {Result::NotTaken, QStringLiteral("it did not answer")};
+  return answer->taken ? HandOver{Result::Taken, {}} : HandOver{Result::NotTaken, answer->reason};
+}
+
+bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const {
+  const int fd = localsocket::Connect(folder, folderPath, file, kProbeTimeoutMs);
+  if (fd < 0) return errno == EAGAIN;
+  const bool ours = peerIsThisUser(fd);
+  ::close(fd);
+  return ours;
+}
+
+bool InstanceChannel::Listen(Receiver receive) {
+  receive_ = std::move(receive);
+  const QString folderPath = folderOf(name_);
+  // The cache folder itself may be missing on a new account; it is the user's alone, too.
+  const QString parent = QFileInfo(folderPath).absolutePath();
+  if (!QFileInfo::exists(parent)) ::mkdir(QFile::encodeName(parent).constData(), 0700);
+  if (const std::optional<QString> refusal = MakePrivateFolder(folderPath)) {
+    problem_ = *refusal;
+    return false;
+  }
+  folder_ = OpenPrivateFolder(folderPath);
+  if (folder_ < 0) {
+    problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
+    return false;
+  }
+  const QByteArray path = QFile::encodeName(folderPath);
+  const QByteArray file = fileOf(name_);
+  int fd = localsocket::Listen(folder_, path, file);
+  if (fd < 0 && errno == EADDRINUSE) {
+    if (ListenerAnswers(folder_, path, file)) {
+      anotherListens_ = true;
+      problem_ = QStringLiteral("another window of Pelbrix takes them");
+      return false;
+    }
+    ::unlinkat(folder_, file.constData(), 0);  // a socket left by a program that crashed
+    fd = localsocket::Listen(folder_, path, file);
+  }
+  if (fd < 0) {
+    problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(errno));
+    return false;
+  }
+  server_ = std::make_unique<QLocalServer>();
+  if (!server_->listen(qintptr(fd))) {
+    problem_ = server_->errorString();
+    server_.reset();
+    ::close(fd);
+    return false;
+  }
+  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
+  });
+  return true;
+}
+
+void InstanceChannel::StopListening() {
+  if (server_) server_->close();
+}
+
+void InstanceChannel::Serve(QLocalSocket* socket) {
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+  if (!peerIsThisUser(int(socket->socketDescriptor()))) {
+    socket->abort();
+    socket->deleteLater();
+    return;
+  }
+  if (connections_ >= kMaxConnections) {
+    sendAnswer(socket, Answer::NotTaken(QStringLiteral("it is taking the files of %1 other starts").arg(kMaxConnections)));
+    return;
+  }
+  ++connections_;
+  QObject::connect(socket, &QObject::destroyed, [this] { --connections_; });
+  // Each connection reads its paths once, as they arrive; breaking a rule or falling silent ends
+  // the connection. Once they are all in, nothing more is read: they are judged from the event
+  // loop, never inside the socket's signal, for the receiver may turn the event loop, in which
+  // the socket may go while its signal still runs; the answer goes back on the connection.
+  auto parser = std::make_shared<instancemessage::Parser>();
+  auto* idle = new QTimer(socket);
+  idle->setSingleShot(true);
+  auto take = [this, socket, parser, idle] {
+    if (parser->Current() != instancemessage::Parser::State::Incomplete) return;
+    idle->start(kIdleTimeoutMs);
+    switch (parser->Feed(socket->readAll())) {
+      case instancemessage::Parser::State::Incomplete:
+        return;
+      case instancemessage::Parser::State::Broken:
+        socket->abort();
+        socket->deleteLater();
+        return;
+      case instancemessage::Parser::State::Complete:
+        idle->stop();
+        QMetaObject::invokeMethod(
+            server_.get(),
+            [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths()] {
+              const Answer answer = receive_ ? receive_(paths) : Answer::NotTaken(QStringLiteral("it could not take them"));
+              if (socket) sendAnswer(socket, answer);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+  };
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, take);
+  QObject::connect(idle, &QTimer::timeout, socket, [socket, parser, idle] {
+    // Bytes the event loop has not read yet count: a busy window cuts off no caller that sends.
+    socket->waitForReadyRead(0);
+    if (!idle->isActive() && parser->Current() == instancemessage::Parser::State::Incomplete) {
+      socket->abort();
+      socket->deleteLater();
+    }
+  });
+  idle->start(kIdleTimeoutMs);
+  if (socket->bytesAvailable() > 0) take();
+}
+
+QStringList DocumentArguments(int argc, const char* const* argv) {
+  QStringList paths;
+  bool endOfOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    // The program takes no options; the first "--", which by custom ends them, is passed over.
+    if (!endOfOptions && std::strcmp(argv[i], "--") == 0) {
+      endOfOptions = true;
+      continue;
+    }
+    paths << nativepath::AbsoluteArgument(argv[i]);
+  }
+  return paths;
+}

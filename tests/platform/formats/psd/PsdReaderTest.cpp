@@ -1,0 +1,130 @@
+// Our reader of the merged image of Photoshop files, through the image reading entry points.
+#include "platform/formats/ImageReader.h"
+#include "support/HostileImages.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+QRgb grey(QRgb c) { return qRgb(qGray(c), qGray(c), qGray(c)); }
+
+}  // namespace
+
+TEST(PsdReader, ReadsEveryDepthModeCompressionAndVersion) {
+  TempDir dir;
+  const QImage quads = QuadrantImage(60, 40);
+  for (int version : {1, 2})
+    for (int depth : {8, 16})
+      for (PsdMode mode : {PsdMode::Gray, PsdMode::Rgb, PsdMode::Cmyk})
+        for (bool rle : {false, true}) {
+          const QString name = QString("v%1-%2bit-mode%3-%4.psd")
+                                   .arg(version).arg(depth).arg(int(mode)).arg(rle ? "rle" : "raw");
+          SCOPED_TRACE(name.toStdString());
+          const QString file = dir.qpath() + "/" + name;
+          WritePsd(file, quads,
+                   {.depth = depth, .mode = mode, .rle = rle, .version = version, .dpi = 150});
+          const ImageReadResult r = ReadImage(file);
+          ASSERT_TRUE(r.ok()) << r.error.toStdString();
+          const Picture& p = *r.picture;
+          EXPECT_EQ(p.Width(), 60);
+          EXPECT_EQ(p.Height(), 40);
+          EXPECT_EQ(p.HorizontalResolution, 150);
+          EXPECT_EQ(p.VerticalResolution, 150);
+          EXPECT_FALSE(p.HasMask());
+          const Quadrants q = QuadrantsOf(p.Image());
+          auto expect = [&](QRgb got, QRgb want) {
+            EXPECT_TRUE(Near(got, mode == PsdMode::Gray ? grey(want) : want, 2))
+                << std::hex << got << " " << want;
+          };
+          expect(q.topLeft, kTopLeft);
+          expect(q.topRight, kTopRight);
+          expect(q.bottomLeft, kBottomLeft);
+          expect(q.bottomRight, kBottomRight);
+        }
+}
+
+TEST(PsdReader, MergedTransparencyBecomesTheMask) {
+  TempDir dir;
+  const QImage argb = HalfTransparentImage(20, 10, qRgb(0, 128, 0), qRgba(0, 128, 0, 0));
+  for (PsdMode mode : {PsdMode::Rgb, PsdMode::Cmyk}) {
+    SCOPED_TRACE(int(mode));
+    const QString file = dir.qpath() + QString("/alpha%1.psd").arg(int(mode));
+    WritePsd(file, argb, {.mode = mode, .rle = true, .alpha = true});
+    PicturePtr p = OpenAsPicture(file);
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(p->HasMask());
+    EXPECT_EQ(p->Mask()->Image().pixel(5, 5), qRgb(0, 0, 0));
+    EXPECT_EQ(p->Mask()->Image().pixel(15, 5), qRgb(255, 255, 255));
+    EXPECT_TRUE(Near(p->Image().pixel(5, 5), qRgb(0, 128, 0), 2));
+  }
+  // Without the merged-transparency mark an extra channel is a stored selection: no mask.
+  const QString plain = dir.qpath() + "/extra.psd";
+  WritePsd(plain, argb, {.alpha = false});
+  EXPECT_FALSE(OpenAsPicture(plain)->HasMask());
+}
+
+TEST(PsdReader, HeaderInfoWithoutDecoding) {
+  TempDir dir;
+  const QString file = dir.qpath() + "/info.psd";
+  WritePsd(file, QuadrantImage(33, 21), {.rle = true, .dpi = 300});
+  const ImageInfo info = ReadImageInfo(file);
+  ASSERT_TRUE(info.ok()) << info.error.toStdString();
+  EXPECT_EQ(info.format, "psd");
+  EXPECT_EQ(info.width, 33);
+  EXPECT_EQ(info.height, 21);
+  EXPECT_EQ(info.horizontalResolution, 300);
+  // Resources nothing uses are passed over by their headers: the resolution after a private
+  // resource of 60 MB, which is never read.
+  WriteSparse(file, PsdWithLargeResource(MakePsd(QuadrantImage(33, 21), {.dpi = 300}), 60 << 20));
+  EXPECT_EQ(ReadImageInfo(file).horizontalResolution, 300);
+  const ImageReadResult read = ReadImage(file);
+  ASSERT_TRUE(read.ok()) << read.error.toStdString();
+  EXPECT_EQ(read.picture->HorizontalResolution, 300);
+  EXPECT_TRUE(Near(QuadrantsOf(read.picture->Image()).bottomRight, kBottomRight, 2));
+  // No resolution resource: 72 dpi.
+  WritePsd(file, QuadrantImage(33, 21));
+  EXPECT_EQ(ReadImageInfo(file).horizontalResolution, 72);
+}
+
+TEST(PsdReader, UnsupportedAndDamagedFilesGiveClearErrors) {
+  TempDir dir;
+  const QImage quads = QuadrantImage(30, 20);
+  auto errorOf = [&](const char* name, const QByteArray& bytes) {
+    const QString file = dir.qpath() + "/" + name;
+    WriteBytes(file, bytes);
+    const ImageReadResult r = ReadImage(file);
+    EXPECT_FALSE(r.ok()) << name;
+    EXPECT_TRUE(r.error.contains(file)) << r.error.toStdString();
+    return r.error;
+  };
+  EXPECT_TRUE(errorOf("indexed.psd", MakePsd(quads, {.colorModeOverride = 2})).contains("Indexed"));
+  EXPECT_TRUE(errorOf("lab.psd", MakePsd(quads, {.colorModeOverride = 9})).contains("Lab"));
+
+  QByteArray deep = MakePsd(quads, {});
+  deep[22] = 0, deep[23] = 32;  // 32 bits a channel
+  EXPECT_TRUE(errorOf("deep.psd", deep).contains("depth"));
+
+  QByteArray zipped = MakePsd(quads, {});
+  const int compressionAt = 26 + 4 + 4 + 4;  // header, mode data, resources, layers lengths
+  zipped[compressionAt + 1] = 2;
+  EXPECT_TRUE(errorOf("zip.psd", zipped).contains("compression"));
+
+  const QByteArray whole = MakePsd(quads, {.rle = true});
+  EXPECT_TRUE(errorOf("truncated.psd", whole.left(whole.size() - 40)).contains("truncated"));
+  QByteArray badRle = whole;
+  badRle[compressionAt + 2] = char(0x7f);  // first row count far too large
+  EXPECT_TRUE(errorOf("badrle.psd", badRle).contains("corrupt"));
+
+  // Claimed sizes: beyond the picture limit, and beyond what the format allows.
+  QByteArray huge = MakePsd(quads, {});
+  huge[16] = huge[20] = char(0x75), huge[17] = huge[21] = char(0x30);  // 30000 x 30000
+  EXPECT_TRUE(errorOf("huge.psd", huge).contains("too large"));
+  QByteArray invalid = MakePsd(quads, {});
+  invalid[16] = char(0x9c), invalid[17] = char(0x40);  // height 40000
+  EXPECT_TRUE(errorOf("invalid.psd", invalid).contains("invalid image size"));
+  errorOf("stub.psd", QByteArray("8BPS"));
+}
