@@ -16,10 +16,10 @@
 
 AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(path), options_(options) {
   if (!path.startsWith(u'/')) throw IOException(nativepath::Shown(path).toStdString(), "not an absolute path");
-  target_ = nativepath::ToNative(path);
+  QByteArray target = nativepath::ToNative(path);
 
   struct stat st;
-  const bool link = ::lstat(target_.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+  const bool link = ::lstat(target.constData(), &st) == 0 && S_ISLNK(st.st_mode);
   bool replaceLink = link && !options_.followLinks;
   if (link && options_.followLinks) {
     // Only a link to a file (or to a folder, refused below) is followed. One that leads nowhere,
@@ -27,31 +27,43 @@ AtomicFile::AtomicFile(const QString& path, AtomicFileOptions options) : path_(p
     // file of ours.
     char resolved[PATH_MAX];
     struct stat led {};
-    if (::realpath(target_.constData(), resolved) != nullptr && ::stat(resolved, &led) == 0 &&
+    if (::realpath(target.constData(), resolved) != nullptr && ::stat(resolved, &led) == 0 &&
         (S_ISREG(led.st_mode) || S_ISDIR(led.st_mode)))
-      target_ = resolved;
+      target = resolved;
     else
       replaceLink = true;
   }
-  // A named pipe or device in the path's place is replaced as well, never opened; only a file's
-  // permissions are kept.
-  if (!replaceLink && ::stat(target_.constData(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail(EISDIR);
-    if (S_ISREG(st.st_mode)) mode_ = st.st_mode & 07777;
+  const qsizetype slash = target.lastIndexOf('/');
+  folderPath_ = slash == 0 ? QByteArray("/") : target.left(slash);
+  name_ = target.mid(slash + 1);
+  folder_ = ::open(folderPath_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that may be written but not read (a drop box) is held without reading it; only the
+  // sync of its names is lost then.
+  if (folder_ < 0 && errno == EACCES) folder_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) Fail(errno);
+  try {
+    // A named pipe or device in the path's place is replaced as well, never opened; only a file's
+    // permissions are kept.
+    if (!replaceLink && ::fstatat(folder_, name_.constData(), &st, 0) == 0) {
+      if (S_ISDIR(st.st_mode)) Fail(EISDIR);
+      if (S_ISREG(st.st_mode)) mode_ = st.st_mode & 07777;
+    }
+    const temporaryfiles::Made made =
+        temporaryfiles::Make(folder_, "." + (name_.size() <= 200 ? name_ : QByteArray("tmp")) + ".");
+    if (made.fd < 0) Fail(made.error);
+    fd_ = made.fd;
+    temporary_ = made.name;
+    listed_ = made.place;
+  } catch (...) {
+    ::close(folder_);
+    throw;
   }
-
-  const qsizetype slash = target_.lastIndexOf('/');
-  const QByteArray name = target_.mid(slash + 1);
-  temporary_ = target_.left(slash + 1) + "." + (name.size() <= 200 ? name : QByteArray("tmp")) + ".XXXXXX";
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) Fail(errno);
-  listed_ = temporaryfiles::Add(temporary_);
 }
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temporary_.constData());
-  temporaryfiles::Remove(listed_);
+  if (!committed_) temporaryfiles::Remove(listed_);
+  ::close(folder_);
 }
 
 bool AtomicFile::Write(const char* data, qint64 size) noexcept {
@@ -83,30 +95,32 @@ void AtomicFile::FinishWriting() {
 
 void AtomicFile::Commit() {
   FinishWriting();
-  if (::rename(temporary_.constData(), target_.constData()) != 0) Fail(errno);
+  RequireFolderInPlace();
+  if (::renameat(folder_, temporary_.constData(), folder_, name_.constData()) != 0) Fail(errno);
   Placed();
 }
 
 bool AtomicFile::CommitIfFree() {
   FinishWriting();
-  const int error = RenameWithoutReplacing(temporary_, target_);
+  RequireFolderInPlace();
+  const int error = RenameWithoutReplacing(folder_, temporary_, folder_, name_);
   if (error == EEXIST) return false;
   if (error != 0) Fail(error);
   Placed();
   return true;
 }
 
+void AtomicFile::RequireFolderInPlace() const {
+  struct stat held {}, there {};
+  if (::fstat(folder_, &held) == 0 && ::stat(folderPath_.constData(), &there) == 0 && held.st_dev == there.st_dev &&
+      held.st_ino == there.st_ino)
+    return;
+  throw IOException(nativepath::Shown(path_).toStdString(), FolderMovedReason());
+}
+
 void AtomicFile::Placed() {
   committed_ = true;
-  temporaryfiles::Remove(std::exchange(listed_, -1));
-  if (!options_.sync) return;
-
+  temporaryfiles::Forget(std::exchange(listed_, nullptr));
   // Make the rename itself durable; a failure here no longer loses anything.
-  const qsizetype slash = target_.lastIndexOf('/');
-  const QByteArray folder = slash == 0 ? QByteArray("/") : target_.left(slash);
-  const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (options_.sync) ::fsync(folder_);
 }

@@ -2,8 +2,13 @@
 // A file replaced in one step: the bytes go to a temporary file in the target's folder, which is
 // synced and renamed over the target only when complete. Until then, and on any failure, the old
 // file stays as it was, and the temporary file never outlives the writer, nor a program that a
-// signal ends at once (TemporaryFiles.h). Failures carry the system's own reason ("No space left
-// on device", "File too large").
+// signal ends at once (TemporaryFiles.h). The folder is held open from the start: the temporary
+// file is made, named and removed in it, so a folder moved or replaced meanwhile keeps nothing of
+// the writing, and the file is put in place only while that folder still stands at its path.
+// Failures carry the system's own reason ("No space left on device", "File too large"), or
+// FolderMovedReason.
+#include "platform/files/TemporaryFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sys/types.h>
@@ -20,6 +25,9 @@ struct AtomicFileOptions {
 
 class AtomicFile {
 public:
+  // Why the file was not put in place when its folder no longer stands at its path.
+  static const char* FolderMovedReason() { return "its folder was moved or replaced while it was written"; }
+
   // Opens the temporary file beside path (absolute). Throws IOException naming path.
   explicit AtomicFile(const QString& path, AtomicFileOptions options = {});
   // Removes the temporary file unless it was committed.
@@ -43,16 +51,20 @@ private:
   [[noreturn]] void Fail(int error) const;
   // Ends the writing: the permissions set, the data synced when asked, the file closed. Once.
   void FinishWriting();
+  // Throws FolderMovedReason unless the folder held open still stands at its path.
+  void RequireFolderInPlace() const;
   // The file stands under its name: the temporary file is no more, and the rename is synced when asked.
   void Placed();
 
   QString path_;
   AtomicFileOptions options_;
-  QByteArray target_;
-  QByteArray temporary_;
+  QByteArray folderPath_;  // of the file written (a followed link's), as bytes
+  QByteArray name_;        // its name there
+  int folder_ = -1;
+  QByteArray temporary_;   // the temporary file's name in the folder
+  temporaryfiles::Place* listed_ = nullptr;
   mode_t mode_ = 0644;
   int fd_ = -1;
-  int listed_ = -1;  // its place in the list of temporary files
   bool committed_ = false;
   QString writeError_;
 };

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,20 +10,38 @@ namespace {
 // The call or the flag is not known to this file system (NFS and SMB refuse the flag).
 bool Refused(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+bool SameFile(int folderA, const char* a, int folderB, const char* b) {
+  struct stat sa {}, sb {};
+  return ::fstatat(folderA, a, &sa, AT_SYMLINK_NOFOLLOW) == 0 && ::fstatat(folderB, b, &sb, AT_SYMLINK_NOFOLLOW) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// RenameByLinking, saying whether the link was made (when it was, a failure is the old name's).
+int LinkThenUnlink(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to, bool& linked) {
+  linked = ::linkat(fromFolder, from.constData(), toFolder, to.constData(), 0) == 0;
+  if (!linked) return errno;
+  if (::unlinkat(fromFolder, from.constData(), 0) == 0) return 0;
+  const int error = errno;
+  // Only our own link is taken back: a file put under the name since is not ours to remove.
+  if (SameFile(fromFolder, from.constData(), toFolder, to.constData())) ::unlinkat(toFolder, to.constData(), 0);
+  return error;
+}
+
 }  // namespace
 
-int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+int RenameByLinking(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to) {
+  bool linked = false;
+  return LinkThenUnlink(fromFolder, from, toFolder, to, linked);
+}
+
+int RenameWithoutReplacing(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to) {
+  if (::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0) return 0;
   int error = errno;
   if (!Refused(error)) return error;
-  // link() never replaces what stands under the new name either.
-  if (::link(from.constData(), to.constData()) == 0) {
-    ::unlink(from.constData());
-    return 0;
-  }
-  error = errno;
-  if (!Refused(error) && error != EPERM) return error;  // EPERM: a folder, or no hard links here
+  bool linked = false;
+  error = LinkThenUnlink(fromFolder, from, toFolder, to, linked);
+  if (linked || (!Refused(error) && error != EPERM)) return error;  // EPERM: a folder, or no hard links here
   struct stat st;
-  if (::lstat(to.constData(), &st) == 0) return EEXIST;
-  return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+  if (::fstatat(toFolder, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(fromFolder, from.constData(), toFolder, to.constData()) == 0 ? 0 : errno;
 }

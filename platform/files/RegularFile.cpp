@@ -38,6 +38,12 @@ RegularFile::RegularFile(const QString& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) reason_ = FileErrorReason(errno);
   else reason_ = NotARegularFileReason(st.st_mode);
+  // Opened without waiting only to learn what it is: a file read on with O_NONBLOCK gets EAGAIN
+  // from some FUSE and network file systems.
+  if (reason_.isEmpty()) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) reason_ = FileErrorReason(errno);
+  }
   if (!reason_.isEmpty()) {
     ::close(fd);
     return;

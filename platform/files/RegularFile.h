@@ -20,7 +20,7 @@ QString FileErrorReason(int error);
 // A file opened for reading its content: the one way every reader opens one. The path is opened by
 // its bytes (NativePath.h) without waiting, so a named pipe put in a file's place gives no data
 // instead of a wait for a writer; then the descriptor itself must be a regular file, else the file
-// is not open and Reason says why. Nothing is read past the size the file had when it was opened:
+// is not open and Reason says why, and a regular file is read blocking, as any file is. Nothing is read past the size the file had when it was opened:
 // a file that grows meanwhile (or a kernel file that says it is empty) is read as that size.
 // Sequential reads of a few bytes come from a buffer of kBufferBytes; larger ones go straight to
 // the caller's memory.

@@ -1,50 +1,145 @@
 #include "platform/files/TemporaryFiles.h"
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace temporaryfiles {
-namespace {
 
-// A place is claimed before its path is copied in, and shown to the handler only once the path
-// is whole; the handler claims what it removes, so a writer never reuses a place it reads.
-enum State : int { Free, Filling, Listed, Removing };
+// A place is claimed (Making) before its file is made and shown to the handler only once the name
+// is whole (Listed); the handler claims what it removes (Removing), so a writer never reuses a
+// place it reads. Places are never freed: the handler walks them without a lock.
+enum State : int { Free, Making, Listed, Removing };
 
 struct Place {
-  std::atomic<int> state{Free};
-  char path[PATH_MAX];
+  std::atomic<int> state{Making};
+  int folder = -1;  // the list's own descriptor of the file's folder
+  char name[NAME_MAX + 1] = {};
+  Place* next = nullptr;  // set once, before the place is shown
 };
 static_assert(std::atomic<int>::is_always_lock_free, "read inside a signal handler");
 
-Place places[kPlaces];
+namespace {
+
+std::atomic<Place*> places{nullptr};
+
+// A free place, claimed for making a file; a new one when none is free.
+Place* Claim() {
+  for (Place* place = places.load(); place; place = place->next) {
+    int expected = Free;
+    if (place->state.compare_exchange_strong(expected, Making)) return place;
+  }
+  auto* place = new Place;
+  place->next = places.load();
+  while (!places.compare_exchange_weak(place->next, place)) {
+  }
+  return place;
+}
+
+void GiveBack(Place* place) {
+  ::close(place->folder);
+  place->folder = -1;
+  place->state.store(Free);
+}
+
+// The end signals held off on this thread for the life of the object.
+class EndSignalsHeld {
+public:
+  EndSignalsHeld() {
+    sigset_t ends;
+    sigemptyset(&ends);
+    for (const int signal : kEndSignals) sigaddset(&ends, signal);
+    pthread_sigmask(SIG_BLOCK, &ends, &former_);
+  }
+  ~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &former_, nullptr); }
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+private:
+  sigset_t former_;
+};
+
+// Six letters and digits; the clock and a count where the system gives no random bytes.
+void RandomSuffix(char* out) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<unsigned> count{0};
+  unsigned char bytes[6];
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != ssize_t(sizeof bytes)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long mix = (unsigned long)now.tv_nsec * 2654435761u + count.fetch_add(1) * 40503u + unsigned(::getpid());
+    for (unsigned char& byte : bytes) {
+      byte = (unsigned char)mix;
+      mix = mix * 6364136223846793005ul + 1442695040888963407ul;
+    }
+  }
+  for (int i = 0; i < 6; ++i) out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
+}
 
 }  // namespace
 
-int Add(const QByteArray& path) noexcept {
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < kPlaces; ++i) {
-    int expected = Free;
-    if (!places[i].state.compare_exchange_strong(expected, Filling)) continue;
-    std::memcpy(places[i].path, path.constData(), size_t(path.size()) + 1);
-    places[i].state.store(Listed);
-    return i;
+Made Make(int folder, const QByteArray& prefix) {
+  Made made;
+  if (prefix.size() + 6 > NAME_MAX) {
+    made.error = ENAMETOOLONG;
+    return made;
   }
-  return -1;
+  const EndSignalsHeld held;
+  Place* place = Claim();
+  place->folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  if (place->folder < 0) {
+    made.error = errno;
+    place->state.store(Free);
+    return made;
+  }
+  std::memcpy(place->name, prefix.constData(), size_t(prefix.size()));
+  char* suffix = place->name + prefix.size();
+  suffix[6] = '\0';
+  for (int attempt = 0; attempt < 100 && made.fd < 0; ++attempt) {
+    RandomSuffix(suffix);
+    made.fd = ::openat(folder, place->name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    made.error = made.fd < 0 ? errno : 0;
+    if (made.fd < 0 && made.error != EEXIST) break;
+  }
+  if (made.fd < 0) {
+    GiveBack(place);
+    return made;
+  }
+  place->state.store(Listed);
+  made.name = QByteArray(place->name);
+  made.place = place;
+  return made;
 }
 
-void Remove(int place) noexcept {
-  if (place < 0 || place >= kPlaces) return;
+int Remove(Place* place) noexcept {
+  if (!place) return 0;
+  const int removed = ::unlinkat(place->folder, place->name, 0) == 0 ? 0 : errno;
+  Forget(place);
+  return removed;
+}
+
+void Forget(Place* place) noexcept {
   // A place a handler is removing stays its: the program ends with it.
   int expected = Listed;
-  places[place].state.compare_exchange_strong(expected, Free);
+  if (place && place->state.compare_exchange_strong(expected, Removing)) GiveBack(place);
 }
 
 void RemoveAllNow() noexcept {
-  for (Place& place : places) {
+  for (Place* place = places.load(); place; place = place->next) {
+    // A file being made on another thread is listed within moments (the thread making it holds
+    // these signals off meanwhile); waited for, a second at most.
+    for (int waited = 0; place->state.load() == Making && waited < 1000; ++waited) {
+      const timespec millisecond{0, 1000000};
+      ::nanosleep(&millisecond, nullptr);
+    }
     int expected = Listed;
-    if (place.state.compare_exchange_strong(expected, Removing)) ::unlink(place.path);
+    if (place->state.compare_exchange_strong(expected, Removing)) ::unlinkat(place->folder, place->name, 0);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gui/EditCommands.h"
 
+#include "platform/gui/CutTextEdit.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -32,6 +34,16 @@ void EnableEditCommands(MenuItem& menu) {
 bool RunEditCommand(MenuItem::Role role) {
   QLineEdit* field = FocusedField();
   if (!field) return false;
+  // A field's own edit keeps a text it shows cut whole (what the line edit's own commands do not).
+  if (auto* edit = dynamic_cast<CutTextEdit*>(field)) {
+    switch (role) {
+      case MenuItem::Role::Cut: edit->Cut(); return true;
+      case MenuItem::Role::Copy: edit->Copy(); return true;
+      case MenuItem::Role::Paste: edit->Paste(); return true;
+      case MenuItem::Role::Clear: edit->Clear(); return true;
+      default: return false;
+    }
+  }
   switch (role) {
     case MenuItem::Role::Cut: field->cut(); return true;
     case MenuItem::Role::Copy: field->copy(); return true;

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QString>
 #include <QVariant>
-#include <vector>
 
 // The most characters a text may have to be shown as it is.
 inline constexpr qsizetype kLongestShownText = 4096;
@@ -22,47 +21,6 @@ inline constexpr qsizetype kLongestShownLine = 1024;
 QString ShownText(const QString& text);
 // Whether ShownText leaves the text as it is.
 inline bool IsShownWhole(const QString& text) { return text.size() <= kLongestShownText; }
-
-// A text shown cut (ShownText) that the user edits as shown: each edit of the shown text is made
-// on the whole text. The shown text is pieces copied from the whole text with a "…" between two
-// pieces (the middle of a long line) or after the last (the lines left out); an edit that falls
-// within a piece, or inserts beside a "…", changes the whole text there. An edit that takes a "…"
-// would drop what the user cannot see, so it is refused, unless it replaces all that is shown:
-// then the whole text is replaced.
-class CutText {
-public:
-  explicit CutText(const QString& whole);
-  const QString& Whole() const { return whole_; }
-  const QString& Shown() const { return shown_; }
-  // Whether Edit takes the shown text edited into `edited`, the insertion point at `cursor` (the
-  // end of what was typed or pasted, the place of what was deleted).
-  bool Takes(const QString& edited, qsizetype cursor) const;
-  // Makes that edit on the whole text; refused (false), nothing changes.
-  bool Edit(const QString& edited, qsizetype cursor);
-
-private:
-  // A run of the shown text copied from the whole text.
-  struct Piece {
-    qsizetype shownFrom;
-    qsizetype wholeFrom;
-    qsizetype length;
-  };
-  // What an edit replaced in the shown text: [from, to) by `inserted`.
-  struct Change {
-    qsizetype from;
-    qsizetype to;
-    QString inserted;
-  };
-  Change ChangeTo(const QString& edited, qsizetype cursor) const;
-  // The piece the change falls in (pieces_.size() for an insertion after the last "…"), or -1
-  // when it takes a "…".
-  qsizetype PieceOf(const Change& change) const;
-  void Copy(qsizetype wholeFrom, qsizetype length);
-
-  QString whole_;
-  QString shown_;
-  std::vector<Piece> pieces_;
-};
 
 // A text for a label that wraps its lines at most `widest` pixels wide (a message box): ShownText,
 // and each word wider than that elided in its middle, so that a long path or name shows its start

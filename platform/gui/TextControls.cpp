@@ -3,6 +3,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/text/Text.h"
 #include "platform/gui/Boundary.h"
+#include "platform/gui/CutTextEdit.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ShownText.h"
 
@@ -68,33 +69,6 @@ private:
   QRegularExpressionValidator* mask_ = nullptr;
 };
 
-// The user's edits of a cut text pass where they can be made on the whole text; the field's own
-// rules (`inner`, may be null) come first.
-class CutTextGuard : public QValidator {
-public:
-  CutTextGuard(QValidator* inner, std::function<const CutText*()> cut, std::function<bool()> byCode,
-               std::function<void()> refused, QObject* parent)
-      : QValidator(parent), inner_(inner), cut_(std::move(cut)), byCode_(std::move(byCode)),
-        refused_(std::move(refused)) {
-    if (inner_) inner_->setParent(this);
-  }
-
-  State validate(QString& input, int& position) const override {
-    if (byCode_()) return Acceptable;
-    const State state = inner_ ? inner_->validate(input, position) : Acceptable;
-    const CutText* cut = cut_();
-    if (state == Invalid || !cut || cut->Takes(input, position)) return state;
-    refused_();
-    return Invalid;
-  }
-
-private:
-  QValidator* inner_;
-  std::function<const CutText*()> cut_;
-  std::function<bool()> byCode_;
-  std::function<void()> refused_;
-};
-
 // Told when an edit would take the part of a text that is not shown.
 const char* const kCutEditRefused =
     "This text is too long to be shown whole: the \u2026 stands for the part not shown, which cannot be "
@@ -145,12 +119,12 @@ void Label::SetMultiline(bool on) {
 }
 
 TextField::TextField(Window& window, QString name) : RectControl(window, std::move(name)) {
-  edit_ = new QLineEdit();
+  edit_ = new CutTextEdit();
   Attach(edit_);
-  QObject::connect(edit_, &QLineEdit::textChanged, [this] {
-    if (cut_ && !IsProgrammatic()) cut_->Edit(edit_->text(), edit_->cursorPosition());
+  edit_->Changed = [this] {
     if (TextChange) DeliverUserEvent([this] { TextChange(); });
-  });
+  };
+  edit_->Refused = [this] { TellEditRefused(); };
   QObject::connect(edit_, &QLineEdit::cursorPositionChanged, [this] {
     if (SelChange) DeliverUserEvent([this] { SelChange(); });
   });
@@ -161,17 +135,14 @@ TextField::TextField(Window& window, QString name) : RectControl(window, std::mo
 
 TextField::~TextField() = default;
 
-QString TextField::Text() const { return cut_ ? cut_->Whole() : edit_->text(); }
+QString TextField::Text() const { return edit_->Whole(); }
 
 void TextField::SetText(const QString& text) {
   const int oldStart = SelStart();
   const int oldLength = SelLength();
-  const bool wasCut = bool(cut_);
-  cut_ = IsShownWhole(text) ? nullptr : std::make_unique<CutText>(text);
-  if (bool(cut_) != wasCut) InstallValidator();
   {
     ProgrammaticChange change(*this);
-    edit_->setText(cut_ ? cut_->Shown() : text);
+    edit_->SetWhole(text);
   }
   if (TextChange) TextChange();
   if (SelChange && (SelStart() != oldStart || SelLength() != oldLength)) SelChange();
@@ -199,19 +170,13 @@ void TextField::SetRefusedCharacters(const QString& characters) {
 }
 
 void TextField::InstallValidator() {
-  const QValidator* old = edit_->validator();
   const QString pattern = mask_.isEmpty() ? QString() : MaskPattern(mask_);
   QValidator* rules = nullptr;
   if (!refused_.isEmpty() || limit_ > 0)
     rules = new RefusingValidator(refused_, pattern, limit_, [this] { return IsProgrammatic(); }, edit_);
   else if (!pattern.isEmpty())
     rules = new QRegularExpressionValidator(QRegularExpression(pattern), edit_);
-  if (cut_)
-    rules = new CutTextGuard(
-        rules, [this] { return cut_.get(); }, [this] { return IsProgrammatic(); },
-        [this] { TellEditRefused(); }, edit_);
-  edit_->setValidator(rules);
-  delete old;
+  edit_->SetRules(rules);
 }
 
 // Once the key is done with (a box shown from within the field's own handling of the key would run
@@ -289,7 +254,7 @@ void TextField::SetSelLength(int length) {
   if (SelChange && SelLength() != oldLength) SelChange();
 }
 
-QString TextField::SelText() const { return edit_->selectedText(); }
+QString TextField::SelText() const { return edit_->SelectedWhole(); }
 
 bool TextField::ReadOnly() const { return edit_->isReadOnly(); }
 

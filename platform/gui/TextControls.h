@@ -2,11 +2,8 @@
 // Label (static text) and TextField (one line of editable text).
 #include "platform/gui/Control.h"
 
-#include <memory>
-
-class CutText;
+class CutTextEdit;
 class QLabel;
-class QLineEdit;
 
 enum class TextAlign { Default = 0, Left = 1, Center = 2, Right = 3 };
 
@@ -30,9 +27,10 @@ private:
 // Setting Text from code runs TextChange before it returns, also when the text stays the same,
 // and SelChange when the insertion point moved. The key filter is KeyDown (true drops the key);
 // refused characters and the mask hold for typed and pasted text alike, while code may set any text.
-// A text set too long to be shown whole is shown cut (ShownText.h) and edited whole: what the user
-// types into what is shown goes into the whole text, an edit that would take a "…" is refused and
-// told in a message box, and Text() is always the whole text.
+// A text too long to be shown whole is shown cut (ShownText.h) and edited whole (CutTextEdit.h):
+// what the user types, pastes or drops into what is shown goes into the whole text, undo and redo
+// step through whole texts, cut and copy hand on the whole text's part, an edit that would take a
+// "…" is refused and told in a message box, and Text() is always the whole text.
 class TextField : public RectControl {
 public:
   TextField(Window& window, QString name);
@@ -55,6 +53,7 @@ public:
   void SetSelStart(int position);
   int SelLength() const;
   void SetSelLength(int length);
+  // The part of the text that the selection stands for (all of a "…" in it).
   QString SelText() const;
   bool ReadOnly() const;
   void SetReadOnly(bool on);
@@ -72,9 +71,7 @@ private:
   void InstallValidator();
   void TellEditRefused();
 
-  QLineEdit* edit_;
-  // A text set too long to be shown whole, as the user edits it (none while the text is shown whole).
-  std::unique_ptr<CutText> cut_;
+  CutTextEdit* edit_;
   bool tellingRefusal_ = false;
   QString mask_;
   QString refused_;

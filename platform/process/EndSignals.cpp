@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr std::array kSignals = {SIGTERM, SIGINT, SIGHUP};
+// The temporary files' list holds them off while it lists a file it makes.
+constexpr auto& kSignals = temporaryfiles::kEndSignals;
 
 // What the handler reads: plain atomics, which are safe in a signal handler.
 std::atomic<int> writeEnd{-1};

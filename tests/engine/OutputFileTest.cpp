@@ -4,7 +4,9 @@
 #include "platform/picture/Graphics.h"
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
+#include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "tests/platform/QStringPrint.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
+using testsupport::WriteBytes;
 
 namespace {
 
@@ -170,4 +173,47 @@ TEST(OutputFile, WhatAppearsUnderTheNameIsReplacedOnlyWhenAsked) {
   QFile::remove(target);
   { OutputWrite unplaced(jpeg, FolderItem(target)); }
   EXPECT_EQ(listed(), QStringList());
+}
+
+// The target folder moved while the output is written, before it is named (renamed away, and
+// perhaps a file or another folder put at its path): the output is put nowhere, the failure names
+// the file and why, and the folder, wherever it went, keeps nothing of the writing.
+TEST(OutputFile, AFolderMovedBeforeTheOutputIsNamedKeepsNothingOfIt) {
+  const QByteArray jpeg = EncodeJpeg(*Noise(16, 12), 80);
+  const auto listed = [](const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const QString& path)> putInItsPlace;
+  };
+  const Case cases[] = {
+      {"renamed away", [](const QString&) {}},
+      {"a file put in its place", [](const QString& path) { WriteBytes(path, "theirs"); }},
+      {"another folder put in its place", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool replace : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (replace ? ", replacing" : ", asking first"));
+      testsupport::TempDir dir;
+      const QString folder = QString::fromStdString(dir.mkdir("target")), moved = dir.qpath() + "/moved";
+      WriteBytes(folder + "/kept.jpg", "kept");
+      {
+        OutputWrite output(jpeg, FolderItem(folder + "/out.jpg"));
+        ASSERT_EQ(listed(folder).size(), 2);  // the output written beside its name
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        c.putInItsPlace(folder);
+        try {
+          output.Place(replace);
+          ADD_FAILURE() << "placed";
+        } catch (const IOException& error) {
+          EXPECT_EQ(error.path(), (folder + "/out.jpg").toStdString());
+          EXPECT_EQ(error.reason(), AtomicFile::FolderMovedReason());
+        }
+      }
+      EXPECT_EQ(listed(moved), QStringList{"kept.jpg"});
+      if (QFileInfo(folder).isDir()) EXPECT_EQ(listed(folder), QStringList());
+      if (QFileInfo(folder).isFile()) EXPECT_EQ(QFileInfo(folder).size(), 6);
+    }
+  }
 }

@@ -54,14 +54,8 @@ QByteArray FlatPng(quint32 width, quint32 height, int colourType, int depth, con
 
 namespace {
 
-// A classic little-endian TIFF: its header, then one directory of `entries` (tag, type, count,
-// value or offset, sorted by tag), then whatever the entries point at.
-struct TiffEntry {
-  int tag, type;
-  quint32 count, value;
-};
-constexpr int kTiffByte = 1, kTiffShort = 3, kTiffLong = 4, kTiffUndefined = 7;
-
+// A classic little-endian TIFF: its header, then one directory of `entries` (sorted by tag), then
+// whatever the entries point at.
 void little(QByteArray& out, quint64 value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
 }
@@ -98,12 +92,19 @@ QByteArray TiffBeyondItsEnd(quint32 width, quint32 height) {
 }
 
 QByteArray JpegInTiff(quint32 width, quint32 height, const QByteArray& jpeg) {
-  constexpr quint32 kDataAt = afterDirectory(9);
-  return tiffStart({{256, kTiffLong, 1, width}, {257, kTiffLong, 1, height}, {258, kTiffShort, 1, 8},
-                    {259, kTiffShort, 1, 7}, {262, kTiffShort, 1, 1}, {273, kTiffLong, 1, kDataAt},
-                    {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, height},
-                    {279, kTiffLong, 1, quint32(jpeg.size())}}) +
-         jpeg;
+  return OneStripTiff({width, height, 8, 7, 1}, jpeg);
+}
+
+QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vector<TiffEntry> extra) {
+  const quint32 stripAt = afterDirectory(int(9 + extra.size()));
+  std::vector<TiffEntry> entries = {
+      {256, kTiffLong, 1, kind.width}, {257, kTiffLong, 1, kind.height}, {258, kTiffShort, 1, quint32(kind.bits)},
+      {259, kTiffShort, 1, quint32(kind.compression)}, {262, kTiffShort, 1, quint32(kind.photometric)},
+      {273, kTiffLong, 1, stripAt}, {277, kTiffShort, 1, 1}, {278, kTiffLong, 1, kind.height},
+      {279, kTiffLong, 1, quint32(strip.size())}};
+  entries.insert(entries.end(), extra.begin(), extra.end());
+  std::sort(entries.begin(), entries.end(), [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+  return tiffStart(entries) + strip;
 }
 
 void WriteSparse(const QString& path, const SparseFile& sparse) {

@@ -22,6 +22,23 @@ QByteArray TiffBeyondItsEnd(quint32 width, quint32 height);
 // should be of that size and one component).
 QByteArray JpegInTiff(quint32 width, quint32 height, const QByteArray& jpeg);
 
+// An entry of a TIFF directory: tag, type, count, and the value (a SHORT in its first two bytes)
+// or where the values are.
+struct TiffEntry {
+  int tag, type;
+  quint32 count, value;
+};
+inline constexpr int kTiffByte = 1, kTiffShort = 3, kTiffLong = 4, kTiffUndefined = 7;
+// A TIFF of one sample a pixel in one strip, as its tags declare it.
+struct TiffStrip {
+  quint32 width, height;
+  int bits, compression, photometric;
+};
+// A little-endian TIFF with the bytes `strip` as its one strip, and the `extra` entries (any tag
+// but those of the size, the samples, the compression, the photometric and the strip) in its
+// directory.
+QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vector<TiffEntry> extra = {});
+
 // A large file that is mostly zeros, cheap to make: its pieces of data at their offsets, holes
 // between them, `size` bytes in all.
 struct SparseFile {

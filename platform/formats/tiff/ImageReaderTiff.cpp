@@ -56,6 +56,8 @@ void findAlpha(const Tags& g, SampleLayout& l) {
   }
 }
 
+QString Unsupported(const QString& detail) { return QStringLiteral("unsupported TIFF image (%1)").arg(detail); }
+
 // The kinds of file whose scanlines are turned into pixels here, with their layout; false for
 // every other kind.
 bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
@@ -139,11 +141,12 @@ public:
   // Reads the header and prepares the reading; false with error_ set.
   bool Open(imagerows::Opened& opened) {
     if (!file_.File().IsOpen()) {
-      error_ = file_.Error();  // no file to read, not a damaged one
+      error_ = file_.Said();  // no file to read, not a damaged one
       return false;
     }
-    if (file_.Failed()) return fail();
     TIFF* t = file_.tiff();
+    if (!t) return fail();
+    file_.Forget();  // what was said of the directory read is no fault of the file once it was read
     tags_ = tagsOf(t);
     if (tags_.width == 0 || tags_.height == 0) {
       error_ = imagebounds::NoPixels(tags_.width, tags_.height);
@@ -163,6 +166,12 @@ public:
       opened.dpiY = imagetags::DpiFromTiff(resY, unit);
       if (!opened.dpiX || !opened.dpiY) opened.dpiX = opened.dpiY = 0;
     }
+    if (!TIFFIsCODECConfigured(tags_.compression)) {
+      const TIFFCodec* codec = TIFFFindCODEC(tags_.compression);
+      error_ = Unsupported(codec ? QStringLiteral("%1 compression").arg(QLatin1String(codec->name))
+                                 : QStringLiteral("compression scheme %1").arg(tags_.compression));
+      return false;
+    }
     colour_ = colourOf(t, tags_);
     const Stored strips = storedOf(t, file_.FileSize());
     if (strips.end > uint64_t(file_.FileSize())) {
@@ -180,20 +189,24 @@ public:
     if (scanlineLayout(t, tags_, samples_)) {
       layout_.alpha = samples_.alphaSample >= 0;
       scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
+      if (scanlineBytes_ <= 0) return fail();  // libtiff says why
       held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
       deflated_ = DeflateStrips::For(t, kMostInflatedStrip);
       if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
     } else if (!openRgba(stored)) {
       return fail();
     }
-    return !file_.Failed() || fail();
+    return !file_.Damaged() || fail();
   }
 
+  // An error said while the row was read fails it even when the read goes on: libtiff's fax
+  // decoder reports a bad code word and fills the rest of the row.
   bool Next(uchar* row) override {
     if (next_ >= layout_.stored.height()) return false;
+    file_.Forget();
     const bool read = rgba_ ? nextRgba(row) : nextScanline(row);
     ++next_;
-    return (read && !file_.Failed()) || fail();
+    return (read && file_.Said().isEmpty()) || fail();
   }
 
   ~TiffRows() override {
@@ -201,10 +214,13 @@ public:
   }
 
 private:
+  // The file refused with what libtiff said: a kind it does not decode, or damage.
   bool fail() {
+    const QString& said = file_.Said();
     if (error_.isEmpty())
-      error_ = file_.Error().isEmpty() ? imagebounds::Damaged(QStringLiteral("a read failed"))
-                                       : imagebounds::Damaged(file_.Error());
+      error_ = said.isEmpty()                 ? imagebounds::Damaged(QStringLiteral("a read failed"))
+               : NamesAKindNotDecoded(said) ? Unsupported(said)
+                                              : imagebounds::Damaged(said);
     return false;
   }
 
@@ -238,7 +254,7 @@ private:
     TIFF* t = file_.tiff();
     char message[1024] = {};
     if (!TIFFRGBAImageOK(t, message) || !TIFFRGBAImageBegin(&image_, t, 1, message)) {
-      error_ = QStringLiteral("unsupported TIFF image (%1)").arg(QString::fromLocal8Bit(message));
+      error_ = Unsupported(QString::fromLocal8Bit(message));
       return false;
     }
     rgba_ = true;

@@ -1,5 +1,6 @@
 #include "platform/formats/tiff/TiffFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -35,7 +36,7 @@ QString formatted(const char* format, va_list args) {
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
   silenceProcessHandlers();
   if (!file_.IsOpen()) {
-    error_ = file_.Reason();
+    said_ = file_.Reason();
     return;
   }
   hidden_ = LargeTagValues([this](uint64_t offset, int length) {
@@ -45,7 +46,7 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
   });
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) {
-    error_ = QStringLiteral("not enough memory");
+    said_ = QStringLiteral("not enough memory");
     return;
   }
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxAllocation));
@@ -55,7 +56,7 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
   tiff_ = TIFFClientOpenExt("TIFF", "rm", static_cast<thandle_t>(this), readProc,
                             writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
-  if (!tiff_ && error_.isEmpty()) error_ = QStringLiteral("not a readable TIFF file");
+  if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
 }
 
 TiffFile::~TiffFile() {
@@ -88,7 +89,7 @@ toff_t TiffFile::sizeProc(thandle_t self) { return toff_t(static_cast<TiffFile*>
 
 int TiffFile::onError(TIFF*, void* self, const char*, const char* format, va_list args) {
   auto* file = static_cast<TiffFile*>(self);
-  if (file->error_.isEmpty()) file->error_ = formatted(format, args);
+  if (file->said_.isEmpty()) file->said_ = formatted(format, args);
   return 1;
 }
 
@@ -98,11 +99,22 @@ int TiffFile::onWarning(TIFF*, void* self, const char* module, const char* forma
   if (!module || std::strcmp(module, "JPEGLib") != 0) return 1;
   const QString text = formatted(format, args);
   auto* file = static_cast<TiffFile*>(self);
-  if (file->error_.isEmpty() && (text.startsWith(QLatin1String("Premature end")) ||
+  if (file->damage_.isEmpty() && (text.startsWith(QLatin1String("Premature end")) ||
                                  (text.startsWith(QLatin1String("Corrupt JPEG data")) &&
                                   !text.contains(QLatin1String("extraneous bytes")))))
-    file->error_ = text;
+    file->damage_ = text;
   return 1;
+}
+
+bool NamesAKindNotDecoded(const QString& said) {
+  static const QLatin1String kWordings[] = {
+      QLatin1String("not supported"),   // "Uncompressed data (not supported) at line 0 of strip 0"
+      QLatin1String("not implemented"),  // "Compression scheme 9 strip decoding is not implemented"
+      QLatin1String("not configured"),   // "JBIG compression support is not configured"
+      QLatin1String("Sorry, can not handle"),  // the RGBA interface: "... images with 64-bit samples"
+  };
+  return std::any_of(std::begin(kWordings), std::end(kWordings),
+                     [&](QLatin1String wording) { return said.contains(wording); });
 }
 
 }  // namespace tiffread

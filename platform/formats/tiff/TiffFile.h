@@ -2,7 +2,9 @@
 // libtiff on one file (RegularFile): opened through our own reads (no memory map, so what a
 // decode holds is counted on the heap), every allocation bounded, the values of large tags hidden
 // (TiffLargeTags.h), and the errors libtiff reports kept for this file alone, as readers run on
-// several threads at once.
+// several threads at once. libtiff reports errors it goes on from (a tag it passes over while it
+// reads a directory): an error explains a call that failed, it fails none by itself; only the
+// damage its JPEG decoder warns of fails the file whatever the call returned.
 #include "platform/files/RegularFile.h"
 #include "platform/formats/tiff/TiffLargeTags.h"
 
@@ -22,10 +24,15 @@ public:
   TiffFile(const TiffFile&) = delete;
   TiffFile& operator=(const TiffFile&) = delete;
 
+  // The file as libtiff opened it; nullptr when it could not (Said() says why).
   TIFF* tiff() const { return tiff_; }
-  // The first error libtiff reported, or that the file could not be opened; empty while none.
-  const QString& Error() const { return error_; }
-  bool Failed() const { return tiff_ == nullptr || !error_.isEmpty(); }
+  // Why the file or its last call failed: the damage libjpeg warned of, else the first error
+  // libtiff reported since Forget (or that the file could not be opened); empty while none.
+  const QString& Said() const { return damage_.isEmpty() ? said_ : damage_; }
+  // Forgets the errors reported so far (not the damage): what is said next is the next call's.
+  void Forget() { said_.clear(); }
+  // libjpeg warned that JPEG-compressed data ends early or is corrupt.
+  bool Damaged() const { return !damage_.isEmpty(); }
   int64_t FileSize() const { return file_.Size(); }
   // The file libtiff reads, for reading beside it (TiffJpegScans.h).
   RegularFile& File() { return file_; }
@@ -42,7 +49,13 @@ private:
   RegularFile file_;
   std::vector<ByteRange> hidden_;
   TIFF* tiff_ = nullptr;
-  QString error_;
+  QString said_;
+  QString damage_;
 };
+
+// Whether libtiff's error says that it does not decode this kind of file (a compression it was
+// built without, fax data in uncompressed mode, samples its RGBA interface cannot take), rather
+// than that the file is damaged.
+bool NamesAKindNotDecoded(const QString& said);
 
 }  // namespace tiffread

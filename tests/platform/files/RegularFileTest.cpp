@@ -7,8 +7,10 @@
 #include "support/TempDir.h"
 #include "tests/platform/QStringPrint.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +104,30 @@ TEST(RegularFile, ReadsNoFurtherThanTheSizeItOpenedWith) {
   ASSERT_TRUE(shrinking.IsOpen());
   ASSERT_TRUE(QFile::resize(path, 10));
   EXPECT_EQ(ReadAll(shrinking), content.left(10));
+}
+
+// Opened without waiting, but read blocking: with O_NONBLOCK left on, some FUSE and network file
+// systems answer a read with EAGAIN. The status flags of every descriptor this process holds on the
+// file, from /proc.
+TEST(RegularFile, TheDescriptorItReadsFromBlocks) {
+  testsupport::TempDir dir;
+  testsupport::WriteNamedFile(ToNative(dir.qpath()), "photo.jpg", "bytes");
+  const QString path = dir.qpath() + "/photo.jpg";
+  RegularFile file(path);
+  ASSERT_TRUE(file.IsOpen()) << file.Reason().toStdString();
+  std::vector<int> flags;
+  for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    if (QFile::symLinkTarget("/proc/self/fd/" + fd) != path) continue;
+    QFile info("/proc/self/fdinfo/" + fd);
+    ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : info.readAll().split('\n'))
+      if (line.startsWith("flags:")) flags.push_back(line.mid(6).trimmed().toInt(nullptr, 8));
+  }
+  ASSERT_EQ(flags.size(), 1u);
+  EXPECT_EQ(flags[0] & O_NONBLOCK, 0);
+  EXPECT_EQ(flags[0] & O_ACCMODE, O_RDONLY);
+  char bytes[5];
+  EXPECT_EQ(file.Read(bytes, 5), 5);
 }
 
 }  // namespace

@@ -89,29 +89,41 @@ TEST(TextFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Entries(tmp.qpath()), QStringList{"Default Set.plist"});  // temporary removed
 }
 
-// A folder the writer may not write into. As root (who may write anywhere) the write is made by a
-// child process that has given up root for "nobody".
-TEST(TextFile, FolderWithoutWritePermissionRefusesAndKeepsTheFile) {
-  testsupport::TempDir tmp;
-  ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
-  const QString folder = QString::fromStdString(tmp.mkdir("locked"));
-  const FolderItem file = GetFolderItem(folder + "/a.txt");
-  WriteTextFile(file, "old");
-  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+// As another user than the folder's owner (as root, who may write anywhere, the write is made by a
+// child process that has given up root for "nobody"): a folder that may not be written refuses the
+// file and keeps the old one; one that may be written but not listed (a drop box) takes it.
+TEST(TextFile, AFolderTakesTheFileAsItsPermissionsAllow) {
+  const struct {
+    const char* what;
+    mode_t mode;
+    const char* refusal;  // nullptr: written
+  } cases[] = {
+      {"read only", 0555, std::strerror(EACCES)},
+      {"a drop box", 0333, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir tmp;
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
+    const QString folder = QString::fromStdString(tmp.mkdir("folder"));
+    const FolderItem file = GetFolderItem(folder + "/a.txt");
+    WriteTextFile(file, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
 
-  const int code = testsupport::InChild([&] {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
-    try {
-      WriteTextFile(file, "new");
-    } catch (const IOException& e) {
-      return e.reason() == std::strerror(EACCES) ? 0 : 2;
-    }
-    return 1;
-  });
-  ::chmod(QFile::encodeName(folder).constData(), 0755);
-  EXPECT_EQ(code, 0) << "1: no exception, 2: other reason, 10: could not give up root";
-  EXPECT_EQ(ReadTextFile(file), "old");
-  EXPECT_EQ(Entries(folder), QStringList{"a.txt"});
+    const int code = testsupport::InChild([&] {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 10;
+      try {
+        WriteTextFile(file, "new");
+      } catch (const IOException& e) {
+        return c.refusal && e.reason() == c.refusal ? 0 : 2;
+      }
+      return c.refusal ? 1 : 0;
+    });
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    EXPECT_EQ(code, 0) << "1: no exception, 2: another or no reason, 10: could not give up root";
+    EXPECT_EQ(ReadTextFile(file), c.refusal ? "old" : "new");
+    EXPECT_EQ(Entries(folder), QStringList{"a.txt"});
+  }
 }
 
 }  // namespace

@@ -199,6 +199,53 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
   }
 }
 
+// libtiff reports errors it goes on from (a tag it passes over while it reads the directory): a
+// file whose reading succeeds is read whatever was said on the way. A file libtiff cannot decode
+// is named as a kind not read, not as damaged; damage is still damage, also where libtiff's fax
+// decoder reports an error and goes on.
+TEST(PngTiffReader, WhatLibtiffSaysFailsAFileOnlyWithTheCallItExplains) {
+  TempDir dir;
+  QByteArray ramp;
+  for (int i = 0; i < 64; ++i) ramp.append(char(i * 4));
+  QByteArray jpeg12 = FlatJpeg(16, 16);
+  jpeg12[jpeg12.indexOf("\xFF\xC0") + 4] = 12;  // the frame's sample precision
+  // G4 fax data: the 2D extension code that opens uncompressed mode, or no code at all.
+  const QByteArray uncompressedMode("\x03\xC0\0\0", 4), noCode(4, '\0');
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;  // how the reason begins; empty: read
+  } cases[] = {
+      {"unknown-tag-of-no-type.tif", OneStripTiff({8, 8, 8, 1, 1}, ramp, {{0, 0, 0, 0}}), ""},
+      {"fax-uncompressed-mode.tif", OneStripTiff({16, 2, 1, 4, 0}, uncompressedMode),
+       "unsupported TIFF image (Uncompressed data (not supported) at line 0"},
+      {"fax-t85.tif", OneStripTiff({16, 2, 1, 9, 0}, noCode), "unsupported TIFF image (compression scheme 9)"},
+      {"jpeg-12-bits.tif", OneStripTiff({16, 16, 12, 7, 1}, jpeg12),
+       "unsupported TIFF image (Sorry, can not handle images with 12-bit samples)"},
+      {"float-64-bits.tif", OneStripTiff({2, 2, 64, 1, 1}, QByteArray(32, '\0'), {{339, kTiffShort, 1, 3}}),
+       "unsupported TIFF image (Sorry, can not handle images with 64-bit samples)"},
+      {"jpeg-12-bits.jpg", jpeg12, "Unsupported JPEG data precision 12"},
+      {"fax-without-codes.tif", OneStripTiff({16, 2, 1, 4, 0}, noCode), "the image data is damaged or incomplete"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name;
+    WriteBytes(path, c.bytes);
+    const ImageInfo info = ReadImageInfo(path);
+    const ImageReadResult read = ReadImage(path);
+    if (!*c.reason) {
+      EXPECT_TRUE(info.ok()) << info.reason.toStdString();
+      EXPECT_TRUE(read.ok()) << read.reason.toStdString();
+      if (read.ok()) EXPECT_EQ(read.picture->Image().pixel(7, 7), qRgb(252, 252, 252));
+      continue;
+    }
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.reason.startsWith(c.reason)) << read.reason.toStdString();
+    // The header refuses it already, or passes it to the decode.
+    EXPECT_TRUE(info.ok() || info.reason == read.reason) << info.reason.toStdString();
+  }
+}
+
 // A file put in the place of one looked at a moment before may be a named pipe: the readers open
 // it without waiting for a writer, and refuse it by what it is.
 TEST(PngTiffReader, ANamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {

@@ -47,67 +47,6 @@ TEST(ShownText, ALongTextIsShownLineByLineWithEachLineCutInItsMiddle) {
   EXPECT_TRUE(many.endsWith("line\n" + kEllipsis));
 }
 
-// The user edits the text as shown: each edit is made on the whole text, where the text shown is a
-// copy of it; one that would take a "…" is refused, unless it replaces all that is shown.
-TEST(CutText, EditsOfTheShownTextAreMadeOnTheWholeText) {
-  const QString head = QString(kLongestShownLine / 2, u'a');
-  const QString tail = QString(kLongestShownLine / 2, u'z');
-  const QString line = head + QString(100000, u'm') + tail;
-  const QString whole = line + "\nshort";  // shown: head, "…", tail, a line end, "short"
-  const qsizetype ellipsis = head.size();
-  const qsizetype shownSize = ellipsis + 1 + tail.size() + 6;
-  // Typing inserts at the insertion point and leaves it after what was typed; a deletion leaves it
-  // where the text went.
-  const auto type = [](CutText& cut, qsizetype at, const QString& typed) {
-    return cut.Edit(QString(cut.Shown()).insert(at, typed), at + typed.size());
-  };
-  const auto remove = [](CutText& cut, qsizetype from, qsizetype to) {
-    return cut.Edit(QString(cut.Shown()).remove(from, to - from), from);
-  };
-  struct Case {
-    const char* label;
-    QString text;
-    std::function<bool(CutText&)> edit;
-    bool taken;
-    QString after;
-  };
-  const QString many = QString("line\n").repeated(2000);  // shown: the first lines, then "…"
-  const Case cases[] = {
-      {"typed at the start", whole, [&](CutText& c) { return type(c, 0, "x"); }, true, "x" + whole},
-      {"typed at the end", whole, [&](CutText& c) { return type(c, shownSize, "x"); }, true, whole + "x"},
-      {"typed right before the …", whole, [&](CutText& c) { return type(c, ellipsis, "x"); }, true,
-       head + "x" + line.sliced(head.size()) + "\nshort"},
-      {"typed right after the …", whole, [&](CutText& c) { return type(c, ellipsis + 1, "x"); }, true,
-       line.chopped(tail.size()) + "x" + tail + "\nshort"},
-      {"a letter deleted in the tail", whole, [&](CutText& c) { return remove(c, shownSize - 5, shownSize - 4); },
-       true, line + "\nhort"},
-      {"two edits: the first moves the second's place", whole,
-       [&](CutText& c) { return type(c, 0, "12") && type(c, ellipsis + 3, "y") && remove(c, 0, 1); }, true,
-       "2" + line.chopped(tail.size()) + "y" + tail + "\nshort"},
-      {"the … deleted alone", whole, [&](CutText& c) { return remove(c, ellipsis, ellipsis + 1); }, false, whole},
-      {"a stretch across the … deleted", whole, [&](CutText& c) { return remove(c, 10, ellipsis + 10); }, false,
-       whole},
-      {"all that is shown replaced", whole, [&](CutText& c) { return c.Edit("new", 3); }, true, "new"},
-      {"all that is shown deleted", whole, [&](CutText& c) { return c.Edit(QString(), 0); }, true, QString()},
-      {"typed after the … that ends the lines shown", many,
-       [&](CutText& c) { return type(c, c.Shown().size(), "x"); }, true, many + "x"},
-      {"the … that ends the lines shown deleted", many,
-       [&](CutText& c) { return remove(c, c.Shown().size() - 1, c.Shown().size()); }, false, many},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    CutText cut(c.text);
-    ASSERT_EQ(cut.Shown(), ShownText(c.text));
-    const QString shownBefore = cut.Shown();
-    EXPECT_EQ(c.edit(cut), c.taken);
-    EXPECT_EQ(cut.Whole().size(), c.after.size());
-    EXPECT_TRUE(cut.Whole() == c.after);
-    if (!c.taken) {
-      EXPECT_TRUE(cut.Shown() == shownBefore);
-    }
-  }
-}
-
 TEST(ShownText, AWordWiderThanTheLabelIsElidedInItsMiddle) {
   const QFontMetrics metrics(QApplication::font());
   const QString path = "/photos/" + QString(300, u'P') + "a.jpg";

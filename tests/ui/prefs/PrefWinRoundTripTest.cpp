@@ -8,6 +8,8 @@
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 
+#include <QTest>
+
 using namespace mainwintest;
 using namespace prefwintest;
 
@@ -85,50 +87,77 @@ TEST_F(PrefWinRoundTripTest, OpeningAndSavingWritesThePresetsOwnValues) {
   }
 }
 
-// A prefix too long to be shown whole, edited by typing into what the field shows, then saved: the
-// whole text with the edit is written; where the edit would take the "…" that stands for the part
-// not shown, it is refused and told, and the text is written as it was loaded.
+// A prefix too long to be shown whole, edited by the keys in what the field shows, then saved: the
+// whole text with the edits is written; where an edit would take the "…" that stands for the part
+// not shown, it is refused and told, and the text is written as it was loaded. Undo goes back to
+// the whole text, never to the copy shown, and cut and copy put the whole text's part on the
+// clipboard, or leave it as it was when refused.
 TEST_F(PrefWinRoundTripTest, AnEditOfATextTooLongToShowIsSavedWhole) {
   const QString prefix = QString(50000, u'p') + "|middle|" + QString(49992, u'q');
   ASSERT_EQ(prefix.size(), 100000);
   struct Key {
     int qtKey;
     Qt::KeyboardModifiers modifiers;
-    QString text;
   };
-  const Key end{Qt::Key_End, Qt::NoModifier, {}}, home{Qt::Key_Home, Qt::NoModifier, {}};
-  const Key right{Qt::Key_Right, Qt::NoModifier, {}}, backspace{Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8))};
-  const auto letter = [](char c) { return Key{Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c))}; };
+  const auto standard = [](QKeySequence::StandardKey key) {
+    const QKeyCombination first = QKeySequence(key)[0];
+    return Key{first.key(), first.keyboardModifiers()};
+  };
+  const Key end{Qt::Key_End, Qt::NoModifier}, home{Qt::Key_Home, Qt::NoModifier};
+  const Key right{Qt::Key_Right, Qt::NoModifier}, backspace{Qt::Key_Backspace, Qt::NoModifier};
+  const Key selectAll = standard(QKeySequence::SelectAll), undo = standard(QKeySequence::Undo),
+            redo = standard(QKeySequence::Redo), cut = standard(QKeySequence::Cut),
+            copy = standard(QKeySequence::Copy), paste = standard(QKeySequence::Paste);
+  const auto letter = [](char c) { return Key{Qt::Key_A + (c - 'a'), Qt::NoModifier}; };
   std::vector<Key> pastTheEllipsis{home};
   pastTheEllipsis.insert(pastTheEllipsis.end(), 513, right);  // the field shows 512 characters, "…", 512
   pastTheEllipsis.push_back(backspace);
+  // The start, the "…" and the first character after it selected.
+  std::vector<Key> acrossTheEllipsis{home};
+  acrossTheEllipsis.insert(acrossTheEllipsis.end(), 514, {Qt::Key_Right, Qt::ShiftModifier});
+  const auto then = [](std::vector<Key> keys, const Key& key) {
+    keys.push_back(key);
+    return keys;
+  };
+  const QString heldBefore = "held before";
   const struct {
     const char* label;
     std::vector<Key> keys;
     QString saved;
+    bool refused;
+    QString clipboard;
   } cases[] = {
-      {"a letter typed at the end", {end, letter('x')}, prefix + "x"},
-      {"a letter typed at the start, one deleted after it", {home, letter('x'), letter('y'), backspace}, "x" + prefix},
-      {"Backspace right after the …", pastTheEllipsis, prefix},
-      {"all of it selected and typed over", {{Qt::Key_A, Qt::ControlModifier, "a"}, letter('n'), letter('e'), letter('w')},
-       "new"},
+      {"a letter typed at the end", {end, letter('x')}, prefix + "x", false, heldBefore},
+      {"a letter typed at the start, one deleted after it", {home, letter('x'), letter('y'), backspace}, "x" + prefix,
+       false, heldBefore},
+      {"Backspace right after the \u2026", pastTheEllipsis, prefix, true, heldBefore},
+      {"all of it selected and typed over", {selectAll, letter('n'), letter('e'), letter('w')}, "new", false,
+       heldBefore},
+      {"all of it typed over with its own first letter", {selectAll, letter('p')}, "p", false, heldBefore},
+      {"all of it typed over, then undone", {selectAll, letter('n'), letter('e'), letter('w'), undo}, prefix, false,
+       heldBefore},
+      {"all of it typed over, undone and redone", {selectAll, letter('n'), letter('e'), letter('w'), undo, redo},
+       "new", false, heldBefore},
+      {"all of it cut, then pasted", {selectAll, cut, paste}, prefix, false, prefix},
+      {"all of it cut, then undone", {selectAll, cut, undo}, prefix, false, prefix},
+      {"a stretch across the \u2026 cut", then(acrossTheEllipsis, cut), prefix, true, heldBefore},
+      {"a stretch across the \u2026 copied", then(acrossTheEllipsis, copy), prefix, false, prefix.chopped(511)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    const bool refused = c.saved == prefix;
     ScriptedDialogs dialogs;
-    if (refused) dialogs.Press("OK", "too long to be shown whole");
+    if (c.refused) dialogs.Press("OK", "too long to be shown whole");
+    QApplication::clipboard()->setText(heldBefore);
     PrefWinClass& w = OpenWith({{"RenameMenuIDX", "1"}, {"NamePrefix", prefix}});
     w.PrefMenuTab->SetValue(1);  // "File Name"
     auto* edit = qobject_cast<QLineEdit*>(w.PrefixFeld->Widget());
     ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
     edit->setFocus();
-    for (const Key& key : c.keys) {
-      QKeyEvent press(QEvent::KeyPress, key.qtKey, key.modifiers, key.text);
-      QApplication::sendEvent(edit, &press);
-    }
+    for (const Key& key : c.keys) QTest::keyClick(edit, Qt::Key(key.qtKey), key.modifiers);
     testsupport::HandleWaitingEvents();
-    EXPECT_EQ(dialogs.Messages().size(), refused ? 1 : 0);
+    EXPECT_EQ(dialogs.Messages().size(), c.refused ? 1 : 0);
+    EXPECT_EQ(QApplication::clipboard()->text().size(), c.clipboard.size());
+    EXPECT_TRUE(QApplication::clipboard()->text() == c.clipboard);
     w.SaveButton->Push();
     const QString saved = SavedValues("Default Set")[PresetSlotOf(u"NamePrefix")];
     EXPECT_EQ(saved.size(), c.saved.size());
