@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/FirstRunFiles.h"
+#include "app/HandOverTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
@@ -38,6 +39,33 @@ void AppClass::Event_OpenDocuments(const QStringList& paths) {
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
 }
 
+QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList& paths) {
+  QList<instancemessage::Refusal> refused;
+  for (qsizetype i = 0; i < paths.size(); ++i)
+    if (const QString why = WhyNotOpenable(paths[i]); !why.isEmpty()) refused.append({uint32_t(i), why});
+  return refused;
+}
+
+// All of them go to the intake, as on the command line: it passes over those refused, and shows
+// what became of the others.
+void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
+  QList<UnopenableItem> items;
+  QStringList taken = paths;
+  for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
+    items.prepend({paths[refusal->index], refusal->why});
+    taken.removeAt(refusal->index);
+  }
+  MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  if (window) handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
+  const int ticket = handedOver_.Taken(taken);
+  TellUnopenable(items);
+  // While quitting (a signal came while the message was up) nothing is taken in any more.
+  window = WindowInstance<MainWinClass>::Existing();
+  if (!window || IsQuitting()) return;
+  window->OpenDocuments(paths);
+  handedOver_.Listed(ticket, window->JobsStarted());
+}
+
 void AppClass::Event_LaterStartsAlone(const QString& problem) {
   const QString eol = EndOfLine();
   MsgBox("Pelbrix cannot take the images of later starts:" + eol + problem + eol + eol +
@@ -49,6 +77,11 @@ void AppClass::EndBySignal(int signal) {
   if (!unattended_) {
     unattended_ = std::make_unique<UnattendedDialogs>();
     attended_ = Dialogs::Install(unattended_.get());
+  }
+  // Named before anything closes: a second signal ends the program at once.
+  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing()) {
+    if (const QStringList undone = handedOver_.Undone(window->JobsStarted(), window->JobRunning()); !undone.isEmpty())
+      handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(undone));
   }
   UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so

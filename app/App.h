@@ -3,6 +3,7 @@
 // window, and passes documents opened through the program (command line, a second start) to the
 // main window's intake.
 #include "app/DocumentCheck.h"
+#include "app/HandedOverItems.h"
 #include "intake/JobList.h"
 #include "platform/gui/Application.h"
 
@@ -36,16 +37,20 @@ public:
   void Event_Open() override;
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
+  QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
+  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
   // No one is there to answer: questions open close unanswered, later ones are answered at once.
+  // The items later starts handed over that no job has done yet are named on standard error.
   void EndBySignal(int signal);
 
 private:
   // The dialogs while the program ends by a signal, and those they replaced.
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
+  HandedOverItems handedOver_;
   bool documentsRefused_ = false;
   bool tellingRefusal_ = false;
 };

@@ -43,9 +43,14 @@ QList<UnopenableItem> UnopenableFolders(const QList<UnreadableFolder>& folders) 
   return items;
 }
 
-QString UnopenableItemsMessage(const QList<UnopenableItem>& items) {
-  if (items.isEmpty()) return QString();
+QStringList UnopenableItemLines(const QList<UnopenableItem>& items) {
   QStringList lines;
   for (const UnopenableItem& item : items) lines << item.path + ": " + item.why;
-  return QStringLiteral("These items cannot be opened:") + EndOfLine() + EndOfLine() + lines.join(EndOfLine());
+  return lines;
+}
+
+QString UnopenableItemsMessage(const QList<UnopenableItem>& items) {
+  if (items.isEmpty()) return QString();
+  return QStringLiteral("These items cannot be opened:") + EndOfLine() + EndOfLine() +
+         UnopenableItemLines(items).join(EndOfLine());
 }

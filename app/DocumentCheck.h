@@ -30,5 +30,8 @@ QList<UnopenableItem> UnopenableDocuments(const QStringList& paths);
 // The folders a search could not read or enter, with why.
 QList<UnopenableItem> UnopenableFolders(const QList<UnreadableFolder>& folders);
 
+// The items, a line each: its path and its reason. The window's message and a later start's
+// words on standard error name them so.
+QStringList UnopenableItemLines(const QList<UnopenableItem>& items);
 // One message naming the items, each with its reason; empty when there are none.
 QString UnopenableItemsMessage(const QList<UnopenableItem>& items);

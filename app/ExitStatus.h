@@ -4,10 +4,12 @@
 // target folder, a stop, a cancelled question, an error) or when documents named to the program
 // could not be opened, so that the job had none of their images. A start whose check of the image
 // codecs fails ends with kCannotStart; one ended by a signal with 128 + its number
-// (EndSignals::ExitStatus), as a shell reports a program the signal killed.
+// (EndSignals::ExitStatus), as a shell reports a program the signal killed. A later start whose
+// documents the window already open took but for some it could not open ends with kNotAllTaken.
 #include "engine/JobHost.h"
 
 inline constexpr int kJobEndedEarly = 1;
 inline constexpr int kCannotStart = 1;
+inline constexpr int kNotAllTaken = 1;
 
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused);

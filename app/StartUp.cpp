@@ -1,14 +1,15 @@
 #include "app/StartUp.h"
 
 #include "app/App.h"
+#include "app/ExitStatus.h"
 #include "app/FileTypes.h"
+#include "app/HandOverTexts.h"
 #include "app/PelbrixMenu.h"
 #include "platform/gui/Boundary.h"
 #include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
   FileTypes::_Initialize();
@@ -25,16 +26,25 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
 }
 
 int StartPelbrix(const QStringList& documents, InstanceChannel& channel) {
+  using Result = InstanceChannel::HandOver::Result;
   const InstanceChannel::HandOver handOver = channel.HandToRunningInstance(documents);
   switch (handOver.result) {
-    case InstanceChannel::HandOver::Result::Taken:
-      return 0;
-    case InstanceChannel::HandOver::Result::NotTaken:
+    case Result::Taken: {
+      if (handOver.refused.isEmpty()) return 0;
+      QList<UnopenableItem> items;
+      for (const InstanceChannel::RefusedPath& item : handOver.refused) items.append({item.path, item.why});
+      handovertexts::WriteToStandardError(handovertexts::RefusedItems(items, items.size() < documents.size()));
+      return kNotAllTaken;
+    }
+    case Result::NotTaken:
       // The other window still listens: this one takes no later starts.
-      std::fprintf(stderr, "Pelbrix: the window already open did not take the files (%s); this start opens a window of its own.\n",
-                   handOver.reason.toLocal8Bit().constData());
+      handovertexts::WriteToStandardError(handovertexts::NotTaken(handOver.reason));
       return RunPelbrix(documents);
-    case InstanceChannel::HandOver::Result::NoListener:
+    case Result::NoAnswer:
+      // As with no window there: should the other have gone meanwhile, this one listens instead.
+      handovertexts::WriteToStandardError(handovertexts::NoAnswer(handOver.reason));
+      break;
+    case Result::NoListener:
       break;
   }
   return RunPelbrix(documents, &channel);

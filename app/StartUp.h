@@ -10,8 +10,10 @@ class InstanceChannel;
 // starts of the program and takes their documents.
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel = nullptr);
 
-// One start of the program: hands `documents` to the window already open and ends (status 0)
-// once that window has taken them; with no window open, runs the program and listens on
-// `channel`. When the open window does not take them (it is quitting, or is taking the files of
-// too many other starts), says why and runs a window of its own for them.
+// One start of the program: hands `documents` to the window already open and ends once that
+// window has answered: status 0 when it took them all; kNotAllTaken when it refused some, which
+// are named on standard error with their reasons (it took the others). With no window open, runs
+// the program and listens on `channel`. When the open window takes none of them (it is quitting,
+// or is taking the files of too many other starts) or gives no answer in time, says why on
+// standard error and runs a window of its own for them.
 int StartPelbrix(const QStringList& documents, InstanceChannel& channel);

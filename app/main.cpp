@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);
+  InstanceChannel::IgnoreRelativeRuntimeFolder();
   // Qt aborts when it has no display: the user reads what is missing instead.
   if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
     std::fprintf(stderr, "Pelbrix: %s.\n", reason.c_str());

@@ -184,6 +184,14 @@ void channelSeeds() {
   seed("channel", "answer-taken", QByteArray(1, '\x01') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken()));
   seed("channel", "answer-not-taken",
        QByteArray(1, '\x02') + instancemessage::EncodeAnswer(instancemessage::Answer::NotTaken("it is quitting")));
+  seed("channel", "answer-some-refused",
+       QByteArray(1, '\x03') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken(
+                                   {{0, "it does not exist"}, {2, "Permission denied"}, {5, "it does not exist"}})));
+  // More reasons than an answer carries: the last of those it does carry stands for the rest.
+  QList<instancemessage::Refusal> manyReasons;
+  for (uint32_t i = 0; i < instancemessage::kMaxReasons + 2; ++i) manyReasons.append({i, QString::number(i)});
+  seed("channel", "answer-many-reasons",
+       QByteArray(1, '\x05') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken(manyReasons)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The instance channel's messages and answers: the same bytes give the same verdict however the
 // socket cuts them, a complete hand-over's paths encode to messages that read back the same (one
-// message, to exactly these bytes), and an answer is read only as the exact encoding it gives.
+// message, to exactly these bytes), and an answer is read only as the exact encoding it gives,
+// naming none but the paths sent.
 #include "FuzzSupport.h"
 #include "platform/process/InstanceMessage.h"
 
@@ -30,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (whole.Paths().size() > instancemessage::kMaxHandOverPaths) fuzzsupport::Broken("the count is bounded");
   }
 
-  if (const std::optional<instancemessage::Answer> answer = instancemessage::DecodeAnswer(message))
+  // The answer to a hand-over of 64 times as many paths as the first byte says.
+  const int64_t pathCount = 64 * int64_t(data[0]);
+  if (const std::optional<instancemessage::Answer> answer = instancemessage::DecodeAnswer(message, pathCount)) {
     if (instancemessage::EncodeAnswer(*answer) != message) fuzzsupport::Broken("an answer is its encoding");
+    for (const instancemessage::Refusal& refusal : answer->refused)
+      if (int64_t(refusal.index) >= pathCount) fuzzsupport::Broken("an answer names only the paths sent");
+  }
   return 0;
 }

@@ -28,6 +28,11 @@ static_assert(std::atomic<int>::is_always_lock_free, "read inside a signal handl
 namespace {
 
 std::atomic<Place*> places{nullptr};
+// Set by the handler before it walks the places. A thread that claimed a place after the handler
+// had walked past it sees this and makes no file, but waits for the end: each side writes before
+// it reads, so one of the two always sees the other (a place claimed while the handler walked left
+// a file in about one run of 2,000 on a loaded machine).
+std::atomic<bool> ending{false};
 
 // A free place, claimed for making a file; a new one when none is free.
 Place* Claim() {
@@ -92,6 +97,12 @@ Made Make(int folder, const QByteArray& prefix) {
   }
   const EndSignalsHeld held;
   Place* place = Claim();
+  if (ending.load()) {
+    // The program ends within moments; a file made now would outlive it, and an error would make
+    // the writer report, or throw, while the handler is still at work.
+    place->state.store(Free);
+    for (;;) ::pause();
+  }
   place->folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   if (place->folder < 0) {
     made.error = errno;
@@ -131,6 +142,7 @@ void Forget(Place* place) noexcept {
 }
 
 void RemoveAllNow() noexcept {
+  ending.store(true);
   for (Place* place = places.load(); place; place = place->next) {
     // A file being made on another thread is listed within moments (the thread making it holds
     // these signals off meanwhile); waited for, a second at most.

@@ -28,9 +28,9 @@ Application* Application::Instance() { return instance; }
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   channel_ = channel;
   const bool listening = channel && channel->Listen([this](const QStringList& paths) {
-    const std::optional<instancemessage::Answer> answer =
-        DeliverEvent([&] { return std::optional<instancemessage::Answer>(TakeLaterStart(paths)); });
-    return answer.value_or(instancemessage::Answer::NotTaken(QStringLiteral("it could not take them")));
+    std::optional<InstanceChannel::Reception> reception =
+        DeliverEvent([&] { return std::optional<InstanceChannel::Reception>(TakeLaterStart(paths)); });
+    return std::move(reception).value_or(instancemessage::Answer::NotTaken(QStringLiteral("it could not take them")));
   });
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
@@ -54,16 +54,21 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   return quitting_ ? exitCode_ : code;
 }
 
-instancemessage::Answer Application::TakeLaterStart(const QStringList& paths) {
+InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths) {
   using instancemessage::Answer;
   if (quitting_) return Answer::NotTaken(QStringLiteral("it is quitting"));
-  if (!paths.isEmpty()) {
-    DeliverOpenDocuments(paths);
-  } else if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) {
-    windows.front()->BringToFront();  // started again without documents: show ourselves
+  if (paths.isEmpty()) {
+    return {Answer::Taken(), [] {  // started again without documents: show ourselves
+              DeliverEvent([] {
+                if (const std::vector<Window*> windows = Window::OpenWindows(); !windows.empty()) windows.front()->BringToFront();
+              });
+            }};
   }
-  // A quit while they were taken in (the window closed meanwhile) leaves them to no one.
-  return quitting_ ? Answer::NotTaken(QStringLiteral("it quit before it took them in")) : Answer::Taken();
+  QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
+  // The answer and the delivery come in one turn of the event loop: no quit comes between them.
+  return {Answer::Taken(refused), [this, paths, refused] {
+            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused); });
+          }};
 }
 
 void Application::Quit(int exitCode) {

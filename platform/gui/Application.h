@@ -5,16 +5,16 @@
 // Run: the application's Open event, then the default window is made (OpenDefaultWindow, which
 // opens the main window through its accessor), then the documents named on the command line
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
-// a second start of the program arrive as further open-documents events; the second start hears
-// that they were taken once that event has been handled, and that they were not once the
-// application is quitting.
+// a second start of the program are judged at once (JudgeHandedDocuments), without showing
+// anything: the start hears which were taken and which not, and why (none, once the application
+// is quitting); then they arrive (Event_OpenHandedDocuments).
+#include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
 #include <QString>
 #include <QStringList>
 
 class MenuBar;
-class InstanceChannel;
 
 class Application {
 public:
@@ -62,6 +62,15 @@ protected:
   // Makes the default window (the program's main window); runs after Event_Open.
   virtual void OpenDefaultWindow() {}
   virtual void Event_OpenDocuments(const QStringList& paths) {}
+  // The documents of a later start that cannot be taken in, by their index in `paths` (in order),
+  // with why; the others are taken. Shows nothing and does not turn the event loop: the start
+  // waits.
+  virtual QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) { return {}; }
+  // The documents of a later start once it has heard the judgement (those refused, by their
+  // index, with why). By default an open-documents event of them.
+  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
+    Event_OpenDocuments(paths);
+  }
   // The channel for later starts could not be made (`problem` says why): each later start runs on
   // its own. Comes once, after the default window has opened.
   virtual void Event_LaterStartsAlone(const QString& problem) {}
@@ -70,8 +79,8 @@ protected:
 
 private:
   void FinishQuit();
-  // The paths of a later start: delivered as an open-documents event unless quitting.
-  instancemessage::Answer TakeLaterStart(const QStringList& paths);
+  // The paths of a later start: judged and answered unless quitting, then delivered.
+  InstanceChannel::Reception TakeLaterStart(const QStringList& paths);
 
   MenuBar* menuBar_ = nullptr;
   InstanceChannel* channel_ = nullptr;

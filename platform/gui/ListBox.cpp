@@ -24,7 +24,29 @@ class ListTree : public QTreeWidget {
 public:
   explicit ListTree(ListBox& list) : list_(list) {}
 
+  // The row the view moves to on this key: the arrows, Home, End, Page Up and Page Down; -1 for
+  // any other key.
+  int RowForKey(const QString& key) {
+    if (key.size() != 1) return -1;
+    switch (key[0].unicode()) {
+      case 30: return moveCursor(MoveUp, Qt::NoModifier).row();
+      case 31: return moveCursor(MoveDown, Qt::NoModifier).row();
+      case 1: return moveCursor(MoveHome, Qt::NoModifier).row();
+      case 4: return moveCursor(MoveEnd, Qt::NoModifier).row();
+      case 11: return moveCursor(MovePageUp, Qt::NoModifier).row();
+      case 12: return moveCursor(MovePageDown, Qt::NoModifier).row();
+      default: return -1;
+    }
+  }
+
 protected:
+  // With no row current the view starts every move at the first row, End too: End goes to the last.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    if (action == MoveEnd && !currentIndex().isValid() && topLevelItemCount() > 0)
+      return indexFromItem(topLevelItem(topLevelItemCount() - 1));
+    return QTreeWidget::moveCursor(action, modifiers);
+  }
+
   void focusInEvent(QFocusEvent* event) override {
     const bool hadCurrent = currentIndex().isValid();
     QTreeWidget::focusInEvent(event);
@@ -287,6 +309,8 @@ void ListBox::SetRowTag(int row, const QVariant& tag) {
   CheckRow(row, "RowTag");
   tree_->topLevelItem(row)->setData(0, Qt::UserRole, tag);
 }
+
+int ListBox::RowForKey(const QString& key) const { return static_cast<ListTree*>(tree_)->RowForKey(key); }
 
 int ListBox::ScrollPosition() const { return wantedScroll_ >= 0 ? wantedScroll_ : tree_->verticalScrollBar()->value(); }
 

@@ -44,6 +44,11 @@ public:
   void SetCellAlignment(int row, int column, int alignment);
   QVariant RowTag(int row) const;
   void SetRowTag(int row, const QVariant& tag);
+  // The row the list's own keys would select from the selected row: an arrow the row above or
+  // below, Home the first, End the last, Page Up and Page Down the row a page of the rows in view
+  // away (the first or the last at most); with none selected, the first (End: the last). -1 for
+  // any other key (KeyText.h) and in an empty list.
+  int RowForKey(const QString& key) const;
   // The first row shown at the top (set beyond the rows laid out so far: the row it will be).
   int ScrollPosition() const;
   void SetScrollPosition(int row);

@@ -230,6 +230,8 @@ void Window::Show() {
     visibleWhenBuilt_ = true;
     return;
   }
+  waitsForItsWindow_ = IsDrawer() && !widget_->isVisible() && InputTakenElsewhere();
+  if (waitsForItsWindow_) return;
   ShowWidget();
   widget_->raise();
   if (IsDrawer())
@@ -239,7 +241,12 @@ void Window::Show() {
 }
 
 void Window::ShowWidget() {
-  if (IsDrawer() && !widget_->isVisible()) KeepOffTaskbar(*widget_);
+  if (IsDrawer() && !widget_->isVisible()) {
+    // Minimised by the window manager with its window and hidden since, the drawer still holds that
+    // state, and shown with it, it would be mapped as a hidden window (_NET_WM_STATE_HIDDEN).
+    widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+    KeepOffTaskbar(*widget_);
+  }
   widget_->show();
 }
 
@@ -258,7 +265,11 @@ void Window::KeepModalWindowsInFront() {
 }
 
 void Window::Hide() {
-  if (widget_) widget_->hide();
+  waitsForItsWindow_ = false;
+  if (!widget_) return;
+  const bool tookTheInput = widget_->isVisible() && widget_->isModal();
+  widget_->hide();
+  if (tookTheInput) ShowDrawersThatWaited();
 }
 
 void Window::ShowModal() {
@@ -317,6 +328,7 @@ void Window::Close() {
         window.widget_->hide();
         if (window.inUse_ == 0) window.widget_->deleteLater();
       }
+      ShowDrawersThatWaited();
     }
   } finish{*this};
   Event_Close();

@@ -131,6 +131,9 @@ public:
   // switcher, the desktop shows it under its window's title (Title() stays its own), the keys its
   // own KeyDown leaves go to its window's KeyDown, and a dialog asked for while it is in front
   // belongs to its window (Frontmost).
+  // A drawer is shown only with its window: asked to show while a modal window of ours that is not
+  // part of its window takes the input (Preferences over the main window, restored with it), it is
+  // shown once no such window is open, and till then it is not Visible.
   void ShowWithin(Window& parent, int facing = 1);
   // The drawer again, docked where it stands; it does not block (a sheet on the Mac).
   void ShowModalWithin(Window& parent);
@@ -222,6 +225,10 @@ private:
   bool IsDrawerOf(const Window* parent) const { return IsDrawer() && parent_ == parent; }
   // A window's drawers keep their place against it as it moves.
   void DrawersFollow();
+  // Whether a modal window of ours that is not part of this one's whole window is shown.
+  bool InputTakenElsewhere();
+  // The drawers asked to show while the input was elsewhere, shown where it no longer is.
+  static void ShowDrawersThatWaited();
   // The window this one is part of: a drawer's parent (or that one's), else itself.
   Window& WholeWindow();
   void ApplyTitle();
@@ -255,6 +262,7 @@ private:
   int inUse_ = 0;
   Window* parent_ = nullptr;
   int drawerFacing_ = 1;
+  bool waitsForItsWindow_ = false;  // a drawer asked to show while the input was elsewhere
   // A drawer's place against its parent's content area, kept as its place is set.
   int dockLeft_ = 0;
   int dockTop_ = 0;

@@ -51,3 +51,19 @@ void Window::DrawersFollow() {
   for (Window* window : OpenWindows())
     if (window->IsDrawerOf(this)) window->SetPlace(Left() + window->dockLeft_, Top() + window->dockTop_);
 }
+
+// Preferences over the main window takes the input, and the window manager stacks a window mapped
+// meanwhile by rules of its own (openbox: the main window's drawer over the drawer of Preferences).
+bool Window::InputTakenElsewhere() {
+  Window& whole = WholeWindow();
+  for (Window* window : OpenWindows()) {
+    const QWidget* widget = window->TopLevel();
+    if (widget && widget->isVisible() && widget->isModal() && &window->WholeWindow() != &whole) return true;
+  }
+  return false;
+}
+
+void Window::ShowDrawersThatWaited() {
+  for (Window* window : OpenWindows())
+    if (window->waitsForItsWindow_) window->Show();
+}

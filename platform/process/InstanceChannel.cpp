@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,13 @@ bool peerIsThisUser(int socket) {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Whether the caller has closed its end: all it sends is in, so anything more to read is its end.
+bool callerHungUp(QLocalSocket& socket) {
+  if (socket.state() != QLocalSocket::ConnectedState) return true;
+  char byte;
+  return ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 // Sends the answer; the connection ends once it is written.
 void sendAnswer(QLocalSocket* socket, const Answer& answer) {
   socket->write(instancemessage::EncodeAnswer(answer));
@@ -42,7 +50,18 @@ void sendAnswer(QLocalSocket* socket, const Answer& answer) {
   socket->disconnectFromServer();
 }
 
+// The runtime folder when it is set and absolute: a relative one would name a folder in the
+// working directory, and counts as unset.
+QString runtimeFolder() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return QDir::isAbsolutePath(runtime) ? runtime : QString();
+}
+
 }  // namespace
+
+void InstanceChannel::IgnoreRelativeRuntimeFolder() {
+  if (runtimeFolder().isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+}
 
 QString InstanceChannel::DefaultName() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -50,7 +69,7 @@ QString InstanceChannel::DefaultName() {
   const QByteArray hash =
       QCryptographicHash::hash(QFileInfo(config).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QString runtime = runtimeFolder();
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
@@ -71,32 +90,40 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   using Result = HandOver::Result;
   const QString folderPath = folderOf(name_);
   const int folder = OpenPrivateFolder(folderPath);
-  if (folder < 0) return {Result::NoListener, {}};
+  if (folder < 0) return {Result::NoListener, {}, {}};
   const int fd = localsocket::Connect(folder, QFile::encodeName(folderPath), fileOf(name_), connectTimeoutMs);
   const int error = errno;
   ::close(folder);
   if (fd < 0) {
     // A listener whose queue stays full is there all the same: its place is not free to take.
-    if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment")};
-    return {Result::NoListener, {}};
+    if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment"), {}};
+    return {Result::NoListener, {}, {}};
   }
   // A socket left by another user (possible only for root's folders) gets nothing.
   if (!peerIsThisUser(fd)) {
     ::close(fd);
-    return {Result::NoListener, {}};
+    return {Result::NoListener, {}, {}};
   }
   if (const std::optional<QString> beyond = instancemessage::BeyondBounds(paths)) {
     ::close(fd);
-    return {Result::NotTaken, *beyond};
+    return {Result::NotTaken, *beyond, {}};
   }
   // The answer, which a window that does not take the paths may give before it has read them.
-  const std::optional<QByteArray> reply =
-      localsocket::SendAndReceive(fd, instancemessage::Encode(paths), kWriteTimeoutMs, instancemessage::kMaxAnswerBytes);
+  const int answerMs = AnswerTimeoutMs(paths.size());
+  const localsocket::Reply reply = localsocket::SendAndReceive(fd, instancemessage::Encode(paths), kWriteTimeoutMs, answerMs,
+                                                               instancemessage::kMaxAnswerBytes);
   ::close(fd);
-  if (!reply) return {Result::NotTaken, QStringLiteral("it stopped reading")};
-  const std::optional<Answer> answer = instancemessage::DecodeAnswer(*reply);
-  if (!answer) return {Result::NotTaken, QStringLiteral("it did not answer")};
-  return answer->taken ? HandOver{Result::Taken, {}} : HandOver{Result::NotTaken, answer->reason};
+  if (reply.end == localsocket::Reply::End::SendStalled)
+    return {Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(kWriteTimeoutMs / 1000), {}};
+  if (reply.end == localsocket::Reply::End::Late)
+    return {Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}};
+  const std::optional<Answer> answer =
+      reply.end == localsocket::Reply::End::Closed ? instancemessage::DecodeAnswer(reply.bytes, paths.size()) : std::nullopt;
+  if (!answer) return {Result::NoAnswer, QStringLiteral("its answer could not be read"), {}};
+  if (!answer->taken) return {Result::NotTaken, answer->reason, {}};
+  HandOver handOver{Result::Taken, {}, {}};
+  for (const instancemessage::Refusal& refusal : answer->refused) handOver.refused.append({paths[refusal.index], refusal.why});
+  return handOver;
 }
 
 bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const {
@@ -190,8 +217,22 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
         QMetaObject::invokeMethod(
             server_.get(),
             [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths()] {
-              const Answer answer = receive_ ? receive_(paths) : Answer::NotTaken(QStringLiteral("it could not take them"));
-              if (socket) sendAnswer(socket, answer);
+              // A start that hung up (before or while its paths were judged: a long list takes
+              // a while) has given up waiting and sees to its paths itself.
+              const auto gone = [&socket] {
+                if (socket && !callerHungUp(*socket)) return false;
+                if (socket) {
+                  socket->abort();
+                  socket->deleteLater();
+                }
+                return true;
+              };
+              if (gone()) return;
+              const Reception reception =
+                  receive_ ? receive_(paths) : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
+              if (gone()) return;
+              sendAnswer(socket, reception.answer);
+              if (reception.then) reception.then();
             },
             Qt::QueuedConnection);
         return;

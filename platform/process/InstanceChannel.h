@@ -1,14 +1,16 @@
 #pragma once
 // One running instance per user and preferences folder: a later start hands its documents to the
-// running instance over a local socket and ends once that instance has answered that it took
-// them. The socket's name is made from the preferences folder (XDG_CONFIG_HOME), so test runs
-// with their own folder never meet, and it lies in a folder only the user may enter: the runtime
-// folder (XDG_RUNTIME_DIR) when it is private, else "pelbrix" in the user's cache folder
-// (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder such as /tmp, where another
-// user could make it first. A folder that is not the user's own, or a listener or caller that is
-// another user, is refused: the program then runs on its own.
+// running instance over a local socket and ends once that instance has answered which it took;
+// the instance answers before it shows or takes in anything, and a start waits for the answer a
+// few seconds at most. The socket's name is made from the preferences folder (XDG_CONFIG_HOME),
+// so test runs with their own folder never meet, and it lies in a folder only the user may enter:
+// the runtime folder (XDG_RUNTIME_DIR) when it is absolute and private, else "pelbrix" in the
+// user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder such as
+// /tmp, where another user could make it first. A folder that is not the user's own, or a
+// listener or caller that is another user, is refused: the program then runs on its own.
 #include "platform/process/InstanceMessage.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,6 +28,12 @@ public:
   static constexpr int kIdleTimeoutMs = 2000;
   // A caller gives up when the running instance reads nothing of its paths for this long.
   static constexpr int kWriteTimeoutMs = 10000;
+  // A caller gives up when the running instance has not answered this long after the last byte
+  // was sent, and 10 microseconds longer a path: each is looked at before the answer (7
+  // microseconds a path, measured here on a busy machine).
+  static constexpr int kAnswerTimeoutMs = 5000;
+  static constexpr int kPathsJudgedPerMs = 100;
+  static int AnswerTimeoutMs(qsizetype pathCount) { return kAnswerTimeoutMs + int(pathCount / kPathsJudgedPerMs); }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -34,28 +42,48 @@ public:
 
   // The socket's path: in the user's private folder, as above.
   static QString DefaultName();
+  // Unsets a runtime folder that is not absolute, before Qt starts: Qt would make it in the
+  // working directory.
+  static void IgnoreRelativeRuntimeFolder();
   const QString& Name() const { return name_; }
 
-  // What became of a hand-over: taken by the running instance; no instance listening (nothing
-  // was sent, then); or not taken, with the reason (the instance refused the paths, or did not
-  // answer), when this start must see to its documents itself.
+  // What became of a hand-over: taken by the running instance, all but the paths it refused;
+  // no instance listening (nothing was sent, then); not taken, with the reason (the instance
+  // refused them all), or no answer, with the reason (it read or answered nothing in time, or
+  // what it answered could not be read), when this start must see to its documents itself.
+  struct RefusedPath {
+    QString path;
+    QString why;
+    bool operator==(const RefusedPath&) const = default;
+  };
   struct HandOver {
-    enum class Result { Taken, NoListener, NotTaken };
+    enum class Result { Taken, NoListener, NotTaken, NoAnswer };
     Result result = Result::NoListener;
     QString reason;
+    QList<RefusedPath> refused;
   };
-  // Hands `paths` (possibly none) to a running instance and waits for its answer, as long as the
-  // instance keeps the connection: it answers once it has taken the paths in. Nothing is sent
-  // unless the socket's folder is private and the listener is this user.
+  // Hands `paths` (possibly none) to a running instance and waits for its answer, within the
+  // bounds above. Nothing is sent unless the socket's folder is private and the listener is this
+  // user.
   HandOver HandToRunningInstance(const QStringList& paths, int connectTimeoutMs = 2000) const;
 
-  // Judges the paths of one later start, from the event loop: taken, or why not.
-  using Receiver = std::function<instancemessage::Answer(const QStringList&)>;
+  // What the receiver makes of one later start's paths: the answer, and what to do once it has
+  // been sent (take the paths in), which may show things and turn the event loop.
+  struct Reception {
+    Reception(instancemessage::Answer answer, std::function<void()> then = {})
+        : answer(std::move(answer)), then(std::move(then)) {}
+    instancemessage::Answer answer;
+    std::function<void()> then;
+  };
+  // Judges the paths of one later start, from the event loop, without turning it: taken (but
+  // those refused), or why not.
+  using Receiver = std::function<Reception(const QStringList&)>;
   // Listens for later starts; each start's paths reach `receive` from the event loop, never
-  // inside a socket's signal, so `receive` may turn the event loop; its answer goes back to the
-  // start. `receive` must not throw: the program runs it inside its event boundary. False, with
-  // the reason in Problem(), when the folder is not private or the socket could not be opened;
-  // false with AnotherListens() when another instance listens there.
+  // inside a socket's signal, unless the start has hung up meanwhile (it has given up, and sees
+  // to them itself); its answer goes back to the start before the reception's `then` runs.
+  // Neither `receive` nor `then` may throw: the program runs them inside its event boundary.
+  // False, with the reason in Problem(), when the folder is not private or the socket could not
+  // be opened; false with AnotherListens() when another instance listens there.
   bool Listen(Receiver receive);
   const QString& Problem() const { return problem_; }
   bool AnotherListens() const { return anotherListens_; }

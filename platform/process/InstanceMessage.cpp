@@ -1,5 +1,7 @@
 #include "platform/process/InstanceMessage.h"
 
+#include <QHash>
+#include <QSet>
 #include <QtEndian>
 #include <algorithm>
 
@@ -10,6 +12,7 @@ constexpr uint32_t kNullString = 0xFFFFFFFFu;
 constexpr uint32_t kMoreFollows = 0x80000000u;
 constexpr uint32_t kAnswerTaken = 0;
 constexpr uint32_t kAnswerNotTaken = 1;
+constexpr uint32_t kAnswerSomeRefused = 2;
 
 void appendNumber(QByteArray& out, uint32_t value) {
   char bytes[4];
@@ -173,19 +176,116 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
 
 QByteArray EncodeAnswer(const Answer& answer) {
   QByteArray out;
-  appendNumber(out, answer.taken ? kAnswerTaken : kAnswerNotTaken);
-  if (!answer.taken) appendText(out, answer.reason.left(kMaxReasonBytes / 2));
+  const auto cut = [](const QString& reason) { return reason.left(kMaxReasonBytes / 2); };
+  if (!answer.taken) {
+    appendNumber(out, kAnswerNotTaken);
+    appendText(out, cut(answer.reason));
+    return out;
+  }
+  QList<Refusal> refused = answer.refused;
+  std::stable_sort(refused.begin(), refused.end(), [](const Refusal& a, const Refusal& b) { return a.index < b.index; });
+  refused.erase(std::unique(refused.begin(), refused.end(), [](const Refusal& a, const Refusal& b) { return a.index == b.index; }),
+                refused.end());
+  if (refused.isEmpty()) {
+    appendNumber(out, kAnswerTaken);
+    return out;
+  }
+  // The reasons in the order of their first use; beyond the bound, the first ones but one, and
+  // kOtherReason for the rest.
+  QStringList whys;
+  for (const Refusal& refusal : refused) whys << cut(refusal.why);
+  QStringList reasons = whys;
+  reasons.removeDuplicates();
+  if (reasons.size() > qsizetype(kMaxReasons)) {
+    const QSet<QString> kept(reasons.begin(), reasons.begin() + (kMaxReasons - 1));
+    for (QString& why : whys)
+      if (!kept.contains(why)) why = QString::fromLatin1(kOtherReason);
+    reasons = whys;
+    reasons.removeDuplicates();
+  }
+  QHash<QString, uint32_t> reasonIndex;
+  for (qsizetype i = 0; i < reasons.size(); ++i) reasonIndex.insert(reasons[i], uint32_t(i));
+  appendNumber(out, kAnswerSomeRefused);
+  appendNumber(out, uint32_t(reasons.size()));
+  for (const QString& reason : reasons) appendText(out, reason);
+  appendNumber(out, uint32_t(refused.size()));
+  for (qsizetype i = 0; i < refused.size(); ++i) {
+    appendNumber(out, refused[i].index);
+    appendNumber(out, reasonIndex.value(whys[i]));
+  }
   return out;
 }
 
-std::optional<Answer> DecodeAnswer(QByteArrayView bytes) {
-  if (bytes.size() < 4) return std::nullopt;
-  const uint32_t code = numberAt(bytes.data());
-  if (code == kAnswerTaken) return bytes.size() == 4 ? std::optional(Answer::Taken()) : std::nullopt;
-  if (code != kAnswerNotTaken || bytes.size() < 8) return std::nullopt;
-  const uint32_t length = numberAt(bytes.data() + 4);
-  if (length > kMaxReasonBytes || length % 2 != 0 || bytes.size() != 8 + qsizetype(length)) return std::nullopt;
-  return Answer::NotTaken(textOf(bytes.data() + 8, length));
+namespace {
+
+// Reads an answer's fields in turn; each read fails once the bytes run short.
+class AnswerReader {
+public:
+  explicit AnswerReader(QByteArrayView bytes) : bytes_(bytes) {}
+  std::optional<uint32_t> Number() {
+    if (bytes_.size() - at_ < 4) return std::nullopt;
+    at_ += 4;
+    return numberAt(bytes_.data() + at_ - 4);
+  }
+  std::optional<QString> Reason() {
+    const std::optional<uint32_t> length = Number();
+    if (!length || *length > kMaxReasonBytes || *length % 2 != 0 || bytes_.size() - at_ < qsizetype(*length))
+      return std::nullopt;
+    at_ += *length;
+    return textOf(bytes_.data() + at_ - *length, *length);
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+private:
+  QByteArrayView bytes_;
+  qsizetype at_ = 0;
+};
+
+// The refusals of an answer of kAnswerSomeRefused, exactly as EncodeAnswer gives them: at least
+// one, in the order of their paths, each reason used, in the order of first use.
+std::optional<QList<Refusal>> readRefusals(AnswerReader& reader, int64_t pathCount) {
+  const std::optional<uint32_t> reasonCount = reader.Number();
+  if (!reasonCount || *reasonCount == 0 || *reasonCount > kMaxReasons) return std::nullopt;
+  QStringList reasons;
+  for (uint32_t i = 0; i < *reasonCount; ++i) {
+    const std::optional<QString> reason = reader.Reason();
+    if (!reason || reasons.contains(*reason)) return std::nullopt;
+    reasons << *reason;
+  }
+  const std::optional<uint32_t> count = reader.Number();
+  if (!count || *count == 0 || int64_t(*count) > pathCount) return std::nullopt;
+  QList<Refusal> refused;
+  refused.reserve(qsizetype(*count));
+  uint32_t reasonsUsed = 0;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const std::optional<uint32_t> index = reader.Number();
+    const std::optional<uint32_t> reason = reader.Number();
+    if (!index || !reason || int64_t(*index) >= pathCount || (!refused.isEmpty() && *index <= refused.last().index) ||
+        *reason > reasonsUsed || *reason >= *reasonCount)
+      return std::nullopt;
+    if (*reason == reasonsUsed) ++reasonsUsed;
+    refused.append({*index, reasons[*reason]});
+  }
+  if (reasonsUsed != *reasonCount) return std::nullopt;
+  return refused;
+}
+
+}  // namespace
+
+std::optional<Answer> DecodeAnswer(QByteArrayView bytes, int64_t pathCount) {
+  if (bytes.size() > kMaxAnswerBytes) return std::nullopt;
+  AnswerReader reader(bytes);
+  const std::optional<uint32_t> code = reader.Number();
+  std::optional<Answer> answer;
+  if (code == kAnswerTaken) {
+    answer = Answer::Taken();
+  } else if (code == kAnswerNotTaken) {
+    if (const std::optional<QString> reason = reader.Reason()) answer = Answer::NotTaken(*reason);
+  } else if (code == kAnswerSomeRefused) {
+    if (std::optional<QList<Refusal>> refused = readRefusals(reader, pathCount)) answer = Answer::Taken(std::move(*refused));
+  }
+  if (!answer || !reader.AtEnd()) return std::nullopt;
+  return answer;
 }
 
 }  // namespace instancemessage

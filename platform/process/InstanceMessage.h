@@ -3,13 +3,18 @@
 // answer it gets back. On the wire, the paths of one start are one or more messages; each is the
 // number of its paths (4 bytes, big-endian, with the top bit set when another message follows),
 // then each path as its length in bytes (4 bytes, big-endian) and its UTF-16 code units,
-// big-endian: the form Qt's data streams give a string list. The answer is 4 bytes, 0 when the
-// paths were taken; else 1, then the reason as its length and code units like a path.
+// big-endian: the form Qt's data streams give a string list. The answer begins with 4 bytes: 0
+// when every path was taken (nothing follows); 1 when none was, then the reason as its length and
+// code units like a path; 2 when the others were taken but some refused, then the number of the
+// refusals' reasons and each reason like a path, in the order of their first use, each once; then
+// the number of the refused paths, and for each its index among the paths sent and the index of
+// its reason (4 bytes each, big-endian), in the order of the paths.
 //
 // The receiver reads what arrives once, as it arrives, and refuses a message beyond its bounds
 // before it takes memory for it.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -66,21 +71,39 @@ private:
   QString reason_;
 };
 
-// What the running program answers: it took the paths, or not, and why.
+// A path of a hand-over that the running program does not take: its index among the paths sent,
+// and why.
+struct Refusal {
+  uint32_t index = 0;
+  QString why;
+  bool operator==(const Refusal&) const = default;
+};
+
+// What the running program answers: it took the paths (but those refused), or none of them, and
+// why.
 struct Answer {
   bool taken = false;
-  QString reason;
+  QString reason;           // when none was taken
+  QList<Refusal> refused;   // when taken: the paths not taken, in their order
 
-  static Answer Taken() { return {true, {}}; }
-  static Answer NotTaken(const QString& reason) { return {false, reason}; }
+  static Answer Taken(QList<Refusal> refused = {}) { return {true, {}, std::move(refused)}; }
+  static Answer NotTaken(const QString& reason) { return {false, reason, {}}; }
+  bool operator==(const Answer&) const = default;
 };
 
 inline constexpr uint32_t kMaxReasonBytes = 2 * 1024;
-inline constexpr qsizetype kMaxAnswerBytes = 8 + kMaxReasonBytes;
+// Distinct reasons of one answer's refusals: far more than there are (the system's error texts
+// and a few of the program's own). Beyond them, refusals are given kOtherReason.
+inline constexpr uint32_t kMaxReasons = 256;
+inline constexpr char kOtherReason[] = "one of more reasons than an answer carries";
+inline constexpr qsizetype kMaxAnswerBytes =
+    4 + 4 + kMaxReasons * (4 + kMaxReasonBytes) + 4 + 8 * qsizetype(kMaxHandOverPaths);
 
-// An answer on the wire; a reason beyond its bound is cut short.
+// An answer on the wire: a reason beyond its bound is cut short, refusals go in the order of
+// their paths, once each.
 QByteArray EncodeAnswer(const Answer& answer);
-// The answer these bytes are, exactly; nothing when they are not one.
-std::optional<Answer> DecodeAnswer(QByteArrayView bytes);
+// The answer these bytes are, exactly, to a hand-over of `pathCount` paths; nothing when they are
+// not one.
+std::optional<Answer> DecodeAnswer(QByteArrayView bytes, int64_t pathCount = kMaxHandOverPaths);
 
 }  // namespace instancemessage

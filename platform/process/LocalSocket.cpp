@@ -1,6 +1,8 @@
 #include "platform/process/LocalSocket.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <poll.h>
@@ -73,21 +75,28 @@ int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, in
   return fd;
 }
 
-std::optional<QByteArray> SendAndReceive(int fd, QByteArrayView bytes, int stallMs, qsizetype replyLimit) {
-  QByteArray reply;
+Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit) {
+  Reply reply;
   qsizetype sent = 0;
+  std::optional<std::chrono::steady_clock::time_point> replyDeadline;
   for (;;) {
     const bool sending = sent < bytes.size();
+    if (!sending && !replyDeadline) replyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs);
+    int waitMs = stallMs;
+    if (replyDeadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*replyDeadline - std::chrono::steady_clock::now());
+      waitMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
     pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
-    const int events = ::poll(&ready, 1, sending ? stallMs : -1);
+    const int events = ::poll(&ready, 1, waitMs);
     if (events < 0 && errno == EINTR) continue;
-    if (events <= 0) return std::nullopt;
+    if (events <= 0) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
     if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
       if (got > 0) {
-        reply.append(buffer, got);
-        if (reply.size() > replyLimit) return std::nullopt;
+        reply.bytes.append(buffer, got);
+        if (reply.bytes.size() > replyLimit) return {Reply::End::TooLong, {}};
         continue;
       }
       if (got == 0 || (errno != EINTR && errno != EAGAIN)) return reply;  // the other end has closed

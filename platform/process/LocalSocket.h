@@ -4,7 +4,6 @@
 // (/proc/self/fd/N/NAME), so the socket lies in its folder however deep that folder is.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <optional>
 
 namespace localsocket {
 
@@ -16,10 +15,19 @@ int Listen(int folder, const QByteArray& folderPath, const QByteArray& name);
 // listens; EAGAIN: its queue stayed full for timeoutMs).
 int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs);
 
+// What came back on a connection: the other end closed, having sent `bytes` (which may come
+// before it has read all that was sent: then, once it closes, the rest is not sent); or the other
+// end read none of the bytes for the time allowed, or had not closed in time once all was sent,
+// or sent more than the limit.
+struct Reply {
+  enum class End { Closed, SendStalled, Late, TooLong };
+  End end = End::Closed;
+  QByteArray bytes;
+};
+
 // Sends `bytes` on a connected socket while it reads what comes back, until the other end
-// closes: the bytes it sent, which may come before it has read all (then, once it closes, the rest
-// is not sent). Nothing when the other end reads none of the bytes for `stallMs` or sends more
-// than `replyLimit`.
-std::optional<QByteArray> SendAndReceive(int fd, QByteArrayView bytes, int stallMs, qsizetype replyLimit);
+// closes, within `stallMs` without progress while sending and `replyMs` after the last byte is
+// sent, and up to `replyLimit` bytes.
+Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit);
 
 }  // namespace localsocket

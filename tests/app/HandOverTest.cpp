@@ -1,11 +1,16 @@
 // Later starts hand long lists to the program while its job runs: each list is taken in from the
 // event loop and held until the job has ended, the start hears that it was taken, the job writes
-// every image, and a job that quits the program resizes the lists taken meanwhile first.
+// every image, and a job that quits the program resizes the lists taken meanwhile first. A start
+// hears at once which of its items the window cannot open; a signal that ends the program names
+// the items handed over that no job has done.
 #include "app/App.h"
+#include "app/DocumentCheck.h"
+#include "app/ExitStatus.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
@@ -16,6 +21,8 @@
 #include <QFile>
 #include <QTimer>
 #include <atomic>
+#include <csignal>
+#include <future>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -212,4 +219,89 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
   secondStart.join();
   EXPECT_EQ(handed, Result::Taken);
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList({"01.jpg", "02.jpg", "03.jpg"}));
+}
+
+// A later start naming an item the window cannot open hears which, and why, at once: while the
+// window's message naming it is still up. The window takes the rest, and its job's exit status
+// says that not everything named was done.
+TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
+  const QString missing = dir_.qpath() + "/nothere.jpg";
+  const QString image = dir_.qpath() + "/small.jpg";
+  InstanceChannel channel(dir_.qpath() + "/socket");
+  std::promise<InstanceChannel::HandOver> answer;
+  std::future<InstanceChannel::HandOver> answered = answer.get_future();
+  std::thread secondStart;
+  bool answeredWhileTheMessageWasUp = false;
+  ScriptedDialogs dialogs;
+  dialogs.Then([&] { answeredWhileTheMessageWasUp = answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready; })
+      .Press("OK", missing + ": it does not exist");
+  QTimer::singleShot(0, [&] {
+    MainWinClass& window = MainWin();
+    window.UseTarget = true;
+    window.DefaultTargetFolder = Target();
+    window.QuitAfterJob = true;
+    secondStart = std::thread([&] { answer.set_value(InstanceChannel(channel.Name()).HandToRunningInstance({missing, image})); });
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+  watchdog.start(60000);
+  EXPECT_EQ(RunPelbrix({}, &channel), kJobEndedEarly);
+  secondStart.join();
+  EXPECT_TRUE(answeredWhileTheMessageWasUp);
+  const InstanceChannel::HandOver handOver = answered.get();
+  EXPECT_EQ(handOver.result, Result::Taken);
+  EXPECT_EQ(handOver.refused, QList<InstanceChannel::RefusedPath>({{missing, "it does not exist"}}));
+  EXPECT_EQ(dialogs.Messages(), QStringList{UnopenableItemsMessage({{missing, "it does not exist"}})});
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
+}
+
+// A signal ends the program: the items later starts handed over that no job has done are named on
+// standard error (those resized before are not), for the starts that handed them over have ended.
+TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
+  const QString resized = dir_.qpath() + "/resized.jpg";
+  const QString waiting = dir_.qpath() + "/waiting.jpg";
+  for (const QString& path : {resized, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  InstanceChannel channel(dir_.qpath() + "/socket");
+  std::thread secondStart;
+  std::atomic<int> taken = 0;
+  const auto handOver = [&](const QString& path) {
+    if (secondStart.joinable()) secondStart.join();
+    secondStart = std::thread([&, path] { taken += InstanceChannel(channel.Name()).HandToRunningInstance({path}).result == Result::Taken; });
+  };
+  // The first is handed over at once, and the start timer's job resizes it; the second once that
+  // job has ended, with nothing to start a job for it; then the signal.
+  QTimer poll;
+  int step = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    MainWinClass& window = MainWin();
+    if (step == 0 && window.JobsStarted() == 1 && !window.JobRunning()) {
+      ++step;
+      handOver(waiting);
+    } else if (step == 1 && taken == 2 && window.JobList.AnzahlDatei() == 1) {
+      ++step;
+      poll.stop();
+      ::raise(SIGTERM);
+    }
+  });
+  QTimer::singleShot(0, [&] {
+    MainWinClass& window = MainWin();
+    window.UseTarget = true;
+    window.DefaultTargetFolder = Target();
+    handOver(resized);
+    poll.start(20);
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+  watchdog.start(60000);
+  testing::internal::CaptureStderr();
+  const int status = RunPelbrix({}, &channel);
+  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  secondStart.join();
+  EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
+  EXPECT_TRUE(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"))
+      << said.toStdString();
+  EXPECT_FALSE(said.contains(resized)) << said.toStdString();
 }

@@ -6,7 +6,10 @@
 # A second start ends once the window has taken its images: those handed over during a job that
 # quits the program are resized before it quits, 100,001 paths are taken whole, a runtime folder
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
-# second start's images from being resized.
+# second start's images from being resized. The window answers before it shows anything: a start
+# naming a missing file hears so at once, while a message is up; one against a stopped window
+# gives up within seconds and resizes its image itself; a window ended by a signal names the
+# images it took and had not resized. A relative runtime folder counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -191,3 +194,78 @@ taken "$work/idle/third.log" || fail "a start after the silent ones was not take
 kill -0 "$running" 2>/dev/null || fail "the first window ended"
 kill "$running"; wait "$running" 2>/dev/null || true; running=""
 echo "ok: silent connections kept no second start's image from being resized"
+
+# --- The window answers before it shows anything. Its own start named a missing file, whose
+# message stays up (no one answers it here). A second start naming a missing file beside an image
+# ends at once, names the missing one on standard error with why, and ends with status 1; one
+# naming an image ends at once with status 0. A signal then ends the window, which names the two
+# images it took and never resized. ---
+export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/boxed/config"
+mkdir -p "$work/boxed/out"
+prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
+"$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
+running=$!
+for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+sleep 1  # its message is up
+code=0
+timeout 10 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
+[ "$code" -eq 1 ] || { cat "$work/boxed/second.log" >&2; fail "a start naming a missing file ended with status $code"; }
+grep -qx "$work/in/nothere.jpg: it does not exist" "$work/boxed/second.log" ||
+  fail "the missing file was not named: $(cat "$work/boxed/second.log")"
+! grep -q "later.jpg" "$work/boxed/second.log" || fail "the image taken was named: $(cat "$work/boxed/second.log")"
+timeout 10 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
+  { cat "$work/boxed/third.log" >&2; fail "a start naming an image while the message is up did not end with status 0"; }
+[ ! -s "$work/boxed/third.log" ] || fail "a start that was taken said: $(cat "$work/boxed/third.log")"
+kill "$running"
+code=0
+wait "$running" || code=$?
+running=""
+[ "$code" -eq 143 ] || fail "the window ended by SIGTERM with status $code"
+for image in later.jpg last.jpg; do
+  grep -qx "$work/in/$image" "$work/boxed/first.log" || fail "the window did not name $image: $(cat "$work/boxed/first.log")"
+done
+[ "$(count "$work/boxed/out")" -eq 0 ] || fail "images were resized while the message was up"
+echo "ok: a start naming a missing file heard so at once; the window ended by a signal named what it had taken"
+
+# --- A window that is stopped (SIGSTOP) answers nothing: a second start says so within seconds
+# and resizes its image in a window of its own (the Default Set names its own target folder by
+# then). Once the first goes on, it does not take the image too: a signal then finds nothing of
+# other starts to name. ---
+export XDG_CONFIG_HOME="$work/stopped/config"
+mkdir -p "$work/stopped/first" "$work/stopped/own"
+prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
+"$pelbrix" >"$work/stopped/first.log" 2>&1 &
+running=$!
+for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
+kill -STOP "$running"
+code=0
+timeout 30 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
+kill -CONT "$running"
+[ "$code" -eq 0 ] || { cat "$work/stopped/second.log" >&2; fail "a start against a stopped window ended with status $code"; }
+grep -q "did not answer (it gave no answer within 5 seconds); this start opens a window of its own" "$work/stopped/second.log" ||
+  fail "the start did not say that no answer came: $(cat "$work/stopped/second.log")"
+[ -s "$work/stopped/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
+# Answered in turn, after the connection of the start that gave up.
+timeout 10 "$pelbrix" || fail "the window went on, but did not take a start without files"
+kill "$running"
+wait "$running" 2>/dev/null || true
+running=""
+! grep -q "later.jpg" "$work/stopped/first.log" || fail "the stopped window took the image too: $(cat "$work/stopped/first.log")"
+[ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
+echo "ok: a start against a stopped window resized its image itself"
+
+# --- A relative runtime folder counts as unset: no folder is made in the working directory, and
+# a second start with the same value finds the window all the same. ---
+export XDG_CONFIG_HOME="$work/relative/config" XDG_CACHE_HOME="$work/relative/cache" XDG_RUNTIME_DIR=relative-run
+mkdir -p "$work/relative/cwd"
+prefs "$XDG_CONFIG_HOME" "$work/relative/"
+(cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
+running=$!
+for _ in $(seq 100); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
+(cd "$work/relative/cwd" && timeout 10 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
+kill "$running"
+wait "$running" 2>/dev/null || true
+running=""
+[ -z "$(ls -A "$work/relative/cwd")" ] || fail "a folder was made in the working directory: $(ls -A "$work/relative/cwd")"
+echo "ok: a relative runtime folder made nothing in the working directory"

@@ -24,10 +24,17 @@ QWindow* Handle(const Window* window) { return window ? window->TopLevel()->wind
 }  // namespace
 
 TEST_F(WindowParentsTest, EachDialogAndDrawerIsItsWindowsTransient) {
-  PresetWinClass& drawer = OpenDrawer({{"Holiday", {}}});
-  MainWinClass& main = Main();
-  PrefWinClass& prefs = *OpenPrefs();
+  // The results list opened before Preferences takes the input: opened meanwhile, it would come
+  // only once Preferences closes.
+  MakeFirstRunFiles();
+  WritePreset("Holiday", PresetPairs({}));
+  MainWinClass& main = OpenMain();
   main.FileSizeOpener->SetValue(true);
+  main.PrefButton->Push();
+  PrefWinClass& prefs = *OpenPrefs();
+  prefs.PresetWinButton->Push();
+  ASSERT_NE(Drawer(), nullptr);
+  PresetWinClass& drawer = *Drawer();
   struct Case {
     const char* what;
     std::function<Window*()> open;

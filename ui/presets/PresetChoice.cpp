@@ -1,6 +1,7 @@
-// Choosing and deleting presets in the preset window: a click on a row or an up or down arrow key
-// loads that preset; "Delete Preset" and "Delete all Presets" ask first, then delete files and list
-// the folder anew. Deleting changes neither the settings nor the preferences window.
+// Choosing and deleting presets in the preset window: a click on a row or a key that moves in the
+// list (an arrow, Home, End, Page Up, Page Down) loads that preset; "Delete Preset" and "Delete all
+// Presets" ask first, then delete files and list the folder anew. Deleting changes neither the
+// settings nor the preferences window.
 #include "ui/presets/PresetWin.h"
 
 #include "platform/Exceptions.h"
@@ -27,12 +28,8 @@ QString DeleteAllQuestion() {
          QStringLiteral("to delete all Presets.");
 }
 
-// Keys with which the list itself would select a row: a printable character typed (it selects the
-// row it begins), Home, End, Page Up and Page Down.
-bool IsSelectingKey(const QString& key) {
-  if (key.size() != 1 || Keyboard::CommandKey()) return false;
-  return key[0].isPrint() || key == Chr(1) || key == Chr(4) || key == Chr(11) || key == Chr(12);
-}
+// A printable character typed, with which a list selects the row it begins.
+bool IsTypedCharacter(const QString& key) { return key.size() == 1 && !Keyboard::CommandKey() && key[0].isPrint(); }
 
 // A row whose file went away after the list was made.
 QString GoneMessage(const FolderItem& file) {
@@ -68,16 +65,15 @@ bool PresetWinClass::PresetList_CellClick(int row, int column, int x, int y) {
 }
 
 bool PresetWinClass::PresetList_KeyDown(const QString& key) {
-  // The preset loads before the list moves the selection onto its row. The selected row is always
-  // the preset loaded last: keys that would select a row without loading it (a letter, Home, End,
-  // Page Up and Down, Up with no row selected) are dropped.
+  // The preset loads before the selection moves onto its row, as the list would move it, so the
+  // selected row is always the preset loaded last: keys that would select a row without loading it
+  // (a letter, Up with no row selected) are dropped. At an end the list stays.
+  const int row = PresetList->RowForKey(key);
+  if (row < 0) return IsTypedCharacter(key);
   const int selected = PresetList->ListIndex();
-  if (key == Chr(30) || key == Chr(31)) {
-    const int row = key == Chr(30) ? selected - 1 : selected + 1;
-    if (row < 0 || row >= PresetList->ListCount()) return selected < 0;  // at an end the list stays
-    return !LoadSequence(row);
-  }
-  return IsSelectingKey(key);
+  if (row == selected || (key == Chr(30) && selected < 0)) return true;
+  if (LoadSequence(row)) PresetList->SetListIndex(row);  // else the list was refilled: nothing selected
+  return true;
 }
 
 void PresetWinClass::PresetList_DoubleClick() {}  // its first click has loaded the row

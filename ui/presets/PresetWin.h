@@ -1,8 +1,8 @@
 #pragma once
 // The preset window: a drawer below the preferences window that lists the user's presets, every
-// preset of the preset folder but the Default Set, in the folder's order. A click on a row or an
-// up or down arrow key loads that preset into the settings and the whole preferences window; the
-// buttons save the options shown as a preset (AddWin), give the selected preset a new name
+// preset of the preset folder but the Default Set, in the folder's order. A click on a row or a
+// key that moves in the list (an arrow, Home, End, Page Up, Page Down) loads that preset into the
+// settings and the whole preferences window; the buttons save the options shown as a preset (AddWin), give the selected preset a new name
 // (RenameWin), and delete the selected preset or all of them. A click on the drawer's background
 // closes it. It never touches the main window's preset popup, which lists the folder again when the
 // preferences window closes.

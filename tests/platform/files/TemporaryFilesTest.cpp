@@ -66,6 +66,7 @@ TEST(TemporaryFiles, NoneStaysWhenTheSignalComesWhileOneIsMade) {
   testsupport::TempDir dir;
   const QString folder = dir.qpath();
   int runsLeavingFiles = 0;
+  QStringList leftNames;
   for (int run = 0; run < 300; ++run) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -82,8 +83,12 @@ TEST(TemporaryFiles, NoneStaysWhenTheSignalComesWhileOneIsMade) {
     ::kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (!Listed(folder).isEmpty()) ++runsLeavingFiles;
-    for (const QString& name : Listed(folder)) QFile::remove(folder + "/" + name);
+    const QStringList left = Listed(folder);
+    if (!left.isEmpty()) {
+      ++runsLeavingFiles;
+      leftNames += left;
+    }
+    for (const QString& name : left) QFile::remove(folder + "/" + name);
   }
-  EXPECT_EQ(runsLeavingFiles, 0);
+  EXPECT_EQ(runsLeavingFiles, 0) << leftNames.join(", ").toStdString();
 }

@@ -1,8 +1,10 @@
 #include "GuiTestSupport.h"
 #include "platform/picture/Graphics.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Keyboard.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -57,4 +59,30 @@ TEST(ListBox, RowsCellsSelectionPaintingAndClicks) {
   list->DeleteAllRows();
   EXPECT_EQ(list->ListIndex(), -1);
   EXPECT_EQ(list->LastIndex(), -1);
+}
+
+// The row RowForKey names is where the list's own handling of the key takes the selection (the
+// preset list loads that row before it selects it), from any row and from none; End with none
+// selected goes to the last row, not the first.
+TEST(ListBox, RowForKeyIsWhereTheListsOwnKeysGo) {
+  auto window = guitest::Open(std::vector<FormRow>{FormRow(ControlKind::ListBox, "List").At(10, 10, 200, 80)}, true);
+  auto* list = window->Get<ListBox>("List");
+  EXPECT_EQ(list->RowForKey(Chr(4)), -1);
+  for (int i = 0; i < 20; ++i) list->AddRow(QString("row %1").arg(i));
+  EXPECT_EQ(list->RowForKey(QStringLiteral("a")), -1);
+  EXPECT_EQ(list->RowForKey(Chr(13)), -1);
+  const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Up, Chr(30)},   {Qt::Key_Down, Chr(31)},
+                                              {Qt::Key_Home, Chr(1)},   {Qt::Key_End, Chr(4)},
+                                              {Qt::Key_PageUp, Chr(11)}, {Qt::Key_PageDown, Chr(12)}};
+  for (const int start : {-1, 0, 7, 19}) {
+    for (const auto& [qtKey, text] : keys) {
+      list->SetListIndex(start);
+      const int named = list->RowForKey(text);
+      QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+      QApplication::sendEvent(list->Tree(), &press);
+      EXPECT_EQ(list->ListIndex(), named) << "from " << start << ", key " << int(text[0].unicode());
+    }
+  }
+  list->SetListIndex(-1);
+  EXPECT_EQ(list->RowForKey(Chr(4)), 19);
 }

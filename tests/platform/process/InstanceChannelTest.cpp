@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -169,9 +170,32 @@ TEST(InstanceMessage, ManyPathsGoInSeveralMessagesWithinTheBounds) {
   }
 }
 
+namespace {
+
+// An answer's words and reasons as they go on the wire.
+QByteArray Words(std::initializer_list<uint32_t> words) {
+  QByteArray bytes;
+  for (const uint32_t word : words)
+    for (const int shift : {24, 16, 8, 0}) bytes.append(char((word >> shift) & 0xFF));
+  return bytes;
+}
+QByteArray Reason(const QString& text) {
+  QByteArray bytes = Words({uint32_t(text.size() * 2)});
+  for (const QChar c : text) bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+  return bytes;
+}
+
+}  // namespace
+
+// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing.
 TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
   const QString reason = QString::fromUtf8("it is quitting 😀");
   const QByteArray notTaken = instancemessage::EncodeAnswer(Answer::NotTaken(reason));
+  const Answer someRefused = Answer::Taken({{1, "it does not exist"}, {4, reason}, {9, "it does not exist"}});
+  // Two reasons, "a" and "b", and refusals of the paths given as (index, reason) pairs.
+  const auto refusing = [](std::initializer_list<uint32_t> pairs) {
+    return Words({2, 2}) + Reason("a") + Reason("b") + Words({uint32_t(pairs.size() / 2)}) + Words(pairs);
+  };
   struct Case {
     const char* label;
     QByteArray bytes;
@@ -180,20 +204,32 @@ TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
   const Case cases[] = {
       {"taken", instancemessage::EncodeAnswer(Answer::Taken()), Answer::Taken()},
       {"not taken", notTaken, Answer::NotTaken(reason)},
+      {"taken but some", instancemessage::EncodeAnswer(someRefused), someRefused},
+      {"two reasons", refusing({0, 0, 3, 1, 5, 0}), Answer::Taken({{0, "a"}, {3, "b"}, {5, "a"}})},
       {"nothing", QByteArray(), std::nullopt},
       {"half an answer", notTaken.left(notTaken.size() - 2), std::nullopt},
       {"more than an answer", instancemessage::EncodeAnswer(Answer::Taken()) + "x", std::nullopt},
-      {"no such answer", QByteArray("\0\0\0\2", 4), std::nullopt},
+      {"no such answer", QByteArray("\0\0\0\3", 4), std::nullopt},
       {"a reason of half a character", QByteArray("\0\0\0\1\0\0\0\1x", 9), std::nullopt},
       {"a reason beyond its bound", QByteArray("\0\0\0\1\0\0\x08\x02", 8) + QByteArray(2050, 'x'), std::nullopt},
+      {"a refused path beyond those sent", refusing({0, 0, 10, 1}), std::nullopt},
+      {"refusals out of order", refusing({3, 0, 2, 1}), std::nullopt},
+      {"a path refused twice", refusing({3, 0, 3, 1}), std::nullopt},
+      {"a reason used before the one listed first", refusing({0, 1, 3, 0}), std::nullopt},
+      {"a reason no refusal uses", refusing({0, 0, 3, 0}), std::nullopt},
+      {"a reason beyond those listed", refusing({0, 0, 3, 1, 4, 2}), std::nullopt},
+      {"a reason listed twice", Words({2, 2}) + Reason("a") + Reason("a") + Words({2, 0, 0, 1, 1}), std::nullopt},
+      {"some refused, but none", Words({2, 1}) + Reason("a") + Words({0}), std::nullopt},
+      {"more reasons than an answer carries", Words({2, instancemessage::kMaxReasons + 1}), std::nullopt},
+      {"more refusals than paths", Words({2, 1}) + Reason("a") + Words({11}), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::optional<Answer> answer = instancemessage::DecodeAnswer(c.bytes);
+    const std::optional<Answer> answer = instancemessage::DecodeAnswer(c.bytes, 10);
     ASSERT_EQ(answer.has_value(), c.answer.has_value());
     if (answer) {
-      EXPECT_EQ(answer->taken, c.answer->taken);
-      EXPECT_EQ(answer->reason, c.answer->reason);
+      EXPECT_EQ(*answer, *c.answer);
+      EXPECT_EQ(instancemessage::EncodeAnswer(*answer), c.bytes);
     }
   }
   // A reason too long for an answer is cut short, not lost.
@@ -201,11 +237,19 @@ TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
       instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::NotTaken(QString(5000, QChar('r')))));
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->reason, QString(int(instancemessage::kMaxReasonBytes / 2), QChar('r')));
+  // Refusals go in the order of their paths, once each; beyond the reasons an answer carries, the
+  // rest share one.
+  EXPECT_EQ(instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::Taken({{4, "b"}, {1, "a"}, {4, "b"}}))),
+            Answer::Taken({{1, "a"}, {4, "b"}}));
+  QList<instancemessage::Refusal> each;
+  for (uint32_t i = 0; i < instancemessage::kMaxReasons + 10; ++i) each.append({i, QString::number(i)});
+  const std::optional<Answer> many = instancemessage::DecodeAnswer(instancemessage::EncodeAnswer(Answer::Taken(each)));
+  ASSERT_TRUE(many);
+  ASSERT_EQ(many->refused.size(), each.size());
+  for (qsizetype i = 0; i < each.size(); ++i)
+    EXPECT_EQ(many->refused[i].why, i < instancemessage::kMaxReasons - 1 ? each[i].why : instancemessage::kOtherReason);
 }
 
-// Without a runtime folder the socket lies in "pelbrix" in the user's cache folder, which is
-// made the user's alone; a folder there that is not the user's own is never used, and the shared
-// temporary folder, where anyone may make a folder first, is not used at all.
 // Arguments in bytes that are not UTF-8 (a Latin-1 name) cross over as they were given.
 TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
   const char* const argv[] = {"pelbrix", "/photos/caf\xe9.jpg", "/photos/\xff\xfe/", "/tmp/ok.jpg"};
@@ -218,24 +262,38 @@ TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
   EXPECT_EQ(parser.Paths()[2], "/tmp/ok.jpg");
 }
 
+// Without a runtime folder (or with a relative one) the socket lies in "pelbrix" in the user's
+// cache folder, which is made the user's alone; a folder there that is not the user's own is never
+// used, and the shared temporary folder, where anyone may make a folder first, is not used at all.
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
   env.Set("TMPDIR", tmp.qpath().toUtf8());
-  env.Set("XDG_RUNTIME_DIR", QByteArray());
   const QString home = tmp.qpath() + "/home";
   env.Set("HOME", home.toUtf8());
   ASSERT_TRUE(QDir().mkpath(home));
   // A folder made first in the temporary folder, here a link, changes nothing.
   ASSERT_TRUE(QFile::link(home, tmp.qpath() + QStringLiteral("/pelbrix-%1").arg(::geteuid())));
-  // XDG_CACHE_HOME (null: unset; a relative one counts for nothing) and the folder it gives.
-  const std::vector<std::pair<QByteArray, QString>> places = {
-      {QByteArray(), home + "/.cache/pelbrix"},
-      {"relative/cache", home + "/.cache/pelbrix"},
-      {(tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  // A private folder in the working directory, which a relative runtime folder would name.
+  const auto back = qScopeGuard([workingDirectory = QDir::currentPath()] { QDir::setCurrent(workingDirectory); });
+  ASSERT_TRUE(QDir::setCurrent(tmp.qpath()));
+  ASSERT_EQ(::mkdir("run", 0700), 0);
+  // XDG_RUNTIME_DIR and XDG_CACHE_HOME (null: unset; a relative one counts for nothing), and the
+  // folder they give.
+  struct Place {
+    QByteArray runtime;
+    QByteArray cacheHome;
+    QString folder;
   };
-  for (const auto& [cacheHome, folder] : places) {
-    SCOPED_TRACE(cacheHome.toStdString());
+  const Place places[] = {
+      {QByteArray(), QByteArray(), home + "/.cache/pelbrix"},
+      {"run", QByteArray(), home + "/.cache/pelbrix"},
+      {QByteArray(), "relative/cache", home + "/.cache/pelbrix"},
+      {QByteArray(), (tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
+  };
+  for (const auto& [runtime, cacheHome, folder] : places) {
+    SCOPED_TRACE(runtime.toStdString() + " " + cacheHome.toStdString());
+    env.Set("XDG_RUNTIME_DIR", runtime);
     env.Set("XDG_CACHE_HOME", cacheHome);
     ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
     {  // made, with the cache folder when it is missing, owner only
@@ -250,7 +308,7 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
       EXPECT_EQ(ModeOf(folder), 0700u);
     }
   }
-  const QString folder = places.back().second;
+  const QString folder = std::end(places)[-1].folder;
   // A link in its place, even to a private folder of the user's, and a plain file: refused.
   const QString elsewhere = QString::fromStdString(tmp.mkdir("elsewhere"));
   ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
@@ -374,28 +432,38 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
   for (const QStringList& list : received) EXPECT_EQ(list, paths);
 }
 
-// Each start hears the receiver's answer, with its reason; one whose paths come in several
-// messages hears it once they are all in; with no one listening, a start hears that too.
+// Each start hears the receiver's answer, with its reason, and the paths it refused, each with
+// its own; one whose paths come in several messages hears it once they are all in; with no one
+// listening, a start hears that too.
 TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
   ASSERT_TRUE(server.Listen(TakeAll(&received, [](const QStringList& paths) {
-    return paths.contains("/refused.jpg") ? Answer::NotTaken("it is quitting") : Answer::Taken();
+    if (paths.contains("/refused.jpg")) return Answer::NotTaken("it is quitting");
+    QList<instancemessage::Refusal> refused;
+    for (int i = 0; i < paths.size(); ++i)
+      if (paths[i].startsWith("/missing")) refused.append({uint32_t(i), paths[i] + " does not exist"});
+    return Answer::Taken(refused);
   })));
   QStringList many;
   for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/photos/%1.jpg").arg(i);
+  using Refused = QList<InstanceChannel::RefusedPath>;
   struct Case {
     const char* label;
     QStringList paths;
     Result result;
     const char* reason;
+    Refused refused = {};
   };
   const Case cases[] = {
       {"taken", {"/a.jpg", "/b folder"}, Result::Taken, ""},
       {"no paths: taken", {}, Result::Taken, ""},
       {"more than one message", many, Result::Taken, ""},
       {"not taken", {"/refused.jpg"}, Result::NotTaken, "it is quitting"},
+      {"taken but two", {"/missing1.jpg", "/a.jpg", "/missing2"}, Result::Taken, "",
+       Refused{{"/missing1.jpg", "/missing1.jpg does not exist"}, {"/missing2", "/missing2 does not exist"}}},
+      {"none of them taken", {"/missing.jpg"}, Result::Taken, "", Refused{{"/missing.jpg", "/missing.jpg does not exist"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -404,6 +472,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
     const InstanceChannel::HandOver handOver = start.Answered();
     EXPECT_EQ(handOver.result, c.result);
     EXPECT_EQ(handOver.reason, QString::fromUtf8(c.reason));
+    EXPECT_EQ(handOver.refused, c.refused);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], c.paths);
   }
@@ -412,6 +481,46 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   LaterStart late(server.Name(), {"/late.jpg"});
   EXPECT_EQ(late.Answered().result, Result::NoListener);
   EXPECT_TRUE(received.empty());
+}
+
+// A listener that never answers (a window stopped, or hung): the start gives up a few seconds
+// after it has sent its paths, and says why; its paths are its own to see to.
+TEST(InstanceChannel, AStartWaitsForNoAnswerLongerThanItsBound) {
+  testsupport::TempDir dir;
+  const int folder = OpenPrivateFolder(dir.qpath());
+  ASSERT_GE(folder, 0);
+  const int silent = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), "socket");  // never accepts
+  ASSERT_GE(silent, 0) << std::strerror(errno);
+  QElapsedTimer clock;
+  clock.start();
+  const InstanceChannel::HandOver handOver = InstanceChannel(dir.qpath() + "/socket").HandToRunningInstance({"/a.jpg"});
+  const qint64 waited = clock.elapsed();
+  EXPECT_EQ(handOver.result, Result::NoAnswer);
+  EXPECT_EQ(handOver.reason, "it gave no answer within 5 seconds");
+  EXPECT_GE(waited, InstanceChannel::kAnswerTimeoutMs - 50);
+  EXPECT_LT(waited, InstanceChannel::kAnswerTimeoutMs + 3000);
+  ::close(silent);
+  ::close(folder);
+}
+
+// A start that has given up before its paths were judged sees to them itself: the window, once
+// it gets to them, does not take them too.
+TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  {  // sent whole and gone, all before the window's event loop turns
+    QLocalSocket gone;
+    gone.connectToServer(server.Name());
+    ASSERT_TRUE(gone.waitForConnected(2000));
+    gone.write(instancemessage::Encode({"/gave-up.jpg"}));
+    ASSERT_TRUE(gone.waitForBytesWritten(2000));
+    gone.close();
+  }
+  LaterStart later(server.Name(), {"/later.jpg"});
+  EXPECT_EQ(later.Answered().result, Result::Taken);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/later.jpg"}}));
 }
 
 // Eight callers that connect and send nothing fill the channel: a ninth start hears at once that

@@ -1,6 +1,8 @@
 // The preset drawer: "Preset Window" shows and closes it, a click on its background closes it, and
-// it closes with the preferences window whichever way that closes.
+// it closes with the preferences window whichever way that closes; the main window's drawer never
+// comes over it.
 #include "support/EventWait.h"
+#include "ui/main/FileSizeWin.h"
 #include "ui/prefs/PrefWinFixture.h"
 #include "ui/presets/PresetWin.h"
 
@@ -89,5 +91,36 @@ TEST_F(PrefWinDrawerTest, TheDrawerStaysWithTheWindowAsItMoves) {
     EXPECT_EQ(QPoint(Drawer()->Left() - w.Left(), Drawer()->Top() - w.Top()), offset)
         << place.x() << "," << place.y();
     EXPECT_EQ(QApplication::activeWindow(), w.TopLevel());
+  }
+}
+
+// Preferences minimised and restored: a window manager minimises and restores the main window with
+// it, its window, and the results list with that. The main window's restore shows its list, but not
+// while Preferences takes the input: mapped then, the window manager would stack it over the preset
+// drawer (openbox). It comes once Preferences closes, whether it was shown before or not, and not
+// in the minimised state the window manager left on it.
+TEST_F(PrefWinDrawerTest, RestoredUnderPreferencesTheResultsListComesOnlyWithTheMainWindow) {
+  for (const bool listShownBefore : {true, false}) {
+    SCOPED_TRACE(listShownBefore ? "the list shown before" : "the list hidden before");
+    MakeFirstRunFiles();
+    MainWinClass& main = OpenMain();
+    main.FileSizeOpener->SetValue(listShownBefore);
+    main.PrefButton->Push();
+    PrefWinClass& w = PrefWin();
+    w.PresetWinButton->Push();
+    ASSERT_TRUE(Shown());
+    FileSizeWinClass& list = FileSizeWin();
+    ASSERT_EQ(list.Visible(), listShownBefore);
+    for (Window* window : std::initializer_list<Window*>{&list, &main, Drawer(), &w})
+      if (window->Visible()) window->TopLevel()->setWindowState(Qt::WindowMinimized);
+    for (Window* window : std::initializer_list<Window*>{&main, &w, Drawer()}) window->TopLevel()->showNormal();
+    EXPECT_TRUE(main.FileSizeOpener->Value());
+    EXPECT_FALSE(list.Visible());
+    EXPECT_TRUE(Shown());
+    w.CancelButton->Push();
+    EXPECT_TRUE(list.Visible());
+    EXPECT_FALSE(list.TopLevel()->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(QPoint(list.Left(), list.Top()), QPoint(main.Left(), main.Top() + 220));
+    Restart();
   }
 }

@@ -91,6 +91,13 @@ protected:
     return rows;
   }
   int RowOfPreset(const QString& name) { return int(Rows().indexOf(name)); }
+  // The list with this row selected, nothing loaded; -1: none selected, as after a refill.
+  void StartFrom(int row) {
+    if (row < 0)
+      Drawer()->RefillPresetList();
+    else
+      List().SetListIndex(row);
+  }
 
   // Rename, Delete and "Delete all Presets" enabled, in this order.
   std::array<bool, 3> Buttons() {

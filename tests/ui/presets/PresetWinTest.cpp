@@ -104,17 +104,12 @@ TEST_F(PresetWinTest, AClickOrAnArrowKeyLoadsTheRowItLeadsTo) {
       {"down with none selected", -1, down, "A", 0},
       {"up with none selected", -1, up, "", -1},
       {"a letter, which would select the row it begins", 1, [this] { PressKey(Qt::Key_C, "c"); }, "", 1},
-      {"End", 0, [this] { PressKey(Qt::Key_End); }, "", 0},
-      {"Page Down", 0, [this] { PressKey(Qt::Key_PageDown); }, "", 0},
   };
   PresetWinClass& drawer = OpenDrawer(kThree);
   const std::map<QString, int> quality = {{"A", 11}, {"B", 22}, {"C", 33}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    if (c.selected < 0)
-      drawer.RefillPresetList();
-    else
-      List().SetListIndex(c.selected);
+    StartFrom(c.selected);
     Main().BildQualitaet = 0;  // a load shows here which preset it read
     c.act();
     const QString loaded = c.loaded;
@@ -126,6 +121,62 @@ TEST_F(PresetWinTest, AClickOrAnArrowKeyLoadsTheRowItLeadsTo) {
     EXPECT_EQ(drawer.ButtRename->Enabled(), c.selectedAfter >= 0);
     EXPECT_EQ(drawer.ButtDelete->Enabled(), c.selectedAfter >= 0);
     EXPECT_FALSE(drawer.LoadPresetLabel->Visible());
+  }
+}
+
+// Home, End, Page Up and Page Down move in the list as in the results list, and each loads the
+// preset of the row it leads to, as a click does: the selected row is always the preset loaded
+// last. At an end the row stays and nothing loads.
+TEST_F(PresetWinTest, HomeEndAndThePageKeysLoadTheRowTheyLeadTo) {
+  std::vector<Preset> presets;
+  for (int i = 0; i < 12; ++i) presets.push_back({QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')), {{"Quality", Str(10 + i)}}});
+  PresetWinClass& drawer = OpenDrawer(presets);
+  const int last = List().ListCount() - 1;
+  ASSERT_EQ(last, 11);
+  // Which row a key led to: the row selected, which must be the preset loaded (-1: none loaded).
+  const auto press = [&](int qtKey) {
+    Main().BildQualitaet = 0;
+    PressKey(qtKey);
+    EXPECT_FALSE(drawer.LoadPresetLabel->Visible());
+    const int selected = List().ListIndex();
+    if (Main().BildQualitaet == 0) return -1;
+    EXPECT_EQ(Main().BildQualitaet, 10 + selected);
+    EXPECT_EQ(OpenPrefs()->JPEGQualityFeld->Text(), Str(10 + selected));
+    return selected;
+  };
+  const struct {
+    const char* label;
+    int selected;  // before; -1: none, as after a refill
+    int qtKey;
+    int loaded;  // -1: none, the selection stays
+  } cases[] = {
+      {"Home", 5, Qt::Key_Home, 0},
+      {"End", 5, Qt::Key_End, last},
+      {"Home with none selected", -1, Qt::Key_Home, 0},
+      {"End with none selected", -1, Qt::Key_End, last},
+      {"Page Down with none selected", -1, Qt::Key_PageDown, 0},
+      {"Home on the first row", 0, Qt::Key_Home, -1},
+      {"Page Up on the first row", 0, Qt::Key_PageUp, -1},
+      {"End on the last row", last, Qt::Key_End, -1},
+      {"Page Down on the last row", last, Qt::Key_PageDown, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartFrom(c.selected);
+    EXPECT_EQ(press(c.qtKey), c.loaded);
+    EXPECT_EQ(List().ListIndex(), c.loaded >= 0 ? c.loaded : c.selected);
+  }
+  // A page at a time, further than an arrow goes (but where the list ends), to the last row and back.
+  List().SetListIndex(0);
+  for (const auto& [qtKey, end] : {std::pair{Qt::Key_PageDown, last}, std::pair{Qt::Key_PageUp, 0}}) {
+    std::vector<int> rows{List().ListIndex()};
+    while (rows.size() < 12 && rows.back() != end) rows.push_back(press(qtKey));
+    std::string trace;
+    for (int row : rows) trace += std::to_string(row) + " ";
+    SCOPED_TRACE(trace);
+    ASSERT_EQ(rows.back(), end);
+    EXPECT_GT(rows.size(), 2u);
+    for (size_t i = 1; i + 1 < rows.size(); ++i) EXPECT_GT(std::abs(rows[i] - rows[i - 1]), 1);
   }
 }
 

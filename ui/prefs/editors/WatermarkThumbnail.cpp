@@ -1,5 +1,7 @@
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
+#include "platform/files/FileVersion.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/picture/Graphics.h"
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReader.h"
@@ -7,7 +9,9 @@
 
 namespace prefedit {
 
-WatermarkThumbnail MakeWatermarkThumbnail(const QString& path) {
+namespace {
+
+WatermarkThumbnail DrawThumbnail(const QString& path) {
   const ImageInfo info = ReadImageInfo(path);
   if (!info.ok()) return {nullptr, info.reason};
   // Beyond the limit of a picture read whole it is too large here too: drawing the 268 megapixels
@@ -26,6 +30,19 @@ WatermarkThumbnail MakeWatermarkThumbnail(const QString& path) {
   g.FillRect(0, 0, size.width(), size.height());
   g.DrawPicture(std::make_shared<Picture>(drawn), 0, 0);
   return {thumbnail, QString()};
+}
+
+}  // namespace
+
+WatermarkThumbnail MakeWatermarkThumbnail(const QString& path) {
+  // A file written over while it is drawn fails as cut short, and one replaced meanwhile is drawn as
+  // it was, or drawn into the shape its header had: it is drawn again as it is now, till it holds
+  // still or the thumbnail is no longer wanted.
+  for (;;) {
+    const std::optional<FileVersion> before = FileVersionAt(path);
+    WatermarkThumbnail drawn = DrawThumbnail(path);
+    if (FileVersionAt(path) == before || decodeinterrupt::Interrupted()) return drawn;
+  }
 }
 
 PicturePtr ThumbnailBeingDrawn() {

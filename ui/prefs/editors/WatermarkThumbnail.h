@@ -14,7 +14,8 @@ struct WatermarkThumbnail {
 
 // The picture drawn into its thumbnail straight from its rows as they are decoded (a JPEG at the
 // smallest scale that still gives the thumbnail's size), never whole in memory. A picture beyond
-// the limit of a picture read whole (Picture::kMaxBytes / 4 pixels) is too large.
+// the limit of a picture read whole (Picture::kMaxBytes / 4 pixels) is too large. A file that
+// changed while it was drawn is drawn again from what it holds now.
 WatermarkThumbnail MakeWatermarkThumbnail(const QString& path);
 
 // What the well shows while a thumbnail is being drawn: "Loading…" on a light grey ground, as large

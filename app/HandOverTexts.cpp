@@ -1,0 +1,44 @@
+#include "app/HandOverTexts.h"
+
+#include "platform/files/NativePath.h"
+
+#include <cstdio>
+
+namespace handovertexts {
+namespace {
+
+QByteArray lines(const QStringList& lines) {
+  QByteArray text;
+  for (const QString& line : lines) text += nativepath::ToNative(line) + '\n';
+  return text;
+}
+
+}  // namespace
+
+QByteArray RefusedItems(const QList<UnopenableItem>& items, bool othersTaken) {
+  return QByteArray("Pelbrix: the window already open ") +
+         (othersTaken ? "took the other files, but cannot open these items:\n" : "cannot open these items:\n") +
+         lines(UnopenableItemLines(items));
+}
+
+QByteArray NotTaken(const QString& reason) {
+  return "Pelbrix: the window already open did not take the files (" + reason.toUtf8() +
+         "); this start opens a window of its own.\n";
+}
+
+QByteArray NoAnswer(const QString& reason) {
+  return "Pelbrix: the window already open did not answer (" + reason.toUtf8() +
+         "); this start opens a window of its own.\n";
+}
+
+QByteArray UndoneHandedItems(const QStringList& paths) {
+  return "Pelbrix: ended by a signal before a job had done these items, which other starts handed over:\n" +
+         lines(paths);
+}
+
+void WriteToStandardError(const QByteArray& text) {
+  std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace handovertexts

@@ -1,0 +1,34 @@
+#pragma once
+// The items later starts handed over that the window took, until a job has done them: a program
+// that a signal ends names those still undone, for the starts that handed them over have ended
+// believing them taken. An item is done once a job that started after it reached the job list
+// has ended (any way but by the signal: a job that ends early tells its own problems); so a
+// job the signal cuts short leaves all of its handed items undone, even those it had written.
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+class HandedOverItems {
+public:
+  // Items taken now, on their way into the job list (a message may be up first); their ticket.
+  int Taken(const QStringList& paths);
+  // The items of `ticket` have been taken in: the job list holds their images, or holds them
+  // back for the next job. `jobsStarted`: the jobs started so far.
+  void Listed(int ticket, int jobsStarted);
+  // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
+  // started and the last of them still runs (`jobRunning`) or not.
+  QStringList Undone(int jobsStarted, bool jobRunning) const;
+  // Lets go of the items done by now.
+  void ForgetDone(int jobsStarted, bool jobRunning);
+
+private:
+  struct Entry {
+    int ticket;
+    QStringList paths;
+    std::optional<int> listedAfterJobs;  // the jobs started when they were listed
+  };
+  static bool Done(const Entry& entry, int jobsStarted, bool jobRunning);
+
+  QList<Entry> entries_;
+  int nextTicket_ = 0;
+};

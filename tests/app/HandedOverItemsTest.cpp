@@ -1,0 +1,39 @@
+// Which items handed over by later starts a signal would leave undone: those on their way in, and
+// those no job has finished since they reached the job list (held during a job, they wait for
+// the next one).
+#include "app/HandedOverItems.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+TEST(HandedOverItems, UndoneUntilAJobStartedAfterThemHasEnded) {
+  struct Step {
+    const char* what;
+    QStringList taken;  // handed over now (as ticket A, B, C in turn)
+    int listed;         // the hand-over taken in now (0: A, 1: B, ...); -1: none
+    int jobsStarted;
+    bool jobRunning;
+    QStringList undone;
+  };
+  const Step steps[] = {
+      {"A taken, its message up", {"/a.jpg", "/a folder"}, -1, 0, false, {"/a.jpg", "/a folder"}},
+      {"A in the job list", {}, 0, 0, false, {"/a.jpg", "/a folder"}},
+      {"the job with A runs", {}, -1, 1, true, {"/a.jpg", "/a folder"}},
+      {"B taken and held during it", {"/b.jpg"}, 1, 1, true, {"/a.jpg", "/a folder", "/b.jpg"}},
+      {"the job with A has ended", {}, -1, 1, false, {"/b.jpg"}},
+      {"C taken, its message up", {"/c.jpg"}, -1, 1, false, {"/b.jpg", "/c.jpg"}},
+      {"C in the job list", {}, 2, 1, false, {"/b.jpg", "/c.jpg"}},
+      {"the job with B and C runs", {}, -1, 2, true, {"/b.jpg", "/c.jpg"}},
+      {"and has ended", {}, -1, 2, false, {}},
+  };
+  HandedOverItems items;
+  std::vector<int> tickets;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (!step.taken.isEmpty()) tickets.push_back(items.Taken(step.taken));
+    if (step.listed >= 0) items.Listed(tickets.at(step.listed), step.jobsStarted);
+    EXPECT_EQ(items.Undone(step.jobsStarted, step.jobRunning), step.undone);
+    items.ForgetDone(step.jobsStarted, step.jobRunning);
+    EXPECT_EQ(items.Undone(step.jobsStarted, step.jobRunning), step.undone) << "forgot one not done";
+  }
+}
