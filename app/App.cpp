@@ -2,36 +2,22 @@
 
 #include "app/FirstRunFiles.h"
 #include "app/HandOverTexts.h"
-#include "platform/Exceptions.h"
-#include "platform/text/Text.h"
+#include "app/PelbrixMenu.h"
 #include "platform/gui/Dialogs.h"
-#include "platform/process/EndSignals.h"
 #include "platform/gui/UnattendedDialogs.h"
+#include "platform/process/EndSignals.h"
+#include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
-#include <QScopedValueRollback>
-
-AppClass::AppClass() = default;
+AppClass::AppClass() { SetMenuBar(&Menu()); }
 
 AppClass::~AppClass() {
   if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
 }
 
-int32_t AppClass::AnzahlDatei() const {
-  MainWinClass* window = WindowInstance<MainWinClass>::Existing();
-  return window ? window->JobList.AnzahlDatei() : 0;
-}
-
 void AppClass::Event_Open() { CreateFirstRunFiles(); }
 
 void AppClass::OpenDefaultWindow() { MainWin(); }
-
-void AppClass::TellUnopenable(const QList<UnopenableItem>& items) {
-  if (items.isEmpty()) return;
-  documentsRefused_ = true;
-  const QScopedValueRollback telling(tellingRefusal_, true);
-  MsgBox(UnopenableItemsMessage(items), msgbox::CautionIcon);
-}
 
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
   TellUnopenable(UnopenableDocuments(paths));
@@ -88,10 +74,4 @@ void AppClass::EndBySignal(int signal) {
   // that it begins nothing more before the windows close.
   Quit(EndSignals::ExitStatus(signal));
   if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->EndJobAtOnce();
-}
-
-AppClass& App() {
-  auto* app = dynamic_cast<AppClass*>(Application::Instance());
-  if (!app) throw NilObjectException("no application object");
-  return *app;
 }

@@ -1,37 +1,21 @@
 #pragma once
 // The application object: makes the program's first-run files when it opens, builds the main
 // window, and passes documents opened through the program (command line, a second start) to the
-// main window's intake.
-#include "app/DocumentCheck.h"
+// main window's intake. The windows know it as the PelbrixApp it derives from.
 #include "app/HandedOverItems.h"
-#include "intake/JobList.h"
-#include "platform/gui/Application.h"
+#include "ui/main/PelbrixApp.h"
 
 #include <QStringList>
-#include <cstdint>
 #include <memory>
 
 class Dialogs;
 class UnattendedDialogs;
 
-class AppClass : public Application {
+class AppClass : public PelbrixApp {
 public:
+  // Makes the program's one menu bar the application's.
   AppClass();
   ~AppClass() override;
-
-  // The documents of open-documents events before they reach the job list, and the number of
-  // documents received that way since launch (DragDropAppQuit, never reset).
-  ::AppDropBuffer AppDropBuffer;
-  int32_t DragDropAppQuit() const { return AppDropBuffer.DragDropAppQuit; }
-  // The number of images in the main window's job list.
-  int32_t AnzahlDatei() const;
-  // Items handed to the program that it could not take in (named in a message) since launch: the
-  // exit status after a job says so.
-  bool DocumentsRefused() const { return documentsRefused_; }
-  // The message naming such items is up; the items handed over with them may not be taken in yet.
-  bool TellingRefusedDocuments() const { return tellingRefusal_; }
-  // Names the items in one message, with their reasons; nothing when there are none.
-  void TellUnopenable(const QList<UnopenableItem>& items);
 
   // The application's events (public so that tests can deliver them).
   void Event_Open() override;
@@ -51,9 +35,4 @@ private:
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
   HandedOverItems handedOver_;
-  bool documentsRefused_ = false;
-  bool tellingRefusal_ = false;
 };
-
-// The application object; NilObjectException while none exists.
-AppClass& App();

@@ -3,7 +3,7 @@
 // another: the later start, of those the window already open did not take; the window, of those
 // it took and a signal left undone. A line that names an item gives its path with the bytes it
 // came with.
-#include "app/DocumentCheck.h"
+#include "intake/DocumentCheck.h"
 
 #include <QByteArray>
 #include <QString>

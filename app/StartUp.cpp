@@ -1,13 +1,12 @@
 #include "app/StartUp.h"
 
 #include "app/App.h"
-#include "app/ExitStatus.h"
 #include "app/FileTypes.h"
 #include "app/HandOverTexts.h"
-#include "app/PelbrixMenu.h"
 #include "platform/gui/Boundary.h"
 #include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
+#include "ui/main/ExitStatus.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +16,6 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
   {
     AppClass app;
     app.LongVersion = QCoreApplication::applicationVersion();
-    app.SetMenuBar(&Menu());
     EndSignals endSignals([&app](int signal) { DeliverEvent([&] { app.EndBySignal(signal); }); });
     status = app.Run(documents, channel);
   }

@@ -43,7 +43,9 @@ public:
   // The long version text ("1.0.0 ..."), shown by the About window.
   QString LongVersion;
 
+  // The application's menu bar, which its windows show.
   void SetMenuBar(MenuBar* menuBar) { menuBar_ = menuBar; }
+  MenuBar* ApplicationMenuBar() const { return menuBar_; }
 
   // Handles the pending events; `milliseconds` < 0: only those already waiting.
   void DoEvents(int milliseconds = -1);

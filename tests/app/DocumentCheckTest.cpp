@@ -1,12 +1,12 @@
 // Items named on the command line, by a later start or dropped that cannot be taken in (missing,
 // no image by their names, folders that cannot be read or entered) are named in one message, with
 // the reason, and the exit status after the job says so.
-#include "support/EventWait.h"
-#include "app/DocumentCheck.h"
 #include "app/StartUp.h"
+#include "intake/DocumentCheck.h"
 #include "platform/text/Text.h"
-#include "support/UnprivilegedFileAccess.h"
+#include "support/EventWait.h"
 #include "support/ImageFixtures.h"
+#include "support/UnprivilegedFileAccess.h"
 #include "ui/main/MainWinFixture.h"
 
 #include <QDir>

@@ -4,10 +4,9 @@
 // hears at once which of its items the window cannot open; a signal that ends the program names
 // the items handed over that no job has done.
 #include "app/App.h"
-#include "app/DocumentCheck.h"
-#include "app/ExitStatus.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
+#include "intake/DocumentCheck.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
 #include "platform/process/EndSignals.h"
@@ -15,6 +14,7 @@
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
 
 #include <QDir>

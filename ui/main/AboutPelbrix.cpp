@@ -1,9 +1,9 @@
 #include "ui/main/AboutPelbrix.h"
 
-#include "app/BundlePictures.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Keyboard.h"
+#include "ui/main/BundlePictures.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/PrefWin.h"
 

@@ -1,18 +1,17 @@
 // The main window: building, opening and closing.
 #include "ui/main/MainWin.h"
 
-#include "app/App.h"
-#include "app/ExitStatus.h"
-#include "app/PelbrixMenu.h"
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/text/Text.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
+#include "ui/main/ExitStatus.h"
 #include "ui/main/ImageCodecs.h"
 #include "ui/main/JobTexts.h"
 #include "ui/main/MainWinForm.h"
+#include "ui/main/PelbrixApp.h"
 #include "ui/main/StatusRestore.h"
 
 #include <utility>
@@ -39,7 +38,7 @@ MainWinClass::MainWinClass() {
 MainWinClass::~MainWinClass() { ResizeButtonThread.Finished = nullptr; }
 
 void MainWinClass::Layout() {
-  SetMenuBar(&Menu());
+  SetMenuBar(App().ApplicationMenuBar());
   SetLook({.title = QStringLiteral("Pelbrix"), .width = mainwinform::kWidth, .height = mainwinform::kHeight,
            .maximizeBox = false, .resizable = false, .visible = false});
   SetMinimumSize(64, 64);

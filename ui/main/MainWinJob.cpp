@@ -2,11 +2,11 @@
 // commands, the menu commands, and the roads by which images reach the job list.
 #include "ui/main/MainWin.h"
 
-#include "app/App.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"
 #include "settings/ApplyPreset.h"
+#include "ui/main/PelbrixApp.h"
 #include "ui/prefs/PrefWin.h"
 
 #include <QScopedValueRollback>

@@ -1,11 +1,11 @@
 #include "ui/main/MainWinJobHost.h"
 
-#include "app/App.h"
-#include "app/ExitStatus.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Thread.h"
+#include "ui/main/ExitStatus.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/main/MainWin.h"
+#include "ui/main/PelbrixApp.h"
 #include "ui/main/ResizeButtonClass.h"
 
 using engine::Indicator;
@@ -95,6 +95,6 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
-  const auto* ours = dynamic_cast<const AppClass*>(Application::Instance());
+  const auto* ours = dynamic_cast<const PelbrixApp*>(Application::Instance());
   window_.QuitWhenDocumentsDone(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));
 }

@@ -1,7 +1,7 @@
-#include "app/BundlePictures.h"
-#include "platform/gui/Application.h"
 #include "doubles/DesktopRecorder.h"
+#include "platform/gui/Application.h"
 #include "ui/main/AboutPelbrix.h"
+#include "ui/main/BundlePictures.h"
 #include "ui/prefs/PrefWin.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 // The preferences window in tests: built as the form makes it (no opening step), and what a test
 // reads of any control (its kind, its text, its bound events).
-#include "ui/main/MainWinFixture.h"
-#include "app/BundlePictures.h"
 #include "platform/text/Text.h"
 #include "settings/PresetLoader.h"
+#include "ui/main/BundlePictures.h"
+#include "ui/main/MainWinFixture.h"
 #include "ui/prefs/PrefWin.h"
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 

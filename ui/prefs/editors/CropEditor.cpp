@@ -1,9 +1,9 @@
 // The crop box: the output width and height (no ratio couples them; the common-size menu follows
 // them), the "Image detail" slider with its label, and the preview of what a crop keeps.
-#include "app/BundlePictures.h"
+#include "ui/main/BundlePictures.h"
 #include "ui/prefs/PrefWin.h"
-#include "ui/prefs/editors/SizeFieldLinks.h"
 #include "ui/prefs/editors/CropPreview.h"
+#include "ui/prefs/editors/SizeFieldLinks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/prefs/editors/WatermarkWell.h"
 
-#include "app/BundlePictures.h"
 #include "platform/gui/Boxes.h"
+#include "ui/main/BundlePictures.h"
 #include "ui/prefs/editors/WatermarkThumbnail.h"
 
 namespace prefedit {

@@ -1,7 +1,7 @@
 // The "Watermark" page: the inner tab panel with "Text Watermark" and "Image Watermark", each
 // with a switch, an option box and a position box with a preview of where the mark will stand.
-#include "app/BundlePictures.h"
 #include "settings/CurrentSetting.h"
+#include "ui/main/BundlePictures.h"
 #include "ui/prefs/form/PrefWinForm.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 

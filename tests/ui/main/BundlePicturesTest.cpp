@@ -1,6 +1,6 @@
-#include "app/BundlePictures.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/main/BundlePictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

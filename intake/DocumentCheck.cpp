@@ -1,4 +1,4 @@
-#include "app/DocumentCheck.h"
+#include "intake/DocumentCheck.h"
 
 #include "intake/ImageFilter.h"
 #include "platform/files/FolderItem.h"

@@ -1,4 +1,4 @@
-#include "app/BundlePictures.h"
+#include "ui/main/BundlePictures.h"
 
 #include "platform/formats/ImageReader.h"
 

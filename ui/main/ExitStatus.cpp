@@ -1,4 +1,4 @@
-#include "app/ExitStatus.h"
+#include "ui/main/ExitStatus.h"
 
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
   return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;

@@ -1,0 +1,35 @@
+#pragma once
+// The application object as the windows know it. The application itself (app/App.h) sits above
+// the windows and derives from this class; the windows reach it through App() and know nothing
+// more of it. What it holds here is what the windows read and change: the documents opened
+// through the program and their count since launch, and the items it could not take in.
+#include "intake/DocumentCheck.h"
+#include "intake/JobList.h"
+#include "platform/gui/Application.h"
+
+#include <QList>
+#include <cstdint>
+
+class PelbrixApp : public Application {
+public:
+  // The documents of open-documents events before they reach the job list, and the number of
+  // documents received that way since launch (DragDropAppQuit, never reset).
+  ::AppDropBuffer AppDropBuffer;
+  int32_t DragDropAppQuit() const { return AppDropBuffer.DragDropAppQuit; }
+  // The number of images in the main window's job list.
+  int32_t AnzahlDatei() const;
+  // Items handed to the program that it could not take in (named in a message) since launch: the
+  // exit status after a job says so.
+  bool DocumentsRefused() const { return documentsRefused_; }
+  // The message naming such items is up; the items handed over with them may not be taken in yet.
+  bool TellingRefusedDocuments() const { return tellingRefusal_; }
+  // Names the items in one message, with their reasons; nothing when there are none.
+  void TellUnopenable(const QList<UnopenableItem>& items);
+
+private:
+  bool documentsRefused_ = false;
+  bool tellingRefusal_ = false;
+};
+
+// The application object; NilObjectException while none exists.
+PelbrixApp& App();
