@@ -80,12 +80,14 @@ inline int DrawPeak(const DrawCase& c) {
   malloc_trim(0);
   const double before = StatusBytes("VmRSS:");
   if (!ResetPeakMemory()) return 1;
-  std::optional<int64_t> more =
+  const std::optional<engine::Redraw> again =
       engine::DrawImage(c.path, image, settings, [] { return false; }, stamping, counted);
   // Read whole where the stream does not take it: counted as the job counts it then.
-  if (more) engine::DrawImage(c.path, image, settings, [] { return false; }, stamping, *more);
+  const int64_t drawnWith = again && again->cause == engine::Redraw::MoreMemory ? again->need : counted;
+  if (drawnWith != counted)
+    engine::DrawImage(c.path, image, settings, [] { return false; }, stamping, drawnWith);
   const double peak = PeakMemoryBytes() - before;
-  std::printf("draw-peak %lld %.0f\n", static_cast<long long>(more.value_or(counted)), peak);
+  std::printf("draw-peak %lld %.0f\n", static_cast<long long>(drawnWith), peak);
   return image.output ? 0 : 1;
 }
 

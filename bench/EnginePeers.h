@@ -73,9 +73,7 @@ inline double SingleThreadSeconds(const QStringList& images, const engine::Prepa
   for (const QString& path : images) {
     engine::PreparedImage image = engine::JudgeImage(path, settings.limits, settings.size);
     if (!engine::NeedsDrawing(image)) continue;
-    const std::optional<int64_t> more =
-        engine::DrawImage(path, image, settings, [] { return false; }, stamping);
-    if (more) continue;
+    if (engine::DrawImage(path, image, settings, [] { return false; }, stamping)) continue;
     const FolderItem target(folder + "/" + QFileInfo(path).completeBaseName() + ".jpg");
     if (!image.jpeg.isEmpty()) engine::WriteOutputFile(image.jpeg, target, std::nullopt);
   }

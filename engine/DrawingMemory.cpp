@@ -114,9 +114,23 @@ void MemoryBudget::Take(int64_t result) {
   taken_ += result;
 }
 
+MemoryBudget::AwaitedAdmission MemoryBudget::AdmitsAwaited(int64_t need) const {
+  if (Admits(need)) return {true, 0};
+  const int64_t beside = drawing_ + taken_;
+  if (beside == 0 && need > limit_ - forTheJob_) return {true, waiting_};  // drawn alone
+  if (beside + forTheJob_ + need > limit_) return {false, 0};
+  return {true, Counted() + need - limit_};
+}
+
+void MemoryBudget::HoldForTheJob(int64_t bytes) {
+  forTheJob_ = bytes;
+  Record();
+}
+
 void MemoryBudget::DropAllButTaken() {
   drawing_ = 0;
   waiting_ = 0;
+  forTheJob_ = 0;
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ namespace {
 // 32 keep them busy 93 %). The memory budget bounds what is drawn ahead; a judged image holds
 // only its header.
 constexpr int kAheadPerWorker = 32;
-// A file that takes more memory each time it is drawn (it keeps changing) is given up on.
+// A file that keeps changing while it is drawn (or takes more memory each time) is given up on.
 constexpr int kMostReadmissions = 3;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
@@ -126,13 +126,18 @@ int ImageLookahead::AdmitNext() {
   if (nextToAdmit_ >= nextToJudge_) return -1;
   const Entry& first = EntryAt(nextToAdmit_);
   if (first.state != Entry::Judged) return -1;
-  // The image the job waits for goes first; after it, the longest to draw of the images judged,
-  // so that the job does not end waiting for a long image begun last. Memory is counted in job
-  // order all the same: an image drawn ahead of the first one leaves room for that one, so the
-  // image the job waits for always fits.
+  if (nextToAdmit_ == taken_) {
+    // The image the job waits for: the results waiting after it never keep it waiting.
+    const MemoryBudget::AwaitedAdmission admission = budget_.AdmitsAwaited(first.need);
+    if (!admission.begins) return -1;
+    GiveBack(admission.giveBack);
+    return BeginDrawing(nextToAdmit_);
+  }
+  // After it, the longest to draw of the images judged, so that the job does not end waiting for
+  // a long image begun last. Memory is counted in job order all the same: an image drawn ahead of
+  // the first one not drawn leaves room for that one.
   const int64_t firstNeed = first.need;
-  const bool jobWaitsForFirst = nextToAdmit_ == taken_;
-  int end = jobWaitsForFirst ? nextToAdmit_ + 1 : nextToJudge_;
+  int end = nextToJudge_;
   // With results enough waiting, only the next image a worker in job order.
   if (budget_.WaitingFull()) end = std::min(end, taken_ + workerCount_);
   int best = -1;
@@ -147,12 +152,29 @@ int ImageLookahead::AdmitNext() {
       bestWork = entry.work;
     }
   }
-  if (best < 0) return -1;
-  Entry& chosen = EntryAt(best);
+  return best < 0 ? -1 : BeginDrawing(best);
+}
+
+int ImageLookahead::BeginDrawing(int index) {
+  Entry& chosen = EntryAt(index);
   chosen.state = Entry::Drawing;
   chosen.counted = chosen.need;
   budget_.BeginDrawing(chosen.need);
-  return best;
+  return index;
+}
+
+void ImageLookahead::GiveBack(int64_t bytes) {
+  for (int i = first_ + int(entries_.size()) - 1; bytes > 0 && i > taken_; --i) {
+    Entry& entry = EntryAt(i);
+    if (entry.state != Entry::Done || entry.counted == 0) continue;
+    budget_.DropWaiting(entry.counted);
+    bytes -= entry.counted;
+    entry.counted = 0;
+    entry.image.output = nullptr;
+    entry.image.jpeg = QByteArray();
+    entry.state = Entry::Judged;
+    Publish(i);
+  }
 }
 
 void ImageLookahead::Work() {
@@ -189,37 +211,45 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   auto dropped = [this, generation] { return finishing_ || generation_ != generation; };
   PreparedImage image = EntryAt(index).image;
   const int64_t admitted = EntryAt(index).counted;
+  const QSize storedBefore = EntryAt(index).storedBefore;
   lock.unlock();
-  std::optional<int64_t> readmit;
+  std::optional<Redraw> redraw;
   try {
     // A decode that is no longer wanted stops at its next row: a job that ends does not wait for
     // a picture that takes long (Finish).
     const decodeinterrupt::Scope interruptible(dropped);
-    readmit = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
+    redraw = DrawImage(paths_[index], image, settings_, dropped, stamping_, admitted);
+    if (redraw && redraw->cause == Redraw::FileChanged && !dropped())
+      image = JudgeImage(paths_[index], settings_.limits, SizeWith(storedBefore));
   } catch (const std::exception& error) {
+    redraw.reset();
     image.unreadable = true;
     image.error = QString::fromStdString(error.what());
   }
   const bool keep = !dropped();
   if (!keep) image = PreparedImage();  // freed before the lock is taken
+  const int64_t stampHeld = StampHeldBytes();
   lock.lock();
   const bool kept = keep && !dropped() && Holds(index);
-  // A file that needs more than was counted drew nothing and holds nothing.
-  budget_.EndDrawing(admitted, kept ? HeldBytes(image) : 0);
+  // A file that needs more than was counted, or changed, drew nothing and holds nothing.
+  budget_.EndDrawing(admitted, kept && !redraw ? HeldBytes(image) : 0);
+  budget_.HoldForTheJob(stampHeld);
   if (!kept) return;
   Entry& entry = EntryAt(index);
-  if (readmit && entry.readmissions < kMostReadmissions) {
-    // Nothing was drawn: the file takes more than was counted. It waits for room again.
+  if (redraw && entry.readmissions < kMostReadmissions) {
+    // Nothing was drawn: the image waits to be drawn again, counted anew.
     ++entry.readmissions;
-    entry.image.info = image.info;
-    entry.need = *readmit;
-    entry.work = DrawingWork(image.info);
     entry.counted = 0;
-    entry.state = Entry::Judged;
     nextToAdmit_ = std::min(nextToAdmit_, index);
-    return;
+    if (redraw->cause == Redraw::MoreMemory) {
+      entry.need = redraw->need;
+      entry.state = Entry::Judged;
+      return;
+    }
+    if (JudgedAfresh(index, std::move(image))) return;
   }
-  if (readmit) {
+  if (redraw) {
+    image = PreparedImage();
     image.unreadable = true;
     image.error = QStringLiteral("the file changed while it was read");
   }
@@ -229,14 +259,46 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   Publish(index);
 }
 
+bool ImageLookahead::JudgedAfresh(int index, PreparedImage afresh) {
+  Entry& entry = EntryAt(index);
+  const QSize storedThen = StoredAfter(entry.image, entry.storedBefore);
+  const QSize storedNow = StoredAfter(afresh, entry.storedBefore);
+  if (storedNow != storedThen) {
+    // The next images' sizes start from it: where they are judged already and follow from it
+    // (the landscape and portrait mode with one side kept), the image is refused instead.
+    if (nextToJudge_ == index + 1) storedSize_ = storedNow;
+    else if (SizePassesOn(settings_.size)) return false;
+  }
+  const bool draw = NeedsDrawing(afresh);
+  entry.need = draw ? PreparationBytes(afresh.info, afresh.size, settings_) : 0;
+  entry.work = draw ? DrawingWork(afresh.info) : 0;
+  entry.image = std::move(afresh);
+  entry.state = draw ? Entry::Judged : Entry::Done;
+  Publish(index);
+  return true;
+}
+
+SizeSettings ImageLookahead::SizeWith(QSize stored) const {
+  SizeSettings size = settings_.size;
+  size.width = stored.width();
+  size.height = stored.height();
+  return size;
+}
+
+int64_t ImageLookahead::StampHeldBytes() {
+  if (!settings_.stamp) return 0;
+  std::lock_guard lock(stamping_);
+  return settings_.stamp->HeldBytes();
+}
+
 void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   const uint64_t generation = generation_;
   const int index = nextToJudge_++;
   judging_ = true;
-  entries_.emplace_back().state = Entry::Judging;
-  SizeSettings size = settings_.size;
-  size.width = storedSize_.width();
-  size.height = storedSize_.height();
+  Entry& judging = entries_.emplace_back();
+  judging.state = Entry::Judging;
+  judging.storedBefore = storedSize_;
+  const SizeSettings size = SizeWith(storedSize_);
   lock.unlock();
   PreparedImage image;
   try {
@@ -253,8 +315,7 @@ void ImageLookahead::Judge(std::unique_lock<std::mutex>& lock) {
   if (finishing_ || generation_ != generation || !Holds(index)) return;
   Entry& entry = EntryAt(index);
   // The size this image stores is the one the next image starts from.
-  const bool sized = !image.unreadable && !image.skip;
-  if (sized && image.size.modeKnown) storedSize_ = QSize(image.size.width, image.size.height);
+  storedSize_ = StoredAfter(image, storedSize_);
   entry.state = draw ? Entry::Judged : Entry::Done;
   entry.need = need;
   entry.work = work;

@@ -3,9 +3,11 @@
 // asks about and writes the images in order. Each image is judged by its header (in job order,
 // one at a time, since a size may pass on from one image to the next), then drawn and encoded
 // by whichever worker is free. Images are drawn in job order as far as a memory budget allows:
-// the decoded pixels and output pictures of the images in work, the results waiting for the job
-// and the output the job holds never exceed it together, except that one image larger than the
-// budget is drawn alone (MemoryBudget).
+// the decoded pixels and output pictures of the images in work, the results waiting for the job,
+// the output the job holds and the part of the image watermark made never exceed it together,
+// except that one image larger than the budget is drawn alone (MemoryBudget). Results waiting
+// never keep the image the job waits for from being drawn: they are given back where it needs
+// their room, and drawn again after it. A file found changed when it is drawn is judged afresh.
 // Nothing here depends on how many workers there are or when they run, so the job's results are
 // the same with one worker or many.
 #include "engine/ImagePreparation.h"
@@ -81,7 +83,8 @@ private:
     int64_t need = 0;     // bytes its drawing takes, as judged (or found when drawn)
     int64_t counted = 0;  // bytes counted for it: while drawn, then while waiting for the job
     int64_t work = 0;     // how long its drawing takes, roughly (DrawingWork)
-    int readmissions = 0; // times its file needed more than was counted when drawing began
+    int readmissions = 0; // times its drawing found the file needing more, or changed
+    QSize storedBefore;   // the target size stored before it, which it was judged with
   };
 
   void Work();
@@ -96,6 +99,18 @@ private:
   void Stop(bool letTheWindowRun);
   // The next entry a worker may draw, admitted against the budget; -1: none. Lock held.
   int AdmitNext();
+  int BeginDrawing(int index);  // lock held; returns index
+  // Gives back at least `bytes` of the results waiting for the job, the last in job order first:
+  // they are drawn again later. Lock held.
+  void GiveBack(int64_t bytes);
+  // The drawing of `index` found its file changed since it was judged, and `afresh` is its
+  // judgement now: the image waits to be drawn by it (or is ready, skipped or refused by it).
+  // False where the images judged after it started from the size it stored then, and theirs follow
+  // from that. Lock held.
+  bool JudgedAfresh(int index, PreparedImage afresh);
+  SizeSettings SizeWith(QSize stored) const;
+  // What the image watermark holds for every output, as its stamping left it.
+  int64_t StampHeldBytes();
   bool MayJudge() const;  // lock held
   void Publish(int index);    // lock held: the entry's stage for StageOf
   // The output picture as handed to the job: the same picture, its memory and its JPEG's counted

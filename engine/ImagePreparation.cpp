@@ -62,23 +62,15 @@ int64_t HeldBytes(const PreparedImage& image) {
   return output + image.jpeg.size();
 }
 
-std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
-                                 const PreparationSettings& settings,
-                                 const std::function<bool()>& cancelled, std::mutex& stamping,
-                                 int64_t admittedBytes) {
+std::optional<Redraw> DrawImage(const QString& path, PreparedImage& image,
+                                const PreparationSettings& settings,
+                                const std::function<bool()>& cancelled, std::mutex& stamping,
+                                int64_t admittedBytes) {
   const int64_t stamp = StampBytes(image.size, settings);
   SourceOutput drawn = DrawOutputFromSource(path, image.size, image.info, admittedBytes - stamp);
-  if (drawn.needsBytes > 0) return PreparationBytes(image.info, image.size, settings, DecodeRoad::Whole);
-  if (drawn.changed) {
-    // Drawn at the size it was judged for, from the file as it is now, once counted again.
-    const ImageInfo now = ReadImageInfo(path);
-    if (now.ok() && now.width >= 1 && now.height >= 1) {
-      image.info = now;
-      return PreparationBytes(now, image.size, settings);
-    }
-    drawn.unreadable = true;
-    drawn.reason = now.ok() ? QStringLiteral("the image has no pixels") : now.reason;
-  }
+  if (drawn.needsBytes > 0)
+    return Redraw{Redraw::MoreMemory, PreparationBytes(image.info, image.size, settings, DecodeRoad::Whole)};
+  if (drawn.changed) return Redraw{Redraw::FileChanged};
   if (drawn.unreadable) {
     image.unreadable = true;
     image.error = drawn.reason;
@@ -101,6 +93,11 @@ std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
   image.jpeg = EncodeJpeg(*picture, settings.quality);
   image.output = std::move(picture);
   return std::nullopt;
+}
+
+QSize StoredAfter(const PreparedImage& image, QSize storedBefore) {
+  const bool sized = !image.unreadable && !image.skip && image.size.modeKnown;
+  return sized ? QSize(image.size.width, image.size.height) : storedBefore;
 }
 
 }  // namespace engine

@@ -72,14 +72,27 @@ inline bool NeedsDrawing(const PreparedImage& image) {
 // The memory a drawn image holds until the job lets go of it: its output picture and its JPEG.
 int64_t HeldBytes(const PreparedImage& image);
 
+// Why a drawing drew nothing, the image to be drawn again.
+struct Redraw {
+  enum Cause {
+    MoreMemory,   // the file must be read whole, which takes `need`, more than was counted
+    FileChanged,  // the file is not the one judged (its header differs): judge it afresh
+  } cause;
+  int64_t need = 0;
+};
+
 // Draws a judged image that passed. `cancelled` is asked between the steps: work that is no longer
 // wanted stops early, its result never used. `stamping` lets one output be stamped at a time.
-// `admittedBytes` is the memory counted for the drawing (PreparationBytes): a file that needs more now
-// (replaced by a larger one since it was judged, or one that must be read whole) is not drawn, and
-// the memory it needs is returned, with image.info updated to the file's header as it is now.
-std::optional<int64_t> DrawImage(const QString& path, PreparedImage& image,
-                                 const PreparationSettings& settings,
-                                 const std::function<bool()>& cancelled, std::mutex& stamping,
-                                 int64_t admittedBytes = INT64_MAX);
+// `admittedBytes` is the memory counted for the drawing (PreparationBytes): a file that needs more
+// (one that must be read whole), or that is no longer the file judged, is not drawn: the result
+// says why. Never drawn into a shape judged from another file.
+std::optional<Redraw> DrawImage(const QString& path, PreparedImage& image,
+                                const PreparationSettings& settings,
+                                const std::function<bool()>& cancelled, std::mutex& stamping,
+                                int64_t admittedBytes = INT64_MAX);
+
+// The target size the image stores for the next one: its own where it was sized, else the one
+// stored before it.
+QSize StoredAfter(const PreparedImage& image, QSize storedBefore);
 
 }  // namespace engine

@@ -83,6 +83,11 @@ CropWindow ComputeCropWindow(QSize target, int32_t sourceWidth, int32_t sourceHe
   return {AtLeastOne(cw), AtLeastOne(ch)};
 }
 
+bool SizePassesOn(const SizeSettings& s) {
+  auto names = [](const QString& side) { return TextEquals(side, "W") || TextEquals(side, "H"); };
+  return s.sizeMode.Is(SizeMode::LandscapePortrait) && names(s.landscapeSide) != names(s.portraitSide);
+}
+
 TargetSize ComputeTargetSize(const SizeSettings& s, int32_t sourceWidth, int32_t sourceHeight) {
   const int32_t w = AtLeastOne(sourceWidth);
   const int32_t h = AtLeastOne(sourceHeight);

@@ -66,6 +66,11 @@ struct TargetSize {
 TargetSize ComputeTargetSize(const SizeSettings& settings, int32_t sourceWidth,
                              int32_t sourceHeight);
 
+// Whether the target size one image stores can change the next image's: only in the landscape and
+// portrait mode where one orientation's side is neither "W" nor "H", so that its images keep the
+// size stored last, which the other orientation's images set.
+bool SizePassesOn(const SizeSettings& settings);
+
 // What keeps an output picture from being made.
 enum class PictureLimit {
   JpegSide,  // a side longer than a JPEG is written with (kMaxJpegSide)

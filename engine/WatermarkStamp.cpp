@@ -81,17 +81,20 @@ QRect WatermarkStamp::ImageStampRect(QSize output) const {
                ImageStampOffset(output.height(), h, imageY_), w, h);
 }
 
-int64_t WatermarkStamp::ImageStampBytes(QSize output) const {
-  if (!pixels_) return 0;
-  const int64_t shown = std::min(int64_t(output.width()) * output.height(),
-                                 int64_t(stampSize_.width()) * stampSize_.height());
-  // The scaled pixels, the copy made transparent, and the picture's colours and mask; the
-  // decoder's rows of a few blocks.
-  constexpr int64_t kBytesPerPixel = 16, kRows = 64;
-  return kBytesPerPixel * shown + 4 * kRows * pictureSize_.width();
+QSize WatermarkStamp::WindowLimit(QSize output) const {
+  const int32_t longest = std::max(output.width(), output.height());
+  return QSize(std::min(stampSize_.width(), longest), std::min(stampSize_.height(), longest));
 }
 
-PicturePtr WatermarkStamp::MakeWindow(const QRect& window) const {
+int64_t WatermarkStamp::ImageStampBytes(QSize output) const {
+  if (!pixels_) return 0;
+  const QSize made = WindowLimit(output);
+  // The part made, 4 bytes a pixel; the decoder's rows of a few blocks.
+  constexpr int64_t kRows = 64;
+  return 4 * int64_t(made.width()) * made.height() + 4 * kRows * pictureSize_.width();
+}
+
+QImage WatermarkStamp::MakeWindow(const QRect& window) const {
   const double across = double(pictureSize_.width()) / stampSize_.width();
   const double down = double(pictureSize_.height()) / stampSize_.height();
   const QRectF from(window.x() * across, window.y() * down, window.width() * across, window.height() * down);
@@ -99,7 +102,11 @@ PicturePtr WatermarkStamp::MakeWindow(const QRect& window) const {
   QImage pixels = pixels_(from, window.size(), error);
   if (pixels.isNull())
     throw RuntimeException("the image watermark cannot be read: " + error.toStdString());
-  pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const bool opaque = pixels.format() == QImage::Format_RGB32;
+  if (opaque && alpha_ == 255) return pixels;
+  // In place: an opaque pixel is its own premultiplied value.
+  if (opaque) pixels.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  else pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
   if (alpha_ != 255) {
     // Premultiplied: every channel scales with the opacity.
     auto times = [this](int channel) { return (channel * alpha_ + 127) / 255; };
@@ -109,7 +116,7 @@ PicturePtr WatermarkStamp::MakeWindow(const QRect& window) const {
         p[x] = qRgba(times(qRed(p[x])), times(qGreen(p[x])), times(qBlue(p[x])), times(qAlpha(p[x])));
     }
   }
-  return std::make_shared<Picture>(pixels);
+  return pixels;
 }
 
 QSize WatermarkStamp::TextMeasure() const {
@@ -127,14 +134,20 @@ void WatermarkStamp::Apply(Picture& output) const {
     const QRect at = ImageStampRect(size);
     const QRect shown = (at & QRect(QPoint(0, 0), size)).translated(-at.topLeft());
     if (!shown.isEmpty()) {
-      // Made once for outputs alike; grown to hold both parts when one shows another part.
+      // Made once for outputs alike; grown to hold both parts when one shows another part, as far
+      // as its count allows (ImageStampBytes), else made anew for this output. The part held
+      // before is let go of first.
       if (!windowRect_.contains(shown)) {
         const QRect grown = windowRect_.isEmpty() ? shown : windowRect_ | shown;
-        window_ = MakeWindow(grown);
-        windowRect_ = grown;
+        const QSize limit = WindowLimit(size);
+        const bool fits = int64_t(grown.width()) * grown.height() <= int64_t(limit.width()) * limit.height();
+        const QRect made = fits ? grown : shown;
+        window_ = QImage();
+        windowRect_ = QRect();
+        window_ = MakeWindow(made);
+        windowRect_ = made;
       }
-      const QPoint corner = at.topLeft() + windowRect_.topLeft();
-      output.Graphics().DrawPicture(window_, corner.x(), corner.y());
+      output.Graphics().DrawImage(window_, at.topLeft() + windowRect_.topLeft());
     }
   }
   if (text_) {

@@ -60,18 +60,23 @@ public:
                  const TextWatermarkSettings& text);
 
   // Draws the image stamp, then the text over it. Only the part of the image stamp that the output
-  // shows is ever made: it is made when an output first shows more of it than is made (a larger
-  // output, another side), and kept for the outputs after. One thread at a time; throws
-  // RuntimeException when the watermark's pixels cannot be had.
+  // shows is ever made, once, at its drawn size, and drawn from as it is: it is made when an
+  // output first shows more of it than is made (a larger output, another side), and kept for the
+  // outputs after. One thread at a time; throws RuntimeException when the watermark's pixels
+  // cannot be had.
   void Apply(Picture& output) const;
 
   bool HasImageStamp() const { return static_cast<bool>(pixels_); }
   bool HasText() const { return text_.has_value(); }
   // Where the image stamp goes on an output picture of that size (empty without an image stamp).
   QRect ImageStampRect(QSize output) const;
-  // The most memory the image stamp takes for an output of that size: the part of it made for
-  // the output (colour and mask), the copies made on the way, and the watermark's decoded rows.
+  // The most memory stamping an output of that size takes beside what the stamp holds before: the
+  // part of the image stamp made for it (it is let go of the part held before) and the
+  // watermark's decoded rows.
   int64_t ImageStampBytes(QSize output) const;
+  // The memory the image stamp holds for the outputs after: the part of it made. As Apply, one
+  // thread at a time.
+  int64_t HeldBytes() const { return window_.sizeInBytes(); }
   // The text's measured width and the height of "X" in pixels. The width is measured once, when
   // first asked for or drawn: a text of megabytes takes a second.
   QSize TextMeasure() const;
@@ -79,9 +84,12 @@ public:
   QPoint TextPoint(QSize output) const;
 
 private:
-  // The part `window` (in the stamp's pixels) of the stamp: its colours, its mask the picture's
-  // transparency times the stamp's opacity.
-  PicturePtr MakeWindow(const QRect& window) const;
+  // The part `window` (in the stamp's pixels) of the stamp, premultiplied by the picture's
+  // transparency times the stamp's opacity (or opaque, Format_RGB32).
+  QImage MakeWindow(const QRect& window) const;
+  // The most of the stamp an output of that size has made: what it shows, or the same output
+  // turned shows, grown to both.
+  QSize WindowLimit(QSize output) const;
 
   StampPixels pixels_;
   QSize pictureSize_;
@@ -91,7 +99,7 @@ private:
   int32_t imageY_ = 100;
   // The part of the image stamp made so far and its place in the stamp.
   mutable QRect windowRect_;
-  mutable PicturePtr window_;
+  mutable QImage window_;
   std::optional<StringShape> text_;
   int32_t textHeight_ = 0;
   int32_t textX_ = 1;

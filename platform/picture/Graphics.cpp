@@ -169,6 +169,11 @@ void Graphics::DrawPicture(const Picture& picture, const QRect& to, const QRectF
   withPainter([&](QPainter& p) { p.drawImage(region.origin, region.pixels); });
 }
 
+void Graphics::DrawImage(const QImage& image, QPoint at) {
+  if (image.isNull()) return;
+  withPainter([&](QPainter& p) { p.drawImage(at, image); });
+}
+
 void Graphics::DrawString(const QString& text, double x, double y, double wrapWidth, bool) {
   const QFont font = CurrentFont();
   const QStringList lines = wrapLines(text, font, wrapWidth);

@@ -8,6 +8,7 @@
 #include "platform/picture/Picture.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 class QPainter;
@@ -50,6 +51,10 @@ public:
   // The same with a source rectangle in fractions of a pixel (for a picture decoded at a
   // reduced scale, whose rectangle is the full picture's scaled down).
   void DrawPicture(const Picture& picture, const QRect& destination, const QRectF& source);
+
+  // Draws an image whole and at its own size with its top-left corner at `at`, blended by its
+  // alpha channel, without a copy of it (DrawPicture composes a picture with a mask into one).
+  void DrawImage(const QImage& image, QPoint at);
 
   // Draws text in ForeColor with its baseline's left end at (x, y). With a wrap width above 0 the
   // text is broken at word boundaries into lines no wider than that, one line height apart.

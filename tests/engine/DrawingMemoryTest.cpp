@@ -120,14 +120,36 @@ TEST(DrawingMemory, AnEnlargedOutputTakesWhatItsCountSays) {
   }
 }
 
+namespace {
+
+// One step of what the look-ahead tells its budget.
+struct Step {
+  enum Kind { Begin, End, Take, LetGo, DropWaiting, HoldForTheJob, DropAllButTaken } kind;
+  int64_t bytes = 0;
+  int64_t result = 0;  // End: the result kept
+};
+
+MemoryBudget After(int64_t limit, const std::vector<Step>& steps) {
+  MemoryBudget budget(limit);
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Begin: budget.BeginDrawing(step.bytes); break;
+      case Step::End: budget.EndDrawing(step.bytes, step.result); break;
+      case Step::Take: budget.Take(step.bytes); break;
+      case Step::LetGo: budget.LetGo(step.bytes); break;
+      case Step::DropWaiting: budget.DropWaiting(step.bytes); break;
+      case Step::HoldForTheJob: budget.HoldForTheJob(step.bytes); break;
+      case Step::DropAllButTaken: budget.DropAllButTaken(); break;
+    }
+  }
+  return budget;
+}
+
+}  // namespace
+
 // The budget's policy: what it counts from a drawing's start to the moment the job lets go of its
 // output, and when a drawing may begin.
 TEST(DrawingMemory, TheBudgetCountsEachImageUntilTheJobLetsGoOfIt) {
-  struct Step {
-    enum Kind { Begin, End, Take, LetGo, DropWaiting, DropAllButTaken } kind;
-    int64_t bytes = 0;
-    int64_t result = 0;  // End: the result kept
-  };
   using S = Step;
   const struct {
     const char* name;
@@ -149,27 +171,77 @@ TEST(DrawingMemory, TheBudgetCountsEachImageUntilTheJobLetsGoOfIt) {
       {"drawings side by side", 100, {{S::Begin, 60}, {S::Begin, 40}, {S::End, 60, 10}}, 50, 100, 50, true, false},
       {"the job ended: only what it holds stays", 100,
        {{S::Begin, 40}, {S::End, 40, 30}, {S::Take, 30}, {S::Begin, 20}, {S::End, 20, 10}, {S::Begin, 5},
-        {S::DropAllButTaken}},
-       30, 50, 71, false, false},
+        {S::HoldForTheJob, 15}, {S::DropAllButTaken}},
+       30, 60, 71, false, false},
       {"results waiting beyond an eighth", 800, {{S::Begin, 200}, {S::End, 200, 101}}, 101, 200, 0, true, true},
       {"results waiting within an eighth", 800, {{S::Begin, 200}, {S::End, 200, 100}}, 100, 200, 0, true, false},
+      {"what the job holds for all images counts", 100, {{S::HoldForTheJob, 30}, {S::Begin, 40}}, 70, 70, 31, false, false},
+      {"it changes as the stamp is made anew", 100,
+       {{S::HoldForTheJob, 30}, {S::HoldForTheJob, 10}}, 10, 30, 90, true, false},
+      {"beside it alone, an image larger than the budget", 100, {{S::HoldForTheJob, 30}}, 30, 30, 500, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryBudget budget(c.limit);
-    for (const Step& step : c.steps) {
-      switch (step.kind) {
-        case S::Begin: budget.BeginDrawing(step.bytes); break;
-        case S::End: budget.EndDrawing(step.bytes, step.result); break;
-        case S::Take: budget.Take(step.bytes); break;
-        case S::LetGo: budget.LetGo(step.bytes); break;
-        case S::DropWaiting: budget.DropWaiting(step.bytes); break;
-        case S::DropAllButTaken: budget.DropAllButTaken(); break;
-      }
-    }
+    const MemoryBudget budget = After(c.limit, c.steps);
     EXPECT_EQ(budget.Counted(), c.counted);
     EXPECT_EQ(budget.Peak(), c.peak);
     EXPECT_EQ(budget.Admits(c.room), c.admits);
     EXPECT_EQ(budget.WaitingFull(), c.waitingFull);
   }
+}
+
+// The image the job waits for never waits on the results waiting for the job: it begins beside
+// them where it fits, else once what is counted beside them leaves room, giving back as many of
+// them as it needs (all, for an image larger than the budget). It waits only for drawings in
+// flight and for the output the job holds, which end by themselves.
+TEST(DrawingMemory, TheImageTheJobWaitsForNeverWaitsOnTheResultsWaiting) {
+  using S = Step;
+  using A = MemoryBudget::AwaitedAdmission;
+  const struct {
+    const char* name;
+    std::vector<Step> steps;  // against a budget of 100
+    int64_t need;
+    A admission;
+  } cases[] = {
+      {"it fits beside the results", {{S::Begin, 30}, {S::End, 30, 20}}, 80, {true, 0}},
+      {"counted again, with results waiting", {{S::Begin, 30}, {S::End, 30, 20}, {S::Begin, 30}, {S::End, 30, 20}},
+       90, {true, 30}},
+      {"counted again, larger than the budget", {{S::Begin, 30}, {S::End, 30, 20}}, 150, {true, 20}},
+      {"larger than the budget, a drawing in flight", {{S::Begin, 30}, {S::End, 30, 20}, {S::Begin, 10}}, 150,
+       {false, 0}},
+      {"many workers: drawings in flight leave no room", {{S::Begin, 40}, {S::Begin, 40}, {S::End, 40, 10}}, 70,
+       {false, 0}},
+      {"many workers: the results given back leave room", {{S::Begin, 40}, {S::Begin, 20}, {S::End, 40, 30}}, 75,
+       {true, 25}},
+      {"many workers, all ended", {{S::Begin, 40}, {S::Begin, 40}, {S::End, 40, 10}, {S::End, 40, 10}}, 150,
+       {true, 20}},
+      {"the job holds an output: it lets go first", {{S::Begin, 50}, {S::End, 50, 40}, {S::Take, 40}}, 80, {false, 0}},
+      {"beside the output the job holds", {{S::Begin, 30}, {S::End, 30, 20}, {S::Take, 20}, {S::Begin, 30},
+                                          {S::End, 30, 20}}, 70, {true, 10}},
+      {"beside what the job holds for all images", {{S::HoldForTheJob, 30}, {S::Begin, 30}, {S::End, 30, 20}}, 150,
+       {true, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryBudget budget = After(100, c.steps);
+    const A admission = budget.AdmitsAwaited(c.need);
+    EXPECT_EQ(admission.begins, c.admission.begins);
+    EXPECT_EQ(admission.giveBack, c.admission.giveBack);
+    if (!admission.begins) continue;
+    budget.DropWaiting(admission.giveBack);
+    EXPECT_TRUE(budget.Admits(c.need)) << "room once given back";
+  }
+  // With nothing in flight and nothing the job holds, it begins whatever waits and whatever it
+  // needs, giving back no more than waits.
+  for (int64_t waiting : {0, 1, 40, 99, 100, 160})
+    for (int64_t need : {1, 50, 100, 101, 400}) {
+      SCOPED_TRACE(testing::Message() << waiting << " waiting, " << need << " needed");
+      MemoryBudget budget = After(100, {{S::Begin, 200}, {S::End, 200, waiting}});
+      const A admission = budget.AdmitsAwaited(need);
+      ASSERT_TRUE(admission.begins);
+      EXPECT_LE(admission.giveBack, waiting);
+      budget.DropWaiting(admission.giveBack);
+      EXPECT_TRUE(budget.Admits(need));
+      EXPECT_LE(budget.Counted() + need, std::max<int64_t>(100, need)) << "within the budget, or alone";
+    }
 }

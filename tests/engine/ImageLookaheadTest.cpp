@@ -271,7 +271,7 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
     ImageLookahead lookahead({path}, settings, options);
     const PreparedImage image = TakeWhenReady(lookahead, 0);
     ASSERT_TRUE(image.output);
-    // The size judged; the pixels of the file drawn.
+    // Drawn from the file as it is now, the size judged afresh (the same shape).
     EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), QSize(100, 75));
     EXPECT_TRUE(testsupport::Near(testsupport::QuadrantsOf(image.output->Image()).bottomRight,
                                   testsupport::kBottomRight, 12));
@@ -279,6 +279,91 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
     const int64_t need = DrawingBytes(ReadImageInfo(path), size, c.road);
     EXPECT_GE(lookahead.PeakMemoryInUse(), need);
     EXPECT_GT(need, DrawingBytes(judged, size));
+  }
+}
+
+// A file replaced after it was judged, in place or by a rename, before its drawing opens it: the
+// drawing finds another header, and the image is judged afresh from the file as it is now (its
+// size, the size mode, the limit filter) and drawn at its own shape, never squeezed into the one
+// judged from the file before. Where the images judged after it took their size from the size it
+// stored (the landscape and portrait mode with one side kept), it is refused instead.
+TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
+  testsupport::TempDir dir;
+  using Write = std::function<void(const QString&, const QImage&)>;
+  const Write png = [](const QString& p, const QImage& i) { testsupport::WritePng(p, i); };
+  const Write jpeg = [](const QString& p, const QImage& i) { testsupport::WriteJpeg(p, i); };
+  const Write tiff = [](const QString& p, const QImage& i) { testsupport::WriteTiff(p, i); };
+  PreparationSettings keptSize;  // landscapes 80 wide; portraits keep the size stored last
+  keptSize.size.sizeMode = "6";
+  keptSize.size.landscapeSide = "W";
+  keptSize.size.landscapeValue = 80;
+  keptSize.size.portraitSide = "X";
+  PreparationSettings wideOnly = LongestSide(100);
+  wideOnly.limits.rule = 2;  // at least 250 pixels wide
+  wideOnly.limits.limitWidth = 250;
+  const struct {
+    const char* what;
+    Write write;
+    bool byRename;
+    PreparationSettings settings;
+    QSize judged, now;  // the first image when judged, and when its drawing opens it
+    std::vector<QSize> after;  // JPEGs after it
+    QSize output;              // empty: none
+    bool skipped;
+    const char* error;
+  } cases[] = {
+      {"png in place", png, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"jpeg in place", jpeg, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"tiff in place", tiff, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"png by rename", png, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"jpeg by rename", jpeg, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"tiff by rename", tiff, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"now below the width limit", png, true, wideOnly, {300, 300}, {200, 150}, {}, {}, true, ""},
+      {"a size the next image keeps", jpeg, true, keptSize, {400, 200}, {400, 100}, {{200, 400}}, {}, false,
+       "the file changed while it was read"},
+      {"a size no image judged yet keeps", jpeg, true, keptSize, {400, 200}, {400, 100}, {}, {80, 20}, false, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.qpath() + QString("/changed%1").arg(++n);
+    c.write(path, testsupport::QuadrantImage(c.judged.width(), c.judged.height()));
+    QStringList paths{path};
+    for (const QSize& size : c.after) {
+      paths << path + QString("-after%1.jpg").arg(paths.size());
+      testsupport::WriteJpeg(paths.back(), testsupport::QuadrantImage(size.width(), size.height()));
+    }
+    // One worker judges the images, telling of each (the first file is replaced when it tells of
+    // the first), and draws them after.
+    std::atomic<bool> replaced = false;
+    ImageLookahead::Options options = Workers(1);
+    options.wake = [&, wake = options.wake] {
+      if (!replaced.exchange(true)) {
+        const QImage now = testsupport::QuadrantImage(c.now.width(), c.now.height());
+        if (!c.byRename) {
+          c.write(path, now);
+        } else {
+          c.write(path + ".new", now);
+          ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+        }
+      }
+      wake();
+    };
+    ImageLookahead lookahead(paths, c.settings, options);
+    const PreparedImage image = TakeWhenReady(lookahead, 0);
+    EXPECT_EQ(image.error.toStdString(), c.error);
+    EXPECT_EQ(image.unreadable, *c.error != 0);
+    EXPECT_EQ(bool(image.skip), c.skipped);
+    if (!image.unreadable) {
+      EXPECT_EQ(QSize(image.info.width, image.info.height), c.now);
+    }
+    ASSERT_EQ(bool(image.output), !c.output.isEmpty());
+    if (!image.output) continue;
+    EXPECT_EQ(QSize(image.output->Width(), image.output->Height()), c.output);
+    EXPECT_EQ(QSize(image.size.width, image.size.height), c.output);
+    const testsupport::Quadrants drawn = testsupport::QuadrantsOf(image.output->Image());
+    EXPECT_TRUE(testsupport::Near(drawn.topLeft, testsupport::kTopLeft, 12));
+    EXPECT_TRUE(testsupport::Near(drawn.bottomRight, testsupport::kBottomRight, 12));
   }
 }
 

@@ -2,6 +2,8 @@
 // workers, nothing left behind by a stop, and outputs larger than the memory budget made one at a
 // time.
 #include "JobFixture.h"
+#include "engine/ImagePreparation.h"
+#include "engine/SettingsAdapters.h"
 #include "support/ChildProcess.h"
 
 using namespace jobtest;
@@ -127,4 +129,37 @@ TEST_F(ResizeJobWorkersTest, OutputsLargerThanTheBudgetAreMadeOneAtATime) {
     for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
   }
   EXPECT_LE(growth[3], testsupport::MemoryBound(growth[1] * 5 / 4)) << growth[1];
+}
+
+// A CMYK JPEG is judged by the streamed count and then found to need its whole picture, more than
+// the budget: while its drawing was tried, the images after it were drawn, and their results wait
+// for the job, which waits for it. It is drawn all the same, alone (those results are given back
+// and drawn again after it), and every image is written. Six workers draw the images after it
+// while the first drawing is tried; at full size (an 8000 x 6000 CMYK JPEG against 512 MB) the
+// same job once waited for ever.
+TEST_F(ResizeJobWorkersTest, AnImageFoundToNeedMoreThanTheBudgetIsDrawnWhateverResultsWait) {
+  const QString cmyk = SourcePath("cmyk.jpg");
+  testsupport::WriteJpeg(cmyk, testsupport::QuadrantImage(1600, 1200), {.color = testsupport::JpegColor::Cmyk});
+  QStringList sources{cmyk};
+  for (int i = 0; i < 6; ++i) sources << SourceJpeg(QString("s%1.jpg").arg(i), 400, 300);
+  CurrentSetting& s = Restart();
+  s.ResizeMenuIndex = SizeMode::Percentage;
+  s.ZielFotoProzent = 100;
+  const engine::PreparationSettings settings{engine::LimitSettingsOf(s), engine::SizeSettingsOf(s),
+                                             s.RotationVar, s.ZielFotoRes, s.BildQualitaet, nullptr};
+  const engine::PreparedImage judged = engine::JudgeImage(cmyk, settings.limits, settings.size);
+  const int64_t streamed = engine::PreparationBytes(judged.info, judged.size, settings);
+  const int64_t whole = engine::PreparationBytes(judged.info, judged.size, settings, engine::DecodeRoad::Whole);
+  // Room beside the streamed count for the small images, none for the whole picture.
+  Host().memoryBudget = streamed + (4 << 20);
+  ASSERT_GT(whole, Host().memoryBudget);
+  ScriptedDialogs dialogs;
+  DropAndResize(sources);
+  EXPECT_TRUE(dialogs.Log().empty());
+  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg", "02.jpg", "03.jpg", "04.jpg", "05.jpg", "06.jpg", "07.jpg"}));
+  const JpegHeader first = ReadJpegHeader(TargetPath("01.jpg"));
+  EXPECT_EQ(QSize(first.width, first.height), QSize(1600, 1200));
+  ASSERT_TRUE(Host().workerFigures);
+  EXPECT_EQ(Host().workerFigures->peakCountedBytes, whole) << "drawn alone";
+  ExpectEndedThroughEndJob();
 }

@@ -229,3 +229,49 @@ TEST(TargetSize, APictureBeyondAJpegsSideOrAPicturesPixelsIsRefusedBySize) {
   for (const auto& c : cases)
     EXPECT_EQ(engine::PictureSizeLimit(c.picture), c.limit) << c.picture.width() << " x " << c.picture.height();
 }
+
+// Whether one image's size can change the next image's, against what the size modes compute: for
+// every pair of images before it, the next image's size differs by which came before exactly where
+// SizePassesOn says so.
+TEST(TargetSize, ASizePassesOnOnlyWhereTheNextImageKeepsTheSizeStored) {
+  const struct {
+    const char* name;
+    SizeSettings settings;
+    bool passesOn;
+  } cases[] = {
+      {"percentage", Percent(50), false},
+      {"ratio 4:3", Mode("1"), false},
+      {"fixed width", Fixed("W", 300, 0), false},
+      {"fixed height", Fixed("H", 0, 300), false},
+      {"fixed, no side", Fixed("X", 300, 200), false},
+      {"free size", Mode("3"), false},
+      {"longest side", Longest(500), false},
+      {"crop", Crop(300, 200, 50), false},
+      {"landscape and portrait", LandPort("W", 400, "H", 300), false},
+      {"portraits keep the size", LandPort("W", 400, "X", 300), true},
+      {"landscapes keep the size", LandPort("x", 400, "h", 300), true},
+      {"both keep the size", LandPort("X", 400, "", 300), false},
+      {"unknown mode", Mode("7"), false},
+  };
+  const QSize sources[] = {{1600, 1200}, {1200, 1600}, {800, 800}, {3000, 1000}, {90, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(engine::SizePassesOn(c.settings), c.passesOn);
+    auto storedAfter = [&](QSize source) {
+      const engine::TargetSize size = ComputeTargetSize(c.settings, source.width(), source.height());
+      SizeSettings next = c.settings;
+      if (size.modeKnown) {
+        next.width = size.width;
+        next.height = size.height;
+      }
+      return next;
+    };
+    bool differs = false;
+    for (QSize before : sources)
+      for (QSize otherBefore : sources)
+        for (QSize next : sources)
+          differs = differs || ComputeTargetSize(storedAfter(before), next.width(), next.height()).PictureSize() !=
+                                   ComputeTargetSize(storedAfter(otherBefore), next.width(), next.height()).PictureSize();
+    EXPECT_EQ(differs, c.passesOn);
+  }
+}

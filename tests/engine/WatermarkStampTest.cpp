@@ -2,6 +2,8 @@
 
 #include "platform/picture/Graphics.h"
 #include "platform/picture/PictureSurface.h"
+#include "support/ChildProcess.h"
+#include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
@@ -288,4 +290,40 @@ TEST(WatermarkStamp, TheFileAsTheJobFoundItIsStampedWhateverBecomesOfItLater) {
   ExpectNear(At(*second, 0, 0), RGB(255, 0, 0), "second output's first pixel");
   ExpectNear(At(*second, 199, 99), RGB(255, 0, 0), "second output's last pixel");
   EXPECT_EQ(At(*second, 200, 100), kWhite);
+}
+
+// The part of an image stamp an output shows is held once, at its drawn size, and drawn from as it
+// is: a transparent watermark as large as the output, made and stamped in a child, takes what the
+// budget counts for it beside the output, not the three copies once made on the way (an 8000 x
+// 8000 watermark on an 8000 x 6000 output added 610 MB, 2.4 times the stamp's 256 MB). Opaque or
+// transparent, at full opacity or not.
+TEST(WatermarkStamp, TheImageStampIsHeldOnceAtItsDrawnSize) {
+  testsupport::TempDir dir;
+  const QString opaque = QString::fromStdString(dir.file("opaque.jpg"));
+  const QString transparent = QString::fromStdString(dir.file("transparent.png"));
+  testsupport::WriteJpeg(opaque, testsupport::QuadrantImage(3000, 3000));
+  testsupport::WritePng(transparent, testsupport::HalfTransparentImage(3000, 3000, 0xff2050a0, 0x6080f020));
+  const QSize output(3000, 2250);
+  const int64_t outputBytes = 4 * int64_t(output.width()) * output.height();
+  for (const QString& path : {opaque, transparent})
+    for (bool opacityOn : {false, true}) {
+      SCOPED_TRACE(path.toStdString() + (opacityOn ? " at 60 %" : ""));
+      ImageWatermarkSettings image = ImageAt(50, 50, opacityOn, 60);
+      image.path = path;
+      image.sizePercent = 100;
+      const PreparedStamp prepared = PrepareWatermarkStamp(image, {});
+      ASSERT_TRUE(prepared.stamp);
+      const WatermarkStamp& stamp = *prepared.stamp;
+      const testsupport::ChildCost cost = testsupport::MeasuredInChild([&] {
+        const PicturePtr out = Filled(output.width(), output.height(), kWhite);
+        stamp.Apply(*out);
+        return std::to_string(stamp.HeldBytes());
+      });
+      ASSERT_TRUE(cost.finished);
+      EXPECT_EQ(cost.answer, std::to_string(outputBytes)) << "held: the part shown";
+      const int64_t counted = stamp.ImageStampBytes(output);
+      EXPECT_GE(counted, outputBytes);
+      // Beside Qt's and the decoders' own, a few megabytes.
+      EXPECT_LE(cost.memoryGrowth, testsupport::MemoryBound(outputBytes + counted + (6 << 20)));
+    }
 }
