@@ -1,9 +1,11 @@
 #pragma once
 // The memory drawing one image takes at its peak, as the memory budget of the images prepared
 // ahead counts it, and the budget itself. Each format's reader has its own count, on each road its
-// pixels may take to the output; the figures are measured (bench_engine --memory prints each count
-// beside the peak it measures, for reduced and for enlarged outputs).
+// pixels may take to the output, kept with the reader (platform/formats/FormatMemory.h); the
+// figures are measured (bench_engine --memory prints each count beside the peak it measures, for
+// reduced and for enlarged outputs).
 #include "engine/TargetSize.h"
+#include "platform/formats/FormatMemory.h"
 #include "platform/formats/ImageReader.h"
 
 #include <QSize>
@@ -11,11 +13,7 @@
 
 namespace engine {
 
-// How a source's pixels reach the output picture.
-enum class DecodeRoad {
-  Streamed,  // rows flow from the decoder into the resampler: no decoded picture is ever whole
-  Whole,     // the picture is decoded whole (reduced where the format allows), then drawn
-};
+using ::DecodeRoad;
 
 // The road the reader of the image's format takes unless the file asks for another (a JPEG in
 // CMYK or with a colour profile to convert is read whole).

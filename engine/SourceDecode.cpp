@@ -2,7 +2,6 @@
 
 #include "engine/DrawingMemory.h"
 #include "engine/OutputPicture.h"
-#include "platform/formats/jpeg/ImageReaderJpeg.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +32,6 @@ QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sour
     return QSize(sourceWidth, sourceHeight);
   return QSize(MarginShare(sourceWidth, out.width(), size.crop->width),
                MarginShare(sourceHeight, out.height(), size.crop->height));
-}
-
-int JpegDecodeEighths(const ImageInfo& info, const TargetSize& size) {
-  const QSize least = SourceDecodeSize(size, info.width, info.height);
-  return jpegread::ScaleInEighths(info.width, info.height, least.width(), least.height(),
-                                  kJpegScales == JpegScales::Eighths ? jpegread::Steps::Eighths
-                                                                     : jpegread::Steps::PowersOfTwo);
 }
 
 ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,

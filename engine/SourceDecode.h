@@ -35,9 +35,6 @@ QSize WholePictureDecodeSize(QSize picture, QSize output);
 // the part of the output the source does not cover stays exactly as from the full picture.
 QSize SourceDecodeSize(const TargetSize& size, int32_t sourceWidth, int32_t sourceHeight);
 
-// The scale, in eighths, a JPEG of this header is decoded at for the output of `size`.
-int JpegDecodeEighths(const ImageInfo& info, const TargetSize& size);
-
 // The source picture for an output of `size`, decoded at the scale SourceDecodeSize allows
 // (ImageReadResult::scale tells which).
 ImageReadResult ReadSourceForOutput(const QString& path, const TargetSize& size,
