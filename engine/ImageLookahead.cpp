@@ -20,7 +20,7 @@ namespace {
 // only its header.
 constexpr int kAheadPerWorker = 32;
 // A file that keeps changing while it is drawn (or takes more memory each time) is given up on.
-constexpr int kMostReadmissions = 3;
+constexpr int kMaxReadmissions = 3;
 
 // Output pictures and the decoder's rows come from the workers' heaps and stay there for the next
 // image, rather than being mapped from the system for each picture and given back when freed:
@@ -236,7 +236,7 @@ void ImageLookahead::Draw(std::unique_lock<std::mutex>& lock, int index) {
   budget_.HoldForTheJob(stampHeld);
   if (!kept) return;
   Entry& entry = EntryAt(index);
-  if (redraw && entry.readmissions < kMostReadmissions) {
+  if (redraw && entry.readmissions < kMaxReadmissions) {
     // Nothing was drawn: the image waits to be drawn again, counted anew.
     ++entry.readmissions;
     entry.counted = 0;

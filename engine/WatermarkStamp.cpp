@@ -170,7 +170,7 @@ PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
   }
   // The content as it is now; the stamp is made from it however the file changes during the job.
   std::shared_ptr<const FileSnapshot> snapshot =
-      FileSnapshot::Take(item.AbsolutePath(), kMostWatermarkFileBytes, prepared.reason);
+      FileSnapshot::Take(item.AbsolutePath(), kMaxWatermarkFileBytes, prepared.reason);
   if (!snapshot) return prepared;
   const ImageInfo info = ReadImageInfo(snapshot->Path());
   if (!info.ok()) {

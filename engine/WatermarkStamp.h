@@ -122,6 +122,6 @@ PreparedStamp PrepareWatermarkStamp(const ImageWatermarkSettings& image,
 
 // The most bytes of a watermark picture's file the job keeps: well beyond a photo's JPEG of
 // 100 megapixels (about 40 MB).
-inline constexpr int64_t kMostWatermarkFileBytes = int64_t(128) << 20;
+inline constexpr int64_t kMaxWatermarkFileBytes = int64_t(128) << 20;
 
 }  // namespace engine

@@ -111,7 +111,7 @@ std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint6
   const Endian e(false);
   std::vector<ResourcePlace> places(ids.size());
   qint64 at = 0;
-  for (int walked = 0; walked < kMostPhotoshopResources && at + 12 <= length; ++walked) {
+  for (int walked = 0; walked < kMaxPhotoshopResources && at + 12 <= length; ++walked) {
     // The signature, the id and the length of the Pascal name; then the name, padded to an even
     // size with its length, and the data's size.
     const QByteArray head = bytes(at, 7);

@@ -13,13 +13,13 @@ namespace {
 // sizes, and laying out three pieces costs well under a millisecond.
 constexpr qsizetype kPieceLength = 1024;
 // A stretch without a place to cut, laid out whole each time it shows: about 15 ms.
-constexpr qsizetype kMostPieceLength = 65536;
+constexpr qsizetype kMaxPieceLength = 65536;
 
 // Pieces no wider than 2^23 pixels even where every glyph is 4 em wide, well inside the 2^25
 // pixels Qt's 26.6 fixed-point advances reach.
 qsizetype mostCharacters(const QFont& font) {
   const double em = std::max(1, font.pixelSize());
-  return std::clamp<qsizetype>(qsizetype(double(1 << 23) / (4 * em)), 16, kMostPieceLength);
+  return std::clamp<qsizetype>(qsizetype(double(1 << 23) / (4 * em)), 16, kMaxPieceLength);
 }
 
 // Calls each(start, length, width) for every piece of the line in its order.

@@ -52,7 +52,7 @@ QRectF ExactExtent(const Header& header, int eighths);
 // Decodes at the scale ScaleInEighths gives for the upright picture. maxBytes bounds the pixels
 // (4 bytes each) of the decoded image together with the coefficients a file that takes several
 // passes (progressive) keeps while it is decoded. A file of more than kMaxScans scans, or whose
-// scans would work more than kMostWorkPerBlock for each block (JpegFile.h), is refused.
+// scans would work more than kMaxWorkPerBlock for each block (JpegFile.h), is refused.
 // With `expected`, a file whose header says another size, orientation or kind of scan (the file
 // was replaced since it was judged) is decoded not at all: `changed`.
 Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes,

@@ -60,7 +60,7 @@ void monitor(j_common_ptr common) {
   int64_t blocks = 0;
   for (int i = 0; i < cinfo->num_components; ++i)
     blocks += int64_t(cinfo->comp_info[i].width_in_blocks) * cinfo->comp_info[i].height_in_blocks;
-  if (counted->work > kMostWorkPerBlock * blocks)
+  if (counted->work > kMaxWorkPerBlock * blocks)
     jpegerror::Fail(common, "its scans would take too long to decode");
 }
 

@@ -21,7 +21,7 @@ struct FileSource {
 // libjpeg's progress monitor, asked before each step of a decode (a row of blocks of a scan, a
 // row of the output). A file that takes several scans may repeat them without end, each walking
 // every block of the picture: a small file could keep the decoder busy for minutes. Each scan's
-// work is counted as it begins, and a file whose scans would cost more than kMostWorkPerBlock for
+// work is counted as it begins, and a file whose scans would cost more than kMaxWorkPerBlock for
 // each of its blocks is refused before that scan is decoded; so is a read no longer wanted
 // (DecodeInterrupt.h).
 struct Monitor {
@@ -78,7 +78,7 @@ int64_t ScanWork(const jpeg_decompress_struct& cinfo);
 // what libjpeg's own progression costs a block of luma; even refining each of the 13 bits of every
 // AC coefficient in a scan of its own costs 931. A file that repeats refinements is refused after
 // about 16 ns a pixel: 4 s for 16384 x 16384 pixels.
-inline constexpr int64_t kMostWorkPerBlock = 1024;
+inline constexpr int64_t kMaxWorkPerBlock = 1024;
 
 // Opens the file and reads its header into result.header; false with result.error set when
 // either fails.

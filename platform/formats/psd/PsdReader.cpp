@@ -13,7 +13,7 @@ namespace {
 enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
 // Colour profiles take a few hundred kilobytes at most; a larger one is passed over unread, as in
 // the other formats.
-constexpr quint32 kMostProfileBytes = 16u << 20;
+constexpr quint32 kMaxProfileBytes = 16u << 20;
 
 QString modeName(int mode) {
   switch (mode) {
@@ -142,7 +142,7 @@ QString readLayout(Input& in, Layout& l) {
     l.dpiX = r.dpiX;
     l.dpiY = r.dpiY;
   }
-  if (places[1].Found() && places[1].size <= kMostProfileBytes) {
+  if (places[1].Found() && places[1].size <= kMaxProfileBytes) {
     l.profileAt = resourcesAt + places[1].at;
     l.profileBytes = places[1].size;
   }

@@ -17,7 +17,7 @@ namespace {
 // What libtiff's codecs hold beside the strips (inflate window, LZW tables, libjpeg's rows).
 constexpr int64_t kCodecBytes = 1 << 20;
 // A deflated strip inflated whole, at most; a larger one is inflated row by row by libtiff.
-constexpr int64_t kMostInflatedStrip = 4 << 20;
+constexpr int64_t kMaxInflatedStrip = 4 << 20;
 
 struct Tags {
   uint32_t width = 0, height = 0;
@@ -191,7 +191,7 @@ public:
       scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
       if (scanlineBytes_ <= 0) return fail();  // libtiff says why
       held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
-      deflated_ = DeflateStrips::For(t, kMostInflatedStrip);
+      deflated_ = DeflateStrips::For(t, kMaxInflatedStrip);
       if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
     } else if (!openRgba(stored)) {
       return fail();

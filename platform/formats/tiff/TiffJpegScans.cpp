@@ -12,7 +12,7 @@ enum class Scans { One, Several, Untold };
 // A strip's segments before its first scan are its tables (a few hundred bytes, none when the
 // tables are the file's); what does not reach its scan within so many segments and fill bytes, or
 // within kHeaderBytes, is no strip an ordinary writer makes.
-constexpr int kMostSteps = 64;
+constexpr int kMaxSteps = 64;
 constexpr int64_t kHeaderBytes = 16 << 10;
 // What is read of a strip's start at first: its header, tables and all, in one read.
 constexpr int64_t kFirstPiece = 1 << 10;
@@ -68,7 +68,7 @@ Scans scansOf(StripStarts& bytes, int64_t start) {
   if (!soi || soi[0] != 0xFF || soi[1] != 0xD8) return Scans::Untold;
   int64_t at = start + 2;
   int components = 0;
-  for (int step = 0; step < kMostSteps; ++step) {
+  for (int step = 0; step < kMaxSteps; ++step) {
     const uint8_t* h = bytes.At(at, 5);
     if (!h || h[0] != 0xFF) return Scans::Untold;
     if (h[1] == 0xFF) {  // a fill byte

@@ -28,7 +28,7 @@ uint64_t typeBytes(uint64_t type) {
 bool placesTheStrips(uint64_t tag) { return tag == 273 || tag == 279 || tag == 324 || tag == 325; }
 
 // libtiff refuses a directory of more entries.
-constexpr uint64_t kMostEntries = 4096;
+constexpr uint64_t kMaxEntries = 4096;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ std::vector<ByteRange> LargeTagValues(const FileBytes& bytes) {
   const uint64_t directory = big ? unsignedAt(header, 8, 8, little) : unsignedAt(header, 4, 4, little);
   const QByteArray countField = bytes(directory, countBytes);
   if (countField.size() < countBytes) return large;
-  const uint64_t entries = std::min(unsignedAt(countField, 0, countBytes, little), kMostEntries);
+  const uint64_t entries = std::min(unsignedAt(countField, 0, countBytes, little), kMaxEntries);
   const QByteArray table = bytes(directory + uint64_t(countBytes), int(entries) * entryBytes);
   struct Value {
     uint64_t length;
@@ -65,7 +65,7 @@ std::vector<ByteRange> LargeTagValues(const FileBytes& bytes) {
   std::stable_sort(values.begin(), values.end(), [](const Value& a, const Value& b) { return a.length < b.length; });
   uint64_t taken = 0;
   for (const Value& value : values) {
-    if (value.length <= uint64_t(kMostTagBytes) - taken) taken += value.length;
+    if (value.length <= uint64_t(kMaxTagBytes) - taken) taken += value.length;
     else large.push_back(value.range);
   }
   return large;

@@ -14,7 +14,7 @@ namespace tiffread {
 
 // The most bytes of tag values that libtiff reads from a directory, all together: well above the
 // largest colour profile printers use (a few MB).
-inline constexpr int64_t kMostTagBytes = 16 << 20;
+inline constexpr int64_t kMaxTagBytes = 16 << 20;
 
 struct ByteRange {
   uint64_t begin = 0;
@@ -24,7 +24,7 @@ struct ByteRange {
 // Reads `length` bytes at `offset`; fewer (or none) past the file's end.
 using FileBytes = std::function<QByteArray(uint64_t offset, int length)>;
 
-// The values in the first directory of a TIFF or BigTIFF file beyond kMostTagBytes, the smallest
+// The values in the first directory of a TIFF or BigTIFF file beyond kMaxTagBytes, the smallest
 // taken first (so a colour profile is kept whatever else the file holds): a value of more bytes,
 // and each that would bring those taken beyond it. Not those of the strips' and tiles' places and
 // sizes, which a picture needs however large, nor those held in the directory itself.
