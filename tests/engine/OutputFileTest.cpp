@@ -212,8 +212,12 @@ TEST(OutputFile, AFolderMovedBeforeTheOutputIsNamedKeepsNothingOfIt) {
         }
       }
       EXPECT_EQ(listed(moved), QStringList{"kept.jpg"});
-      if (QFileInfo(folder).isDir()) EXPECT_EQ(listed(folder), QStringList());
-      if (QFileInfo(folder).isFile()) EXPECT_EQ(QFileInfo(folder).size(), 6);
+      if (QFileInfo(folder).isDir()) {
+        EXPECT_EQ(listed(folder), QStringList());
+      }
+      if (QFileInfo(folder).isFile()) {
+        EXPECT_EQ(QFileInfo(folder).size(), 6);
+      }
     }
   }
 }

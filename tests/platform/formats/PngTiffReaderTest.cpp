@@ -236,7 +236,9 @@ TEST(PngTiffReader, WhatLibtiffSaysFailsAFileOnlyWithTheCallItExplains) {
     if (!*c.reason) {
       EXPECT_TRUE(info.ok()) << info.reason.toStdString();
       EXPECT_TRUE(read.ok()) << read.reason.toStdString();
-      if (read.ok()) EXPECT_EQ(read.picture->Image().pixel(7, 7), qRgb(252, 252, 252));
+      if (read.ok()) {
+        EXPECT_EQ(read.picture->Image().pixel(7, 7), qRgb(252, 252, 252));
+      }
       continue;
     }
     EXPECT_FALSE(read.ok());

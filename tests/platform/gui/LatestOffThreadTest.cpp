@@ -101,7 +101,9 @@ TEST(LatestOffThread, ASupersededReadGivesUp) {
     ASSERT_EQ(told.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_TRUE(told.get());
     EXPECT_LT(clock.elapsed(), 5000);
-    if (work) ASSERT_TRUE(WaitUntil([&] { return !work->Pending(); }, 5000));
+    if (work) {
+      ASSERT_TRUE(WaitUntil([&] { return !work->Pending(); }, 5000));
+    }
     WaitFor(20);
     EXPECT_FALSE(delivered);
   }
