@@ -1,8 +1,8 @@
 #include "app/FirstRunFiles.h"
 
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/text/Text.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 

@@ -2,9 +2,9 @@
 // with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that;
 // and judging crafted files whose readers walk what they do not use by its headers.
 // Prints milliseconds (the best of a few runs, on one core).
-#include "platform/picture/Graphics.h"
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
+#include "platform/picture/Graphics.h"
 #include "platform/picture/Picture.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"

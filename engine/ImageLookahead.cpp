@@ -1,7 +1,7 @@
 #include "engine/ImageLookahead.h"
 
-#include "platform/formats/DecodeInterrupt.h"
 #include "platform/Exceptions.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/gui/AwaitOffThread.h"
 #include "platform/gui/Thread.h"
 

@@ -3,8 +3,8 @@
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
 #include "platform/files/FolderItem.h"
-#include "platform/formats/jpeg/JpegExport.h"
 #include "platform/files/RegularFile.h"
+#include "platform/formats/jpeg/JpegExport.h"
 
 #include <cerrno>
 

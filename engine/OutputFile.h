@@ -1,8 +1,8 @@
 #pragma once
 // Where an output picture is written and the writing itself.
 #include "platform/files/AtomicFile.h"
-#include "platform/text/Date.h"
 #include "platform/files/FolderItem.h"
+#include "platform/text/Date.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "engine/OutputNaming.h"
 
-#include "platform/text/Int32Math.h"
 #include "platform/files/NativePath.h"
+#include "platform/text/Int32Math.h"
 #include "platform/text/Text.h"
 
 #include <cerrno>

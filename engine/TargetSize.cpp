@@ -1,8 +1,8 @@
 #include "engine/TargetSize.h"
 
-#include "platform/text/Int32Math.h"
 #include "platform/formats/jpeg/JpegExport.h"
 #include "platform/picture/Picture.h"
+#include "platform/text/Int32Math.h"
 #include "platform/text/Text.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "engine/WatermarkPlacement.h"
 
-#include "platform/text/Int32Math.h"
 #include "engine/TargetSize.h"
+#include "platform/text/Int32Math.h"
 #include "platform/text/Text.h"
 
 namespace engine {

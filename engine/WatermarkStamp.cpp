@@ -6,10 +6,10 @@
 #include "platform/Exceptions.h"
 #include "platform/files/FileSnapshot.h"
 #include "platform/files/FolderItem.h"
-#include "platform/picture/Graphics.h"
 #include "platform/formats/ImageBounds.h"
-#include "platform/picture/GraphicsResample.h"
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/Graphics.h"
+#include "platform/picture/GraphicsResample.h"
 #include "platform/text/Text.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
-#include "support/HostileInputs.h"
 #include "support/HostileImages.h"
-#include "support/PngTiffFixtures.h"
+#include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
 
 #include <QColorSpace>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 // arrays (name, path, creation date, modification date); element i of the four describes one item.
 // Every addition goes in at index 0, in front of what is there, so a list holds its items in the
 // reverse order of their addition until it is ordered.
-#include "platform/text/Date.h"
 #include "platform/files/FolderItem.h"
+#include "platform/text/Date.h"
 #include <QList>
 #include <QString>
 #include <cstdint>

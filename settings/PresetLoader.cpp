@@ -1,8 +1,8 @@
 #include "settings/PresetLoader.h"
 
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/files/TextFile.h"
+#include "platform/text/Text.h"
 #include "settings/ApplyPreset.h"
 #include "settings/PresetRewrite.h"
 #include "settings/PropertyList.h"

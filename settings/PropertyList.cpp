@@ -1,7 +1,7 @@
 #include "settings/PropertyList.h"
 
-#include "platform/text/Text.h"
 #include "platform/files/TextFile.h"
+#include "platform/text/Text.h"
 
 namespace {
 

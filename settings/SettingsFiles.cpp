@@ -2,8 +2,8 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/files/RegularFile.h"
-#include "platform/text/XmlDocument.h"
 #include "platform/text/Text.h"
+#include "platform/text/XmlDocument.h"
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 

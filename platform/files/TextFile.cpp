@@ -1,7 +1,7 @@
 #include "platform/files/TextFile.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/RegularFile.h"
 

@@ -1,15 +1,15 @@
 #include "platform/formats/ImageReader.h"
 
-#include "platform/picture/GraphicsResample.h"
+#include "platform/files/RegularFile.h"
 #include "platform/formats/ImageBounds.h"
-#include "platform/picture/ImageColour.h"
+#include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/ImageRows.h"
 #include "platform/formats/jpeg/ImageReaderJpeg.h"
 #include "platform/formats/png/ImageReaderPng.h"
-#include "platform/formats/ImageReaderTags.h"
-#include "platform/formats/tiff/ImageReaderTiff.h"
-#include "platform/formats/ImageRows.h"
 #include "platform/formats/psd/PsdReader.h"
-#include "platform/files/RegularFile.h"
+#include "platform/formats/tiff/ImageReaderTiff.h"
+#include "platform/picture/GraphicsResample.h"
+#include "platform/picture/ImageColour.h"
 
 #include <QDir>
 #include <new>

@@ -1,9 +1,9 @@
 #include "platform/formats/ImageRows.h"
 
 #include "platform/formats/DecodeInterrupt.h"
-#include "platform/picture/GraphicsResample.h"
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/picture/GraphicsResample.h"
 #include "platform/picture/ResampleKernels.h"
 
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "platform/gui/Application.h"
 
 #include "platform/gui/Boundary.h"
-#include "platform/process/InstanceChannel.h"
 #include "platform/gui/Thread.h"
 #include "platform/gui/Window.h"
+#include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "platform/gui/Boxes.h"
 
-#include "platform/picture/Graphics.h"
 #include "platform/gui/Window.h"
+#include "platform/picture/Graphics.h"
 
 #include <QFrame>
 #include <QGroupBox>

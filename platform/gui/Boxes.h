@@ -2,8 +2,8 @@
 // Controls that frame or draw: group box, rectangle, round rectangle, placard, line, separator,
 // canvas and image well. Group boxes, rectangles, round rectangles, placards and canvases hold
 // children: the controls placed in them show and hide with them.
-#include "platform/picture/Picture.h"
 #include "platform/gui/Control.h"
+#include "platform/picture/Picture.h"
 
 #include <optional>
 

@@ -7,9 +7,9 @@
 //
 // Every setter records which attribute it gave, so the builder can refuse an attribute the
 // control's kind has no use for instead of dropping it in silence.
+#include "platform/gui/TextControls.h"
 #include "platform/picture/Color.h"
 #include "platform/picture/Picture.h"
-#include "platform/gui/TextControls.h"
 
 #include <QString>
 #include <QStringList>

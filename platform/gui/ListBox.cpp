@@ -1,11 +1,11 @@
 #include "platform/gui/ListBox.h"
 
 #include "platform/Exceptions.h"
-#include "platform/picture/Graphics.h"
 #include "platform/files/NativePath.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/ShownText.h"
 #include "platform/gui/Window.h"
+#include "platform/picture/Graphics.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "platform/gui/TextControls.h"
 
 #include "platform/files/NativePath.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Boundary.h"
 #include "platform/gui/CutTextEdit.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ShownText.h"
+#include "platform/text/Text.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -10,8 +10,8 @@
 // returns; the object itself is deleted later, when the event loop is back at the level it was
 // closed from, so a handler may close its own window and go on.
 #include "platform/Exceptions.h"
-#include "platform/picture/Picture.h"
 #include "platform/gui/Control.h"
+#include "platform/picture/Picture.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "platform/process/InstanceChannel.h"
 
-#include "platform/process/LocalSocket.h"
 #include "platform/files/NativePath.h"
+#include "platform/process/LocalSocket.h"
 #include "platform/process/PrivateFolder.h"
 
 #include <QCryptographicHash>

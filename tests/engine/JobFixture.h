@@ -3,14 +3,14 @@
 // the event loop going, with more workers than the job list has images at once. Source images,
 // the target folder and the preset that keeps the last number live in a temporary folder;
 // dialogs are scripted by each test.
+#include "doubles/HeadlessJobHost.h"
+#include "doubles/ScriptedDialogs.h"
 #include "engine/ResizeJob.h"
 #include "intake/JobList.h"
-#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/Thread.h"
 #include "settings/ApplyPreset.h"
 #include "settings/PresetKeys.h"
 #include "settings/SettingsFiles.h"
-#include "doubles/HeadlessJobHost.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "ui/main/MainWinFixture.h"

@@ -1,9 +1,9 @@
 #include "engine/OutputFile.h"
 
 #include "platform/Exceptions.h"
-#include "platform/picture/Graphics.h"
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
+#include "platform/picture/Graphics.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "tests/platform/QStringPrint.h"

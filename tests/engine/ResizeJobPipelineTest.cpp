@@ -4,10 +4,10 @@
 #include "JobFixture.h"
 
 #include "doubles/HeadlessJobHost.h"
-#include "ui/main/JobTexts.h"
 #include "engine/ResizeJob.h"
 #include "platform/formats/ImageReader.h"
 #include "support/ChildProcess.h"
+#include "ui/main/JobTexts.h"
 
 #include <QBuffer>
 

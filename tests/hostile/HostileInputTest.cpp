@@ -2,21 +2,21 @@
 // without a word. Each must be refused with its reason, or used where it is valid (sound images
 // under hostile names are read), within a bound of processor time and of memory, measured in a
 // child process.
-#include "support/EventWait.h"
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "doubles/ScriptedDialogs.h"
 #include "engine/OutputNaming.h"
 #include "platform/files/FolderItem.h"
-#include "platform/formats/ImageReader.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
+#include "platform/formats/ImageReader.h"
 #include "platform/process/InstanceMessage.h"
 #include "settings/PresetLoader.h"
 #include "settings/PresetTestFiles.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "support/ChildProcess.h"
+#include "support/EventWait.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"

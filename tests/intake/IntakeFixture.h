@@ -3,8 +3,8 @@
 // what intake shows.
 #include "intake/Intake.h"
 #include "intake/JobList.h"
-#include "platform/text/Date.h"
 #include "platform/files/FolderItem.h"
+#include "platform/text/Date.h"
 #include "support/TempDir.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the settings tests: raw file bytes, preset texts written by hand (not by the code
 // under test), and a record whose every field differs from the factory values.
-#include "platform/files/FolderItem.h"
 #include "platform/QStringPrint.h"
+#include "platform/files/FolderItem.h"
 #include "settings/CurrentSetting.h"
 #include "settings/PresetKeys.h"
 

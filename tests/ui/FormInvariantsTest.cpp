@@ -2,9 +2,9 @@
 // window builds (names used once, containers before their controls, only attributes the kinds
 // use, every control declared), every declared member and handler is bound, and every control lies
 // inside its container, but for the few the form places outside on purpose.
-#include "ui/main/MainWinFixture.h"
 #include "ui/main/AboutPelbrix.h"
 #include "ui/main/FileSizeWin.h"
+#include "ui/main/MainWinFixture.h"
 #include "ui/prefs/PrefWin.h"
 #include "ui/presets/AddWin.h"
 #include "ui/presets/PresetWin.h"

@@ -5,8 +5,8 @@
 // moves). Command-click on a row opens the target folder of the main window's settings, a
 // double-click opens the file the row names. Its keys are the main window's: as a drawer it hands
 // every key to the main window's key handler (Window::ShowWithin).
-#include "platform/picture/Graphics.h"
 #include "platform/gui/FormBinding.h"
+#include "platform/picture/Graphics.h"
 
 #include <QString>
 

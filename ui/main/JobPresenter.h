@@ -5,8 +5,8 @@
 // Where the texts and colours go is left to the host that derives from it: the main window's
 // controls (MainWinJobHost), or a record (the tests' and benchmarks' headless host).
 #include "engine/JobHost.h"
-#include "platform/picture/Color.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/picture/Color.h"
 
 namespace jobtexts {
 

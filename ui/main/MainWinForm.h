@@ -1,8 +1,8 @@
 #pragma once
 // The main window's form: every control as one row of data, in the order it is built, and the
 // colours of the form and of the option lamps.
-#include "platform/picture/Color.h"
 #include "platform/gui/FormBuilder.h"
+#include "platform/picture/Color.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 #include "ui/main/MainWin.h"
 
 #include "engine/OutputNaming.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Thread.h"
+#include "platform/text/Text.h"
 #include "settings/PresetKeys.h"
 #include "settings/PresetRewrite.h"
 #include "settings/SettingsFiles.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The resize job: the main window's job thread. Pressing Resize runs it; the job walks the job
 // list, resizes every image and shows its progress in the main window.
-#include "platform/picture/Picture.h"
 #include "platform/gui/Thread.h"
+#include "platform/picture/Picture.h"
 
 class ResizeButtonClass : public Thread {
 public:

@@ -6,9 +6,9 @@
 // Every control ends as a fresh window opened with these settings shows it, whatever was shown.
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/text/Text.h"
 #include "platform/gui/Fonts.h"
 #include "platform/gui/Thread.h"
+#include "platform/text/Text.h"
 #include "settings/ApplyPreset.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/ControlWrites.h"

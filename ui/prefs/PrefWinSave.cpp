@@ -3,10 +3,10 @@
 #include "ui/prefs/PrefWin.h"
 
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/text/Text.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"

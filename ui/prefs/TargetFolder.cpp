@@ -3,8 +3,8 @@
 // settings at once (closing without saving reloads the preset, which undoes it).
 #include "ui/prefs/PrefWin.h"
 
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/text/Text.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/form/PrefWinFormLook.h"

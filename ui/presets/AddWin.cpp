@@ -2,8 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/text/Text.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"

@@ -6,9 +6,9 @@
 
 #include "platform/Exceptions.h"
 #include "platform/files/FileFailure.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/text/Text.h"
 #include "settings/PresetFolderEdits.h"
 #include "settings/SettingsFiles.h"
 

@@ -9,8 +9,8 @@
 //
 // Where things are: the window, its list and its buttons' states here; choosing and deleting
 // presets in PresetChoice.cpp; loading a preset into the preferences window in PresetLoad.cpp.
-#include "platform/picture/Graphics.h"
 #include "platform/gui/FormBinding.h"
+#include "platform/picture/Graphics.h"
 
 class PresetWinClass : public Window {
 public:

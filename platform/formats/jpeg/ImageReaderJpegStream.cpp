@@ -1,8 +1,8 @@
+#include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/jpeg/ImageReaderJpeg.h"
+#include "platform/formats/jpeg/JpegFile.h"
 #include "platform/picture/GraphicsResample.h"
 #include "platform/picture/ImageColour.h"
-#include "platform/formats/jpeg/ImageReaderJpeg.h"
-#include "platform/formats/ImageReaderTags.h"
-#include "platform/formats/jpeg/JpegFile.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "platform/formats/jpeg/JpegExport.h"
 
-#include "platform/files/AtomicFile.h"
 #include "platform/Exceptions.h"
-#include "platform/formats/jpeg/JpegError.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/NativePath.h"
+#include "platform/formats/jpeg/JpegError.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // libjpeg's decompressor on a file, shared by the JPEG reader's whole-picture and streamed
 // decodes: the file read in blocks, a limit on the scans of a progressive file, and each step of
 // a decode as a call that reports libjpeg's fatal errors by returning false.
+#include "platform/files/RegularFile.h"
 #include "platform/formats/jpeg/ImageReaderJpeg.h"
 #include "platform/formats/jpeg/JpegError.h"
 #include "platform/formats/jpeg/JpegMarkers.h"
-#include "platform/files/RegularFile.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "platform/formats/png/ImageReaderPng.h"
 
-#include "platform/formats/ImageBounds.h"
-#include "platform/picture/ImageColour.h"
-#include "platform/formats/ImageReaderTags.h"
 #include "platform/files/RegularFile.h"
+#include "platform/formats/ImageBounds.h"
+#include "platform/formats/ImageReaderTags.h"
+#include "platform/picture/ImageColour.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "platform/formats/psd/PsdReader.h"
 
-#include "platform/picture/ImageColour.h"
-#include "platform/formats/ImageReaderTags.h"
 #include "platform/files/RegularFile.h"
+#include "platform/formats/ImageReaderTags.h"
+#include "platform/picture/ImageColour.h"
 
 #include <algorithm>
 #include <vector>

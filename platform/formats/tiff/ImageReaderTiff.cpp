@@ -1,12 +1,12 @@
 #include "platform/formats/tiff/ImageReaderTiff.h"
 
 #include "platform/formats/ImageBounds.h"
-#include "platform/picture/ImageColour.h"
 #include "platform/formats/ImageReaderTags.h"
 #include "platform/formats/tiff/TiffDeflateStrips.h"
 #include "platform/formats/tiff/TiffFile.h"
 #include "platform/formats/tiff/TiffJpegScans.h"
 #include "platform/formats/tiff/TiffSamples.h"
+#include "platform/picture/ImageColour.h"
 
 #include <algorithm>
 #include <vector>

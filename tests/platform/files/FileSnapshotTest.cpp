@@ -1,7 +1,7 @@
 #include "platform/files/FileSnapshot.h"
 #include "platform/files/RegularFile.h"
-#include "tests/platform/QStringPrint.h"
 #include "support/TempDir.h"
+#include "tests/platform/QStringPrint.h"
 
 #include <QFile>
 #include <cerrno>

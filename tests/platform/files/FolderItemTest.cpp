@@ -3,8 +3,8 @@
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
 #include "support/HostileInputs.h"
-#include "tests/platform/QStringPrint.h"
 #include "support/TempDir.h"
+#include "tests/platform/QStringPrint.h"
 
 #include <QDir>
 #include <QFile>

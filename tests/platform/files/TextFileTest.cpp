@@ -1,9 +1,9 @@
 #include "platform/Exceptions.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/TextFile.h"
-#include "tests/platform/QStringPrint.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "tests/platform/QStringPrint.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // window's thumbnail) is the part of the whole picture read and then scaled: for the files whose
 // rows need converting (CMYK and colour-profiled JPEGs) and for Photoshop files, whose rows are
 // handed out like a PNG's.
-#include "platform/picture/GraphicsResample.h"
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/GraphicsResample.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 // PNG and TIFF read with libpng and libtiff: every kind of file, against Qt's own readers as an
 // independent judge; the orientation, resolution and transparency; damaged files.
 #include "platform/formats/ImageReader.h"
-#include "platform/formats/png/ImageReaderPng.h"
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/png/ImageReaderPng.h"
 #include "platform/formats/tiff/ImageReaderTiff.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"

@@ -1,9 +1,9 @@
 #include "support/EventWait.h"
 #include "GuiTestSupport.h"
-#include "platform/gui/Application.h"
-#include "platform/process/InstanceChannel.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Timer.h"
+#include "platform/process/InstanceChannel.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "GuiTestSupport.h"
 #include "doubles/DesktopRecorder.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Menu.h"
-#include "doubles/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QMenuBar>

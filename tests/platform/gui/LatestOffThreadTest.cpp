@@ -1,8 +1,8 @@
 // Work a window asks for, done on a thread below the window's: only the last request is
 // delivered, on the window thread; a superseded read gives up; going away waits for nothing long.
+#include "doubles/ScriptedDialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/gui/LatestOffThread.h"
-#include "doubles/ScriptedDialogs.h"
 #include "support/EventWait.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/picture/Graphics.h"
 #include "platform/text/Text.h"
-#include "platform/gui/Keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
+#include "doubles/ScriptedDialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/gui/AwaitOffThread.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/Thread.h"
 #include "support/ChildProcess.h"
 #include "support/EventWait.h"
-#include "platform/Exceptions.h"
-#include "platform/gui/Dialogs.h"
-#include "doubles/ScriptedDialogs.h"
-#include "platform/gui/AwaitOffThread.h"
-#include "platform/gui/Thread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

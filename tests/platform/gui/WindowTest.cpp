@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
+#include "doubles/ScriptedDialogs.h"
 #include "platform/gui/DropKinds.h"
 #include "platform/gui/Keyboard.h"
-#include "doubles/ScriptedDialogs.h"
 #include "support/DragAndDrop.h"
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Pictures are sRGB: a file with an embedded colour profile is converted when it is read, in each
 // of the four formats; a file without one is taken as sRGB.
-#include "platform/picture/ImageColour.h"
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/ImageColour.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"

@@ -1,7 +1,7 @@
 // The resampler fed one source row at a time, as a decoder feeds it, against the resampler given
 // the whole picture; and the stored rectangle of a turned picture.
-#include "platform/picture/GraphicsResample.h"
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/picture/GraphicsResample.h"
 
 #include <QTransform>
 #include <gtest/gtest.h>

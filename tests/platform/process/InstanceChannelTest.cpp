@@ -2,14 +2,14 @@
 // read once as they arrive and refused beyond their bounds, the answer the start waits for, and
 // its socket, kept in a folder only the user may enter, however deep, and spoken to only by the
 // same user.
-#include "support/EventWait.h"
-#include "platform/process/LocalSocket.h"
 #include "platform/files/NativePath.h"
-#include "platform/process/PrivateFolder.h"
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
+#include "platform/process/LocalSocket.h"
+#include "platform/process/PrivateFolder.h"
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
+#include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "ui/main/MainWinFixture.h"
 #include "doubles/DesktopRecorder.h"
-#include "platform/gui/Keyboard.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/gui/Keyboard.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 #include "ui/main/FileSizeWin.h"
 #include "ui/main/FinderRequests.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>

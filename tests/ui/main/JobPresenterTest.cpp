@@ -1,7 +1,7 @@
 // What a person reads of the job: the texts the states become, and the questions as message
 // boxes (through the headless host, which presents as the main window does).
-#include "doubles/ScriptedDialogs.h"
 #include "doubles/HeadlessJobHost.h"
+#include "doubles/ScriptedDialogs.h"
 #include "ui/main/JobTexts.h"
 
 #include <QApplication>

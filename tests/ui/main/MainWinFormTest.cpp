@@ -1,7 +1,7 @@
 // The main window as built: a sample of its controls against the form, its first state, and a
 // picture of it for people to look at.
-#include "ui/main/MainWinFixture.h"
 #include "ui/main/FileSizeWin.h"
+#include "ui/main/MainWinFixture.h"
 #include "ui/main/MainWinForm.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 // The main window with a preset that writes into a target folder of the test's own, and small
 // images to drop on it: for the tests that start jobs from the window.
-#include "ui/main/MainWinFixture.h"
 #include "support/ImageFixtures.h"
+#include "ui/main/MainWinFixture.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // Starting and stopping the job from the main window: the Resize button and its guards, the
 // start timer, the stop keys, Command-Backspace, and drops that arrive while a job runs.
-#include "ui/main/MainWinJobFixture.h"
 #include "app/FileTypes.h"
 #include "support/DragAndDrop.h"
 #include "ui/main/AboutPelbrix.h"
+#include "ui/main/MainWinJobFixture.h"
 #include "ui/prefs/PrefWin.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // written under the sources' own bytes with the rename pattern; what the windows show is text, and
 // what they open again is the file itself.
 #include "app/FileTypes.h"
-#include "engine/OutputNaming.h"
 #include "doubles/DesktopRecorder.h"
+#include "engine/OutputNaming.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
 #include "support/DragAndDrop.h"

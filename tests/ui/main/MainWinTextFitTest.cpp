@@ -1,10 +1,10 @@
 // Every text the program puts into a label of the main window fits that label in the font the
 // label's font name resolves to: a clipped status line reads "older contains no Image".
-#include "ui/main/MainWinFixture.h"
 #include "engine/LimitFilter.h"
 #include "engine/TargetSize.h"
 #include "intake/IntakeDisplay.h"
 #include "ui/main/JobTexts.h"
+#include "ui/main/MainWinFixture.h"
 #include "ui/main/OptionSummary.h"
 
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 // The option summary computed from the settings: name preview, size texts and lamps.
-#include "ui/main/OptionSummary.h"
 #include "ui/main/MainWin.h"
+#include "ui/main/OptionSummary.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -1,10 +1,10 @@
 // The preferences window as its form builds it: the window itself, its controls counted by kind, a
 // sample of controls from every page written from the window's design (not from the form table),
 // the form's edge cases, DateMerger, and pictures of the pages for people to look at.
-#include "ui/prefs/PrefWinFixture.h"
-#include "ui/prefs/editors/QuickDots.h"
 #include "platform/gui/Keyboard.h"
 #include "support/TempDir.h"
+#include "ui/prefs/PrefWinFixture.h"
+#include "ui/prefs/editors/QuickDots.h"
 
 #include <QApplication>
 #include <QClipboard>

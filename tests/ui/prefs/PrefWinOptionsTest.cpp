@@ -1,7 +1,7 @@
 // The "Options/ Saving" and "Rotation" pages: the default folder (button, drop, the check box's
 // test), the JPEG quality's field, slider and dots, and the rotation note.
-#include "ui/prefs/PrefWinFixture.h"
 #include "support/TempDir.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 #include <QDropEvent>
 #include <QEnterEvent>

@@ -1,12 +1,12 @@
 // Opening the preferences window and saving without an edit writes the preset's own values: the
 // window loses nothing it does not show (hidden boxes, rename fields of other modes, the file order
 // by modification date, a named font, the limits).
-#include "ui/prefs/PrefWinFixture.h"
-#include "platform/gui/Fonts.h"
-#include "support/ImageFixtures.h"
 #include "doubles/ScriptedDialogs.h"
+#include "platform/gui/Fonts.h"
 #include "support/EventWait.h"
+#include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 #include <QTest>
 

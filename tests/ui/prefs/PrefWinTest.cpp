@@ -1,9 +1,9 @@
 // Leaving the preferences window: Save as Default Set, Factory Reset, Close Preferences, the close
 // box and the keys. Every road out lists the main window's presets again and loads the remembered
 // one; Save and Factory Reset then choose the Default Set they wrote.
-#include "ui/prefs/PrefWinFixture.h"
 #include "support/ChildProcess.h"
 #include "ui/main/AboutPelbrix.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 #include <span>
 

@@ -1,11 +1,11 @@
 // The watermark thumbnail is drawn off the window thread: the well says "Loading…" until it
 // arrives, the last picture asked for wins, nothing is drawn while nobody can see it or needs it,
 // and a window closed meanwhile does not wait for the drawing.
-#include "ui/prefs/PrefWinFixture.h"
 #include "doubles/ScriptedDialogs.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/prefs/PrefWinFixture.h"
 #include "ui/presets/PresetWin.h"
 
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // The "Watermark" page: the switches and opacity boxes that enable each page, the sample letter,
 // the colour, the value labels, the position lines, "Choose image" and the thumbnail.
-#include "ui/prefs/PrefWinFixture.h"
 #include "doubles/ScriptedDialogs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/prefs/PrefWinFixture.h"
 
 #include <QMouseEvent>
 

@@ -1,11 +1,11 @@
 // Loading a preset from the preset window into the settings and the whole preferences window: the
 // controls show what opening the window with that preset shows, whatever preset was shown before,
 // and a later save stores the loaded preset.
-#include "ui/presets/PresetWinFixture.h"
 #include "platform/gui/Fonts.h"
 #include "settings/ApplyPreset.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/presets/PresetWinFixture.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The preset window below the preferences window: its list of the preset folder, the row tints,
 // its buttons, choosing a preset with a click or an arrow key, and deleting presets.
-#include "ui/presets/PresetWinFixture.h"
 #include "support/TempDir.h"
+#include "ui/presets/PresetWinFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The ratio 4:3 box: while the user types into the width or the height field, the other field
 // follows at 4:3, the common-size menu follows the pair, and the text is carried to the next mode.
 #include "ui/prefs/PrefWin.h"
-#include "ui/prefs/editors/SizeFieldLinks.h"
 #include "ui/prefs/editors/SizeCoupling.h"
+#include "ui/prefs/editors/SizeFieldLinks.h"
 
 namespace {
 

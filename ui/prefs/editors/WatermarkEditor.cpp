@@ -4,8 +4,8 @@
 #include "ui/prefs/PrefWin.h"
 
 #include "engine/WatermarkPlacement.h"
-#include "platform/text/Text.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/text/Text.h"
 #include "settings/SettingsFiles.h"
 #include "ui/main/MainWin.h"
 #include "ui/prefs/editors/WatermarkPreview.h"

@@ -2,9 +2,9 @@
 
 #include "platform/files/FileVersion.h"
 #include "platform/formats/DecodeInterrupt.h"
-#include "platform/picture/Graphics.h"
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/Graphics.h"
 #include "ui/prefs/editors/WatermarkPreview.h"
 
 namespace prefedit {

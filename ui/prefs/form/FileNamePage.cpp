@@ -1,7 +1,7 @@
 // The "File Name" page: the rename-mode menu, the number box, the prefix and suffix box and the
 // find and replace box sharing one area (one shows at a time), and the example of the new names.
-#include "ui/prefs/form/PrefWinForm.h"
 #include "ui/prefs/editors/NameExample.h"
+#include "ui/prefs/form/PrefWinForm.h"
 #include "ui/prefs/form/PrefWinFormLook.h"
 
 namespace prefform {

@@ -2,8 +2,8 @@
 // The look the preferences window's pages share: fonts, colours and the kinds of rows that recur
 // (option boxes, description boxes, strips, size fields, field captions, value labels, dot
 // buttons, sliders), so that each page's table reads like the window it builds.
-#include "platform/picture/Color.h"
 #include "platform/gui/FormRow.h"
+#include "platform/picture/Color.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 // Writing JPEG files: quality scale, resolution, round trip and the atomic replacement.
 #include "platform/Exceptions.h"
-#include "platform/picture/Graphics.h"
+#include "platform/files/TextFile.h"
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
-#include "platform/files/TextFile.h"
+#include "platform/picture/Graphics.h"
 #include "support/ChildProcess.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"

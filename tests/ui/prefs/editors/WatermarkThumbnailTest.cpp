@@ -1,8 +1,8 @@
 // The watermark page's thumbnail, drawn from the picture's rows as they are decoded: what the well
 // shows is the picture read whole and drawn small onto the grey ground.
 #include "platform/formats/DecodeInterrupt.h"
-#include "platform/picture/Graphics.h"
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/Graphics.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
