@@ -120,7 +120,7 @@ void CutTextEdit::Paste(QClipboard::Mode mode) {
   const ShownRange range = Selected();
   // A short text pasted into a field that shows its text whole: the line edit's own paste. (Its
   // own would keep no more than 32767 characters of a long one.)
-  if (!cut_ && this->text().size() - (range.to - range.from) + text.size() <= kLongestShownText) {
+  if (StaysShownWhole(range, text)) {
     if (mode == QClipboard::Clipboard)
       paste();
     else if (!text.isEmpty() || hasSelectedText())
@@ -128,6 +128,10 @@ void CutTextEdit::Paste(QClipboard::Mode mode) {
     return;
   }
   if (!text.isEmpty() || !range.Empty()) PutOver(range, text);
+}
+
+bool CutTextEdit::StaysShownWhole(ShownRange range, const QString& added) const {
+  return !cut_ && text().size() - (range.to - range.from) + added.size() <= kLongestShownText;
 }
 
 bool CutTextEdit::PutOver(ShownRange range, const QString& text) {
@@ -226,7 +230,7 @@ void CutTextEdit::KeepSelectionWhole() {
 // The line edit's own drop inserts at the drop point, as this one does; a text dropped in whole.
 void CutTextEdit::dropEvent(QDropEvent* event) {
   const QString text = event->mimeData()->text();
-  if (text.isNull() || isReadOnly() || (!cut_ && this->text().size() + text.size() <= kLongestShownText)) {
+  if (text.isNull() || isReadOnly() || StaysShownWhole({}, text)) {
     QLineEdit::dropEvent(event);
     return;
   }

@@ -60,6 +60,9 @@ private:
   void Step(void (QLineEdit::*own)(), bool (CutText::*whole)());
   // Cuts `range`: Cut, and the keys that delete to the end of the line.
   void CutRange(ShownRange range);
+  // Whether the text is shown whole and stays so with `added` put over `range` (a drop: an empty
+  // range), so that the line edit's own paste or drop may take it.
+  bool StaysShownWhole(ShownRange range, const QString& added) const;
   // Replaces `range` of the shown text with `text` (pasted, dropped, or nothing for a cut) on the
   // whole text, as a step of its own; whether it did (refused: told, where it takes a "…").
   bool PutOver(ShownRange range, const QString& text);
