@@ -13,30 +13,26 @@ bool TargetTaken(const FolderItem& target) { return target.Exists() || target.Al
 
 uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates) {
-  OutputWrite(jpeg, target).Place(true);
-  return FinishOutputFile(target, dates);
+  OutputWrite output(jpeg, target, dates);
+  output.Place(true);
+  return output.Length();
 }
 
 // A link under the output name is replaced by the file itself: what it leads to, inside the
 // target folder or outside it, is never written. The data is not forced to the disk before the
 // rename: an output can be made again, and the job writes one image after another.
-OutputWrite::OutputWrite(const QByteArray& jpeg, const FolderItem& target)
-    : file_(target.AbsolutePath(), AtomicFileOptions{.followLinks = false, .sync = false}) {
+OutputWrite::OutputWrite(const QByteArray& jpeg, const FolderItem& target,
+                         const std::optional<SourceDates>& dates)
+    : file_(target.AbsolutePath(), AtomicFileOptions{.followLinks = false, .sync = false}),
+      length_(static_cast<uint64_t>(jpeg.size())) {
   file_.Write(jpeg.constData(), jpeg.size());
+  if (dates) file_.SetModificationDate(dates->modification);
 }
 
 bool OutputWrite::Place(bool replace) {
   if (!replace) return file_.CommitIfFree();
   file_.Commit();
   return true;
-}
-
-uint64_t FinishOutputFile(const FolderItem& target, const std::optional<SourceDates>& dates) {
-  if (dates) {
-    target.SetCreationDate(dates->creation);
-    target.SetModificationDate(dates->modification);
-  }
-  return static_cast<uint64_t>(target.Length());
 }
 
 }  // namespace engine

@@ -34,8 +34,8 @@ struct SourceDates {
 
 // Writes an encoded JPEG to target, replacing a file that is there only once the new one is
 // complete (a symbolic link there is replaced itself, never written through), and gives it the
-// source's dates when asked. Returns the written file's length in
-// bytes. Throws IOException, naming the file, when it cannot be written; no temporary file stays.
+// source's dates when asked. Returns the written file's length in bytes. Throws IOException,
+// naming the file, when it cannot be written; no temporary file stays.
 uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
                          const std::optional<SourceDates>& dates);
 
@@ -43,19 +43,22 @@ uint64_t WriteOutputFile(const QByteArray& jpeg, const FolderItem& target,
 // its target, then put under the target's name. Removed unless it was put there.
 class OutputWrite {
 public:
-  // Writes the JPEG to a temporary file in the target's folder. Throws IOException naming the
-  // target; no temporary file stays.
-  OutputWrite(const QByteArray& jpeg, const FolderItem& target);
+  // Writes the JPEG to a temporary file in the target's folder, with the source's modification
+  // date when asked (Linux keeps no settable birth date). The date is the written file's before it
+  // is put in place, and the length the bytes written: nothing is asked of or done to the target's
+  // name afterwards, where something else may stand by then. Throws IOException naming the target;
+  // no temporary file stays.
+  OutputWrite(const QByteArray& jpeg, const FolderItem& target, const std::optional<SourceDates>& dates);
   // Puts the file under the target's name. With replace false, only while nothing stands there
   // (a file that appeared since it was looked at is never replaced unasked): false when something
   // does, and the file stays written for a second call. Throws IOException.
   bool Place(bool replace);
+  // The output's length in bytes.
+  uint64_t Length() const { return length_; }
 
 private:
   AtomicFile file_;
+  uint64_t length_;
 };
-
-// The placed output given the source's dates when asked; its length in bytes.
-uint64_t FinishOutputFile(const FolderItem& target, const std::optional<SourceDates>& dates);
 
 }  // namespace engine

@@ -243,13 +243,9 @@ ImageEnd ResizeJob::ProcessImage() {
   uint64_t written = 0;
   try {
     std::optional<OutputWrite> output;
-    auto place = [&](bool replace) -> std::optional<uint64_t> {
-      if (!output->Place(replace)) return std::nullopt;
-      return FinishOutputFile(target, dates);
-    };
-    std::optional<uint64_t> placed = writer_.Await([&] {
-      output.emplace(image.jpeg, target);
-      return place(taken);
+    const bool placed = writer_.Await([&] {
+      output.emplace(image.jpeg, target, dates);
+      return output->Place(taken);
     });
     if (!placed) {
       // Something came under the name after it was looked at: the question is asked now, the
@@ -257,9 +253,9 @@ ImageEnd ResizeJob::ProcessImage() {
       targetIsPendingSource = pendingSources_->IsPending(target.AbsolutePath(), listIndex_);
       if (overwrite_.Decide(true, targetIsPendingSource, host_, outputName) == OverwriteQuestion::Outcome::EndJob)
         return OverwriteCancelled();
-      placed = writer_.Await([&] { return place(true); });
+      writer_.Await([&] { return output->Place(true); });
     }
-    written = *placed;
+    written = output->Length();
   } catch (const IOException& error) {
     return WriteFailed(QString::fromStdString(error.path()), QString::fromStdString(error.reason()));
   }

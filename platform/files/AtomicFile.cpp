@@ -1,6 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/TemporaryFiles.h"
@@ -81,12 +82,22 @@ bool AtomicFile::Write(const char* data, qint64 size) noexcept {
   return true;
 }
 
+void AtomicFile::SetModificationDate(const Date& date) {
+  modified_ = date.ToUnixTime();
+  if (!modified_)
+    throw IOException(nativepath::Shown(path_).toStdString(), FolderItem::DateOutOfRangeReason());
+}
+
 void AtomicFile::Fail(int error) const { throw IOException(nativepath::Shown(path_).toStdString(), std::strerror(error)); }
 
 void AtomicFile::FinishWriting() {
   if (!writeError_.isEmpty()) throw IOException(nativepath::Shown(path_).toStdString(), writeError_.toStdString());
   if (fd_ < 0) return;
   if (::fchmod(fd_, mode_) != 0) Fail(errno);
+  if (modified_) {
+    const timespec times[2] = {*modified_, *modified_};
+    if (::futimens(fd_, times) != 0) Fail(errno);
+  }
   if (options_.sync && ::fsync(fd_) != 0) Fail(errno);
   const int closed = ::close(fd_);
   fd_ = -1;

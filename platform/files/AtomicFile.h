@@ -8,9 +8,12 @@
 // Failures carry the system's own reason ("No space left on device", "File too large"), or
 // FolderMovedReason.
 #include "platform/files/TemporaryFiles.h"
+#include "platform/text/Date.h"
 
 #include <QByteArray>
 #include <QString>
+#include <ctime>
+#include <optional>
 #include <sys/types.h>
 
 struct AtomicFileOptions {
@@ -40,6 +43,10 @@ public:
   bool Write(const char* data, qint64 size) noexcept;
   // The reason of the first failed write; empty while none failed.
   const QString& WriteError() const { return writeError_; }
+  // Gives the file this modification and access time, set on the file written before it is put in
+  // place: once it stands under its name nothing is done by the name, which by then may lead to
+  // another file. Throws IOException naming path for a date the system cannot hold.
+  void SetModificationDate(const Date& date);
   // Puts the file in place with the permissions of the file it replaces (a new file: 0644). Throws IOException naming path: a failed write's reason, or the step's own.
   void Commit();
   // Puts the file in place only while nothing stands under its name (a file, a folder, a link, a
@@ -49,7 +56,8 @@ public:
 
 private:
   [[noreturn]] void Fail(int error) const;
-  // Ends the writing: the permissions set, the data synced when asked, the file closed. Once.
+  // Ends the writing: the permissions and times set, the data synced when asked, the file closed.
+  // Once.
   void FinishWriting();
   // Throws FolderMovedReason unless the folder held open still stands at its path.
   void RequireFolderInPlace() const;
@@ -64,6 +72,7 @@ private:
   QByteArray temporary_;   // the temporary file's name in the folder
   temporaryfiles::Place* listed_ = nullptr;
   mode_t mode_ = 0644;
+  std::optional<timespec> modified_;
   int fd_ = -1;
   bool committed_ = false;
   QString writeError_;

@@ -125,13 +125,9 @@ Date FolderItem::ModificationDate() const {
 
 void FolderItem::SetModificationDate(const Date& date) const {
   RequireNotNil();
-  const QDateTime when = date.ToQDateTime();
-  if (!when.isValid()) throw IOException(nativepath::Shown(path_).toStdString(), "date outside the supported range");
-  const int64_t ms = when.toMSecsSinceEpoch();
-  struct timespec times[2];
-  times[0].tv_sec = static_cast<time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-  times[0].tv_nsec = static_cast<long>((ms - int64_t(times[0].tv_sec) * 1000) * 1000000);
-  times[1] = times[0];
+  const std::optional<timespec> when = date.ToUnixTime();
+  if (!when) throw IOException(nativepath::Shown(path_).toStdString(), DateOutOfRangeReason());
+  const timespec times[2] = {*when, *when};
   if (::utimensat(AT_FDCWD, Native(path_).constData(), times, 0) != 0) ThrowIO(path_, errno);
 }
 

@@ -47,6 +47,8 @@ public:
   Date ModificationDate() const;
   // Sets the modification and access time; throws IOException on failure.
   void SetModificationDate(const Date& date) const;
+  // Why a date cannot be given to a file: the system's clock cannot count it.
+  static const char* DateOutOfRangeReason() { return "date outside the supported range"; }
   // Linux cannot set a birth time: does nothing.
   void SetCreationDate(const Date& date) const;
 

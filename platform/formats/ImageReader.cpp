@@ -1,5 +1,6 @@
 #include "platform/formats/ImageReader.h"
 
+#include "platform/files/FileVersion.h"
 #include "platform/files/RegularFile.h"
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReaderTags.h"
@@ -12,6 +13,7 @@
 #include "platform/picture/ImageColour.h"
 
 #include <QDir>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -37,12 +39,16 @@ QString failure(const QString& path, const QString& reason) {
 struct Sniffed {
   Kind kind = Kind::Other;
   QString error;
+  std::optional<FileVersion> version;  // looked at before the file was opened
 };
+
+std::function<void(const QString&)> kindToldHook;
 
 // What the file at path is, told by the file opened and its first bytes; an error for anything that
 // is no file with content.
 Sniffed sniff(const QString& path) {
   Sniffed s;
+  s.version = FileVersionAt(path);
   RegularFile file(path);
   s.error = file.Reason();
   if (s.error.isEmpty() && file.Size() == 0) s.error = QStringLiteral("the file is empty");
@@ -50,7 +56,18 @@ Sniffed sniff(const QString& path) {
   char head[8] = {};
   s.kind = kindOf(QByteArray(head, int(file.Read(head, sizeof head))));
   if (s.kind == Kind::Other) s.error = imagebounds::NotAnImage();
+  else if (kindToldHook) kindToldHook(path);
   return s;
+}
+
+// The file told afresh when it is no longer the one `told` looked at: another file put in its
+// place, or this one written over (its kind told again, as a rewrite within the clock's tick keeps
+// the times). A reader opens the path anew, so its failure may be that of another file: one that
+// finds no file of its kind has read a file that changed, not a damaged one.
+std::optional<Sniffed> toldAfresh(const QString& path, const Sniffed& told) {
+  Sniffed now = sniff(path);
+  if (now.version == told.version && now.kind == told.kind) return std::nullopt;
+  return now;
 }
 
 void setResolution(ImageInfo& info, int dpiX, int dpiY) {
@@ -242,10 +259,8 @@ ImageReadResult readRowsWhole(const QString& path, Kind kind, const ImageInfo* j
   return withPicture(std::move(picture), rows.info);
 }
 
-ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
-                     const ImageInfo* judged) {
-  const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty()) return withError(path, sniffed.error);
+ImageReadResult readKind(const QString& path, const Sniffed& sniffed, int minWidth, int minHeight,
+                         JpegScales scales, const ImageInfo* judged) {
   if (sniffed.kind == Kind::Png || sniffed.kind == Kind::Tiff)
     return readRowsWhole(path, sniffed.kind, judged);
   const ImageInfo info = headerInfo(path, sniffed.kind);
@@ -268,6 +283,19 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
   result.scale = decoded.scale;
   result.origin = decoded.origin;
   return result;
+}
+
+// A read that failed because the file changed after its kind was told says so.
+ImageReadResult unlessChanged(const QString& path, const Sniffed& told, ImageReadResult result) {
+  if (!result.ok() && !result.changed && toldAfresh(path, told)) return changedFile(path);
+  return result;
+}
+
+ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
+                     const ImageInfo* judged) {
+  const Sniffed sniffed = sniff(path);
+  if (!sniffed.error.isEmpty()) return withError(path, sniffed.error);
+  return unlessChanged(path, sniffed, readKind(path, sniffed, minWidth, minHeight, scales, judged));
 }
 
 std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, int minHeight,
@@ -366,6 +394,8 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
   }
 }
 
+void SetKindToldHook(std::function<void(const QString& path)> hook) { kindToldHook = std::move(hook); }
+
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 
 ImageReadResult ReadImage(const QString& path) {
@@ -383,19 +413,38 @@ std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWi
   const Sniffed sniffed = sniff(path);
   if (!sniffed.error.isEmpty() || !outputWithinLimit(output)) return std::nullopt;
   switch (sniffed.kind) {
-    case Kind::Jpeg: return resampledJpeg(path, minWidth, minHeight, scales, from, output, judged);
+    case Kind::Jpeg:
+      if (auto drawn = resampledJpeg(path, minWidth, minHeight, scales, from, output, judged))
+        return unlessChanged(path, sniffed, std::move(*drawn));
+      return std::nullopt;
     case Kind::Png:
     case Kind::Tiff:
-    case Kind::Psd: return resampledRows(path, sniffed.kind, from, output, judged);
+    case Kind::Psd: return unlessChanged(path, sniffed, resampledRows(path, sniffed.kind, from, output, judged));
     default: return std::nullopt;
   }
 }
 
 ImageInfo ReadImageInfo(const QString& path) {
-  const Sniffed sniffed = sniff(path);
+  // A file that changed between its kind told and its header read is judged afresh, as it is
+  // now; one that keeps changing is refused as changed.
+  constexpr int kLooks = 3;
+  Sniffed sniffed = sniff(path);
   ImageInfo info;
-  if (sniffed.error.isEmpty()) info = headerInfo(path, sniffed.kind);
-  else info.error = sniffed.error;
+  for (int look = 1; sniffed.error.isEmpty(); ++look) {
+    info = headerInfo(path, sniffed.kind);
+    if (info.ok()) break;
+    std::optional<Sniffed> afresh = toldAfresh(path, sniffed);
+    if (!afresh) break;
+    if (look == kLooks) {
+      info.error = changedFile(path).reason;
+      break;
+    }
+    sniffed = std::move(*afresh);
+  }
+  if (!sniffed.error.isEmpty()) {
+    info = ImageInfo();
+    info.error = sniffed.error;
+  }
   if (!info.ok()) {
     info.reason = info.error;
     info.error = failure(path, info.reason);

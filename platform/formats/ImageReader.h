@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct ImageReadResult {
@@ -27,7 +28,7 @@ struct ImageReadResult {
   // reduced to a fraction of a pixel and turned upright may begin within its first pixel.
   QPointF origin;
   // Read with a judged header (below): the file no longer has it, it was replaced since; nothing
-  // was decoded.
+  // was decoded. Or the file changed while it was read (SetKindToldHook's note).
   bool changed = false;
 
   bool ok() const { return picture != nullptr; }
@@ -97,6 +98,13 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
 
 // Size, resolution and orientation from the file's header, without decoding the pixels.
 ImageInfo ReadImageInfo(const QString& path);
+
+// Each reader opens the file anew after its kind was told from its first bytes. A file that
+// changes in between is read as it is now by ReadImageInfo, and refused as changed by ReadImage,
+// ReadImageScaled and ReadImageResampled (ImageReadResult::changed), never as damaged.
+// Called, where set, on the reading thread each time a file's kind was told, before its reader
+// opens it: where a test puts another file in its place. Set while nothing is read.
+void SetKindToldHook(std::function<void(const QString& path)> hook);
 
 // The most ReadImageResampled holds at once for a PNG, TIFF or PSD file with this header drawn into an
 // output of `output` pixels, the output picture itself not counted: the reader's rows, the

@@ -148,6 +148,16 @@ QDateTime Date::ToQDateTime() const {
   return QDateTime(date, time);  // local time
 }
 
+std::optional<timespec> Date::ToUnixTime() const {
+  const QDateTime when = ToQDateTime();
+  if (!when.isValid()) return std::nullopt;
+  const int64_t ms = when.toMSecsSinceEpoch();
+  timespec time{};
+  time.tv_sec = static_cast<time_t>(FloorDiv(ms, 1000));
+  time.tv_nsec = static_cast<long>((ms - int64_t(time.tv_sec) * 1000) * 1000000);
+  return time;
+}
+
 Date Date::FromQDateTime(const QDateTime& dateTime) {
   if (!dateTime.isValid()) return Date();
   const QDateTime local = dateTime.toLocalTime();

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 
 class Date {
 public:
@@ -51,6 +53,9 @@ public:
   // A moment of the system's clock (seconds and nanoseconds since 1970 UTC, as stat gives them)
   // in local time, to the millisecond.
   static Date FromUnixTime(int64_t seconds, int64_t nanoseconds);
+  // The moment as the system's clock counts it, to the millisecond, for setting a file's times;
+  // nullopt for a year outside Qt's calendar range.
+  std::optional<timespec> ToUnixTime() const;
 
   // Below 0, 0 or above 0 as a is earlier than, the same moment as, or later than b.
   static int Compare(const Date& a, const Date& b);

@@ -286,13 +286,16 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
 // drawing finds another header, and the image is judged afresh from the file as it is now (its
 // size, the size mode, the limit filter) and drawn at its own shape, never squeezed into the one
 // judged from the file before. Where the images judged after it took their size from the size it
-// stored (the landscape and portrait mode with one side kept), it is refused instead.
+// stored (the landscape and portrait mode with one side kept), it is refused instead. A file of
+// another kind put in its place between its kind told and its reader opening it, at its judgement
+// or its drawing, is judged afresh alike: never called damaged by the reader of the kind before.
 TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
   testsupport::TempDir dir;
   using Write = std::function<void(const QString&, const QImage&)>;
   const Write png = [](const QString& p, const QImage& i) { testsupport::WritePng(p, i); };
   const Write jpeg = [](const QString& p, const QImage& i) { testsupport::WriteJpeg(p, i); };
   const Write tiff = [](const QString& p, const QImage& i) { testsupport::WriteTiff(p, i); };
+  const Write psd = [](const QString& p, const QImage& i) { testsupport::WritePsd(p, i); };
   PreparationSettings keptSize;  // landscapes 80 wide; portraits keep the size stored last
   keptSize.size.sizeMode = "6";
   keptSize.size.landscapeSide = "W";
@@ -303,8 +306,9 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
   wideOnly.limits.limitWidth = 250;
   const struct {
     const char* what;
-    Write write;
+    Write write, writeNow;  // writeNow: the file it is replaced by, when of another kind
     bool byRename;
+    int atKindTold;  // replaced the nth time its kind is told (1: judging, 2: drawing); 0: once judged
     PreparationSettings settings;
     QSize judged, now;  // the first image when judged, and when its drawing opens it
     std::vector<QSize> after;  // JPEGs after it
@@ -312,16 +316,22 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
     bool skipped;
     const char* error;
   } cases[] = {
-      {"png in place", png, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
-      {"jpeg in place", jpeg, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
-      {"tiff in place", tiff, false, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
-      {"png by rename", png, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
-      {"jpeg by rename", jpeg, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
-      {"tiff by rename", tiff, true, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
-      {"now below the width limit", png, true, wideOnly, {300, 300}, {200, 150}, {}, {}, true, ""},
-      {"a size the next image keeps", jpeg, true, keptSize, {400, 200}, {400, 100}, {{200, 400}}, {}, false,
+      {"png in place", png, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"jpeg in place", jpeg, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"tiff in place", tiff, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"png by rename", png, {}, true, 0, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"jpeg by rename", jpeg, {}, true, 0, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"tiff by rename", tiff, {}, true, 0, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"png to jpeg in place", png, jpeg, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"jpeg to tiff in place, judging", jpeg, tiff, false, 1, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"tiff to png by rename, drawing", tiff, png, true, 2, LongestSide(100), {200, 150}, {300, 300}, {{64, 48}}, {100, 100}, false, ""},
+      {"png to psd by rename, judging", png, psd, true, 1, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"jpeg to png by rename, drawing", jpeg, png, true, 2, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"psd to jpeg in place, drawing", psd, jpeg, false, 2, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
+      {"now below the width limit", png, {}, true, 0, wideOnly, {300, 300}, {200, 150}, {}, {}, true, ""},
+      {"a size the next image keeps", jpeg, {}, true, 0, keptSize, {400, 200}, {400, 100}, {{200, 400}}, {}, false,
        "the file changed while it was read"},
-      {"a size no image judged yet keeps", jpeg, true, keptSize, {400, 200}, {400, 100}, {}, {80, 20}, false, ""},
+      {"a size no image judged yet keeps", jpeg, {}, true, 0, keptSize, {400, 200}, {400, 100}, {}, {80, 20}, false, ""},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -334,21 +344,29 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
       testsupport::WriteJpeg(paths.back(), testsupport::QuadrantImage(size.width(), size.height()));
     }
     // One worker judges the images, telling of each (the first file is replaced when it tells of
-    // the first), and draws them after.
+    // the first, or where its kind is told), and draws them after.
     std::atomic<bool> replaced = false;
+    const auto replace = [&] {
+      if (replaced.exchange(true)) return;
+      const QImage now = testsupport::QuadrantImage(c.now.width(), c.now.height());
+      const Write& write = c.writeNow ? c.writeNow : c.write;
+      if (!c.byRename) {
+        write(path, now);
+      } else {
+        write(path + ".new", now);
+        ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+      }
+    };
     ImageLookahead::Options options = Workers(1);
     options.wake = [&, wake = options.wake] {
-      if (!replaced.exchange(true)) {
-        const QImage now = testsupport::QuadrantImage(c.now.width(), c.now.height());
-        if (!c.byRename) {
-          c.write(path, now);
-        } else {
-          c.write(path + ".new", now);
-          ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
-        }
-      }
+      if (c.atKindTold == 0) replace();
       wake();
     };
+    int told = 0;
+    SetKindToldHook([&](const QString& toldPath) {
+      if (toldPath == path && ++told == c.atKindTold) replace();
+    });
+    const std::shared_ptr<void> unhook(nullptr, [](void*) { SetKindToldHook(nullptr); });
     ImageLookahead lookahead(paths, c.settings, options);
     const PreparedImage image = TakeWhenReady(lookahead, 0);
     EXPECT_EQ(image.error.toStdString(), c.error);

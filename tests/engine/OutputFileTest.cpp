@@ -1,6 +1,7 @@
 #include "engine/OutputFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/files/FileVersion.h"
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
 #include "platform/picture/Graphics.h"
@@ -11,7 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using testsupport::WriteBytes;
@@ -24,6 +31,21 @@ PicturePtr Noise(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, (x * y) % 256));
   return p;
+}
+
+// What a folder's watch (inotify) saw since it was last read, in order: each item's name and what
+// was done to it.
+std::vector<std::pair<std::string, uint32_t>> Seen(int watch) {
+  std::vector<std::pair<std::string, uint32_t>> seen;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (const char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      seen.emplace_back(event->len ? event->name : "", event->mask);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  return seen;
 }
 
 }  // namespace
@@ -148,7 +170,7 @@ TEST(OutputFile, WhatAppearsUnderTheNameIsReplacedOnlyWhenAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
-      OutputWrite output(jpeg, FolderItem(target));
+      OutputWrite output(jpeg, FolderItem(target), std::nullopt);
       c.appear();
       const QFileInfo before(target);
       EXPECT_FALSE(output.Place(false));
@@ -168,11 +190,64 @@ TEST(OutputFile, WhatAppearsUnderTheNameIsReplacedOnlyWhenAsked) {
     QFile::remove(target);
   }
   // Nothing there: placed without a question, and never placed: nothing left.
-  EXPECT_TRUE(OutputWrite(jpeg, FolderItem(target)).Place(false));
+  EXPECT_TRUE(OutputWrite(jpeg, FolderItem(target), std::nullopt).Place(false));
   EXPECT_TRUE(ReadImageInfo(target).ok());
   QFile::remove(target);
-  { OutputWrite unplaced(jpeg, FolderItem(target)); }
+  { OutputWrite unplaced(jpeg, FolderItem(target), std::nullopt); }
   EXPECT_EQ(listed(), QStringList());
+}
+
+// The source's date is the written file's before it is put in place, and the length reported is
+// the bytes written: once the file stands under its name nothing is done to or asked of the name,
+// whichever road put it there. A link put under the name right after the rename (by the test,
+// between placing and asking the length) keeps what it leads to as it was, dates and length.
+TEST(OutputFile, DatesAndLengthAreTheWrittenFilesNeverAskedOfItsNameAfterward) {
+  testsupport::TempDir dir;
+  const QString folder = QString::fromStdString(dir.mkdir("target"));
+  const QString target = folder + "/out.jpg", placed = folder + "/placed.jpg";
+  const QString outside = QString::fromStdString(dir.mkdir("outside")) + "/kept.jpg";
+  WriteBytes(outside, "keep me");
+  const std::optional<FileVersion> keptBefore = FileVersionAt(outside);
+  const QByteArray jpeg = EncodeJpeg(*Noise(16, 12), 80);
+  const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
+  struct Case {
+    const char* what;
+    bool replace;
+    bool somethingAppears;  // under the name while the output is written: asked about, then replaced
+  };
+  const Case cases[] = {
+      {"replacing at once", true, false},
+      {"where nothing stands", false, false},
+      {"after the question", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_ALL_EVENTS), 0);
+    {
+      OutputWrite output(jpeg, FolderItem(target), dates);
+      if (c.somethingAppears) WriteBytes(target, "theirs");
+      if (!output.Place(c.replace)) {
+        EXPECT_TRUE(output.Place(true));
+      }
+      const std::vector<std::pair<std::string, uint32_t>> seen = Seen(watch);
+      auto named = std::find_if(seen.rbegin(), seen.rend(), [](const auto& event) { return event.first == "out.jpg"; });
+      ASSERT_NE(named, seen.rend());
+      EXPECT_EQ(named->second, uint32_t(IN_MOVED_TO)) << "the last thing done by the name is the rename";
+
+      ASSERT_TRUE(QFile::rename(target, placed));
+      ASSERT_TRUE(QFile::link(outside, target));
+      EXPECT_EQ(output.Length(), uint64_t(jpeg.size()));
+    }
+    EXPECT_EQ(FileVersionAt(outside), keptBefore);
+    EXPECT_EQ(FolderItem(placed).ModificationDate(), dates.modification);
+    EXPECT_EQ(QFileInfo(placed).size(), jpeg.size());
+    EXPECT_TRUE(ReadImageInfo(placed).ok());
+    ::close(watch);
+    QFile::remove(target);
+    QFile::remove(placed);
+  }
 }
 
 // The target folder moved while the output is written, before it is named (renamed away, and
@@ -199,7 +274,7 @@ TEST(OutputFile, AFolderMovedBeforeTheOutputIsNamedKeepsNothingOfIt) {
       const QString folder = QString::fromStdString(dir.mkdir("target")), moved = dir.qpath() + "/moved";
       WriteBytes(folder + "/kept.jpg", "kept");
       {
-        OutputWrite output(jpeg, FolderItem(folder + "/out.jpg"));
+        OutputWrite output(jpeg, FolderItem(folder + "/out.jpg"), std::nullopt);
         ASSERT_EQ(listed(folder).size(), 2);  // the output written beside its name
         ASSERT_TRUE(QDir().rename(folder, moved));
         c.putInItsPlace(folder);
