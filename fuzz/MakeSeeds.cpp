@@ -112,7 +112,8 @@ void imageSeeds() {
   };
   for (const Psd& p : {Psd{"rgb.psd", {.dpi = 72}}, Psd{"grey16.psd", {.depth = 16, .mode = PsdMode::Gray}},
                        Psd{"cmyk-rle.psd", {.mode = PsdMode::Cmyk, .rle = true}},
-                       Psd{"alpha.psb", {.rle = true, .version = 2, .alpha = true}}})
+                       Psd{"alpha.psb", {.rle = true, .version = 2, .alpha = true}},
+                       Psd{"merged.psd", {.rle = true, .realMergedData = 1}}})
     seed("psd", p.name, MakePsd(small, p.options));
   seed("psd", "counts.psb", PsbCountsMissing());
   seed("psd", "pixels.psd", PsdPixelsMissing(16384, 16384));
@@ -154,7 +155,10 @@ void rowImageSeeds() {
       {"planes.tif", {.separatePlanes = true, .iccProfile = AdobeRgbProfile()}},
       {"cmyk.tif", {.colour = TiffColour::Cmyk, .rowsPerStrip = 5}},
       {"deflate.tif", {.compression = C::Deflate, .rowsPerStrip = 3}},
-      {"deflate16.tif", {.compression = C::Deflate, .bits = 16, .alpha = true, .rowsPerStrip = 4, .bigEndian = true}}};
+      {"deflate16.tif", {.compression = C::Deflate, .bits = 16, .alpha = true, .rowsPerStrip = 4, .bigEndian = true}},
+      {"cmyk16-planes.tif", {.compression = C::Lzw, .colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true, .rowsPerStrip = 5}},
+      {"rgb4.tif", {.bits = 4, .alpha = true}},
+      {"grey10-planes.tif", {.colour = TiffColour::Grey, .bits = 10, .alpha = true, .separatePlanes = true, .rowsPerStrip = 3}}};
   for (const auto& [name, options] : tiffs) {
     WriteTiffFile(scratch + "/" + name, small, options);
     seed("tiff", name, fileBytes(scratch + "/" + name));

@@ -299,25 +299,39 @@ TEST_F(ResizeJobTest, ANameTooLongForAFileEndsTheJobWithTheWriteMessage) {
   }
 }
 
+// Also a PSD saved without its merged image: refused as unreadable, never drawn from its stand-in.
 TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
-  CurrentSetting& w = Open();
-  ScriptedDialogs dialogs;
-  dialogs.Press("OK", "There is a problem with some images.");
-  const QString a = SourceJpeg("a.jpg", 160, 120);
+  const struct {
+    QString name;
+    QByteArray bytes;
+    QString reason;
+  } cases[] = {
+      {"b.jpg", "not an image at all", "it is not a JPEG, PNG, TIFF or PSD image"},
+      {"b.psd", testsupport::MakePsd(testsupport::QuadrantImage(160, 120), {.realMergedData = 0}),
+       "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    for (const QString& file : TargetFiles()) QFile::remove(TargetPath(file));
+    CurrentSetting& w = Restart();
+    ScriptedDialogs dialogs;
+    dialogs.Press("OK", "There is a problem with some images.");
+    const QString a = SourceJpeg("a.jpg", 160, 120);
 
-  DropAndResize({a, SourceFile("b.jpg", "not an image at all"), SourceJpeg("c.jpg", 160, 120)});
+    DropAndResize({a, SourceFile(c.name, c.bytes), SourceJpeg("c.jpg", 160, 120)});
 
-  EXPECT_EQ(dialogs.Pending(), 0);
-  // The message, then the file and the reason on a line of their own.
-  ASSERT_EQ(dialogs.Messages().size(), 1);
-  EXPECT_EQ(dialogs.Messages().first(), jobtexts::UnreadableImageMessage() + EndOfLine() + SourcePath("b.jpg") +
-                                            ": it is not a JPEG, PNG, TIFF or PSD image");
-  EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
-  EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
-  EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "a.jpg") << "the source box keeps the last image read";
-  EXPECT_FALSE(Host().picture);
-  ExpectEndedThroughEndJob();
-  EXPECT_EQ(w.NameNrLast, w.NameNummer + w.NameIncrement);
+    EXPECT_EQ(dialogs.Pending(), 0);
+    // The message, then the file and the reason on a line of their own.
+    ASSERT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(dialogs.Messages().first(),
+              jobtexts::UnreadableImageMessage() + EndOfLine() + SourcePath(c.name) + ": " + c.reason);
+    EXPECT_EQ(TargetFiles(), QStringList({"01.jpg"}));
+    EXPECT_EQ(Rows(), QStringList({"01.jpg | " + WrittenSize(TargetPath("01.jpg"))}));
+    EXPECT_EQ(Label(Box::Source, BoxLabel::Name), "a.jpg") << "the source box keeps the last image read";
+    EXPECT_FALSE(Host().picture);
+    ExpectEndedThroughEndJob();
+    EXPECT_EQ(w.NameNrLast, w.NameNummer + w.NameIncrement);
+  }
 }
 
 TEST_F(ResizeJobTest, EscAsksBeforeTheNextImage) {

@@ -39,6 +39,20 @@ QByteArray resolutionResource(int dpi) {
   return photoshopResource(0x03ED, data);
 }
 
+// The version-info resource (0x0421): version, hasRealMergedData, writer and reader names as
+// Unicode strings (a count, then UTF-16 big-endian), file version.
+QByteArray versionInfoResource(int realMergedData) {
+  QByteArray data;
+  AppendBE(data, 1, 4);
+  data.append(char(realMergedData));
+  for (const QString& name : {QStringLiteral("Adobe Photoshop"), QStringLiteral("Adobe Photoshop 2024")}) {
+    AppendBE(data, quint64(name.size()), 4);
+    for (const QChar c : name) AppendBE(data, c.unicode(), 2);
+  }
+  AppendBE(data, 1, 4);
+  return photoshopResource(0x0421, data);
+}
+
 QByteArray packBits(const QByteArray& row) {
   QByteArray out;
   int i = 0;
@@ -240,6 +254,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
 
   QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
   if (!o.iccProfile.isEmpty()) resources += photoshopResource(0x040F, o.iccProfile);
+  if (o.realMergedData >= 0) resources += versionInfoResource(o.realMergedData);
   AppendBE(out, quint64(resources.size()), 4);
   out += resources;
 

@@ -67,6 +67,9 @@ struct PsdOptions {
   bool alpha = false;     // an extra channel marked as the merged image's transparency
   int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
   QByteArray iccProfile{};  // an ICC profile resource when not empty
+  // A version-info resource whose hasRealMergedData byte is this: 0 as Photoshop writes a file
+  // saved without "Maximize Compatibility", 1 with it; -1: no such resource.
+  int realMergedData = -1;
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});

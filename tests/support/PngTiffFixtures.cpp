@@ -18,26 +18,33 @@ namespace {
 // A 16-bit sample whose high byte is the 8-bit value and whose low byte varies from pixel to pixel.
 int wide(int value, int x, int y) { return value * 256 + ((x * 31 + y * 17) & 0xff); }
 
-// The palette entry of a colour: a cube of 4 levels a channel at 8 bits, of 2 at 4 bits, a grey
-// ramp below.
+// The palette entry of a colour: a cube of 32 levels a channel at 16 bits, of 4 at 8 bits, of 2 at 4
+// bits, a grey ramp below.
 int paletteIndex(QRgb c, int depth) {
+  if (depth == 16) return (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3);
   if (depth == 8) return (qRed(c) >> 6) << 4 | (qGreen(c) >> 6) << 2 | (qBlue(c) >> 6);
   if (depth == 4) return (qRed(c) >> 7) << 2 | (qGreen(c) >> 7) << 1 | (qBlue(c) >> 7);
   return qGray(c) >> (8 - depth);
 }
 
 QRgb paletteColour(int index, int depth) {
+  if (depth == 16) return qRgb((index >> 10 & 31) * 255 / 31, (index >> 5 & 31) * 255 / 31, (index & 31) * 255 / 31);
   if (depth == 8) return qRgb((index >> 4 & 3) * 85, (index >> 2 & 3) * 85, (index & 3) * 85);
   if (depth == 4) return qRgb((index >> 2 & 1) * 255, (index >> 1 & 1) * 255, (index & 1) * 255);
   const int v = index * 255 / ((1 << depth) - 1);
   return qRgb(v, v, v);
 }
 
-// Packs samples of `depth` bits (below 8) most significant first.
+// Packs samples of `depth` bits (up to 16) most significant first.
 void packSample(std::vector<uint8_t>& row, int x, int depth, int value) {
-  const int bit = x * depth;
-  row[size_t(bit >> 3)] |= uint8_t(value << (8 - depth - (bit & 7)));
+  for (int b = 0; b < depth; ++b) {
+    const int bit = x * depth + b;
+    if (value >> (depth - 1 - b) & 1) row[size_t(bit >> 3)] |= uint8_t(0x80 >> (bit & 7));
+  }
 }
+
+// An 8-bit value at a depth of 1 to 16 bits, rounded.
+int atDepth(int value, int depth) { return (value * ((1 << depth) - 1) + 127) / 255; }
 
 // ---- PNG ----
 
@@ -104,21 +111,26 @@ int tiffSamples(const TiffOptions& o) {
   return colours + (o.alpha ? 1 : 0);
 }
 
-// The samples of one pixel, before packing: straight or premultiplied alpha, 8 or 16 bits.
+// The samples of one pixel, before packing: straight or premultiplied alpha, of the file's depth
+// (16 bits varying in their low byte). CMYK puts the black in K and the rest in the inks.
 std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
   std::vector<int> v;
+  const int k = std::max({qRed(c), qGreen(c), qBlue(c)});
+  auto ink = [k](int value) { return k ? 255 - (value * 255 + k / 2) / k : 0; };
   switch (o.colour) {
     case TiffColour::Grey: v = {o.whiteIsZero ? 255 - qGray(c) : qGray(c)}; break;
     case TiffColour::Palette: v = {paletteIndex(c, o.bits)}; break;
     case TiffColour::Rgb: v = {qRed(c), qGreen(c), qBlue(c)}; break;
-    case TiffColour::Cmyk: v = {255 - qRed(c), 255 - qGreen(c), 255 - qBlue(c), 0}; break;
+    case TiffColour::Cmyk: v = {ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - k}; break;
   }
-  if (o.colour == TiffColour::Palette || o.bits < 8) return v;
+  if (o.colour == TiffColour::Palette) return v;
   const int a = qAlpha(c);
   if (o.bits == 16)
     for (int& s : v) s = wide(s, x, y);
+  else if (o.bits != 8)
+    for (int& s : v) s = atDepth(s, o.bits);
   if (o.alpha) {
-    const int full = o.bits == 16 ? 65535 : 255, alpha = o.bits == 16 ? a * 257 : a;
+    const int full = (1 << o.bits) - 1, alpha = o.bits == 16 ? a * 257 : atDepth(a, o.bits);
     if (o.associated)
       for (int& s : v) s = int((int64_t(s) * alpha + full / 2) / full);
     v.push_back(alpha);
@@ -139,7 +151,7 @@ std::vector<uint8_t> tiffRows(const QImage& image, int y0, int rows, int plane, 
       for (int k = 0; k < samples; ++k) {
         const int value = v[size_t(plane < 0 ? k : plane)];
         const int index = x * samples + k;
-        if (o.bits < 8) packSample(row, index, o.bits, value);
+        if (o.bits != 8 && o.bits != 16) packSample(row, index, o.bits, value);
         else if (o.bits == 8) row[size_t(index)] = uint8_t(value);
         else reinterpret_cast<uint16_t*>(row.data())[index] = uint16_t(value);
       }
@@ -199,6 +211,24 @@ QImage RampImage(int width, int height, bool alpha) {
     }
   }
   return image;
+}
+
+QImage AsStored(const QImage& image, const TiffOptions& o) {
+  QImage stored = image.convertToFormat(QImage::Format_ARGB32);
+  if (o.bits == 8 || o.bits == 16 || o.colour == TiffColour::Cmyk) return stored;
+  const int full = (1 << o.bits) - 1;
+  auto level = [&](int v) { return (atDepth(v, o.bits) * 255 + full / 2) / full; };
+  for (int y = 0; y < stored.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(stored.scanLine(y));
+    for (int x = 0; x < stored.width(); ++x) {
+      const QRgb c = row[x];
+      const int g = o.whiteIsZero ? 255 - level(255 - qGray(c)) : level(qGray(c)), a = o.alpha ? level(qAlpha(c)) : 255;
+      row[x] = o.colour == TiffColour::Palette ? paletteColour(paletteIndex(c, o.bits), o.bits)
+               : o.colour == TiffColour::Grey  ? qRgba(g, g, g, a)
+                                               : qRgba(level(qRed(c)), level(qGreen(c)), level(qBlue(c)), a);
+    }
+  }
+  return stored;
 }
 
 int LargestChannelDifference(const QImage& a, const QImage& b) {

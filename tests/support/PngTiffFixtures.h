@@ -37,7 +37,7 @@ enum class TiffColour { Grey, Palette, Rgb, Cmyk };
 struct TiffOptions {
   TiffCompression compression = TiffCompression::None;
   TiffColour colour = TiffColour::Rgb;
-  int bits = 8;                 // bits a sample: 8 or 16; grey also 1, 2, 4; palette 4, 8
+  int bits = 8;                 // bits a sample: 1 to 16; palette 2, 4, 8, 16
   bool alpha = false;           // an extra sample of alpha
   bool associated = false;      // the alpha premultiplied (else straight)
   bool whiteIsZero = false;     // grey: 0 is white
@@ -51,5 +51,8 @@ struct TiffOptions {
   int predictor = 0;            // LZW and deflate: 0 horizontal differencing, 1 none
 };
 void WriteTiffFile(const QString& path, const QImage& image, const TiffOptions& options = {});
+// The picture as such a file holds it: a palette's colours, and the levels of a depth other than 8
+// and 16 bits (grey in grey).
+QImage AsStored(const QImage& image, const TiffOptions& options);
 
 }  // namespace testsupport

@@ -14,6 +14,9 @@ enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
 // Colour profiles take a few hundred kilobytes at most; a larger one is passed over unread, as in
 // the other formats.
 constexpr quint32 kMaxProfileBytes = 16u << 20;
+// The version-info resource: a 4-byte version, then whether the image data is the real merged
+// image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds.
+constexpr quint16 kVersionInfo = 0x0421;
 
 QString modeName(int mode) {
   switch (mode) {
@@ -130,13 +133,19 @@ QString readLayout(Input& in, Layout& l) {
   // Colour mode data: only indexed and duotone files have any.
   const quint32 modeData = in.u32();
   in.seek(in.pos() + modeData);
-  // Image resources: walked by their headers for the resolution and the colour profile, which
-  // alone are read.
+  // Image resources: walked by their headers for the resolution, the colour profile and the
+  // version info, which alone are read.
   const quint32 resources = in.u32();
   const qint64 resourcesAt = in.pos();
   const std::vector<imagetags::ResourcePlace> places = imagetags::FindPhotoshopResources(
       [&in, resourcesAt](qint64 offset, int length) { return in.peek(resourcesAt + offset, length); },
-      std::min<qint64>(resources, in.left()), {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile});
+      std::min<qint64>(resources, in.left()),
+      {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, kVersionInfo});
+  if (places[2].Found() && places[2].size >= 5) {
+    const QByteArray info = in.peek(resourcesAt + places[2].at, 5);
+    if (info.size() == 5 && info[4] == 0)
+      return "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
+  }
   if (places[0].Found()) {
     const imagetags::Resolution r = imagetags::PhotoshopResolution(in.peek(resourcesAt + places[0].at, 16));
     l.dpiX = r.dpiX;

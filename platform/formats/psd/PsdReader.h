@@ -3,7 +3,8 @@
 // beside its layers, handed out row by row like a PNG's or TIFF's (ImageRows.h), so that a large
 // file is drawn into a small output without its whole picture. Grayscale, RGB and CMYK with 8 or
 // 16 bits a channel, raw or RLE (PackBits) compressed. Other modes, depths and compressions are
-// reported as unsupported. Every length and count the file declares is checked against the bytes
+// reported as unsupported, and so is a file whose version info says that it holds no merged image
+// (saved without "Maximize Compatibility"): its layers are not composited. Every length and count the file declares is checked against the bytes
 // it still holds before anything is taken or read for it, so a small damaged file costs no more
 // than its own length.
 #include "platform/formats/ImageRows.h"

@@ -58,34 +58,81 @@ void findAlpha(const Tags& g, SampleLayout& l) {
 
 QString Unsupported(const QString& detail) { return QStringLiteral("unsupported TIFF image (%1)").arg(detail); }
 
+QString photometricName(const Tags& g, uint16_t inkSet) {
+  if (!g.hasPhotometric) return QStringLiteral("no photometric interpretation");
+  switch (g.photometric) {
+    case PHOTOMETRIC_MINISBLACK: return QStringLiteral("grey");
+    case PHOTOMETRIC_MINISWHITE: return QStringLiteral("grey (0 white)");
+    case PHOTOMETRIC_RGB: return QStringLiteral("RGB");
+    case PHOTOMETRIC_PALETTE: return QStringLiteral("palette");
+    case PHOTOMETRIC_SEPARATED:
+      return inkSet == INKSET_CMYK ? QStringLiteral("CMYK") : QStringLiteral("separated (ink set %1)").arg(inkSet);
+    case PHOTOMETRIC_YCBCR: return QStringLiteral("YCbCr");
+    case PHOTOMETRIC_CIELAB:
+    case PHOTOMETRIC_ICCLAB:
+    case PHOTOMETRIC_ITULAB: return QStringLiteral("L*a*b*");
+    case PHOTOMETRIC_LOGL: return QStringLiteral("LogL");
+    case PHOTOMETRIC_LOGLUV: return QStringLiteral("LogLuv");
+    default: return QStringLiteral("photometric interpretation %1").arg(g.photometric);
+  }
+}
+
+// The layout of a file this reader does not read, in words: "16-bit CMYK, 4 samples a pixel, in
+// separate planes, tiled".
+QString layoutName(TIFF* t, const Tags& g) {
+  uint16_t inkSet = INKSET_CMYK;
+  if (g.photometric == PHOTOMETRIC_SEPARATED) TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+  const QString format = g.sampleFormat == SAMPLEFORMAT_IEEEFP ? QStringLiteral(" floating-point")
+                         : g.sampleFormat == SAMPLEFORMAT_INT  ? QStringLiteral(" signed")
+                         : g.sampleFormat == SAMPLEFORMAT_UINT ? QString()
+                                                               : QStringLiteral(" sample format %1").arg(g.sampleFormat);
+  QString name = QStringLiteral("%1-bit%2 %3, %4 sample%5 a pixel, %6")
+                     .arg(g.bits)
+                     .arg(format, photometricName(g, inkSet))
+                     .arg(g.samples)
+                     .arg(g.samples == 1 ? "" : "s")
+                     .arg(g.planar == PLANARCONFIG_SEPARATE ? QStringLiteral("in separate planes") : QStringLiteral("contiguous"));
+  if (TIFFIsTiled(t)) name += QStringLiteral(", tiled");
+  const TIFFCodec* codec = TIFFFindCODEC(g.compression);
+  if (g.compression != COMPRESSION_NONE && codec) name += QStringLiteral(", %1 compression").arg(QLatin1String(codec->name));
+  return name;
+}
+
 // The kinds of file whose scanlines are turned into pixels here, with their layout; false for
-// every other kind.
+// every other kind. Strips of unsigned samples of 1 to 16 bits, contiguous or in separate planes;
+// JPEG-compressed ones of 8 bits alone, as libjpeg decodes them.
 bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
-  if (TIFFIsTiled(t) || g.planar != PLANARCONFIG_CONTIG || g.sampleFormat != SAMPLEFORMAT_UINT ||
-      !g.hasPhotometric)
+  if (TIFFIsTiled(t) || g.sampleFormat != SAMPLEFORMAT_UINT || !g.hasPhotometric || g.bits < 1 || g.bits > 16 ||
+      g.samples < 1 || ((g.compression == COMPRESSION_JPEG || g.compression == COMPRESSION_OJPEG) && g.bits != 8))
     return false;
   l.bits = g.bits;
   l.samples = g.samples;
+  l.separate = g.planar == PLANARCONFIG_SEPARATE && g.samples > 1;
   findAlpha(g, l);
-  const bool whole = g.bits == 8 || g.bits == 16;
   switch (g.photometric) {
     case PHOTOMETRIC_MINISBLACK:
     case PHOTOMETRIC_MINISWHITE:
       l.whiteIsZero = g.photometric == PHOTOMETRIC_MINISWHITE;
-      return whole || ((g.bits == 1 || g.bits == 2 || g.bits == 4) && g.samples == 1);
+      return true;
     case PHOTOMETRIC_RGB:
       l.rgb = true;
-      return whole && g.samples >= 3;
+      return g.samples >= 3;
+    case PHOTOMETRIC_SEPARATED: {
+      uint16_t inkSet = INKSET_CMYK;
+      TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+      l.cmyk = true;
+      return inkSet == INKSET_CMYK && g.samples >= 4;
+    }
     case PHOTOMETRIC_YCBCR:
       // libjpeg turns JPEG-compressed YCbCr into RGB rows, whatever the subsampling.
-      if (g.compression != COMPRESSION_JPEG || g.bits != 8 || g.samples != 3) return false;
+      if (g.compression != COMPRESSION_JPEG || g.samples != 3 || l.separate) return false;
       TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       l.rgb = true;
       l.alphaSample = -1;
       return true;
     case PHOTOMETRIC_PALETTE: {
       uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-      if (g.bits > 8 || g.samples != 1 || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
+      if (g.samples != 1 || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
       l.palette = PaletteOf(red, green, blue, 1 << g.bits);
       return true;
     }
@@ -97,7 +144,7 @@ bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
 bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
   if (!scanlineKind(t, g, l)) return false;
   // Extra samples declared over the colour ones are no alpha.
-  if (l.alphaSample >= 0 && l.alphaSample < (l.rgb ? 3 : 1)) l.alphaSample = -1;
+  if (l.alphaSample >= 0 && l.alphaSample < (l.cmyk ? 4 : l.rgb ? 3 : 1)) l.alphaSample = -1;
   return true;
 }
 
@@ -188,11 +235,17 @@ public:
     const int64_t width = tags_.width;
     if (scanlineLayout(t, tags_, samples_)) {
       layout_.alpha = samples_.alphaSample >= 0;
-      scanlineBytes_ = int64_t(TIFFScanlineSize64(t));
+      scanlineBytes_ = int64_t(TIFFScanlineSize64(t));  // of one plane when they are separate
       if (scanlineBytes_ <= 0) return fail();  // libtiff says why
-      held_ = imagebounds::Add(imagebounds::Add(scanlineBytes_, width * 8), stored);
-      deflated_ = DeflateStrips::For(t, kMaxInflatedStrip);
-      if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
+      const int64_t palette = int64_t(samples_.palette.size()) * int64_t(sizeof(QRgb));
+      held_ = imagebounds::Add(imagebounds::Add(width * 8, palette), stored);
+      if (samples_.separate) {
+        openPlanes();
+      } else {
+        held_ = imagebounds::Add(held_, scanlineBytes_);
+        deflated_ = DeflateStrips::For(t, kMaxInflatedStrip);
+        if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
+      }
     } else if (!openRgba(stored)) {
       return fail();
     }
@@ -219,33 +272,77 @@ private:
     const QString& said = file_.Said();
     if (error_.isEmpty())
       error_ = said.isEmpty()                 ? imagebounds::Damaged(QStringLiteral("a read failed"))
-               : NamesAKindNotDecoded(said) ? Unsupported(said)
+               : NamesAKindNotDecoded(said) ? unsupported(said)
                                               : imagebounds::Damaged(said);
     return false;
   }
 
+  // A kind libtiff does not decode, by what it said; its refusals of a layout are bare ("Sorry, can
+  // not handle image"), so the layout is named instead.
+  QString unsupported(const QString& said) const {
+    return Unsupported(said.startsWith(QLatin1String("Sorry")) ? layoutName(file_.tiff(), tags_) : said);
+  }
+
   bool nextScanline(uchar* row) {
-    if (scanline_.empty()) {  // taken once the caller has weighed HeldBytes
-      scanline_.resize(size_t(scanlineBytes_));
-      if (IsWide(samples_)) wide_.resize(size_t(layout_.stored.width()) * 4);
-    }
-    const uint8_t* samples = scanline_.data();
-    if (deflated_) {
-      samples = deflated_->Row(uint32_t(next_));
-      if (!samples) return false;
-    } else if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) {
-      return false;
-    }
     const int width = layout_.stored.width();
+    if (IsWide(samples_) && wide_.empty()) wide_.resize(size_t(width) * 4);  // taken once HeldBytes was weighed
+    const uint8_t* contiguous = nullptr;
+    const uint8_t* const* planes = &contiguous;
+    if (samples_.separate) {
+      if (!planeRows(uint32_t(next_))) return false;
+      planes = planeRows_.data();
+    } else if (deflated_) {
+      contiguous = deflated_->Row(uint32_t(next_));
+      if (!contiguous) return false;
+    } else {
+      if (scanline_.empty()) scanline_.resize(size_t(scanlineBytes_));
+      if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) return false;
+      contiguous = scanline_.data();
+    }
     if (IsWide(samples_)) {
-      ToWide(samples_, samples, width, wide_.data());
+      ToWide(samples_, planes, width, wide_.data());
       colour_.Apply(reinterpret_cast<uchar*>(wide_.data()), width, QImage::Format_RGBA64);
       imagerows::Narrow16(wide_.data(), row, width);
     } else {
-      ToArgb(samples_, samples, width, reinterpret_cast<QRgb*>(row));
+      ToArgb(samples_, planes, width, reinterpret_cast<QRgb*>(row));
       colour_.Apply(row, width, layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
     return true;
+  }
+
+  // Separate planes are read a strip of each plane used at a time, each strip decoded once: a
+  // plane's scanlines read in turn with another's would decode its strip again from its start.
+  void openPlanes() {
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(file_.tiff(), TIFFTAG_ROWSPERSTRIP, &rows);
+    bandRows_ = std::clamp<uint32_t>(rows, 1, tags_.height);
+    const int colours = samples_.cmyk ? 4 : samples_.rgb ? 3 : 1;
+    for (int s = 0; s < colours; ++s) planesUsed_.push_back(uint16_t(s));
+    if (samples_.alphaSample >= 0) planesUsed_.push_back(uint16_t(samples_.alphaSample));
+    const int64_t rowPointers = (int64_t(planesUsed_.back()) + 1) * int64_t(sizeof(const uint8_t*));
+    held_ = imagebounds::Add(held_, imagebounds::Bytes(bandRows_, uint64_t(scanlineBytes_), planesUsed_.size()));
+    held_ = imagebounds::Add(held_, rowPointers);
+  }
+
+  // Row y of each plane used in planeRows_, their strips read when y leaves the band held.
+  bool planeRows(uint32_t y) {
+    TIFF* t = file_.tiff();
+    if (planeStrips_.empty()) {
+      planeStrips_.resize(planesUsed_.size());
+      planeRows_.assign(size_t(planesUsed_.back()) + 1, nullptr);
+    } else if (y >= bandStart_ && y < bandStart_ + bandRows_) {
+      for (size_t i = 0; i < planesUsed_.size(); ++i)
+        planeRows_[planesUsed_[i]] = planeStrips_[i].data() + int64_t(y - bandStart_) * scanlineBytes_;
+      return true;
+    }
+    bandStart_ = y - y % bandRows_;
+    const tmsize_t bytes = tmsize_t(std::min(bandRows_, tags_.height - bandStart_)) * tmsize_t(scanlineBytes_);
+    for (size_t i = 0; i < planesUsed_.size(); ++i) {
+      std::vector<uint8_t>& strip = planeStrips_[i];
+      strip.resize(size_t(bytes));
+      if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, planesUsed_[i]), strip.data(), bytes) != bytes) return false;
+    }
+    return planeRows(y);
   }
 
   // Everything else through libtiff's RGBA interface, one strip or one row of tiles at a time, so
@@ -254,7 +351,7 @@ private:
     TIFF* t = file_.tiff();
     char message[1024] = {};
     if (!TIFFRGBAImageOK(t, message) || !TIFFRGBAImageBegin(&image_, t, 1, message)) {
-      error_ = Unsupported(QString::fromLocal8Bit(message));
+      error_ = unsupported(QString::fromLocal8Bit(message));
       return false;
     }
     rgba_ = true;
@@ -314,10 +411,15 @@ private:
   std::vector<uint8_t> scanline_;
   std::unique_ptr<DeflateStrips> deflated_;  // deflated strips inflated by libdeflate, when that suits
   std::vector<uint16_t> wide_;
+  // Separate planes: the samples used, a strip of each, and the row of each in its strip (null
+  // for the samples not used).
+  std::vector<uint16_t> planesUsed_;
+  std::vector<std::vector<uint8_t>> planeStrips_;
+  std::vector<const uint8_t*> planeRows_;
   // libtiff's RGBA interface.
   bool rgba_ = false;
   TIFFRGBAImage image_{};
-  uint32_t bandRows_ = 1;
+  uint32_t bandRows_ = 1;  // the rows of a strip or a row of tiles (with separate planes too)
   uint32_t bandStart_ = 0;
   std::vector<uint32_t> band_;
 };

@@ -5,21 +5,73 @@
 namespace tiffread {
 namespace {
 
-// Sample x of a row of one sample a pixel below 8 bits, packed most significant first.
-int packedSample(const uint8_t* row, int x, int bits) {
-  const int bit = x * bits;
-  return (row[bit >> 3] >> (8 - bits - (bit & 7))) & ((1 << bits) - 1);
+// Sample i of a row of samples of `bits` bits (1 to 16) packed most significant first; no byte
+// past the sample's own is read.
+int packedSample(const uint8_t* row, int64_t i, int bits) {
+  const int64_t bit = i * bits;
+  const uint8_t* p = row + (bit >> 3);
+  const int first = int(bit & 7), bytes = (first + bits + 7) >> 3;
+  uint32_t v = 0;
+  for (int b = 0; b < bytes; ++b) v = v << 8 | p[b];
+  return int(v >> (8 * bytes - first - bits)) & ((1 << bits) - 1);
 }
 
-// Each pixel of a row of 8- or 16-bit samples as straight red, green, blue and alpha of `full`
-// at most, handed to store(x, r, g, b, a).
-template <typename Sample, typename Store>
-void eachPixel(const SampleLayout& l, const uint8_t* scanline, int width, int full, Store store) {
-  const auto* row = reinterpret_cast<const Sample*>(scanline);
-  for (int x = 0; x < width; ++x, row += l.samples) {
-    const int a = l.alphaSample >= 0 ? row[l.alphaSample] : full;
-    int r = row[0], g = r, b = r;
-    if (l.rgb) g = row[1], b = row[2];
+// The samples of a row pixel by pixel: at(s) is sample s of the pixel at hand, next() moves to the
+// next pixel. Whole 8- or 16-bit samples one after another, each in a plane of its own, or packed.
+template <typename T>
+struct Contiguous {
+  const T* p;
+  int n;
+  int at(int s) const { return p[s]; }
+  void next() { p += n; }
+};
+template <typename T>
+struct Separate {
+  const uint8_t* const* planes;
+  int64_t x = 0;
+  int at(int s) const { return reinterpret_cast<const T*>(planes[s])[x]; }
+  void next() { ++x; }
+};
+struct Packed {
+  const uint8_t* const* planes;
+  bool separate;
+  int n, bits;
+  int64_t x = 0;
+  int at(int s) const { return separate ? packedSample(planes[s], x, bits) : packedSample(planes[0], x * n + s, bits); }
+  void next() { ++x; }
+};
+
+// Calls use(cursor) once a row with a cursor of its samples as the layout lays them out.
+template <typename Use>
+void withSamples(const SampleLayout& l, const uint8_t* const* planes, Use use) {
+  if (l.bits != 8 && l.bits != 16) return use(Packed{planes, l.separate, l.samples, l.bits});
+  if (l.separate) return l.bits == 8 ? use(Separate<uint8_t>{planes}) : use(Separate<uint16_t>{planes});
+  if (l.bits == 8) return use(Contiguous<uint8_t>{planes[0], l.samples});
+  use(Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples});
+}
+
+// Each pixel of a row as straight red, green, blue and alpha of `full` at most, handed to
+// store(x, r, g, b, a); value(v) turns a sample as stored into one of `full` at most. Ink has a
+// loop of its own: a branch for it in the others' loop took 24 megapixels of 16-bit RGB from 12 ms
+// to 25.
+template <typename Cursor, typename Value, typename Store>
+void eachInkPixel(const SampleLayout& l, Cursor c, Value value, int width, int full, Store store) {
+  for (int x = 0; x < width; ++x, c.next()) {
+    const int a = l.alphaSample >= 0 ? value(c.at(l.alphaSample)) : full;
+    // As libtiff's RGBA interface turns 8-bit ink into colour, premultiplied ink straightened first.
+    auto ink = [&](int s) { return l.associated ? Unpremultiplied(value(c.at(s)), a, full) : value(c.at(s)); };
+    const int64_t k = full - ink(3);
+    store(x, int(k * (full - ink(0)) / full), int(k * (full - ink(1)) / full), int(k * (full - ink(2)) / full), a);
+  }
+}
+
+template <typename Cursor, typename Value, typename Store>
+void eachPixel(const SampleLayout& l, Cursor c, Value value, int width, int full, Store store) {
+  if (l.cmyk) return eachInkPixel(l, c, value, width, full, store);
+  for (int x = 0; x < width; ++x, c.next()) {
+    const int a = l.alphaSample >= 0 ? value(c.at(l.alphaSample)) : full;
+    int r = value(c.at(0)), g = r, b = r;
+    if (l.rgb) g = value(c.at(1)), b = value(c.at(2));
     else if (l.whiteIsZero) r = g = b = full - r;
     if (l.associated)
       r = Unpremultiplied(r, a, full), g = Unpremultiplied(g, a, full), b = Unpremultiplied(b, a, full);
@@ -29,28 +81,27 @@ void eachPixel(const SampleLayout& l, const uint8_t* scanline, int width, int fu
 
 }  // namespace
 
-void ToArgb(const SampleLayout& l, const uint8_t* row, int width, QRgb* out) {
-  if (!l.palette.empty()) {
-    for (int x = 0; x < width; ++x) out[x] = l.palette[size_t(l.bits == 8 ? row[x] : packedSample(row, x, l.bits))];
-    return;
-  }
-  if (l.bits < 8) {
-    const int full = (1 << l.bits) - 1;
-    for (int x = 0; x < width; ++x) {
-      int v = packedSample(row, x, l.bits) * 255 / full;
-      if (l.whiteIsZero) v = 255 - v;
-      out[x] = qRgb(v, v, v);
+void ToArgb(const SampleLayout& l, const uint8_t* const* planes, int width, QRgb* out) {
+  withSamples(l, planes, [&](auto c) {
+    if (!l.palette.empty()) {
+      for (int x = 0; x < width; ++x, c.next()) out[x] = l.palette[size_t(c.at(0))];
+      return;
     }
-    return;
-  }
-  eachPixel<uint8_t>(l, row, width, 255, [out](int x, int r, int g, int b, int a) { out[x] = qRgba(r, g, b, a); });
+    auto store = [out](int x, int r, int g, int b, int a) { out[x] = qRgba(r, g, b, a); };
+    if (l.bits == 8) return eachPixel(l, c, [](int v) { return v; }, width, 255, store);
+    const int full = (1 << l.bits) - 1;
+    eachPixel(l, c, [full](int v) { return (v * 255 + full / 2) / full; }, width, 255, store);
+  });
 }
 
-void ToWide(const SampleLayout& l, const uint8_t* scanline, int width, uint16_t* out) {
-  eachPixel<uint16_t>(l, scanline, width, 65535, [out](int x, int r, int g, int b, int a) {
+void ToWide(const SampleLayout& l, const uint8_t* const* planes, int width, uint16_t* out) {
+  auto store = [out](int x, int r, int g, int b, int a) {
     uint16_t* p = out + 4 * x;
     p[0] = uint16_t(r), p[1] = uint16_t(g), p[2] = uint16_t(b), p[3] = uint16_t(a);
-  });
+  };
+  const auto same = [](int v) { return v; };
+  if (l.separate) return eachPixel(l, Separate<uint16_t>{planes}, same, width, 65535, store);
+  eachPixel(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, same, width, 65535, store);
 }
 
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries) {

@@ -9,9 +9,11 @@
 namespace tiffread {
 
 struct SampleLayout {
-  int bits = 8;             // per sample: 1, 2, 4, 8 or 16
+  int bits = 8;             // per sample: 1 to 16; 8 and 16 whole, others packed most significant first
   int samples = 1;          // per pixel
+  bool separate = false;    // each sample in a plane of its own
   bool rgb = false;         // samples 0..2 are red, green, blue; else sample 0 is grey or an index
+  bool cmyk = false;        // samples 0..3 are cyan, magenta, yellow and black ink (0: none)
   bool whiteIsZero = false; // grey: 0 is white
   int alphaSample = -1;     // the sample holding alpha, -1: none
   bool associated = false;  // the colour samples are premultiplied by alpha
@@ -20,12 +22,15 @@ struct SampleLayout {
 };
 
 // Whether rows of this layout come out of ToWide (16 bits a channel) rather than ToArgb.
-inline bool IsWide(const SampleLayout& layout) { return layout.bits == 16; }
+inline bool IsWide(const SampleLayout& layout) { return layout.bits == 16 && layout.palette.empty(); }
 
-// One scanline of width pixels into Format_ARGB32 (straight alpha; opaque without one).
-void ToArgb(const SampleLayout& layout, const uint8_t* scanline, int width, QRgb* out);
-// One scanline of 16-bit samples (native byte order) into Format_RGBA64, straight alpha.
-void ToWide(const SampleLayout& layout, const uint8_t* scanline, int width, uint16_t* out);
+// One row of width pixels into Format_ARGB32 (straight alpha; opaque without one), samples of
+// other depths than 8 scaled to 8 bits. `planes` holds the row as libtiff reads it: every sample
+// of a pixel after another in planes[0], or with separate planes sample s of every pixel in
+// planes[s] (16-bit samples in this machine's byte order).
+void ToArgb(const SampleLayout& layout, const uint8_t* const* planes, int width, QRgb* out);
+// One row of 16-bit samples into Format_RGBA64, straight alpha.
+void ToWide(const SampleLayout& layout, const uint8_t* const* planes, int width, uint16_t* out);
 
 // libtiff's colour map (16 bits an entry, or 8 bits in 16 as some writers put them) as colours.
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries);

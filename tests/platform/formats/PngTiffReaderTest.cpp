@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -78,7 +79,22 @@ const Kind kKinds[] = {
     {"tiled16.tif", tiff({.bits = 16, .tiled = true}), false},
     {"planes.tif", tiff({.compression = C::Lzw, .separatePlanes = true}), false},
     {"cmyk.tif", tiff({.colour = TiffColour::Cmyk}), false},
+    {"cmyk-planes.tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk, .separatePlanes = true, .rowsPerStrip = 7}), false},
+    {"rgba-planes.tif", tiff({.alpha = true, .separatePlanes = true}), true},
 };
+
+// The peak signal-to-noise ratio of two pictures of one size over red, green and blue, in dB;
+// infinite when they are the same.
+double Psnr(const QImage& a, const QImage& b) {
+  double squares = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) squares += d * d;
+    }
+  const double mean = squares / (3.0 * a.width() * a.height());
+  return mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean);
+}
 
 QByteArray bytesOf(const QString& path) {
   QFile file(path);
@@ -199,6 +215,60 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
   }
 }
 
+// Layouts libtiff's RGBA interface refuses: strips are read by the reader's own sample path as
+// their 8-bit twins are (the same picture at the levels the file holds), tiles refused by the
+// layout's name, never by libtiff's bare "Sorry, can not handle image".
+TEST(PngTiffReader, LayoutsLibtiffsRgbaInterfaceRefusesAreReadAsTheir8BitTwinsOrRefusedByName) {
+  TempDir dir;
+  const QImage picture = RampImage(67, 45, false);
+  const TiffOptions rgb8, cmyk8{.colour = TiffColour::Cmyk}, grey8{.colour = TiffColour::Grey};
+  const struct {
+    const char* name;
+    TiffOptions options;
+    TiffOptions twin;
+    const char* refusal;  // the layout the reason names; empty: read
+  } cases[] = {
+      {"cmyk16.tif", {.colour = TiffColour::Cmyk, .bits = 16}, cmyk8, ""},
+      {"cmyk16-planes.tif", {.compression = C::Lzw, .colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true, .rowsPerStrip = 7}, cmyk8, ""},
+      {"cmyk16-deflate-big-endian.tif", {.compression = C::Deflate, .colour = TiffColour::Cmyk, .bits = 16, .rowsPerStrip = 5, .bigEndian = true}, cmyk8, ""},
+      {"palette16.tif", {.colour = TiffColour::Palette, .bits = 16}, rgb8, ""},
+      {"rgb2.tif", {.bits = 2}, rgb8, ""},
+      {"rgb4.tif", {.compression = C::PackBits, .bits = 4, .rowsPerStrip = 4}, rgb8, ""},
+      {"rgb6.tif", {.bits = 6}, rgb8, ""},
+      {"rgb10-planes.tif", {.bits = 10, .separatePlanes = true, .rowsPerStrip = 8, .bigEndian = true}, rgb8, ""},
+      {"rgb14.tif", {.bits = 14}, rgb8, ""},
+      {"grey6.tif", {.colour = TiffColour::Grey, .bits = 6}, grey8, ""},
+      {"grey10.tif", {.colour = TiffColour::Grey, .bits = 10, .whiteIsZero = true}, grey8, ""},
+      {"grey14.tif", {.compression = C::Lzw, .colour = TiffColour::Grey, .bits = 14, .predictor = 1}, grey8, ""},
+      {"cmyk16-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 16, .tiled = true}, {},
+       "16-bit CMYK, 4 samples a pixel, contiguous, tiled"},
+      {"rgb4-planes-tiled.tif", {.bits = 4, .tiled = true, .separatePlanes = true}, {},
+       "4-bit RGB, 3 samples a pixel, in separate planes, tiled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name;
+    WriteTiffFile(path, picture, c.options);
+    const ImageReadResult read = ReadImage(path);
+    const ImageInfo info = ReadImageInfo(path);
+    if (*c.refusal) {
+      EXPECT_FALSE(read.ok());
+      EXPECT_EQ(read.reason.toStdString(), std::string("unsupported TIFF image (") + c.refusal + ")");
+      EXPECT_EQ(info.reason, read.reason);
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+    ASSERT_TRUE(info.ok()) << info.reason.toStdString();
+    const QString twin = path + "-twin.tif";
+    WriteTiffFile(twin, AsStored(picture, c.options), c.twin);
+    const ImageReadResult twinRead = ReadImage(twin);
+    ASSERT_TRUE(twinRead.ok()) << twinRead.reason.toStdString();
+    const QImage got = read.picture->ToImage(), expected = twinRead.picture->ToImage();
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_GE(Psnr(got, expected), 35.0);
+  }
+}
+
 // libtiff reports errors it goes on from (a tag it passes over while it reads the directory): a
 // file whose reading succeeds is read whatever was said on the way. A file libtiff cannot decode
 // is named as a kind not read, not as damaged; damage is still damage, also where libtiff's fax
@@ -221,9 +291,9 @@ TEST(PngTiffReader, WhatLibtiffSaysFailsAFileOnlyWithTheCallItExplains) {
        "unsupported TIFF image (Uncompressed data (not supported) at line 0"},
       {"fax-t85.tif", OneStripTiff({16, 2, 1, 9, 0}, noCode), "unsupported TIFF image (compression scheme 9)"},
       {"jpeg-12-bits.tif", OneStripTiff({16, 16, 12, 7, 1}, jpeg12),
-       "unsupported TIFF image (Sorry, can not handle images with 12-bit samples)"},
+       "unsupported TIFF image (12-bit grey, 1 sample a pixel, contiguous, JPEG compression)"},
       {"float-64-bits.tif", OneStripTiff({2, 2, 64, 1, 1}, QByteArray(32, '\0'), {{339, kTiffShort, 1, 3}}),
-       "unsupported TIFF image (Sorry, can not handle images with 64-bit samples)"},
+       "unsupported TIFF image (64-bit floating-point grey, 1 sample a pixel, contiguous)"},
       {"jpeg-12-bits.jpg", jpeg12, "Unsupported JPEG data precision 12"},
       {"fax-without-codes.tif", OneStripTiff({16, 2, 1, 4, 0}, noCode), "the image data is damaged or incomplete"},
   };

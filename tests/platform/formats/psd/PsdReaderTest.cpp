@@ -128,3 +128,28 @@ TEST(PsdReader, UnsupportedAndDamagedFilesGiveClearErrors) {
   EXPECT_TRUE(errorOf("invalid.psd", invalid).contains("invalid image size"));
   errorOf("stub.psd", QByteArray("8BPS"));
 }
+
+// A file saved without "Maximize Compatibility" says in its version info that its image data is a
+// stand-in, not the merged image: refused by its header already, before anything is drawn. One
+// whose version info says the image data is the merged image, or that has none, is read.
+TEST(PsdReader, AFileWithoutItsMergedImageIsRefusedByItsHeader) {
+  TempDir dir;
+  const QString file = dir.qpath() + "/layers.psd";
+  for (int realMergedData : {-1, 1, 0}) {
+    SCOPED_TRACE(realMergedData);
+    WritePsd(file, QuadrantImage(30, 20), {.rle = true, .dpi = 150, .realMergedData = realMergedData});
+    const ImageInfo info = ReadImageInfo(file);
+    const ImageReadResult read = ReadImage(file);
+    if (realMergedData == 0) {
+      EXPECT_FALSE(info.ok());
+      EXPECT_EQ(info.reason, "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")");
+      EXPECT_FALSE(read.ok());
+      EXPECT_EQ(read.reason, info.reason);
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_TRUE(info.ok());
+    EXPECT_EQ(read.picture->HorizontalResolution, 150);
+    EXPECT_TRUE(Near(QuadrantsOf(read.picture->Image()).bottomRight, kBottomRight, 2));
+  }
+}
