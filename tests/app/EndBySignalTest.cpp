@@ -1,6 +1,7 @@
 // The program ended by a signal (a logout or `kill`, Ctrl-C in its terminal, its terminal closed)
 // while a job runs: it ends as its Quit command ends it, with the signal's exit status: the job
-// ends at once, no output half written, the settings stored by the main window's close step.
+// ends at once, no output half written, the settings stored by the main window's close step. A
+// signal at any step of the program's end gives its status.
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "doubles/DesktopRecorder.h"
@@ -19,6 +20,8 @@
 #include <QWidget>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -133,4 +136,38 @@ TEST_F(EndBySignal, WhileTheJobAsksTheQuestionClosesUnansweredAndNothingIsWritte
   EXPECT_EQ(Read(taken), "the user's own");
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files | QDir::Hidden), QStringList{"01.jpg"});
   EXPECT_TRUE(StatusStoredByTheCloseStep());
+}
+
+// A signal at any step of the program's end, even after its event loop and the signals' watch
+// have gone, ends it with the signal's status: never killed by the signal, never the status of
+// the quit under way. Each run is a process of its own, started afresh (a fork would inherit Qt's
+// drawing threads only in name), as the signal may end it at once.
+TEST_F(EndBySignal, AtEveryStepOfTheEndTheSignalGivesItsStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* step;
+    std::optional<EndStep> at;  // none: as the quit begins, in the event loop
+    int signal;
+  };
+  const Case cases[] = {
+      {"as the quit begins", std::nullopt, SIGTERM},
+      {"the event loop has ended", EndStep::LoopEnded, SIGINT},
+      {"the watch has stopped", EndStep::WatchStopped, SIGHUP},
+      {"the application object is gone", EndStep::ApplicationGone, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EXIT(
+        {
+          AtEndStep = [&c](EndStep step) {
+            if (step == c.at) ::raise(c.signal);
+          };
+          QTimer::singleShot(0, [&c] {
+            App().Quit();
+            if (!c.at) ::raise(c.signal);
+          });
+          ::_exit(RunPelbrix({}));
+        },
+        testing::ExitedWithCode(EndSignals::ExitStatus(c.signal)), "");
+  }
 }
