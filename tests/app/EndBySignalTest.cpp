@@ -1,8 +1,9 @@
-// The program ended by a signal (a logout or `kill`, Ctrl-C in its terminal, its terminal closed)
-// while a job runs: it ends as its Quit command ends it, with the signal's exit status: the job
-// ends at once, no output half written, the settings stored by the main window's close step. A
-// signal at any step of the program's end gives its status.
+// The program ended while a job runs, by a signal (a logout or `kill`, Ctrl-C in its terminal, its
+// terminal closed) or by the user's quit: it ends as its Quit command ends it: the job ends at
+// once, no output half written, the settings stored by the main window's close step; the status
+// says the job ended early, or names the signal. A signal at any step of the end gives its status.
 #include "app/App.h"
+#include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Dialogs.h"
@@ -10,15 +11,18 @@
 #include "support/Environment.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
@@ -27,17 +31,17 @@ namespace {
 
 constexpr int kImages = 12;
 
-// The desktop asked to show each output as it is written: at the first, the test's signal comes.
-class SignalAtFirstOutput : public RecordingDesktop {
+// The desktop asked to show each output as it is written: at the first, the test acts.
+class ActAtFirstOutput : public RecordingDesktop {
 public:
-  explicit SignalAtFirstOutput(int signal) : signal_(signal) {}
+  explicit ActAtFirstOutput(std::function<void()> act) : act_(std::move(act)) {}
   bool UpdateItem(const QString& absolutePath) override {
-    if (Targets("update").isEmpty()) ::raise(signal_);
+    if (Targets("update").isEmpty()) act_();
     return RecordingDesktop::UpdateItem(absolutePath);
   }
 
 private:
-  int signal_;
+  std::function<void()> act_;
 };
 
 class EndBySignal : public testing::Test {
@@ -55,13 +59,15 @@ protected:
   QString Prefs(const QString& name) const { return dir_.qpath() + "/prefs/" + name; }
 
   // Runs the program on the images, writing unasked into the target folder and quitting after
-  // the job; a watchdog ends a program that does not end by itself with status 99.
-  int Run(const QStringList& images) {
-    QTimer::singleShot(0, [this] {
+  // the job (unless `more`, run once the window is open, says otherwise); a watchdog ends a program
+  // that does not end by itself with status 99.
+  int Run(const QStringList& images, const std::function<void(MainWinClass&)>& more = {}) {
+    QTimer::singleShot(0, [this, more] {
       MainWinClass& window = MainWin();
       window.UseTarget = true;
       window.DefaultTargetFolder = Target();
       window.QuitAfterJob = true;
+      if (more) more(window);
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -71,6 +77,27 @@ protected:
     });
     watchdog.start(30000);
     return RunPelbrix(images);
+  }
+
+  void EmptyTarget() const {
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+  }
+  // The outputs of a job that ended early: fewer than its images, in order, each whole.
+  QStringList WholeOutputsOfAJobEndedEarly() const {
+    const QStringList written = QDir(Target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_LT(written.size(), kImages);
+    for (int i = 0; i < written.size(); ++i) {
+      EXPECT_EQ(written[i], QStringLiteral("%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
+      EXPECT_EQ(QImage(Target() + "/" + written[i]).size(), QSize(640, 480)) << written[i].toStdString();
+    }
+    return written;
+  }
+  // The close step stored the number the next job goes on from, after the `written` outputs.
+  bool NextNumberStored(const QStringList& written) const {
+    return Read(Prefs("com.Pelbrix.Presets/Default Set.plist"))
+        .contains(QStringLiteral("<key>NameLastIndexValue</key><string>%1</string>").arg(written.size() + 1).toUtf8());
   }
 
   QByteArray Read(const QString& path) const {
@@ -92,25 +119,43 @@ protected:
 TEST_F(EndBySignal, DuringAJobTheProgramEndsAsItsQuitDoesWithTheSignalsStatus) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    QDir(Target()).removeRecursively();
-    QDir().mkpath(Target());
-    SignalAtFirstOutput desktop(signal);
+    EmptyTarget();
+    ActAtFirstOutput desktop([signal] { ::raise(signal); });
     EXPECT_EQ(Run(images_), EndSignals::ExitStatus(signal));
 
-    // Ended early, each output whole, nothing else in the folder.
-    const QStringList written = QDir(Target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    ASSERT_FALSE(written.isEmpty());
-    EXPECT_LT(written.size(), kImages);
-    for (int i = 0; i < written.size(); ++i) {
-      EXPECT_EQ(written[i], QStringLiteral("%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
-      EXPECT_EQ(QImage(Target() + "/" + written[i]).size(), QSize(640, 480)) << written[i].toStdString();
-    }
+    const QStringList written = WholeOutputsOfAJobEndedEarly();
     // The close step stored the place and the number the next job goes on from.
     EXPECT_TRUE(StatusStoredByTheCloseStep());
-    EXPECT_TRUE(Read(Prefs("com.Pelbrix.Presets/Default Set.plist"))
-                    .contains(QStringLiteral("<key>NameLastIndexValue</key><string>%1</string>")
-                                  .arg(written.size() + 1)
-                                  .toUtf8()));
+    EXPECT_TRUE(NextNumberStored(written));
+  }
+}
+
+// The user quits while the job runs, by each road out: the job ends at once as for a signal, and
+// the status is that of a job ended early (1), never that of one that did every image.
+TEST_F(EndBySignal, QuittingByHandDuringAJobEndsWithTheStatusOfAJobEndedEarly) {
+  struct Road {
+    const char* what;
+    std::function<void()> take;
+  };
+  const Road roads[] = {
+      {"Quit in the menu, or its key Ctrl-Q", [] { Menu().Choose(QStringLiteral("FileQuit")); }},
+      {"Close, Ctrl-W",
+       [] {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+         QApplication::sendEvent(MainWin().TopLevel(), &press);
+       }},
+      {"the window manager's close (its close box, Alt-F4)", [] { MainWin().TopLevel()->close(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    EmptyTarget();
+    // From the event loop, as a person's quit comes: the job waits at a yield meanwhile.
+    ActAtFirstOutput desktop([&road] { QTimer::singleShot(0, road.take); });
+    EXPECT_EQ(Run(images_, [](MainWinClass& window) { window.QuitAfterJob = false; }), kJobEndedEarly);
+
+    const QStringList written = WholeOutputsOfAJobEndedEarly();
+    EXPECT_TRUE(StatusStoredByTheCloseStep());
+    EXPECT_TRUE(NextNumberStored(written));
   }
 }
 
