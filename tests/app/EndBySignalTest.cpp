@@ -1,7 +1,8 @@
 // The program ended while a job runs, by a signal (a logout or `kill`, Ctrl-C in its terminal, its
 // terminal closed) or by the user's quit: it ends as its Quit command ends it: the job ends at
 // once, no output half written, the settings stored by the main window's close step; the status
-// says the job ended early, or names the signal. A signal at any step of the end gives its status.
+// says the job ended early, or names the signal. A signal at any step of the end gives its status,
+// and names only the items handed over that no job did.
 #include "app/App.h"
 #include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
@@ -215,4 +216,33 @@ TEST_F(EndBySignal, AtEveryStepOfTheEndTheSignalGivesItsStatus) {
         },
         testing::ExitedWithCode(EndSignals::ExitStatus(c.signal)), "");
   }
+}
+
+// A folder handed over by a later start while the window opens: its scan is under way when the
+// start timer fires, so the job the timer starts once the scan is done has its images. A signal
+// after that job names nothing as undone.
+TEST_F(EndBySignal, AFolderTheStartTimersJobDidIsNotNamedAsUndone) {
+  const QString folder = dir_.qpath() + "/in";
+  bool timerFiredDuringTheScan = false;
+  testing::internal::CaptureStderr();
+  const int status = Run({}, [&](MainWinClass& window) {
+    window.QuitAfterJob = false;
+    // The start timer is the test's: it fires at the scan's first yield.
+    window.Timer1.SetMode(Timer::ModeOff);
+    window.JobIntake().SetYieldIntervalMs(0);
+    QTimer::singleShot(0, [&window, &timerFiredDuringTheScan] {
+      timerFiredDuringTheScan = window.JobIntake().Busy();
+      window.Timer1_Action();
+    });
+    window.ResizeButtonThread.Finished = [finished = window.ResizeButtonThread.Finished] {
+      finished();
+      ::raise(SIGTERM);
+    };
+    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {});
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(timerFiredDuringTheScan);
+  EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files).size(), kImages);
+  EXPECT_EQ(said.find("before a job had done"), std::string::npos) << said;
 }
