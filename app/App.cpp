@@ -48,8 +48,11 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
   // While quitting (a signal came while the message was up) nothing is taken in any more.
   window = WindowInstance<MainWinClass>::Existing();
   if (!window || IsQuitting()) return;
+  // Counted before the intake, which may itself start the job that has them: the start timer
+  // that fired while a folder of them was being scanned.
+  const int jobsBefore = window->JobsStarted();
   window->OpenDocuments(paths);
-  handedOver_.Listed(ticket, window->JobsStarted());
+  handedOver_.Listed(ticket, jobsBefore);
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {

@@ -13,7 +13,8 @@ public:
   // Items taken now, on their way into the job list (a message may be up first); their ticket.
   int Taken(const QStringList& paths);
   // The items of `ticket` have been taken in: the job list holds their images, or holds them
-  // back for the next job. `jobsStarted`: the jobs started so far.
+  // back for the next job. `jobsStarted`: the jobs started before they were taken in (a job the
+  // intake itself started has them).
   void Listed(int ticket, int jobsStarted);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not.

@@ -9,6 +9,17 @@
 #include "ui/main/ExitStatus.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+
+std::function<void(EndStep)> AtEndStep;
+
+namespace {
+
+void Reached(EndStep step) {
+  if (AtEndStep) AtEndStep(step);
+}
+
+}  // namespace
 
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
   FileTypes::_Initialize();
@@ -18,7 +29,13 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
     app.LongVersion = QCoreApplication::applicationVersion();
     EndSignals endSignals([&app](int signal) { DeliverEvent([&] { app.EndBySignal(signal); }); });
     status = app.Run(documents, channel);
+    Reached(EndStep::LoopEnded);
+    // A signal that came as the loop ended, too late for it to hear, still gives the status; from
+    // here on one ends the program at once.
+    if (const int signal = endSignals.Stop()) status = std::max(status, EndSignals::ExitStatus(signal));
+    Reached(EndStep::WatchStopped);
   }
+  Reached(EndStep::ApplicationGone);
   FileTypes::_Release();
   return status;
 }

@@ -3,12 +3,18 @@
 // application runs (its open step, the main window, the documents given, the event loop) until
 // it quits. Returns the exit status.
 #include <QStringList>
+#include <functional>
 
 class InstanceChannel;
 
 // `documents`: files and folders to open at start; `channel`, when given, listens for later
 // starts of the program and takes their documents.
 int RunPelbrix(const QStringList& documents, InstanceChannel* channel = nullptr);
+
+// The steps of RunPelbrix's end after the event loop, where tests act (send a signal): the loop
+// has ended; the signals' watch has stopped; the application object is gone. Nothing by default.
+enum class EndStep { LoopEnded, WatchStopped, ApplicationGone };
+extern std::function<void(EndStep)> AtEndStep;
 
 // One start of the program: hands `documents` to the window already open and ends once that
 // window has answered: status 0 when it took them all; kNotAllTaken when it refused some, which

@@ -1,6 +1,7 @@
 // Pelbrix: batch image resizer.
 #include "app/StartUp.h"
 #include "platform/gui/DisplayCheck.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  // Ended by SIGTERM, SIGINT or SIGHUP before the window's event loop can hear it, or after, the
+  // program still exits with 128 + the signal's number, never killed by it.
+  EndSignals::EndAtOnce();
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);

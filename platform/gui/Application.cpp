@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 Application* instance = nullptr;
@@ -72,9 +73,9 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths)
 }
 
 void Application::Quit(int exitCode) {
+  exitCode_ = quitting_ ? std::max(exitCode_, exitCode) : exitCode;
   if (quitting_) return;
   quitting_ = true;
-  exitCode_ = exitCode;
   // Later starts from now on find no one to take their documents and see to them themselves.
   if (channel_) channel_->StopListening();
   if (looping_) QTimer::singleShot(0, [this] { FinishQuit(); });

@@ -32,10 +32,11 @@ public:
 
   // Ends the application at the next turn of the event loop (at once when the loop is not running
   // yet, right after the start-up steps): closes every open window (their close steps run), ends
-  // the job thread and leaves the loop. A second call while quitting does nothing.
+  // the job thread and leaves the loop. A second call while quitting only raises the exit code to
+  // the one it asks for, when that is higher: of two reasons to end, the graver gives the code.
   void Quit(int exitCode = 0);
   bool IsQuitting() const { return quitting_; }
-  // The exit code the first Quit asked for.
+  // The highest exit code a Quit asked for.
   int ExitCode() const { return exitCode_; }
 
   // Quit when the last window has closed.

@@ -3,7 +3,6 @@
 #include "platform/files/TemporaryFiles.h"
 
 #include <QSocketNotifier>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,13 +14,15 @@ namespace {
 // The temporary files' list holds them off while it lists a file it makes.
 constexpr auto& kSignals = temporaryfiles::kEndSignals;
 
-// What the handler reads: plain atomics, which are safe in a signal handler.
+// What the handler reads: plain atomics, which are safe in a signal handler. The state: a watch
+// is on and has heard nothing yet, or it has heard its first signal (the number), or no watch is on.
+constexpr int kWatching = 0, kEndAtOnce = -1;
+std::atomic<int> state{kEndAtOnce};
 std::atomic<int> writeEnd{-1};
-std::atomic<bool> received{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnSignal(int signal) {
-  if (received.exchange(true)) {
+  if (int watching = kWatching; !state.compare_exchange_strong(watching, signal)) {
     temporaryfiles::RemoveAllNow();
     ::_exit(EndSignals::ExitStatus(signal));
   }
@@ -32,18 +33,26 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
+// Our handler for the three signals; the state says what it does.
+void InstallHandler() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_flags = SA_RESTART;
+  for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 struct EndSignals::Watch {
   int pipe[2] = {-1, -1};
   std::unique_ptr<QSocketNotifier> notifier;
-  std::array<struct sigaction, kSignals.size()> former{};
 };
 
 EndSignals::EndSignals(std::function<void(int signal)> receive) {
   auto watch = std::make_unique<Watch>();
   if (::pipe2(watch->pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  received = false;
   writeEnd = watch->pipe[1];
   watch->notifier = std::make_unique<QSocketNotifier>(watch->pipe[0], QSocketNotifier::Read);
   QObject::connect(watch->notifier.get(), &QSocketNotifier::activated,
@@ -53,20 +62,25 @@ EndSignals::EndSignals(std::function<void(int signal)> receive) {
                      watch->notifier->setEnabled(false);  // the first only: a second ends at once
                      receive(number);
                    });
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
-  action.sa_flags = SA_RESTART;
-  for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &watch->former[i]);
+  state = kWatching;
+  InstallHandler();
   watch_ = std::move(watch);
 }
 
-EndSignals::~EndSignals() {
-  if (!watch_) return;
-  for (size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &watch_->former[i], nullptr);
+EndSignals::~EndSignals() { Stop(); }
+
+int EndSignals::Stop() {
+  if (!watch_) return 0;
+  const int first = state.exchange(kEndAtOnce);
   writeEnd = -1;
   watch_->notifier.reset();
   ::close(watch_->pipe[0]);
   ::close(watch_->pipe[1]);
+  watch_.reset();
+  return first > 0 ? first : 0;
+}
+
+void EndSignals::EndAtOnce() {
+  state = kEndAtOnce;
+  InstallHandler();
 }

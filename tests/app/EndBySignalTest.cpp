@@ -1,7 +1,10 @@
-// The program ended by a signal (a logout or `kill`, Ctrl-C in its terminal, its terminal closed)
-// while a job runs: it ends as its Quit command ends it, with the signal's exit status: the job
-// ends at once, no output half written, the settings stored by the main window's close step.
+// The program ended while a job runs, by a signal (a logout or `kill`, Ctrl-C in its terminal, its
+// terminal closed) or by the user's quit: it ends as its Quit command ends it: the job ends at
+// once, no output half written, the settings stored by the main window's close step; the status
+// says the job ended early, or names the signal. A signal at any step of the end gives its status,
+// and names only the items handed over that no job did.
 #include "app/App.h"
+#include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Dialogs.h"
@@ -9,32 +12,37 @@
 #include "support/Environment.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
+#include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kImages = 12;
 
-// The desktop asked to show each output as it is written: at the first, the test's signal comes.
-class SignalAtFirstOutput : public RecordingDesktop {
+// The desktop asked to show each output as it is written: at the first, the test acts.
+class ActAtFirstOutput : public RecordingDesktop {
 public:
-  explicit SignalAtFirstOutput(int signal) : signal_(signal) {}
+  explicit ActAtFirstOutput(std::function<void()> act) : act_(std::move(act)) {}
   bool UpdateItem(const QString& absolutePath) override {
-    if (Targets("update").isEmpty()) ::raise(signal_);
+    if (Targets("update").isEmpty()) act_();
     return RecordingDesktop::UpdateItem(absolutePath);
   }
 
 private:
-  int signal_;
+  std::function<void()> act_;
 };
 
 class EndBySignal : public testing::Test {
@@ -52,13 +60,15 @@ protected:
   QString Prefs(const QString& name) const { return dir_.qpath() + "/prefs/" + name; }
 
   // Runs the program on the images, writing unasked into the target folder and quitting after
-  // the job; a watchdog ends a program that does not end by itself with status 99.
-  int Run(const QStringList& images) {
-    QTimer::singleShot(0, [this] {
+  // the job (unless `more`, run once the window is open, says otherwise); a watchdog ends a program
+  // that does not end by itself with status 99.
+  int Run(const QStringList& images, const std::function<void(MainWinClass&)>& more = {}) {
+    QTimer::singleShot(0, [this, more] {
       MainWinClass& window = MainWin();
       window.UseTarget = true;
       window.DefaultTargetFolder = Target();
       window.QuitAfterJob = true;
+      if (more) more(window);
     });
     QTimer watchdog;
     watchdog.setSingleShot(true);
@@ -68,6 +78,27 @@ protected:
     });
     watchdog.start(30000);
     return RunPelbrix(images);
+  }
+
+  void EmptyTarget() const {
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+  }
+  // The outputs of a job that ended early: fewer than its images, in order, each whole.
+  QStringList WholeOutputsOfAJobEndedEarly() const {
+    const QStringList written = QDir(Target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_LT(written.size(), kImages);
+    for (int i = 0; i < written.size(); ++i) {
+      EXPECT_EQ(written[i], QStringLiteral("%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
+      EXPECT_EQ(QImage(Target() + "/" + written[i]).size(), QSize(640, 480)) << written[i].toStdString();
+    }
+    return written;
+  }
+  // The close step stored the number the next job goes on from, after the `written` outputs.
+  bool NextNumberStored(const QStringList& written) const {
+    return Read(Prefs("com.Pelbrix.Presets/Default Set.plist"))
+        .contains(QStringLiteral("<key>NameLastIndexValue</key><string>%1</string>").arg(written.size() + 1).toUtf8());
   }
 
   QByteArray Read(const QString& path) const {
@@ -89,25 +120,43 @@ protected:
 TEST_F(EndBySignal, DuringAJobTheProgramEndsAsItsQuitDoesWithTheSignalsStatus) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
-    QDir(Target()).removeRecursively();
-    QDir().mkpath(Target());
-    SignalAtFirstOutput desktop(signal);
+    EmptyTarget();
+    ActAtFirstOutput desktop([signal] { ::raise(signal); });
     EXPECT_EQ(Run(images_), EndSignals::ExitStatus(signal));
 
-    // Ended early, each output whole, nothing else in the folder.
-    const QStringList written = QDir(Target()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    ASSERT_FALSE(written.isEmpty());
-    EXPECT_LT(written.size(), kImages);
-    for (int i = 0; i < written.size(); ++i) {
-      EXPECT_EQ(written[i], QStringLiteral("%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
-      EXPECT_EQ(QImage(Target() + "/" + written[i]).size(), QSize(640, 480)) << written[i].toStdString();
-    }
+    const QStringList written = WholeOutputsOfAJobEndedEarly();
     // The close step stored the place and the number the next job goes on from.
     EXPECT_TRUE(StatusStoredByTheCloseStep());
-    EXPECT_TRUE(Read(Prefs("com.Pelbrix.Presets/Default Set.plist"))
-                    .contains(QStringLiteral("<key>NameLastIndexValue</key><string>%1</string>")
-                                  .arg(written.size() + 1)
-                                  .toUtf8()));
+    EXPECT_TRUE(NextNumberStored(written));
+  }
+}
+
+// The user quits while the job runs, by each road out: the job ends at once as for a signal, and
+// the status is that of a job ended early (1), never that of one that did every image.
+TEST_F(EndBySignal, QuittingByHandDuringAJobEndsWithTheStatusOfAJobEndedEarly) {
+  struct Road {
+    const char* what;
+    std::function<void()> take;
+  };
+  const Road roads[] = {
+      {"Quit in the menu, or its key Ctrl-Q", [] { Menu().Choose(QStringLiteral("FileQuit")); }},
+      {"Close, Ctrl-W",
+       [] {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+         QApplication::sendEvent(MainWin().TopLevel(), &press);
+       }},
+      {"the window manager's close (its close box, Alt-F4)", [] { MainWin().TopLevel()->close(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.what);
+    EmptyTarget();
+    // From the event loop, as a person's quit comes: the job waits at a yield meanwhile.
+    ActAtFirstOutput desktop([&road] { QTimer::singleShot(0, road.take); });
+    EXPECT_EQ(Run(images_, [](MainWinClass& window) { window.QuitAfterJob = false; }), kJobEndedEarly);
+
+    const QStringList written = WholeOutputsOfAJobEndedEarly();
+    EXPECT_TRUE(StatusStoredByTheCloseStep());
+    EXPECT_TRUE(NextNumberStored(written));
   }
 }
 
@@ -133,4 +182,67 @@ TEST_F(EndBySignal, WhileTheJobAsksTheQuestionClosesUnansweredAndNothingIsWritte
   EXPECT_EQ(Read(taken), "the user's own");
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files | QDir::Hidden), QStringList{"01.jpg"});
   EXPECT_TRUE(StatusStoredByTheCloseStep());
+}
+
+// A signal at any step of the program's end, even after its event loop and the signals' watch
+// have gone, ends it with the signal's status: never killed by the signal, never the status of
+// the quit under way. Each run is a process of its own, started afresh (a fork would inherit Qt's
+// drawing threads only in name), as the signal may end it at once.
+TEST_F(EndBySignal, AtEveryStepOfTheEndTheSignalGivesItsStatus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* step;
+    std::optional<EndStep> at;  // none: as the quit begins, in the event loop
+    int signal;
+  };
+  const Case cases[] = {
+      {"as the quit begins", std::nullopt, SIGTERM},
+      {"the event loop has ended", EndStep::LoopEnded, SIGINT},
+      {"the watch has stopped", EndStep::WatchStopped, SIGHUP},
+      {"the application object is gone", EndStep::ApplicationGone, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EXIT(
+        {
+          AtEndStep = [&c](EndStep step) {
+            if (step == c.at) ::raise(c.signal);
+          };
+          QTimer::singleShot(0, [&c] {
+            App().Quit();
+            if (!c.at) ::raise(c.signal);
+          });
+          ::_exit(RunPelbrix({}));
+        },
+        testing::ExitedWithCode(EndSignals::ExitStatus(c.signal)), "");
+  }
+}
+
+// A folder handed over by a later start while the window opens: its scan is under way when the
+// start timer fires, so the job the timer starts once the scan is done has its images. A signal
+// after that job names nothing as undone.
+TEST_F(EndBySignal, AFolderTheStartTimersJobDidIsNotNamedAsUndone) {
+  const QString folder = dir_.qpath() + "/in";
+  bool timerFiredDuringTheScan = false;
+  testing::internal::CaptureStderr();
+  const int status = Run({}, [&](MainWinClass& window) {
+    window.QuitAfterJob = false;
+    // The start timer is the test's: it fires at the scan's first yield.
+    window.Timer1.SetMode(Timer::ModeOff);
+    window.JobIntake().SetYieldIntervalMs(0);
+    QTimer::singleShot(0, [&window, &timerFiredDuringTheScan] {
+      timerFiredDuringTheScan = window.JobIntake().Busy();
+      window.Timer1_Action();
+    });
+    window.ResizeButtonThread.Finished = [finished = window.ResizeButtonThread.Finished] {
+      finished();
+      ::raise(SIGTERM);
+    };
+    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {});
+  });
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(timerFiredDuringTheScan);
+  EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
+  EXPECT_EQ(QDir(Target()).entryList(QDir::Files).size(), kImages);
+  EXPECT_EQ(said.find("before a job had done"), std::string::npos) << said;
 }

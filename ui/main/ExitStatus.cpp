@@ -3,3 +3,5 @@
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
   return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;
 }
+
+int ExitStatusOnClose(bool jobUnfinished) { return jobUnfinished ? kJobEndedEarly : 0; }

@@ -1,11 +1,12 @@
 #pragma once
 // The program's exit status, for unattended runs ("quit after job"): 0 when the job did every
 // image, kJobEndedEarly when it ended before (an image it could not read or write, a missing
-// target folder, a stop, a cancelled question, an error) or when documents named to the program
-// could not be opened, so that the job had none of their images. A start whose check of the image
-// codecs fails ends with kCannotStart; one ended by a signal with 128 + its number
-// (EndSignals::ExitStatus), as a shell reports a program the signal killed. A later start whose
-// documents the window already open took but for some it could not open ends with kNotAllTaken.
+// target folder, a stop, a cancelled question, an error, a quit while it ran) or when documents
+// named to the program could not be opened, so that the job had none of their images. A start
+// whose check of the image codecs fails ends with kCannotStart; one ended by a signal with 128 +
+// its number (EndSignals::ExitStatus), as a shell reports a program the signal killed. A later
+// start whose documents the window already open took but for some it could not open ends with
+// kNotAllTaken.
 #include "engine/JobHost.h"
 
 inline constexpr int kJobEndedEarly = 1;
@@ -13,3 +14,9 @@ inline constexpr int kCannotStart = 1;
 inline constexpr int kNotAllTaken = 1;
 
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused);
+// The status the main window's close step asks for. Every road out closes the main window (Quit,
+// Ctrl-Q, the window's close, Close, a signal, the end of a job), and the program ends with the
+// highest status asked on the way: kJobEndedEarly when the close cuts a job short
+// (`jobUnfinished`: one runs, or a quit after a job waits for the one more job for the documents
+// still coming in), else 0, so that the other roads' statuses stand.
+int ExitStatusOnClose(bool jobUnfinished);

@@ -155,10 +155,14 @@ bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, cons
 
 void MainWinClass::Event_Close() {
   ResizeButtonThread.Finished = nullptr;
+  const bool jobUnfinished = JobRunning() || quitStatus_.has_value();
+  // Whichever road closes the window, a job running ends as a signal ends it: the number stored
+  // below is the one the next job goes on from.
+  EndJobAtOnce();
   if (restored_) StoreStateForNextStart();
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
-    app->Quit();
+    app->Quit(ExitStatusOnClose(jobUnfinished));
   }
 }
 

@@ -8,38 +8,30 @@
 
 #include <QDir>
 #include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
-namespace {
-
-using HandlerPointer = void (*)(int);
-
-HandlerPointer HandlerOf(int signal) {
-  struct sigaction now {};
-  ::sigaction(signal, nullptr, &now);
-  return now.sa_handler;
-}
-
-}  // namespace
-
-// The handler only writes to a pipe: the program hears of the signal from its event loop, once,
-// and the former handling is back when the watch ends.
-TEST(EndSignals, TheFirstArrivesFromTheEventLoopAndTheFormerHandlingComesBack) {
+// The handler only writes to a pipe: the program hears of the signal from its event loop, once.
+// Stopping the watch tells the first signal, also one the loop did not hear before it stopped.
+TEST(EndSignals, TheFirstArrivesFromTheEventLoopAndStoppingTellsIt) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
-    const HandlerPointer former = HandlerOf(signal);
-    std::vector<int> received;
-    {
+    for (const bool heard : {true, false}) {
+      SCOPED_TRACE(std::to_string(signal) + (heard ? " heard" : " not heard"));
+      std::vector<int> received;
       EndSignals watch([&](int number) { received.push_back(number); });
-      ASSERT_NE(HandlerOf(signal), former);
       ::raise(signal);
       EXPECT_TRUE(received.empty());  // not inside the handler
-      ASSERT_TRUE(testsupport::WaitUntil([&] { return !received.empty(); }, 5000));
+      if (heard) {
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !received.empty(); }, 5000));
+      }
+      EXPECT_EQ(watch.Stop(), signal);
       testsupport::HandleWaitingEvents();
+      EXPECT_EQ(received, heard ? std::vector<int>{signal} : std::vector<int>{});
     }
-    EXPECT_EQ(received, std::vector<int>{signal});
-    EXPECT_EQ(HandlerOf(signal), former);
   }
+  EXPECT_EQ(EndSignals([](int) {}).Stop(), 0);
   EXPECT_EQ(EndSignals::ExitStatus(SIGTERM), 143);
 }
 
@@ -62,4 +54,36 @@ TEST(EndSignals, ASecondEndsAtOnceAndRemovesTheTemporaryFilesBeingWritten) {
   });
   EXPECT_EQ(status, EndSignals::ExitStatus(SIGINT));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"done.txt"});
+}
+
+// No watch hears a signal before the first begins or once one has stopped: it ends the program at
+// once with its status, never by the signal's own default action, and the temporary files being
+// written go with it.
+TEST(EndSignals, WithoutAWatchOneEndsTheProgramAtOnce) {
+  struct Case {
+    const char* when;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"before any watch", [] { EndSignals::EndAtOnce(); }},
+      {"once a watch has stopped", [] { EndSignals([](int) {}).Stop(); }},
+      {"once a watch is gone", [] { EndSignals watch([](int) {}); }},
+  };
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(signal) + " " + c.when);
+      testsupport::TempDir dir;
+      const QString folder = dir.qpath();
+      const int status = testsupport::InChild([&] {
+        for (const int end : {SIGTERM, SIGINT, SIGHUP}) std::signal(end, SIG_DFL);
+        AtomicFile half(folder + "/half.jpg");
+        half.Write("half", 4);
+        c.before();
+        ::raise(signal);
+        return 0;  // not reached
+      });
+      EXPECT_EQ(status, EndSignals::ExitStatus(signal));
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+  }
 }
