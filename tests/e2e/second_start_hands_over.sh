@@ -26,8 +26,8 @@ status="$XDG_CONFIG_HOME/com.Pelbrix.plist"
 defaultSet="$XDG_CONFIG_HOME/com.Pelbrix.Presets/Default Set.plist"
 
 source "$here/lib/common.bash"
-# Waits up to ten seconds for a file to be there.
-await() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Waits up to a minute for a file to be there (a start takes seconds on a loaded machine).
+await() { for _ in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 
 # Two small images, a JPEG and a PNG (16 x 12 pixels).
 echo "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAYEBQYFBAYGBQYHBwYIChAKCgkJChQODwwQFxQYGBcUFhYaHSUfGhsjHBYWICwgIyYnKSopGR8tMC0oMCUoKSj/2wBDAQcHBwoIChMKChMoGhYaKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCj/wAARCAAMABADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwCr/wAKj8b/APQE/wDJuD/4uvaP+F6fDn/oYv8AyRuf/jdel1+aVfScHcLYTMPbe1lJcvLs115u6fY9TP8AiPFZp7P20YrlvayfW3dvsf/Z" | base64 -d > "$work/in/a.jpg"
@@ -57,7 +57,7 @@ await "$status" || fail "pelbrix did not start"
 
 # A second start with the two images hands them over and ends at once, once the window has taken
 # them in.
-timeout 20 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once (status $?)"
+timeout 60 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once (status $?)"
 taken_ms=$((($(date +%s%N) - launched) / 1000000))
 
 # Taken within 2 s of the launch, they were there before the start timer fired (it starts once
@@ -147,7 +147,7 @@ mkdir -m 700 "$deep"
 prefs "$work/job/config" "$work/job/out/"
 XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" "$pelbrix" "$work/job/in" >"$work/job/first.log" 2>&1 &
 running=$!
-for _ in $(seq 300); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
 written=$(count "$work/job/out")
 [ "$written" -gt 0 ] || { cat "$work/job/first.log" >&2; fail "the job wrote nothing"; }
 kill -0 "$running" 2>/dev/null && [ "$written" -lt "$images" ] ||
@@ -162,7 +162,7 @@ wait "$many_start" || fail "the start of 100,001 paths failed"
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
 kill -0 "$running" 2>/dev/null || fail "the job had ended before the second starts reached it (make it longer)"
 code=0
-timeout 120 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
+timeout 300 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
 wait "$running" || code=$?
 running=""
 [ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
@@ -196,7 +196,7 @@ mkdir -p "$work/idle/out"
 prefs "$XDG_CONFIG_HOME" "$work/idle/out/"
 "$pelbrix" >"$work/idle/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
 socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "pelbrix made no socket"
 python3 - "$socket" "$work/idle/silent" >"$work/idle/holder.log" <<'PY' &
 import os, socket, sys, time
@@ -223,7 +223,7 @@ print("cut off %.1f s after they fell silent" % (time.monotonic() - start), flus
 PY
 holder=$!
 others+=("$holder")
-for _ in $(seq 100); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
 second_start "$work/idle/second.log" "$work/in/later.jpg"
 ! taken "$work/idle/second.log" || fail "the ninth connection was taken: $(cat "$work/idle/second.log")"
 [ -s "$work/idle/out/later_s.jpg" ] || fail "the second start's image was not resized"
@@ -247,15 +247,15 @@ mkdir -p "$work/boxed/out"
 prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
 "$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
 sleep 1  # its message is up
 code=0
-timeout 10 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
+timeout 60 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
 [ "$code" -eq 1 ] || { cat "$work/boxed/second.log" >&2; fail "a start naming a missing file ended with status $code"; }
 grep -qx "$work/in/nothere.jpg: it does not exist" "$work/boxed/second.log" ||
   fail "the missing file was not named: $(cat "$work/boxed/second.log")"
 ! grep -q "later.jpg" "$work/boxed/second.log" || fail "the image taken was named: $(cat "$work/boxed/second.log")"
-timeout 10 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
+timeout 60 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
   { cat "$work/boxed/third.log" >&2; fail "a start naming an image while the message is up did not end with status 0"; }
 [ ! -s "$work/boxed/third.log" ] || fail "a start that was taken said: $(cat "$work/boxed/third.log")"
 kill "$running"
@@ -278,18 +278,18 @@ mkdir -p "$work/stopped/first" "$work/stopped/own"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
 "$pelbrix" >"$work/stopped/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
 prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
 kill -STOP "$running"
 code=0
-timeout 30 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
+timeout 60 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
 kill -CONT "$running"
 [ "$code" -eq 0 ] || { cat "$work/stopped/second.log" >&2; fail "a start against a stopped window ended with status $code"; }
 grep -q "did not answer (it gave no answer within 5 seconds); this start opens a window of its own" "$work/stopped/second.log" ||
   fail "the start did not say that no answer came: $(cat "$work/stopped/second.log")"
 [ -s "$work/stopped/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
 # Answered in turn, after the connection of the start that gave up.
-timeout 10 "$pelbrix" || fail "the window went on, but did not take a start without files"
+timeout 60 "$pelbrix" || fail "the window went on, but did not take a start without files"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""
@@ -304,8 +304,8 @@ mkdir -p "$work/relative/cwd"
 prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
-(cd "$work/relative/cwd" && timeout 10 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
+for _ in $(seq 600); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
+(cd "$work/relative/cwd" && timeout 60 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""

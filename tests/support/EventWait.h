@@ -17,7 +17,7 @@ namespace testsupport {
 inline constexpr int kWaitWakeMs = 5;
 
 // A bound of the program's that a test of something else lifts, so that it waits for the event
-// itself: beyond anything a loaded machine takes, and beyond ctest's 120 s for a test.
+// itself: beyond anything a loaded machine takes, as long as ctest gives a test.
 inline constexpr int kLiftedBoundMs = 600000;
 
 // The channel with its bounds lifted: a list judged by a busy window, or sent by a starved thread,
