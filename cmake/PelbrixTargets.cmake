@@ -29,7 +29,8 @@ endfunction()
 
 # pelbrix_test(NAME DIR DEPS...)
 # One GoogleTest executable test_NAME from tests/DIR, each test case registered with CTest and run
-# offscreen with its own preferences folder.
+# offscreen with its own preferences folder. A case may take 600 s before it counts as hung: the
+# hostile tables took 90 to 180 s on a machine loaded three times over (20 s idle).
 function(pelbrix_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
@@ -41,5 +42,5 @@ function(pelbrix_test name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELBRIX_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 120)
+               TIMEOUT 600)
 endfunction()

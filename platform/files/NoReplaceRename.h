@@ -19,3 +19,9 @@ inline int RenameWithoutReplacing(const QByteArray& from, const QByteArray& to) 
 // keeps its old name alone: a link made is taken back when the old name cannot be removed (where
 // that cannot be done either, the file stays under both names).
 int RenameByLinking(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to);
+
+// For tests: stands for a file system that refuses calls of the rename. Asked before each call of
+// renameat2 (RENAME_NOREPLACE), linkat and the plain renameat of the last road, it gives the error
+// that call is to fail with (0: the call is made). Null: none.
+enum class RenameCall { NoReplace, Link, Plain };
+void SetRenameCallHookForTest(int (*hook)(RenameCall)) noexcept;

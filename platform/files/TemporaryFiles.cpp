@@ -33,6 +33,11 @@ std::atomic<Place*> places{nullptr};
 // it reads, so one of the two always sees the other (a place claimed while the handler walked left
 // a file in about one run of 2,000 on a loaded machine).
 std::atomic<bool> ending{false};
+std::atomic<void (*)(MakeStep)> makeStepHook{nullptr};
+
+void MakeStepReached(MakeStep step) {
+  if (void (*hook)(MakeStep) = makeStepHook.load()) hook(step);
+}
 
 // A free place, claimed for making a file; a new one when none is free.
 Place* Claim() {
@@ -97,10 +102,12 @@ Made Make(int folder, const QByteArray& prefix) {
   }
   const EndSignalsHeld held;
   Place* place = Claim();
+  MakeStepReached(MakeStep::Claimed);
   if (ending.load()) {
     // The program ends within moments; a file made now would outlive it, and an error would make
     // the writer report, or throw, while the handler is still at work.
     place->state.store(Free);
+    MakeStepReached(MakeStep::Ending);
     for (;;) ::pause();
   }
   place->folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -140,6 +147,8 @@ void Forget(Place* place) noexcept {
   int expected = Listed;
   if (place && place->state.compare_exchange_strong(expected, Removing)) GiveBack(place);
 }
+
+void SetMakeStepHookForTest(void (*hook)(MakeStep)) noexcept { makeStepHook.store(hook); }
 
 void RemoveAllNow() noexcept {
   ending.store(true);

@@ -37,4 +37,10 @@ void Forget(Place* place) noexcept;
 // a place emptied here is never used again.
 void RemoveAllNow() noexcept;
 
+// For tests: called on the thread making a file once its place is claimed (Claimed), and when it
+// then finds the program ending and makes no file (Ending). A hook that holds the thread at
+// Claimed brings a signal's handler in between. Null: none.
+enum class MakeStep { Claimed, Ending };
+void SetMakeStepHookForTest(void (*hook)(MakeStep)) noexcept;
+
 }  // namespace temporaryfiles

@@ -109,12 +109,12 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
     return {Result::NotTaken, *beyond, {}};
   }
   // The answer, which a window that does not take the paths may give before it has read them.
-  const int answerMs = AnswerTimeoutMs(paths.size());
-  const localsocket::Reply reply = localsocket::SendAndReceive(fd, instancemessage::Encode(paths), kWriteTimeoutMs, answerMs,
+  const int answerMs = bounds_.answerMs + int(paths.size() / kPathsJudgedPerMs);
+  const localsocket::Reply reply = localsocket::SendAndReceive(fd, instancemessage::Encode(paths), bounds_.writeMs, answerMs,
                                                                instancemessage::kMaxAnswerBytes);
   ::close(fd);
   if (reply.end == localsocket::Reply::End::SendStalled)
-    return {Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(kWriteTimeoutMs / 1000), {}};
+    return {Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(bounds_.writeMs / 1000), {}};
   if (reply.end == localsocket::Reply::End::Late)
     return {Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}};
   const std::optional<Answer> answer =
@@ -202,9 +202,10 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   auto parser = std::make_shared<instancemessage::Parser>();
   auto* idle = new QTimer(socket);
   idle->setSingleShot(true);
-  auto take = [this, socket, parser, idle] {
+  const int idleMs = bounds_.idleMs;
+  auto take = [this, socket, parser, idle, idleMs] {
     if (parser->Current() != instancemessage::Parser::State::Incomplete) return;
-    idle->start(kIdleTimeoutMs);
+    idle->start(idleMs);
     switch (parser->Feed(socket->readAll())) {
       case instancemessage::Parser::State::Incomplete:
         return;
@@ -247,7 +248,7 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
       socket->deleteLater();
     }
   });
-  idle->start(kIdleTimeoutMs);
+  idle->start(idleMs);
   if (socket->bytesAvailable() > 0) take();
 }
 

@@ -33,7 +33,16 @@ public:
   // microseconds a path, measured here on a busy machine).
   static constexpr int kAnswerTimeoutMs = 5000;
   static constexpr int kPathsJudgedPerMs = 100;
-  static int AnswerTimeoutMs(qsizetype pathCount) { return kAnswerTimeoutMs + int(pathCount / kPathsJudgedPerMs); }
+
+  // The bounds this object keeps: the ones above. A test of something else sets them beyond what
+  // a starved thread or a busy window takes on a loaded machine, and waits for the event itself;
+  // the idle bound counts for connections served from then on.
+  struct Bounds {
+    int idleMs = kIdleTimeoutMs;
+    int writeMs = kWriteTimeoutMs;
+    int answerMs = kAnswerTimeoutMs;  // and 10 microseconds a path, as above
+  };
+  void SetBoundsForTest(const Bounds& bounds) { bounds_ = bounds; }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -102,6 +111,7 @@ private:
   std::unique_ptr<QLocalServer> server_;
   Receiver receive_;
   int connections_ = 0;
+  Bounds bounds_;
 };
 
 // The documents on a command line: every argument after the program's name but the first "--",

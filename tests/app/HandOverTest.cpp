@@ -11,6 +11,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
+#include "support/EventWait.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -56,6 +57,25 @@ QStringList LinksTo(const QString& file, const QString& folder, int n) {
   return paths;
 }
 
+using testsupport::Lifted;
+
+// A later start: hands `paths` to the window listening on `channel` and says what became of them.
+InstanceChannel::HandOver HandOver(const InstanceChannel& channel, const QStringList& paths) {
+  InstanceChannel start(channel.Name());
+  return Lifted(start).HandToRunningInstance(paths, 20000);
+}
+
+// The window's start timer, held from the first turn of the event loop until the test lets it
+// fire: the hand-overs it is to find come first, however long a loaded machine takes over them.
+void HoldStartTimer() { MainWin().Timer1.SetMode(Timer::ModeOff); }
+// The held start timer fires at the next turn of the event loop; from any thread.
+void FireStartTimer() {
+  QMetaObject::invokeMethod(qApp, [] {
+    MainWin().Timer1.SetPeriod(0);
+    MainWin().Timer1.SetMode(Timer::ModeSingle);
+  }, Qt::QueuedConnection);
+}
+
 struct Outcome {
   int exitCode = -1;
   int written = 0;
@@ -83,6 +103,7 @@ protected:
   Outcome Run(bool quitAfterJob, const QStringList& handed, int handOvers) {
     Outcome outcome;
     InstanceChannel channel(dir_.qpath() + "/socket");
+    Lifted(channel);
     std::thread secondStart;
     std::atomic<bool> handing = false;
     std::atomic<bool> taken = false;
@@ -102,7 +123,7 @@ protected:
         ++started;
         handing = true;
         secondStart = std::thread([&] {
-          taken = InstanceChannel(channel.Name()).HandToRunningInstance(handed, 20000).result == Result::Taken;
+          taken = HandOver(channel, handed).result == Result::Taken;
           handing = false;
         });
       }
@@ -200,6 +221,7 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
   const char* const argv[] = {"pelbrix", folder.constData()};
 
   InstanceChannel channel(dir_.qpath() + "/socket");
+  Lifted(channel);
   std::thread secondStart;
   std::atomic<Result> handed = Result::NoListener;
   QTimer::singleShot(0, [&] {
@@ -207,8 +229,10 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
     window.UseTarget = true;
     window.DefaultTargetFolder = Target();
     window.QuitAfterJob = true;
+    HoldStartTimer();
     secondStart = std::thread([&] {
-      handed = InstanceChannel(channel.Name()).HandToRunningInstance(DocumentArguments(2, argv), 20000).result;
+      handed = HandOver(channel, DocumentArguments(2, argv)).result;
+      FireStartTimer();
     });
   });
   QTimer watchdog;
@@ -228,19 +252,24 @@ TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
   const QString missing = dir_.qpath() + "/nothere.jpg";
   const QString image = dir_.qpath() + "/small.jpg";
   InstanceChannel channel(dir_.qpath() + "/socket");
+  Lifted(channel);
   std::promise<InstanceChannel::HandOver> answer;
   std::future<InstanceChannel::HandOver> answered = answer.get_future();
   std::thread secondStart;
   bool answeredWhileTheMessageWasUp = false;
   ScriptedDialogs dialogs;
-  dialogs.Then([&] { answeredWhileTheMessageWasUp = answered.wait_for(std::chrono::seconds(10)) == std::future_status::ready; })
+  dialogs.Then([&] { answeredWhileTheMessageWasUp = answered.wait_for(std::chrono::seconds(60)) == std::future_status::ready; })
       .Press("OK", missing + ": it does not exist");
   QTimer::singleShot(0, [&] {
     MainWinClass& window = MainWin();
     window.UseTarget = true;
     window.DefaultTargetFolder = Target();
     window.QuitAfterJob = true;
-    secondStart = std::thread([&] { answer.set_value(InstanceChannel(channel.Name()).HandToRunningInstance({missing, image})); });
+    HoldStartTimer();
+    secondStart = std::thread([&] {
+      answer.set_value(HandOver(channel, {missing, image}));
+      FireStartTimer();
+    });
   });
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -263,21 +292,25 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   const QString waiting = dir_.qpath() + "/waiting.jpg";
   for (const QString& path : {resized, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
   InstanceChannel channel(dir_.qpath() + "/socket");
+  Lifted(channel);
   std::thread secondStart;
   std::atomic<int> taken = 0;
-  const auto handOver = [&](const QString& path) {
+  const auto handOver = [&](const QString& path, std::function<void()> then) {
     if (secondStart.joinable()) secondStart.join();
-    secondStart = std::thread([&, path] { taken += InstanceChannel(channel.Name()).HandToRunningInstance({path}).result == Result::Taken; });
+    secondStart = std::thread([&, path, then] {
+      taken += HandOver(channel, {path}).result == Result::Taken;
+      then();
+    });
   };
   // The first is handed over at once, and the start timer's job resizes it; the second once that
-  // job has ended, with nothing to start a job for it; then the signal.
+  // job has ended, with nothing to start a job for it (the timer has fired); then the signal.
   QTimer poll;
   int step = 0;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     MainWinClass& window = MainWin();
     if (step == 0 && window.JobsStarted() == 1 && !window.JobRunning()) {
       ++step;
-      handOver(waiting);
+      handOver(waiting, [] {});
     } else if (step == 1 && taken == 2 && window.JobList.AnzahlDatei() == 1) {
       ++step;
       poll.stop();
@@ -288,7 +321,8 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
     MainWinClass& window = MainWin();
     window.UseTarget = true;
     window.DefaultTargetFolder = Target();
-    handOver(resized);
+    HoldStartTimer();
+    handOver(resized, FireStartTimer);
     poll.start(20);
   });
   QTimer watchdog;

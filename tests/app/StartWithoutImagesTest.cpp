@@ -7,6 +7,7 @@
 #include "doubles/ScriptedDialogs.h"
 #include "platform/process/InstanceChannel.h"
 #include "support/DragAndDrop.h"
+#include "support/EventWait.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
@@ -67,8 +68,9 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
   ScriptedDialogs dialogs;
   if (!refused.isEmpty()) dialogs.Press("OK");
   InstanceChannel channel(dir_.qpath() + "/socket");
+  testsupport::Lifted(channel);
   std::thread secondStart;
-  std::atomic<bool> handed = false;
+  std::atomic<bool> handed = false, answered = c.road != Road::HandOver;
   Seen seen;
   QTimer::singleShot(0, [&] {
     MainWinClass& window = MainWin();
@@ -77,18 +79,28 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
     window.QuitAfterJob = true;
     if (c.road == Road::HandOver)
       secondStart = std::thread([&] {
-        handed = InstanceChannel(channel.Name()).HandToRunningInstance(paths, 20000).result ==
+        InstanceChannel start(channel.Name());
+        handed = testsupport::Lifted(start).HandToRunningInstance(paths, 20000).result ==
                  InstanceChannel::HandOver::Result::Taken;
+        answered = true;
       });
     if (c.road == Road::Drop) testsupport::DragAndDrop(window.TopLevel(), paths);
   });
-  // Well after the start timer (2 s) has fired.
-  QTimer::singleShot(3000, [&] {
+  // Once the start timer has fired, the start has been answered and the intake is done with what
+  // came, in whichever order they came on a loaded machine.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     MainWinClass& window = MainWin();
+    if (window.Timer1.Mode() != Timer::ModeOff || !answered || window.JobIntake().Busy() ||
+        window.JobIntake().HeldDrops() > 0)
+      return;
+    poll.stop();
+    testsupport::HandleWaitingEvents();
     seen = {window.JobMonitorFeld->Text(), window.ResizeButton->Enabled(), window.JobList.AnzahlDatei(),
             window.JobsStarted(), App().IsQuitting()};
     App().Quit();
   });
+  poll.start(20);
   EXPECT_EQ(RunPelbrix(c.road == Road::CommandLine ? paths : QStringList(), &channel), 0);
   if (secondStart.joinable()) secondStart.join();
   EXPECT_EQ(handed, c.road == Road::HandOver);

@@ -2,7 +2,8 @@
 # The real program as a user meets it: a first run makes its files by itself; later a running
 # Pelbrix receives the images of a second start (as when files are opened with Pelbrix while it
 # runs). Handed over at launch, the start timer runs the job without a click; with a Default Set
-# that writes into a target folder unasked and quits after the job, the program ends by itself.
+# that writes into a target folder unasked and quits after the job, the program ends by itself
+# (handed over after the timer, as on a loaded machine, they wait for Resize instead).
 # A second start ends once the window has taken its images: those handed over during a job that
 # quits the program are resized before it quits, 100,001 paths are taken whole, a runtime folder
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
@@ -25,8 +26,8 @@ status="$XDG_CONFIG_HOME/com.Pelbrix.plist"
 defaultSet="$XDG_CONFIG_HOME/com.Pelbrix.Presets/Default Set.plist"
 
 source "$here/lib/common.bash"
-# Waits up to ten seconds for a file to be there.
-await() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Waits up to a minute for a file to be there (a start takes seconds on a loaded machine).
+await() { for _ in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
 
 # Two small images, a JPEG and a PNG (16 x 12 pixels).
 echo "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAYEBQYFBAYGBQYHBwYIChAKCgkJChQODwwQFxQYGBcUFhYaHSUfGhsjHBYWICwgIyYnKSopGR8tMC0oMCUoKSj/2wBDAQcHBwoIChMKChMoGhYaKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCj/wAARCAAMABADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwCr/wAKj8b/APQE/wDJuD/4uvaP+F6fDn/oYv8AyRuf/jdel1+aVfScHcLYTMPbe1lJcvLs115u6fY9TP8AiPFZp7P20YrlvayfW3dvsf/Z" | base64 -d > "$work/in/a.jpg"
@@ -50,28 +51,46 @@ grep -q "<string>$work/out/</string>" "$defaultSet" || fail "could not set the t
 # Pelbrix runs without documents; it listens for later starts before it makes its status file
 # (removed here, so its return shows that the program is up).
 rm "$status"
-"$pelbrix" & running=$!
+launched=$(date +%s%N)
+"$pelbrix" >"$work/first.log" 2>&1 & running=$!
 await "$status" || fail "pelbrix did not start"
 
-# A second start with the two images hands them over and ends at once.
-timeout 20 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once (status $?)"
+# A second start with the two images hands them over and ends at once, once the window has taken
+# them in.
+timeout 60 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once (status $?)"
+taken_ms=$((($(date +%s%N) - launched) / 1000000))
 
-# The running program processes them and quits by itself.
+# Taken within 2 s of the launch, they were there before the start timer fired (it starts once
+# the window is built, after the launch): its job resizes them and the program quits by itself.
+# Taken later, as on a loaded machine, they may have come after it: then they wait for Resize, and
+# a signal ends the program, which names them; whichever came, each image is written or named.
+if [ "$taken_ms" -lt 2000 ]; then patience=600; else patience=100; fi
+for _ in $(seq "$patience"); do kill -0 "$running" 2>/dev/null || break; sleep 0.1; done
 code=0
-for _ in $(seq 600); do kill -0 "$running" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$running" 2>/dev/null && fail "pelbrix did not quit by itself after the job"
-wait "$running" || code=$?
+if kill -0 "$running" 2>/dev/null; then
+  [ "$taken_ms" -ge 2000 ] || fail "pelbrix did not quit by itself after the job"
+  kill "$running"
+  wait "$running" || code=$?
+  [ "$code" -eq 143 ] || fail "pelbrix ended by SIGTERM with status $code"
+  named=$(grep -cx -e "$work/in/a.jpg" -e "$work/in/b.png" "$work/first.log" || true)
+  how="taken ${taken_ms} ms after the launch: written, or named by the window a signal ended ($named)"
+else
+  wait "$running" || code=$?
+  [ "$code" -eq 0 ] || fail "pelbrix ended with status $code"
+  named=0
+  how="written, and the program quit by itself"
+fi
 running=""
-[ "$code" -eq 0 ] || fail "pelbrix ended with status $code"
-
 written=$(find "$work/out" -maxdepth 1 -type f -name '*.jpg' | wc -l)
-[ "$written" -eq 2 ] || fail "expected 2 written images, found $written: $(ls "$work/out")"
+[ $((written + named)) -ge 2 ] && [ "$written" -le 2 ] ||
+  fail "expected 2 images written or named, found $written written: $(ls "$work/out"); $(cat "$work/first.log")"
 for f in "$work"/out/*.jpg; do
+  [ -e "$f" ] || continue
   [ "$(head -c 2 "$f" | od -An -tx1 | tr -d ' \n')" = "ffd8" ] || fail "$f is not a JPEG file"
 done
 # Its close step ran: the status file holds a position again.
 grep -q "<key>WinPosTop</key><string>[0-9-]" "$status" || fail "no window position stored"
-echo "ok: the second start's images were written and the program quit by itself"
+echo "ok: the second start's images were $how"
 
 # --- The cases below: a Default Set that keeps the names (with a suffix) at full size, so that
 # the jobs write every image under a name of its own. ---
@@ -119,14 +138,16 @@ many+=(last.jpg)
 # second starts hand over an image, and 100,001 paths (the last an image): each ends with status
 # 0 saying nothing, and the program resizes both images before it quits, with status 0. Once the
 # program runs, its Default Set names another target folder: a second start that ran a window of
-# its own would write there. ---
+# its own would write there. On a loaded machine the window at its job may answer a start later
+# than the start waits (5 s, and 1 s for 100,001 paths): that start says so and resizes its image
+# in a window of its own, and the first window, once it gets to it, does not take it too. ---
 deep="$work/"
 deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
 mkdir -m 700 "$deep"
 prefs "$work/job/config" "$work/job/out/"
 XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" "$pelbrix" "$work/job/in" >"$work/job/first.log" 2>&1 &
 running=$!
-for _ in $(seq 300); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
 written=$(count "$work/job/out")
 [ "$written" -gt 0 ] || { cat "$work/job/first.log" >&2; fail "the job wrote nothing"; }
 kill -0 "$running" 2>/dev/null && [ "$written" -lt "$images" ] ||
@@ -139,54 +160,75 @@ many_start=$!
 second_start "$work/job/later.log" "$work/in/later.jpg"
 wait "$many_start" || fail "the start of 100,001 paths failed"
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
-# Both were taken: the window is still at its jobs, and neither start said otherwise.
 kill -0 "$running" 2>/dev/null || fail "the job had ended before the second starts reached it (make it longer)"
-taken "$work/job/later.log" || fail "the image was not taken: $(cat "$work/job/later.log")"
-taken "$work/job/many.log" || fail "100,001 paths were not taken: $(cat "$work/job/many.log")"
 code=0
-timeout 120 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
+timeout 300 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
 wait "$running" || code=$?
 running=""
 [ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
 ! grep -q "Name error" "$work/job/first.log" || fail "the socket could not be made: $(cat "$work/job/first.log")"
-[ "$(count "$work/job/own")" -eq 0 ] || fail "a second start resized its images itself: $(ls "$work/job/own")"
-[ "$(count "$work/job/out")" -eq $((images + 2)) ] || fail "expected $((images + 2)) images, found $(count "$work/job/out")"
-[ -s "$work/job/out/later_s.jpg" ] && [ -s "$work/job/out/last_s.jpg" ] || fail "the handed images were not resized"
-echo "ok: a second start during a job had its image resized, 100,001 paths were taken whole"
+# Each image resized once: by the window, which took it and said nothing to its start, or by the
+# start that was answered too late.
+by_window=0 late=""
+for start in later:later many:last; do
+  log="$work/job/${start%%:*}.log" image="${start##*:}_s.jpg"
+  if grep -q "did not answer" "$log"; then
+    [ -s "$work/job/own/$image" ] && [ ! -e "$work/job/out/$image" ] ||
+      fail "$image was not resized once, by the start that was answered too late: $(cat "$log")"
+    late+=" ${start%%:*}"
+  else
+    [ ! -s "$log" ] || fail "a second start that was taken said: $(cat "$log")"
+    [ -s "$work/job/out/$image" ] && [ ! -e "$work/job/own/$image" ] || fail "$image was not resized once, by the window"
+    by_window=$((by_window + 1))
+  fi
+done
+[ "$(count "$work/job/out")" -eq $((images + by_window)) ] ||
+  fail "expected $((images + by_window)) images, found $(count "$work/job/out")"
+echo "ok: second starts during a job had their images resized, 100,001 paths taken whole${late:+ (answered too late, resized by the start itself:$late)}"
 
-# --- Eight connections that send nothing, held on the socket: a second start meanwhile hears
-# that the window does not take its image and resizes it in a window of its own; the silent
-# connections are cut off soon, and a start after that is taken again. ---
+# --- Eight connections held on the socket, each sending a byte of a path each half second: a
+# second start meanwhile hears that the window does not take its image and resizes it in a window
+# of its own, however long it takes to start. Fallen silent, the connections are cut off soon, and
+# a start after that is taken again. ---
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/idle/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/idle/out"
 prefs "$XDG_CONFIG_HOME" "$work/idle/out/"
 "$pelbrix" >"$work/idle/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
+for _ in $(seq 600); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
 socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "pelbrix made no socket"
-python3 - "$socket" >"$work/idle/holder.log" <<'PY' &
-import socket, sys, time
+python3 - "$socket" "$work/idle/silent" >"$work/idle/holder.log" <<'PY' &
+import os, socket, sys, time
 held = []
 for _ in range(8):
     s = socket.socket(socket.AF_UNIX)
     s.connect(sys.argv[1])
+    s.sendall(b"\0\0\0\1\0\0\x10\0")  # one path of 4096 bytes to come
     held.append(s)
 print("holding", flush=True)
-start = time.monotonic()
+while not os.path.exists(sys.argv[2]):
+    try:
+        for s in held:
+            s.sendall(b"x")
+    except OSError as e:
+        sys.exit("a connection that was sending was cut off: %s" % e)
+    start = time.monotonic()
+    time.sleep(0.5)
 for s in held:
-    s.settimeout(10)
+    s.settimeout(60)
     if s.recv(1) != b"":  # nothing comes: b"" once the window cuts the connection off
         sys.exit("the window sent something")
-print("cut off after %.1f s" % (time.monotonic() - start), flush=True)
+print("cut off %.1f s after they fell silent" % (time.monotonic() - start), flush=True)
 PY
 holder=$!
 others+=("$holder")
-for _ in $(seq 100); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
 second_start "$work/idle/second.log" "$work/in/later.jpg"
 ! taken "$work/idle/second.log" || fail "the ninth connection was taken: $(cat "$work/idle/second.log")"
 [ -s "$work/idle/out/later_s.jpg" ] || fail "the second start's image was not resized"
-wait "$holder" || fail "the silent connections were not cut off"
+touch "$work/idle/silent"
+wait "$holder" || fail "the connections were not held, or not cut off once silent: $(cat "$work/idle/holder.log")"
 others=()
 cat "$work/idle/holder.log"
 second_start "$work/idle/third.log"
@@ -205,15 +247,15 @@ mkdir -p "$work/boxed/out"
 prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
 "$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
 sleep 1  # its message is up
 code=0
-timeout 10 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
+timeout 60 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
 [ "$code" -eq 1 ] || { cat "$work/boxed/second.log" >&2; fail "a start naming a missing file ended with status $code"; }
 grep -qx "$work/in/nothere.jpg: it does not exist" "$work/boxed/second.log" ||
   fail "the missing file was not named: $(cat "$work/boxed/second.log")"
 ! grep -q "later.jpg" "$work/boxed/second.log" || fail "the image taken was named: $(cat "$work/boxed/second.log")"
-timeout 10 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
+timeout 60 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
   { cat "$work/boxed/third.log" >&2; fail "a start naming an image while the message is up did not end with status 0"; }
 [ ! -s "$work/boxed/third.log" ] || fail "a start that was taken said: $(cat "$work/boxed/third.log")"
 kill "$running"
@@ -236,18 +278,18 @@ mkdir -p "$work/stopped/first" "$work/stopped/own"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
 "$pelbrix" >"$work/stopped/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
 prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
 kill -STOP "$running"
 code=0
-timeout 30 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
+timeout 60 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
 kill -CONT "$running"
 [ "$code" -eq 0 ] || { cat "$work/stopped/second.log" >&2; fail "a start against a stopped window ended with status $code"; }
 grep -q "did not answer (it gave no answer within 5 seconds); this start opens a window of its own" "$work/stopped/second.log" ||
   fail "the start did not say that no answer came: $(cat "$work/stopped/second.log")"
 [ -s "$work/stopped/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
 # Answered in turn, after the connection of the start that gave up.
-timeout 10 "$pelbrix" || fail "the window went on, but did not take a start without files"
+timeout 60 "$pelbrix" || fail "the window went on, but did not take a start without files"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""
@@ -262,8 +304,8 @@ mkdir -p "$work/relative/cwd"
 prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!
-for _ in $(seq 100); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
-(cd "$work/relative/cwd" && timeout 10 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
+for _ in $(seq 600); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
+(cd "$work/relative/cwd" && timeout 60 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""

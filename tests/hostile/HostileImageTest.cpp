@@ -180,7 +180,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString zeros = degenerate("zeros.png", ParaCurve(3, {0, 0, 0, 0, 0}));
   const QString huge = degenerate("huge.jpg", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5}));
   const QString hugeGamma = degenerate("huge-gamma.png", ParaCurve(0, {30000}));
-  // Scans that each walk every coefficient of every block: 3.7 s unbounded.
+  // Scans that each walk every coefficient of every block: 2.2 s on an idle machine unbounded, and
+  // read whole, 98 MB.
   const QByteArray refining = ProgressiveScanBomb(4096, 4096, 280, ScanKind::Refining);
   const QString scanBomb = file("refining.jpg", refining);
   // libtiff stops at the 100th scan: 98 refining scans after the DC scan, 1.7 s unbounded.
@@ -203,7 +204,7 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString profiledMark = file("profiled.jpg", FlatJpeg(10000, 7500, 3, AdobeRgbProfile()));
   // Two tags of 96 MB each, read whole when libtiff read every tag.
   const QString largeTags = sparse("tags.tif", TiffWithLargeTags(96 << 20));
-  // Forty tags of 15 MB, each below the bound of one: 648 MB when each was read.
+  // Forty tags of 15 MB, each below the bound of one: 648 MB and 2.7 s when each was read.
   const QString manyTags = sparse("many-tags.tif", TiffWithLargeTags(15 << 20, 40));
   // What each reader opens is checked by what it is, not by what the path was when it was looked
   // at: the PNG reader walked /dev/zero's chunks for ever.
@@ -218,20 +219,24 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString resource =
       sparse("resource.psd", PsdWithLargeResource(MakePsd(RampImage(64, 64, false), {.dpi = 300}), 60 << 20));
   // A million tiles sharing one stream: each tile's start up to its scan is read once, not 16 KB of
-  // it a tile.
+  // it a tile (2.1 s).
   const QString tiles = file("tiles.tif", TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
 
+  // Each time bound is six times or more what its case costs on an idle machine (on one loaded
+  // several times over, processor time grew up to 4.2 times), and below what the fault the time
+  // catches costs there; where the answer or memory catches the fault, the time bound only
+  // catches a runaway.
   const Case cases[] = {
       {"1 MB PNG of 16384 x 16384 RGBA, whole", [&] { return whole(rgba16k); },
        "too large: 16384 x 16384 pixels", 0.5, 32 * kMiB},
-      {"1 MB PNG of 16384 x 16384 RGBA, streamed", [&] { return streamed(rgba16k); }, "drawn 1024 x 1024", 12,
+      {"1 MB PNG of 16384 x 16384 RGBA, streamed", [&] { return streamed(rgba16k); }, "drawn 1024 x 1024", 30,
        64 * kMiB},
       {"16-bit RGBA PNG of 11585^2, whole", [&] { return whole(rgba16bit); },
        "too large: 11585 x 11585 pixels", 0.5, 32 * kMiB},
-      {"16-bit RGBA PNG of 11585^2, streamed", [&] { return streamed(rgba16bit); }, "drawn 1024 x 1024", 12,
+      {"16-bit RGBA PNG of 11585^2, streamed", [&] { return streamed(rgba16bit); }, "drawn 1024 x 1024", 30,
        64 * kMiB},
       {"16-bit RGB PNG of 11585^2 within the limit, whole", [&] { return whole(rgb16bit); },
-       "read 11585 x 11585", 12, 1200 * kMiB},
+       "read 11585 x 11585", 30, 1200 * kMiB},
       {"8000 x 6000 opaque RGBA PNG costs what an RGB one costs, whole", [&] { return whole(screenshot); },
        "read 8000 x 6000", 12, 200 * kMiB},
       {"8000 x 6000 RGB PNG, whole", [&] { return whole(opaque); }, "read 8000 x 6000", 12, 200 * kMiB},
@@ -266,16 +271,16 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"PNG header of 4294967295^2", [&] { return streamed(sideOf2To32); },
        "too large: 4294967295 x 4294967295 pixels", 0.5, 32 * kMiB},
       {"progressive JPEG of 4096^2 refining 280 times, whole", [&] { return whole(scanBomb); },
-       "too long to decode", 1.0, 64 * kMiB},
+       "too long to decode", 2.0, 64 * kMiB},
       {"progressive JPEG of 4096^2 refining 280 times, streamed", [&] { return streamed(scanBomb); },
-       "too long to decode", 1.0, 64 * kMiB},
+       "too long to decode", 2.0, 64 * kMiB},
       {"TIFF strip of that JPEG, whole", [&] { return whole(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
       {"TIFF strip of that JPEG, streamed", [&] { return streamed(tiffBomb); }, "several scans", 0.5, 32 * kMiB},
       {"JPEG after 2,000 APP1 segments", [&] { return whole(exifFlood); }, "read 1200 x 900", 1.0, 32 * kMiB},
-      {"JPEG after 2,000 colour-profile chunks", [&] { return streamed(iccFlood); }, "drawn 1024 x 1024", 1.0,
+      {"JPEG after 2,000 colour-profile chunks", [&] { return streamed(iccFlood); }, "drawn 1024 x 1024", 1.5,
        32 * kMiB},
       {"TIFF with two tags of 96 MB", [&] { return whole(largeTags); }, "read 8 x 8", 0.5, 16 * kMiB},
-      {"TIFF with forty tags of 15 MB", [&] { return whole(manyTags); }, "read 8 x 8", 0.5, 48 * kMiB},
+      {"TIFF with forty tags of 15 MB", [&] { return whole(manyTags); }, "read 8 x 8", 1.5, 48 * kMiB},
       {"JPEG of 8000 x 6000 as the watermark of a small output", [&] { return stamped(largeMark); },
        "stamped 8000 x 6000", 1.0, 32 * kMiB},
       {"RLE PSD of 16384 x 16384 as the watermark of a small output", [&] { return stamped(largePsd); },
@@ -285,9 +290,9 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"JPEG of 10000 x 7500 with a profile to convert as the watermark of a small output",
        [&] { return stamped(profiledMark); }, "stamped 10000 x 7500", 1.0, 32 * kMiB},
       {"RLE PSD of 16384 x 16384 in the watermark's thumbnail", [&] { return thumbnail(largePsd); },
-       "thumbnail 90 x 90", 10.0, 128 * kMiB},
+       "thumbnail 90 x 90", 25.0, 128 * kMiB},
       {"CMYK JPEG of 10000 x 7500 in the watermark's thumbnail", [&] { return thumbnail(cmykMark); },
-       "thumbnail 90 x 68", 0.5, 32 * kMiB},
+       "thumbnail 90 x 68", 1.0, 32 * kMiB},
       {"link to /dev/zero opened by every reader", [&] { return everyReader(zero); },
        "header, jpeg, png, psd, snapshot, text, tiff: it is not a file", 0.5, 16 * kMiB},
       {"named pipe opened by every reader", [&] { return everyReader(pipe); },
@@ -295,10 +300,10 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
       {"folder opened by every reader", [&] { return everyReader(folder); },
        "header, jpeg, png, psd, snapshot, text, tiff: it is a folder", 0.5, 16 * kMiB},
       {"PNG of 5,000,000 empty chunks, judged and streamed", [&] { return streamed(chunks); },
-       "drawn 1024 x 1024", 3.0, 32 * kMiB},
+       "drawn 1024 x 1024", 5.0, 32 * kMiB},
       {"PSD of 64 x 64 with a private resource of 60 MB, judged and streamed", [&] { return streamed(resource); },
        "drawn 1024 x 1024", 0.5, 16 * kMiB},
-      {"TIFF of a million JPEG tiles, judged", [&] { return judged(tiles); }, "judged 16384 x 16384", 1.0,
+      {"TIFF of a million JPEG tiles, judged", [&] { return judged(tiles); }, "judged 16384 x 16384", 1.5,
        32 * kMiB},
   };
   for (const Case& c : cases) {

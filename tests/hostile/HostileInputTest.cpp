@@ -256,6 +256,10 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
     WriteSparse(psds.last(), largeResource);
   }
 
+  // Each time bound is six times or more what its case costs on an idle machine (on one loaded
+  // several times over, processor time grew up to 4.2 times), and below what the fault the time
+  // catches costs there; where the answer or memory catches the fault, the time bound only
+  // catches a runaway.
   const Case cases[] = {
       {"progressive JPEG repeating its scans", [&] { return imageRefusal(scanBomb, 256, 256); },
        "too long to decode", 1.5, 64 * kMiB},
@@ -279,9 +283,9 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
       {"message of two billion paths, another to follow", [] { return messageRefusal("\xFF\xFF\xFF\xFF", 4); },
        "2147483647 paths", 0.2, 8 * kMiB},
       {"message that never ends", [&] { return messageRefusal(endless, 4096); },
-       "more than 33554432 bytes", 1.0, 48 * kMiB},
+       "more than 33554432 bytes", 2.5, 48 * kMiB},
       {"messages of empty paths that never end", [&] { return messageRefusal(endlessMessages, 4096); },
-       "more than 1000000 paths in all", 1.0, 64 * kMiB},
+       "more than 1000000 paths in all", 2.0, 64 * kMiB},
       {"status file that is a named pipe", [&] { return statusRefusal(statusPipe); }, "named pipe", 0.2, 8 * kMiB},
       {"status file that is a link to /dev/zero", [&] { return statusRefusal(zero); }, "it is not a file", 0.2,
        8 * kMiB},
@@ -291,16 +295,16 @@ TEST(HostileInput, EveryCraftedInputIsRefusedWithItsReasonWithinBounds) {
       {"preset of 20 MB (its name prefix)", [&] { return presetRefusal(twentyMegabytes); },
        "the file is larger than 4 MB", 0.2, 8 * kMiB},
       {"name prefix just under the bound, shown and used by the windows",
-       [&] { return longPrefixRefusal(prefs, image, prefixLength); }, nameTooLong.c_str(), 10.0, 300 * kMiB},
+       [&] { return longPrefixRefusal(prefs, image, prefixLength); }, nameTooLong.c_str(), 12.0, 300 * kMiB},
       {"images named in bytes that are not UTF-8", [&] { return readEveryImage(nativepath::FromNative(oddNames)); },
        readAll.c_str(), 0.5, 32 * kMiB},
       {"20,000 names of random bytes", [&] { return reachEveryItem(nativepath::FromNative(manyNames)); },
-       "reached 20000 of 20000", 1.0, 32 * kMiB},
+       "reached 20000 of 20000", 2.0, 32 * kMiB},
       {"text watermark just under the bound, stamped on 20 images",
        [&] { return writtenByJob(textPrefs, images, stamped, "stamped and written"); },
-       "20 of 20 stamped and written", 6.0, 150 * kMiB},
+       "20 of 20 stamped and written", 15.0, 150 * kMiB},
       {"16 PSDs of 64 x 64, each with a private resource of 60 MB, in one job",
-       [&] { return writtenByJob(psdPrefs, psds, psdOut); }, "16 of 16 written", 2.0, 90 * kMiB},
+       [&] { return writtenByJob(psdPrefs, psds, psdOut); }, "16 of 16 written", 2.5, 90 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

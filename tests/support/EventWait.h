@@ -2,6 +2,8 @@
 // Waiting in a test while the event loop runs: the thread sleeps between events, so the workers
 // (niced below the window thread) have the processor on a machine of one core, and a child's
 // processor time counts only the work, never the wait.
+#include "platform/process/InstanceChannel.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +15,17 @@ namespace testsupport {
 // A condition set by another thread (a worker, a child process) posts no event of its own: the
 // wait wakes this often to look at it, and sleeps in between.
 inline constexpr int kWaitWakeMs = 5;
+
+// A bound of the program's that a test of something else lifts, so that it waits for the event
+// itself: beyond anything a loaded machine takes, as long as ctest gives a test.
+inline constexpr int kLiftedBoundMs = 600000;
+
+// The channel with its bounds lifted: a list judged by a busy window, or sent by a starved thread,
+// takes as long as a loaded machine makes it, and the test waits for the answer itself.
+inline InstanceChannel& Lifted(InstanceChannel& channel) {
+  channel.SetBoundsForTest({.idleMs = kLiftedBoundMs, .writeMs = kLiftedBoundMs, .answerMs = kLiftedBoundMs});
+  return channel;
+}
 
 // Runs the event loop until `done` holds or `timeoutMs` has passed, sleeping while no event is
 // due; returns whether `done` holds. Each turn handles the events waiting then, so a state that

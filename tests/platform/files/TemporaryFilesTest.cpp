@@ -11,6 +11,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/wait.h>
 #include <thread>
@@ -91,4 +92,57 @@ TEST(TemporaryFiles, NoneStaysWhenTheSignalComesWhileOneIsMade) {
     for (const QString& name : left) QFile::remove(folder + "/" + name);
   }
   EXPECT_EQ(runsLeavingFiles, 0) << leftNames.join(", ").toStdString();
+}
+
+namespace {
+
+// Between the thread making a file, held once its place is claimed, and the signal's handler.
+int claimed[2], released[2], outcome[2];
+
+void HoldOnceClaimed(temporaryfiles::MakeStep step) {
+  char byte = 0;
+  if (step == temporaryfiles::MakeStep::Claimed) {
+    (void)::write(claimed[1], "c", 1);
+    (void)::read(released[0], &byte, 1);
+  } else {
+    (void)::write(outcome[1], "e", 1);
+  }
+}
+
+// Removes what is listed, lets the held thread go on, and ends once it has said what it did: made
+// a file ("m") or found the program ending ("e").
+void RemoveReleaseAndEnd(int) {
+  temporaryfiles::RemoveAllNow();
+  (void)::write(released[1], "r", 1);
+  char said = 0;
+  (void)::read(outcome[0], &said, 1);
+  ::_exit(said == 'e' ? 0 : 1);
+}
+
+}  // namespace
+
+// The signal comes after a thread has claimed a place for a file but before it makes it, and the
+// thread goes on only once the handler has walked past the place (having waited a second for it):
+// it sees that the program ends and makes no file. A hook holds the thread there, so every run
+// meets that moment, which a free race met in one run of 2,000.
+TEST(TemporaryFiles, NoneIsMadeOnceTheHandlerHasWalkedPast) {
+  testsupport::TempDir dir;
+  const int status = testsupport::InChild([&] {
+    for (int* fds : {claimed, released, outcome})
+      if (::pipe(fds) != 0) return 2;
+    temporaryfiles::SetMakeStepHookForTest(HoldOnceClaimed);
+    std::signal(SIGTERM, RemoveReleaseAndEnd);
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::thread([folder] {
+      temporaryfiles::Make(folder, "held.");
+      (void)::write(outcome[1], "m", 1);
+      for (;;) ::pause();
+    }).detach();
+    char byte = 0;
+    if (::read(claimed[0], &byte, 1) != 1) return 3;
+    ::raise(SIGTERM);  // this thread takes it: the other holds the end signals off while it makes a file
+    return 4;
+  });
+  EXPECT_EQ(status, 0) << "1: the thread made its file after the handler had walked past";
+  EXPECT_EQ(Listed(dir.qpath()), QStringList());
 }

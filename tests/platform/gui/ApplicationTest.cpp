@@ -113,18 +113,19 @@ TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen([&](const QStringList& paths) {
+  ASSERT_TRUE(testsupport::Lifted(server).Listen([&](const QStringList& paths) {
     received.push_back(paths);
     return instancemessage::Answer::Taken();
   }));
   InstanceChannel client(dir.qpath() + "/socket");
+  testsupport::Lifted(client);
   // The client blocks while it writes; the server answers from this thread's loop meanwhile, so
   // run the client on a worker.
   bool handed = false;
   std::thread second([&] {
     handed = client.HandToRunningInstance({"/x/one.jpg", "/x/two folder"}).result == InstanceChannel::HandOver::Result::Taken;
   });
-  testsupport::WaitUntil([&] { return !received.empty(); }, 5000);
+  testsupport::WaitUntil([&] { return !received.empty(); }, testsupport::kLiftedBoundMs);
   second.join();
   EXPECT_TRUE(handed);
   ASSERT_EQ(received.size(), 1u);

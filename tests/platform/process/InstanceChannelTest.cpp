@@ -42,6 +42,7 @@ mode_t ModeOf(const QString& path) {
 }
 
 using testsupport::Environment;
+using testsupport::Lifted;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);
@@ -63,7 +64,8 @@ class LaterStart {
 public:
   LaterStart(const QString& name, QStringList paths)
       : thread_([this, name, paths = std::move(paths)] {
-          handOver_ = InstanceChannel(name).HandToRunningInstance(paths);
+          InstanceChannel start(name);
+          handOver_ = Lifted(start).HandToRunningInstance(paths);
           done_ = true;
         }) {}
   ~LaterStart() {
@@ -71,7 +73,7 @@ public:
   }
   // Waits for the answer, serving the channel meanwhile.
   InstanceChannel::HandOver Answered() {
-    EXPECT_TRUE(testsupport::WaitUntil([this] { return done_.load(); }, 20000)) << "no answer came";
+    EXPECT_TRUE(testsupport::WaitUntil([this] { return done_.load(); }, testsupport::kLiftedBoundMs)) << "no answer came";
     thread_.join();
     thread_ = std::thread();
     return handOver_;
@@ -383,7 +385,7 @@ TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
 
   QLocalSocket rude;
   rude.connectToServer(server.Name());
@@ -408,7 +410,7 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen(TakeAll(&received, [](const QStringList&) {
+  ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received, [](const QStringList&) {
     SpinFor(300);
     return Answer::Taken();
   })));
@@ -439,7 +441,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen(TakeAll(&received, [](const QStringList& paths) {
+  ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received, [](const QStringList& paths) {
     if (paths.contains("/refused.jpg")) return Answer::NotTaken("it is quitting");
     QList<instancemessage::Refusal> refused;
     for (int i = 0; i < paths.size(); ++i)
@@ -509,7 +511,7 @@ TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
   {  // sent whole and gone, all before the window's event loop turns
     QLocalSocket gone;
     gone.connectToServer(server.Name());
@@ -525,38 +527,48 @@ TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
 
 // Eight callers that connect and send nothing fill the channel: a ninth start hears at once that
 // its paths are not taken (it then sees to them itself). The silent ones are cut off soon, while
-// one that keeps sending, however slowly, is not; after that, starts are taken again.
+// one that keeps sending, however slowly, is not; after that, starts are taken again. The ninth
+// meets a channel whose idle bound is lifted, so that the eight are there whenever its thread
+// gets to run.
 TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
   testsupport::TempDir dir;
-  InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(server.Listen(TakeAll(&received)));
-  std::vector<std::unique_ptr<QLocalSocket>> idle;
-  for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
-    idle.push_back(std::make_unique<QLocalSocket>());
-    idle.back()->connectToServer(server.Name());
-    ASSERT_TRUE(idle.back()->waitForConnected(2000));
-  }
-  QElapsedTimer clock;
-  clock.start();
+  const auto silentCallers = [](const InstanceChannel& server) {
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
+      silent.push_back(std::make_unique<QLocalSocket>());
+      silent.back()->connectToServer(server.Name());
+      EXPECT_TRUE(silent.back()->waitForConnected(2000));
+    }
+    return silent;
+  };
   {
-    LaterStart ninth(server.Name(), {"/ninth.jpg"});
+    InstanceChannel full(dir.qpath() + "/full");
+    ASSERT_TRUE(Lifted(full).Listen(TakeAll(&received)));
+    const auto silent = silentCallers(full);
+    LaterStart ninth(full.Name(), {"/ninth.jpg"});
     const InstanceChannel::HandOver handOver = ninth.Answered();
     EXPECT_EQ(handOver.result, Result::NotTaken);
     EXPECT_TRUE(handOver.reason.contains("8 other starts")) << handOver.reason.toStdString();
   }
   EXPECT_TRUE(received.empty());
 
-  // A slow caller, one piece of its message at a time, each within the idle time but all of them
-  // longer than it.
-  const QByteArray message = instancemessage::Encode({"/slow.jpg"});
+  InstanceChannel server(dir.qpath() + "/socket");
+  ASSERT_TRUE(server.Listen(TakeAll(&received)));
+  const auto idle = silentCallers(server);
+  QElapsedTimer clock;
+  clock.start();
   auto connected = [&] {
     return std::count_if(idle.begin(), idle.end(),
                          [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
   };
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return connected() == 0; }, 4 * InstanceChannel::kIdleTimeoutMs))
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return connected() == 0; }, 60000))
       << connected() << " silent callers still connected";
   EXPECT_GE(clock.elapsed(), InstanceChannel::kIdleTimeoutMs - 100);
+  // A slow caller, one piece of its message at a time, each within the idle time but all of them
+  // longer than it. The channel is served on this thread, so its idle timer fires only while this
+  // thread waits here, which ends half the idle time after each piece, however loaded the machine.
+  const QByteArray message = instancemessage::Encode({"/slow.jpg"});
   QLocalSocket slow;
   slow.connectToServer(server.Name());
   ASSERT_TRUE(slow.waitForConnected(2000));
@@ -566,7 +578,8 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
     slow.flush();
     if (at + piece < message.size()) SpinFor(InstanceChannel::kIdleTimeoutMs / 2);
   }
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return slow.bytesAvailable() >= 4 || slow.state() != QLocalSocket::ConnectedState; }));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return slow.bytesAvailable() >= 4 || slow.state() != QLocalSocket::ConnectedState; },
+                                     testsupport::kLiftedBoundMs));
   EXPECT_EQ(instancemessage::DecodeAnswer(slow.readAll()).value_or(Answer()).taken, true);
   EXPECT_EQ(received, std::vector<QStringList>({{"/slow.jpg"}}));
 
@@ -602,7 +615,7 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
     {
       InstanceChannel channel;
       std::vector<QStringList> received;
-      ASSERT_TRUE(channel.Listen(TakeAll(&received))) << channel.Problem().toStdString();
+      ASSERT_TRUE(Lifted(channel).Listen(TakeAll(&received))) << channel.Problem().toStdString();
       LaterStart start(name, {"/a.jpg"});
       EXPECT_EQ(start.Answered().result, Result::Taken);
       EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
