@@ -69,7 +69,9 @@ void CheckRenamesByLinking(const std::vector<LinkCase>& cases, const QString& ap
     c.before();
     {
       std::optional<AppendOnly> held;
-      if (!appendOnly.isEmpty()) ASSERT_TRUE(held.emplace(appendOnly).Held());
+      if (!appendOnly.isEmpty()) {
+        ASSERT_TRUE(held.emplace(appendOnly).Held());
+      }
       EXPECT_EQ(RenameByLinking(AT_FDCWD, QFile::encodeName(c.from), AT_FDCWD, QFile::encodeName(c.to)), c.error);
       EXPECT_EQ(Read(c.from), c.fromAfter);
       EXPECT_EQ(Read(c.to), c.toAfter);
@@ -184,7 +186,9 @@ TEST(NoReplaceRename, EachRoadTheFileSystemLeavesKeepsWhatIsThere) {
     SCOPED_TRACE(c.what);
     testsupport::WriteBytes(from, "mine");
     if (c.before == File) testsupport::WriteBytes(to, "theirs");
-    if (c.before == DanglingLink) ASSERT_TRUE(QFile::link(dir.qpath() + "/gone", to));
+    if (c.before == DanglingLink) {
+      ASSERT_TRUE(QFile::link(dir.qpath() + "/gone", to));
+    }
     refusals = c.refused;
     calls.clear();
     EXPECT_EQ(RenameWithoutReplacing(QFile::encodeName(from), QFile::encodeName(to)), c.error);
