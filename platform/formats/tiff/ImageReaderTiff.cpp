@@ -58,6 +58,13 @@ void findAlpha(const Tags& g, SampleLayout& l) {
 
 QString Unsupported(const QString& detail) { return QStringLiteral("unsupported TIFF image (%1)").arg(detail); }
 
+// The inks of a separated file (CMYK unless it says otherwise).
+uint16_t inkSetOf(TIFF* t) {
+  uint16_t inkSet = INKSET_CMYK;
+  TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+  return inkSet;
+}
+
 QString photometricName(const Tags& g, uint16_t inkSet) {
   if (!g.hasPhotometric) return QStringLiteral("no photometric interpretation");
   switch (g.photometric) {
@@ -80,8 +87,7 @@ QString photometricName(const Tags& g, uint16_t inkSet) {
 // The layout of a file this reader does not read, in words: "16-bit CMYK, 4 samples a pixel, in
 // separate planes, tiled".
 QString layoutName(TIFF* t, const Tags& g) {
-  uint16_t inkSet = INKSET_CMYK;
-  if (g.photometric == PHOTOMETRIC_SEPARATED) TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+  const uint16_t inkSet = g.photometric == PHOTOMETRIC_SEPARATED ? inkSetOf(t) : INKSET_CMYK;
   const QString format = g.sampleFormat == SAMPLEFORMAT_IEEEFP ? QStringLiteral(" floating-point")
                          : g.sampleFormat == SAMPLEFORMAT_INT  ? QStringLiteral(" signed")
                          : g.sampleFormat == SAMPLEFORMAT_UINT ? QString()
@@ -117,12 +123,9 @@ bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
     case PHOTOMETRIC_RGB:
       l.rgb = true;
       return g.samples >= 3;
-    case PHOTOMETRIC_SEPARATED: {
-      uint16_t inkSet = INKSET_CMYK;
-      TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
+    case PHOTOMETRIC_SEPARATED:
       l.cmyk = true;
-      return inkSet == INKSET_CMYK && g.samples >= 4;
-    }
+      return inkSetOf(t) == INKSET_CMYK && g.samples >= 4;
     case PHOTOMETRIC_YCBCR:
       // libjpeg turns JPEG-compressed YCbCr into RGB rows, whatever the subsampling.
       if (g.compression != COMPRESSION_JPEG || g.samples != 3 || l.separate) return false;
