@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <atomic>
 #include <functional>
 #include <chrono>
@@ -366,7 +367,7 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
     SetKindToldHook([&](const QString& toldPath) {
       if (toldPath == path && ++told == c.atKindTold) replace();
     });
-    const std::shared_ptr<void> unhook(nullptr, [](void*) { SetKindToldHook(nullptr); });
+    const auto unhook = qScopeGuard([] { SetKindToldHook(nullptr); });
     ImageLookahead lookahead(paths, c.settings, options);
     const PreparedImage image = TakeWhenReady(lookahead, 0);
     EXPECT_EQ(image.error.toStdString(), c.error);
