@@ -43,6 +43,30 @@ struct Sniffed {
 };
 
 std::function<void(const QString&)> kindToldHook;
+std::function<void(const QString&)> halfReadHook;
+
+// A reader's rows handed on, the half-read hook called once half of them are.
+class HookedRows : public imagerows::Source {
+public:
+  HookedRows(std::unique_ptr<imagerows::Source> rows, QString path) : rows_(std::move(rows)), path_(std::move(path)) {
+    layout_ = rows_->layout();
+  }
+  int64_t HeldBytes() const override { return rows_->HeldBytes(); }
+  bool Next(uchar* row) override {
+    if (next_++ == layout_.stored.height() / 2 && halfReadHook) halfReadHook(path_);
+    return rows_->Next(row) || failed();
+  }
+  bool Finish() override { return rows_->Finish() || failed(); }
+
+private:
+  bool failed() {
+    error_ = rows_->Error();
+    return false;
+  }
+  std::unique_ptr<imagerows::Source> rows_;
+  QString path_;
+  int next_ = 0;
+};
 
 // What the file at path is, told by the file opened and its first bytes; an error for anything that
 // is no file with content.
@@ -81,8 +105,11 @@ void setResolution(ImageInfo& info, int dpiX, int dpiY) {
 bool handsOutRows(Kind kind) { return kind == Kind::Png || kind == Kind::Tiff || kind == Kind::Psd; }
 
 imagerows::Opened openRows(const QString& path, Kind kind) {
-  if (kind == Kind::Psd) return psd::Open(path);
-  return kind == Kind::Png ? pngread::Open(path) : tiffread::Open(path, Picture::kMaxBytes);
+  imagerows::Opened opened = kind == Kind::Psd   ? psd::Open(path)
+                             : kind == Kind::Png ? pngread::Open(path)
+                                                 : tiffread::Open(path, Picture::kMaxBytes);
+  if (halfReadHook && opened.rows) opened.rows = std::make_unique<HookedRows>(std::move(opened.rows), path);
+  return opened;
 }
 
 // The header of a file opened for its rows.
@@ -285,9 +312,10 @@ ImageReadResult readKind(const QString& path, const Sniffed& sniffed, int minWid
   return result;
 }
 
-// A read that failed because the file changed after its kind was told says so.
+// A read of a file that changed after its kind was told says so, whether the read failed or not:
+// a file written over while it was decoded gave a picture of its old content and its new.
 ImageReadResult unlessChanged(const QString& path, const Sniffed& told, ImageReadResult result) {
-  if (!result.ok() && !result.changed && toldAfresh(path, told)) return changedFile(path);
+  if (!result.changed && toldAfresh(path, told)) return changedFile(path);
   return result;
 }
 
@@ -395,6 +423,8 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
 }
 
 void SetKindToldHook(std::function<void(const QString& path)> hook) { kindToldHook = std::move(hook); }
+
+void SetHalfReadHook(std::function<void(const QString& path)> hook) { halfReadHook = std::move(hook); }
 
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 

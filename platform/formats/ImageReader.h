@@ -101,10 +101,15 @@ ImageInfo ReadImageInfo(const QString& path);
 
 // Each reader opens the file anew after its kind was told from its first bytes. A file that
 // changes in between is read as it is now by ReadImageInfo, and refused as changed by ReadImage,
-// ReadImageScaled and ReadImageResampled (ImageReadResult::changed), never as damaged.
+// ReadImageScaled and ReadImageResampled (ImageReadResult::changed), never as damaged; so is one
+// that changes while it is decoded, its version (FileVersion.h) looked at again once the decode
+// ends, whether it failed or not: never a picture of part of one content and part of another.
 // Called, where set, on the reading thread each time a file's kind was told, before its reader
 // opens it: where a test puts another file in its place. Set while nothing is read.
 void SetKindToldHook(std::function<void(const QString& path)> hook);
+// Called, where set, on the reading thread once a PNG, TIFF or PSD reader has handed out half its
+// rows: where a test writes over the file while it is decoded. Set while nothing is read.
+void SetHalfReadHook(std::function<void(const QString& path)> hook);
 
 // The most ReadImageResampled holds at once for a PNG, TIFF or PSD file with this header drawn into an
 // output of `output` pixels, the output picture itself not counted: the reader's rows, the

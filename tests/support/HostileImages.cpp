@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 #include <zlib.h>
@@ -105,6 +106,46 @@ QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vec
   entries.insert(entries.end(), extra.begin(), extra.end());
   std::sort(entries.begin(), entries.end(), [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
   return tiffStart(entries) + strip;
+}
+
+QByteArray BlocksTiff(const TiffBlocksLayout& l, const std::vector<QByteArray>& blocks,
+                      std::vector<quint32> counts, std::vector<TiffEntry> extra) {
+  if (counts.empty())
+    for (const QByteArray& block : blocks) counts.push_back(quint32(block.size()));
+  const bool tiled = l.tileSide > 0;
+  const quint32 n = quint32(blocks.size());
+  const int entries = 10 + int(extra.size()) + (tiled ? 1 : 0);
+  // After the directory: the bits of each sample, the offsets, the counts, then the blocks.
+  const quint32 bitsAt = afterDirectory(entries), offsetsAt = bitsAt + 2 * quint32(l.samples),
+                countsAt = offsetsAt + 4 * n, blocksAt = countsAt + 4 * n;
+  std::vector<TiffEntry> all = {
+      {256, kTiffLong, 1, l.width}, {257, kTiffLong, 1, l.height},
+      {258, kTiffShort, quint32(l.samples), l.samples == 1 ? quint32(l.bits) : bitsAt},
+      {259, kTiffShort, 1, quint32(l.compression)}, {262, kTiffShort, 1, quint32(l.photometric)},
+      {277, kTiffShort, 1, quint32(l.samples)}, {284, kTiffShort, 1, l.planes ? 2u : 1u}};
+  if (tiled) {
+    all.push_back({322, kTiffLong, 1, l.tileSide});
+    all.push_back({323, kTiffLong, 1, l.tileSide});
+    all.push_back({324, kTiffLong, n, n == 1 ? blocksAt : offsetsAt});
+    all.push_back({325, kTiffLong, n, n == 1 ? counts[0] : countsAt});
+  } else {
+    all.push_back({273, kTiffLong, n, n == 1 ? blocksAt : offsetsAt});
+    all.push_back({278, kTiffLong, 1, l.rowsPerStrip});
+    all.push_back({279, kTiffLong, n, n == 1 ? counts[0] : countsAt});
+  }
+  all.insert(all.end(), extra.begin(), extra.end());
+  std::sort(all.begin(), all.end(), [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+  QByteArray out = tiffStart(all);
+  if (int(all.size()) != entries) throw std::logic_error("BlocksTiff: the directory's size is miscounted");
+  for (int i = 0; i < l.samples; ++i) little(out, quint64(l.bits), 2);
+  quint32 at = blocksAt;
+  for (const QByteArray& block : blocks) {
+    little(out, at, 4);
+    at += quint32(block.size());
+  }
+  for (quint32 count : counts) little(out, count, 4);
+  for (const QByteArray& block : blocks) out += block;
+  return out;
 }
 
 void WriteSparse(const QString& path, const SparseFile& sparse) {

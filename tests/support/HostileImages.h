@@ -39,6 +39,20 @@ struct TiffStrip {
 // directory.
 QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vector<TiffEntry> extra = {});
 
+// A little-endian TIFF laid out by hand, for files no writer makes: width x height pixels of
+// `samples` samples of `bits` bits, in strips of rowsPerStrip rows or, with tileSide set, in tiles
+// of that side (with `planes`, all of the first sample's, then the next's); `blocks` are their
+// bytes one after another, declared with the byte counts `counts` (their own sizes where empty).
+struct TiffBlocksLayout {
+  quint32 width, height;
+  int bits, samples, compression, photometric;
+  bool planes = false;
+  quint32 rowsPerStrip = 0;
+  quint32 tileSide = 0;
+};
+QByteArray BlocksTiff(const TiffBlocksLayout& layout, const std::vector<QByteArray>& blocks,
+                      std::vector<quint32> counts = {}, std::vector<TiffEntry> extra = {});
+
 // A large file that is mostly zeros, cheap to make: its pieces of data at their offsets, holes
 // between them, `size` bytes in all.
 struct SparseFile {

@@ -269,8 +269,9 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
     AppendBE(out, 0, lengthSize);
   }
 
-  // One plane per channel, each as rows of big-endian samples.
-  auto sample = [&](int c, QRgb p) -> int {
+  // One plane per channel, each as rows of big-endian samples; with transparency, the colours
+  // composed over white, as Photoshop stores them.
+  auto stored = [&](int c, QRgb p) -> int {
     if (c == colorChannels) return qAlpha(p);
     if (o.mode == PsdMode::Gray) return qGray(p);
     if (o.mode == PsdMode::Rgb) return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
@@ -278,6 +279,10 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
     if (c == 3) return k;
     const int v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
     return k ? (v * 255 + k / 2) / k : 255;
+  };
+  auto sample = [&](int c, QRgb p) -> int {
+    const int v = stored(c, p), a = qAlpha(p);
+    return !o.alpha || c == colorChannels ? v : (v * a + 255 * (255 - a) + 127) / 255;
   };
   std::vector<QByteArray> rows;
   for (int c = 0; c < channels; ++c) {

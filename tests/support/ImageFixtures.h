@@ -64,7 +64,8 @@ struct PsdOptions {
   bool rle = false;
   int version = 1;        // 1 PSD, 2 PSB
   int dpi = 0;            // 0: no resolution resource
-  bool alpha = false;     // an extra channel marked as the merged image's transparency
+  bool alpha = false;     // an extra channel marked as the merged image's transparency, the
+                          // colours stored composed over white as Photoshop stores them
   int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
   QByteArray iccProfile{};  // an ICC profile resource when not empty
   // A version-info resource whose hasRealMergedData byte is this: 0 as Photoshop writes a file

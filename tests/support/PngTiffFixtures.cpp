@@ -131,15 +131,19 @@ std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
     for (int& s : v) s = atDepth(s, o.bits);
   if (o.alpha) {
     const int full = (1 << o.bits) - 1, alpha = o.bits == 16 ? a * 257 : atDepth(a, o.bits);
-    if (o.associated)
+    if (o.associated || o.alphaUntagged)
       for (int& s : v) s = int((int64_t(s) * alpha + full / 2) / full);
     v.push_back(alpha);
   }
+  if (o.signedSamples)
+    for (int& s : v) s ^= 1 << (o.bits - 1);  // less half the range, in two's complement
   return v;
 }
 
-// The samples of `rows` rows from y on, of one plane (sample) or of all (-1), packed.
-std::vector<uint8_t> tiffRows(const QImage& image, int y0, int rows, int plane, int width, const TiffOptions& o) {
+// The samples of `rows` rows from y on, of one plane (sample) or of all (-1), packed; `image` is
+// the part of the picture at `origin` (a tile), which 16-bit samples vary with.
+std::vector<uint8_t> tiffRows(const QImage& image, int y0, int rows, int plane, int width, const TiffOptions& o,
+                              QPoint origin = QPoint()) {
   const int samples = plane < 0 ? tiffSamples(o) : 1;
   const int64_t rowBytes = (int64_t(width) * samples * o.bits + 7) / 8;
   std::vector<uint8_t> out(size_t(rowBytes * rows), 0);
@@ -147,7 +151,8 @@ std::vector<uint8_t> tiffRows(const QImage& image, int y0, int rows, int plane, 
     const int y = std::min(y0 + r, image.height() - 1);
     std::vector<uint8_t> row(size_t(rowBytes) + 1, 0);
     for (int x = 0; x < width; ++x) {
-      const std::vector<int> v = tiffPixel(image.pixel(std::min(x, image.width() - 1), y), x, y, o);
+      const std::vector<int> v =
+          tiffPixel(image.pixel(std::min(x, image.width() - 1), y), origin.x() + x, origin.y() + y, o);
       for (int k = 0; k < samples; ++k) {
         const int value = v[size_t(plane < 0 ? k : plane)];
         const int index = x * samples + k;
@@ -176,10 +181,11 @@ void setTiffTags(TIFF* t, const QImage& image, const TiffOptions& o) {
   if (o.compression == TiffCompression::Jpeg) TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   if (o.compression == TiffCompression::Lzw || o.compression == TiffCompression::Deflate)
     TIFFSetField(t, TIFFTAG_PREDICTOR, o.predictor == 1 ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
-  if (o.alpha) {
+  if (o.alpha && !o.alphaUntagged) {
     const uint16_t kind = o.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
   }
+  if (o.signedSamples) TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);
   if (o.colour == TiffColour::Palette) {
     std::vector<uint16_t> red(size_t(1) << o.bits), green(red.size()), blue(red.size());
     for (size_t i = 0; i < red.size(); ++i) {
@@ -302,16 +308,20 @@ void WriteTiffFile(const QString& path, const QImage& picture, const TiffOptions
   const int planes = o.separatePlanes ? tiffSamples(o) : 1;
   bool ok = true;
   if (o.tiled) {
-    constexpr int kTile = 32;
-    TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(kTile));
-    TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(kTile));
+    const int side = o.tileSide;
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(side));
+    TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(side));
     for (int plane = 0; plane < planes; ++plane)
-      for (int y = 0; y < image.height(); y += kTile)
-        for (int x = 0; x < image.width(); x += kTile) {
-          const QImage part = image.copy(x, y, kTile, kTile);  // beyond the picture: zeros
-          std::vector<uint8_t> tile = tiffRows(part, 0, kTile, o.separatePlanes ? plane : -1, kTile, o);
+      for (int y = 0; y < image.height(); y += side)
+        for (int x = 0; x < image.width(); x += side) {
+          const QImage part = image.copy(x, y, side, side);  // beyond the picture: zeros
+          std::vector<uint8_t> tile = tiffRows(part, 0, side, o.separatePlanes ? plane : -1, side, o, QPoint(x, y));
           ok = ok && TIFFWriteTile(t, tile.data(), uint32_t(x), uint32_t(y), 0, uint16_t(plane)) >= 0;
         }
+  } else if (o.compression == TiffCompression::Jbig) {
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(image.height()));
+    std::vector<uint8_t> strip = tiffRows(image, 0, image.height(), -1, image.width(), o);
+    ok = TIFFWriteEncodedStrip(t, 0, strip.data(), tmsize_t(strip.size())) >= 0;
   } else {
     const int rowsPerStrip = o.rowsPerStrip ? o.rowsPerStrip
                              : o.compression == TiffCompression::Jpeg ? 16 : int(TIFFDefaultStripSize(t, 0));

@@ -32,7 +32,7 @@ struct PngOptions {
 // low byte, so that rounding shows.
 void WritePngFile(const QString& path, const QImage& image, const PngOptions& options = {});
 
-enum class TiffCompression { None = 1, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773 };
+enum class TiffCompression { None = 1, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773, Jbig = 34661 };
 enum class TiffColour { Grey, Palette, Rgb, Cmyk };
 struct TiffOptions {
   TiffCompression compression = TiffCompression::None;
@@ -40,8 +40,10 @@ struct TiffOptions {
   int bits = 8;                 // bits a sample: 1 to 16; palette 2, 4, 8, 16
   bool alpha = false;           // an extra sample of alpha
   bool associated = false;      // the alpha premultiplied (else straight)
+  bool alphaUntagged = false;   // RGB: the alpha written with no ExtraSamples tag, as old writers did
   bool whiteIsZero = false;     // grey: 0 is white
-  bool tiled = false;           // 32 x 32 tiles
+  bool tiled = false;           // tiles of tileSide x tileSide pixels
+  int tileSide = 32;            // a multiple of 16
   bool separatePlanes = false;
   int rowsPerStrip = 0;         // 0: libtiff's choice
   int orientation = 0;          // an orientation tag; 0: none
@@ -49,7 +51,10 @@ struct TiffOptions {
   QByteArray iccProfile{};
   bool bigEndian = false;       // the file's byte order; else this machine's
   int predictor = 0;            // LZW and deflate: 0 horizontal differencing, 1 none
+  bool signedSamples = false;   // two's complement, each value less half the range: the same
+                                // levels in order as the unsigned file of the picture
 };
+// JBIG (1-bit grey alone) is written a strip at a time, as its encoder asks.
 void WriteTiffFile(const QString& path, const QImage& image, const TiffOptions& options = {});
 // The picture as such a file holds it: a palette's colours, and the levels of a depth other than 8
 // and 16 bits (grey in grey).

@@ -180,9 +180,17 @@ int colourChannelsOf(int mode) {
   return mode == kGrayscale ? 1 : mode == kRgb ? 3 : mode == kCmyk ? 4 : 0;
 }
 
-// The longest row of one channel that PackBits may make: it never grows a row by more than one
-// byte in 128.
-qint64 mostPackedRow(qint64 rowBytes) { return rowBytes + rowBytes / 64 + 16; }
+// The longest row of one channel that PackBits may make: two bytes a byte when each byte is coded
+// alone (a count byte before it), and a few count bytes that code nothing (-128) beside.
+qint64 mostPackedRow(qint64 rowBytes) { return 2 * rowBytes + 16; }
+
+// Photoshop stores a transparent merged image's colours composed over white: a colour sample s
+// (0 to 255; for ink too, whose white is 255) of opacity a is a x c + (1 - a) x 255. The colour
+// c, straight, as the rows carry it; white where nothing is seen.
+uchar unmatted(int s, int a) {
+  if (a == 0) return 255;
+  return uchar(std::clamp((255 * (s - 255 + a) + a / 2) / a, 0, 255));
+}
 
 // PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
 // times, -128 does nothing.
@@ -312,9 +320,14 @@ public:
       // Photoshop stores ink inverted: 255 is no ink.
       QRgb* p = reinterpret_cast<QRgb*>(row);
       for (int x = 0; x < width; ++x) {
-        const int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
-        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, l_.alpha ? alphaRow_[size_t(x)] : 255);
+        int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
+        const int a = l_.alpha ? alphaRow_[size_t(x)] : 255;
+        if (a < 255) c = unmatted(c, a), m = unmatted(m, a), ye = unmatted(ye, a), k = unmatted(k, a);
+        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, a);
       }
+    } else if (l_.alpha) {
+      for (uchar* p = row; p < row + 4 * qint64(width); p += 4)
+        if (p[3] < 255) p[0] = unmatted(p[0], p[3]), p[1] = unmatted(p[1], p[3]), p[2] = unmatted(p[2], p[3]);
     }
     colour_.Apply(row, width, l_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     ++y_;

@@ -2,13 +2,16 @@
 
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReaderTags.h"
-#include "platform/formats/tiff/TiffDeflateStrips.h"
+#include "platform/formats/tiff/TiffBands.h"
+#include "platform/formats/tiff/TiffBlocks.h"
 #include "platform/formats/tiff/TiffFile.h"
 #include "platform/formats/tiff/TiffJpegScans.h"
+#include "platform/formats/tiff/TiffLayout.h"
 #include "platform/formats/tiff/TiffSamples.h"
 #include "platform/picture/ImageColour.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace tiffread {
@@ -18,138 +21,6 @@ namespace {
 constexpr int64_t kCodecBytes = 1 << 20;
 // A deflated strip inflated whole, at most; a larger one is inflated row by row by libtiff.
 constexpr int64_t kMaxInflatedStrip = 4 << 20;
-
-struct Tags {
-  uint32_t width = 0, height = 0;
-  uint16_t bits = 1, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
-  uint16_t compression = COMPRESSION_NONE, sampleFormat = SAMPLEFORMAT_UINT, orientation = 1;
-  uint16_t extraCount = 0;
-  const uint16_t* extraTypes = nullptr;
-  bool hasPhotometric = false;
-};
-
-Tags tagsOf(TIFF* t) {
-  Tags g;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &g.width);
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &g.height);
-  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &g.bits);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &g.samples);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &g.planar);
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &g.compression);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &g.sampleFormat);
-  TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &g.orientation);
-  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
-  g.hasPhotometric = TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &g.photometric);
-  return g;
-}
-
-// The alpha sample as libtiff's RGBA interface takes it: the first extra sample when it is alpha,
-// and the fourth of an RGB pixel that says nothing of its extra samples.
-void findAlpha(const Tags& g, SampleLayout& l) {
-  if (g.extraCount >= 1 && g.extraTypes &&
-      (g.extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || g.extraTypes[0] == EXTRASAMPLE_UNASSALPHA)) {
-    l.alphaSample = g.samples - g.extraCount;
-    l.associated = g.extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
-  } else if (g.extraCount == 0 && g.photometric == PHOTOMETRIC_RGB && g.samples == 4) {
-    l.alphaSample = 3;
-    l.associated = true;
-  }
-}
-
-QString Unsupported(const QString& detail) { return QStringLiteral("unsupported TIFF image (%1)").arg(detail); }
-
-// The inks of a separated file (CMYK unless it says otherwise).
-uint16_t inkSetOf(TIFF* t) {
-  uint16_t inkSet = INKSET_CMYK;
-  TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkSet);
-  return inkSet;
-}
-
-QString photometricName(const Tags& g, uint16_t inkSet) {
-  if (!g.hasPhotometric) return QStringLiteral("no photometric interpretation");
-  switch (g.photometric) {
-    case PHOTOMETRIC_MINISBLACK: return QStringLiteral("grey");
-    case PHOTOMETRIC_MINISWHITE: return QStringLiteral("grey (0 white)");
-    case PHOTOMETRIC_RGB: return QStringLiteral("RGB");
-    case PHOTOMETRIC_PALETTE: return QStringLiteral("palette");
-    case PHOTOMETRIC_SEPARATED:
-      return inkSet == INKSET_CMYK ? QStringLiteral("CMYK") : QStringLiteral("separated (ink set %1)").arg(inkSet);
-    case PHOTOMETRIC_YCBCR: return QStringLiteral("YCbCr");
-    case PHOTOMETRIC_CIELAB:
-    case PHOTOMETRIC_ICCLAB:
-    case PHOTOMETRIC_ITULAB: return QStringLiteral("L*a*b*");
-    case PHOTOMETRIC_LOGL: return QStringLiteral("LogL");
-    case PHOTOMETRIC_LOGLUV: return QStringLiteral("LogLuv");
-    default: return QStringLiteral("photometric interpretation %1").arg(g.photometric);
-  }
-}
-
-// The layout of a file this reader does not read, in words: "16-bit CMYK, 4 samples a pixel, in
-// separate planes, tiled".
-QString layoutName(TIFF* t, const Tags& g) {
-  const uint16_t inkSet = g.photometric == PHOTOMETRIC_SEPARATED ? inkSetOf(t) : INKSET_CMYK;
-  const QString format = g.sampleFormat == SAMPLEFORMAT_IEEEFP ? QStringLiteral(" floating-point")
-                         : g.sampleFormat == SAMPLEFORMAT_INT  ? QStringLiteral(" signed")
-                         : g.sampleFormat == SAMPLEFORMAT_UINT ? QString()
-                                                               : QStringLiteral(" sample format %1").arg(g.sampleFormat);
-  QString name = QStringLiteral("%1-bit%2 %3, %4 sample%5 a pixel, %6")
-                     .arg(g.bits)
-                     .arg(format, photometricName(g, inkSet))
-                     .arg(g.samples)
-                     .arg(g.samples == 1 ? "" : "s")
-                     .arg(g.planar == PLANARCONFIG_SEPARATE ? QStringLiteral("in separate planes") : QStringLiteral("contiguous"));
-  if (TIFFIsTiled(t)) name += QStringLiteral(", tiled");
-  const TIFFCodec* codec = TIFFFindCODEC(g.compression);
-  if (g.compression != COMPRESSION_NONE && codec) name += QStringLiteral(", %1 compression").arg(QLatin1String(codec->name));
-  return name;
-}
-
-// The kinds of file whose scanlines are turned into pixels here, with their layout; false for
-// every other kind. Strips of unsigned samples of 1 to 16 bits, contiguous or in separate planes;
-// JPEG-compressed ones of 8 bits alone, as libjpeg decodes them.
-bool scanlineKind(TIFF* t, const Tags& g, SampleLayout& l) {
-  if (TIFFIsTiled(t) || g.sampleFormat != SAMPLEFORMAT_UINT || !g.hasPhotometric || g.bits < 1 || g.bits > 16 ||
-      g.samples < 1 || ((g.compression == COMPRESSION_JPEG || g.compression == COMPRESSION_OJPEG) && g.bits != 8))
-    return false;
-  l.bits = g.bits;
-  l.samples = g.samples;
-  l.separate = g.planar == PLANARCONFIG_SEPARATE && g.samples > 1;
-  findAlpha(g, l);
-  switch (g.photometric) {
-    case PHOTOMETRIC_MINISBLACK:
-    case PHOTOMETRIC_MINISWHITE:
-      l.whiteIsZero = g.photometric == PHOTOMETRIC_MINISWHITE;
-      return true;
-    case PHOTOMETRIC_RGB:
-      l.rgb = true;
-      return g.samples >= 3;
-    case PHOTOMETRIC_SEPARATED:
-      l.cmyk = true;
-      return inkSetOf(t) == INKSET_CMYK && g.samples >= 4;
-    case PHOTOMETRIC_YCBCR:
-      // libjpeg turns JPEG-compressed YCbCr into RGB rows, whatever the subsampling.
-      if (g.compression != COMPRESSION_JPEG || g.samples != 3 || l.separate) return false;
-      TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-      l.rgb = true;
-      l.alphaSample = -1;
-      return true;
-    case PHOTOMETRIC_PALETTE: {
-      uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-      if (g.samples != 1 || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
-      l.palette = PaletteOf(red, green, blue, 1 << g.bits);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-bool scanlineLayout(TIFF* t, const Tags& g, SampleLayout& l) {
-  if (!scanlineKind(t, g, l)) return false;
-  // Extra samples declared over the colour ones are no alpha.
-  if (l.alphaSample >= 0 && l.alphaSample < (l.cmyk ? 4 : l.rgb ? 3 : 1)) l.alphaSample = -1;
-  return true;
-}
 
 // The strips or tiles as stored: the largest, which libtiff reads into memory whole, and where the
 // last of them ends, which a whole file reaches.
@@ -182,6 +53,23 @@ RowColour colourOf(TIFF* t, const Tags& g) {
   return RowColour(RgbSpaceOfProfile(QByteArray(static_cast<const char*>(profile), qsizetype(length))));
 }
 
+// Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
+// scanlines: deflated strips small enough to hold inflated (libdeflate inflates twice as fast as
+// libtiff's zlib), and codings libtiff decodes by whole strips only (JBIG).
+bool wholeStrips(TIFF* t, const Tags& g, int64_t scanlineBytes) {
+  if (g.compression == COMPRESSION_JBIG) return true;
+  if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE) return false;
+  uint32_t rows = 0;
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows);
+  return scanlineBytes <= kMaxInflatedStrip / std::clamp<uint32_t>(rows, 1, g.height);
+}
+
+// LogL and LogLuv samples, which their codec turns into 8-bit colour for libtiff's RGBA interface
+// whatever their format says; that interface reads every other sample as an unsigned integer.
+bool loggedLuminance(const Tags& g) {
+  return g.photometric == PHOTOMETRIC_LOGL || g.photometric == PHOTOMETRIC_LOGLUV;
+}
+
 class TiffRows : public imagerows::Source {
 public:
   TiffRows(const QString& path, int64_t maxAllocation) : file_(path, maxAllocation) {}
@@ -197,7 +85,7 @@ public:
     TIFF* t = file_.tiff();
     if (!t) return fail();
     file_.Forget();  // what was said of the directory read is no fault of the file once it was read
-    tags_ = tagsOf(t);
+    tags_ = TagsOf(t);
     if (tags_.width == 0 || tags_.height == 0) {
       error_ = imagebounds::NoPixels(tags_.width, tags_.height);
       return false;
@@ -230,25 +118,20 @@ public:
                                         .arg(strips.end));
       return false;
     }
+    if (const QString cut = ShortUncompressedData(t); !cut.isEmpty()) {
+      error_ = imagebounds::Damaged(cut);
+      return false;
+    }
     if (tags_.compression == COMPRESSION_JPEG) {
       error_ = MultiScanJpegRefusal(t, file_.File());
       if (!error_.isEmpty()) return false;
     }
     const int64_t stored = strips.largest + kCodecBytes;
-    const int64_t width = tags_.width;
-    if (scanlineLayout(t, tags_, samples_)) {
-      layout_.alpha = samples_.alphaSample >= 0;
-      scanlineBytes_ = int64_t(TIFFScanlineSize64(t));  // of one plane when they are separate
-      if (scanlineBytes_ <= 0) return fail();  // libtiff says why
-      const int64_t palette = int64_t(samples_.palette.size()) * int64_t(sizeof(QRgb));
-      held_ = imagebounds::Add(imagebounds::Add(width * 8, palette), stored);
-      if (samples_.separate) {
-        openPlanes();
-      } else {
-        held_ = imagebounds::Add(held_, scanlineBytes_);
-        deflated_ = DeflateStrips::For(t, kMaxInflatedStrip);
-        if (deflated_) held_ = imagebounds::Add(held_, deflated_->HeldBytes());
-      }
+    if (SampleKind(t, tags_, samples_)) {
+      if (!openSamples(stored)) return fail();
+    } else if (!UnsignedSamples(tags_) && !loggedLuminance(tags_)) {
+      error_ = Unsupported(LayoutName(t, tags_));
+      return false;
     } else if (!openRgba(stored)) {
       return fail();
     }
@@ -260,7 +143,7 @@ public:
   bool Next(uchar* row) override {
     if (next_ >= layout_.stored.height()) return false;
     file_.Forget();
-    const bool read = rgba_ ? nextRgba(row) : nextScanline(row);
+    const bool read = rgba_ ? nextRgba(row) : nextSamples(row);
     ++next_;
     return (read && file_.Said().isEmpty()) || fail();
   }
@@ -270,110 +153,118 @@ public:
   }
 
 private:
-  // The file refused with what libtiff said: a kind it does not decode, or damage.
+  // The file refused with what libtiff or the blocks said: a kind it does not decode, or damage.
   bool fail() {
     const QString& said = file_.Said();
     if (error_.isEmpty())
-      error_ = said.isEmpty()                 ? imagebounds::Damaged(QStringLiteral("a read failed"))
-               : NamesAKindNotDecoded(said) ? unsupported(said)
-                                              : imagebounds::Damaged(said);
+      error_ = blocks_ && !blocks_->Error().isEmpty() ? imagebounds::Damaged(blocks_->Error())
+               : said.isEmpty() && !file_.Warned().isEmpty() ? imagebounds::Damaged(file_.Warned())
+               : said.isEmpty()                       ? imagebounds::Damaged(QStringLiteral("a read failed"))
+               : NamesAKindNotDecoded(said)           ? unsupported(said)
+                                                      : imagebounds::Damaged(said);
     return false;
   }
 
   // A kind libtiff does not decode, by what it said; its refusals of a layout are bare ("Sorry, can
   // not handle image"), so the layout is named instead.
   QString unsupported(const QString& said) const {
-    return Unsupported(said.startsWith(QLatin1String("Sorry")) ? layoutName(file_.tiff(), tags_) : said);
+    return Unsupported(said.startsWith(QLatin1String("Sorry")) ? LayoutName(file_.tiff(), tags_) : said);
   }
 
-  bool nextScanline(uchar* row) {
+  // Samples turned into pixels here: tiles and separate planes a band of strips or tiles at a
+  // time, the other strips by libtiff's scanlines or a strip at a time.
+  bool openSamples(int64_t stored) {
+    TIFF* t = file_.tiff();
+    layout_.alpha = samples_.alphaSample >= 0;
+    scanlineBytes_ = int64_t(TIFFScanlineSize64(t));  // of one plane when they are separate
+    if (scanlineBytes_ <= 0) return false;            // libtiff says why
+    const int64_t palette = int64_t(samples_.palette.size()) * int64_t(sizeof(QRgb));
+    held_ = imagebounds::Add(imagebounds::Add(int64_t(tags_.width) * 8, palette), stored);
+    std::vector<uint16_t> planes{0};
+    if (samples_.separate) {
+      const int colours = samples_.cmyk ? 4 : samples_.rgb ? 3 : 1;
+      planes.clear();
+      for (int s = 0; s < colours; ++s) planes.push_back(uint16_t(s));
+      if (samples_.alphaSample >= 0) planes.push_back(uint16_t(samples_.alphaSample));
+    }
+    rows_.assign(size_t(planes.back()) + 1, nullptr);
+    if (!TIFFIsTiled(t) && !samples_.separate && !wholeStrips(t, tags_, scanlineBytes_)) {
+      held_ = imagebounds::Add(held_, scanlineBytes_);
+      return true;
+    }
+    if (TIFFIsTiled(t) && (TIFFTileSize64(t) == 0 || TIFFTileRowSize64(t) == 0)) return false;
+    blocks_ = std::make_unique<Blocks>(t);
+    bands_ = std::make_unique<Bands>(t, *blocks_, std::move(planes), scanlineBytes_);
+    held_ = imagebounds::Add(held_, imagebounds::Add(bands_->HeldBytes(), blocks_->HeldBytes(stored)));
+    // libtiff's JBIG decoder holds the whole picture beside the strip it gives.
+    if (tags_.compression == COMPRESSION_JBIG) held_ = imagebounds::Add(held_, bands_->HeldBytes());
+    return true;
+  }
+
+  bool nextSamples(uchar* row) {
     const int width = layout_.stored.width();
     if (IsWide(samples_) && wide_.empty()) wide_.resize(size_t(width) * 4);  // taken once HeldBytes was weighed
-    const uint8_t* contiguous = nullptr;
-    const uint8_t* const* planes = &contiguous;
-    if (samples_.separate) {
-      if (!planeRows(uint32_t(next_))) return false;
-      planes = planeRows_.data();
-    } else if (deflated_) {
-      contiguous = deflated_->Row(uint32_t(next_));
-      if (!contiguous) return false;
+    if (bands_) {
+      if (!bands_->Rows(uint32_t(next_), rows_.data())) return false;
     } else {
       if (scanline_.empty()) scanline_.resize(size_t(scanlineBytes_));
       if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) return false;
-      contiguous = scanline_.data();
+      rows_[0] = scanline_.data();
     }
     if (IsWide(samples_)) {
-      ToWide(samples_, planes, width, wide_.data());
+      ToWide(samples_, rows_.data(), width, wide_.data());
       colour_.Apply(reinterpret_cast<uchar*>(wide_.data()), width, QImage::Format_RGBA64);
       imagerows::Narrow16(wide_.data(), row, width);
     } else {
-      ToArgb(samples_, planes, width, reinterpret_cast<QRgb*>(row));
+      ToArgb(samples_, rows_.data(), width, reinterpret_cast<QRgb*>(row));
       colour_.Apply(row, width, layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     }
     return true;
   }
 
-  // Separate planes are read a strip of each plane used at a time, each strip decoded once: a
-  // plane's scanlines read in turn with another's would decode its strip again from its start.
-  void openPlanes() {
-    uint32_t rows = 0;
-    TIFFGetFieldDefaulted(file_.tiff(), TIFFTAG_ROWSPERSTRIP, &rows);
-    bandRows_ = std::clamp<uint32_t>(rows, 1, tags_.height);
-    const int colours = samples_.cmyk ? 4 : samples_.rgb ? 3 : 1;
-    for (int s = 0; s < colours; ++s) planesUsed_.push_back(uint16_t(s));
-    if (samples_.alphaSample >= 0) planesUsed_.push_back(uint16_t(samples_.alphaSample));
-    const int64_t rowPointers = (int64_t(planesUsed_.back()) + 1) * int64_t(sizeof(const uint8_t*));
-    held_ = imagebounds::Add(held_, imagebounds::Bytes(bandRows_, uint64_t(scanlineBytes_), planesUsed_.size()));
-    held_ = imagebounds::Add(held_, rowPointers);
-  }
-
-  // Row y of each plane used in planeRows_, their strips read when y leaves the band held.
-  bool planeRows(uint32_t y) {
-    TIFF* t = file_.tiff();
-    if (planeStrips_.empty()) {
-      planeStrips_.resize(planesUsed_.size());
-      planeRows_.assign(size_t(planesUsed_.back()) + 1, nullptr);
-    } else if (y >= bandStart_ && y < bandStart_ + bandRows_) {
-      for (size_t i = 0; i < planesUsed_.size(); ++i)
-        planeRows_[planesUsed_[i]] = planeStrips_[i].data() + int64_t(y - bandStart_) * scanlineBytes_;
-      return true;
-    }
-    bandStart_ = y - y % bandRows_;
-    const tmsize_t bytes = tmsize_t(std::min(bandRows_, tags_.height - bandStart_)) * tmsize_t(scanlineBytes_);
-    for (size_t i = 0; i < planesUsed_.size(); ++i) {
-      std::vector<uint8_t>& strip = planeStrips_[i];
-      strip.resize(size_t(bytes));
-      if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, planesUsed_[i]), strip.data(), bytes) != bytes) return false;
-    }
-    return planeRows(y);
-  }
-
-  // Everything else through libtiff's RGBA interface, one strip or one row of tiles at a time, so
-  // that each is decoded once.
+  // Everything else through libtiff's RGBA interface (YCbCr, old-style JPEG, L*a*b*, LogLuv, ...),
+  // one strip or one row of tiles at a time, so that each is decoded once.
   bool openRgba(int64_t stored) {
     TIFF* t = file_.tiff();
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(t, message) || !TIFFRGBAImageBegin(&image_, t, 1, message)) {
+    if (!TIFFRGBAImageOK(t, message)) {
       error_ = unsupported(QString::fromLocal8Bit(message));
       return false;
     }
-    rgba_ = true;
-    image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
-    layout_.alpha = image_.alpha != 0;
     uint32_t rows = 0;
     int64_t decoded = 0;
     if (TIFFIsTiled(t)) {
       TIFFGetField(t, TIFFTAG_TILELENGTH, &rows);
       decoded = int64_t(TIFFTileSize64(t));
+      if (!holdTilesExactly(decoded)) return false;
     } else {
       TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows);
       decoded = int64_t(TIFFStripSize64(t));
     }
+    if (!TIFFRGBAImageBegin(&image_, t, 1, message)) {
+      error_ = unsupported(QString::fromLocal8Bit(message));
+      return false;
+    }
+    rgba_ = true;
+    image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
+    layout_.alpha = image_.alpha != 0 && tags_.FirstExtraIsAlpha();
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
     bandRows_ = std::clamp<uint32_t>(rows, 1, tags_.height);
     const int64_t band = imagebounds::Bytes(bandRows_, tags_.width, 4);
-    held_ = imagebounds::Add(imagebounds::Add(band, decoded), stored);
+    held_ = imagebounds::Add(imagebounds::Add(imagebounds::Add(band, decoded), stored), int64_t(rawTile_.size()));
     return true;
+  }
+
+  // libtiff 4.5's RGBA interface reads an uncompressed tile of a file it has not mapped only into a
+  // buffer of the tile's very size, and its own buffers are whole kilobytes: the tile is given one
+  // of its size, which holds every tile no larger than that (the others are refused by libtiff).
+  bool holdTilesExactly(int64_t tileBytes) {
+    TIFF* t = file_.tiff();
+    if (tags_.compression != COMPRESSION_NONE || tileBytes <= 0) return true;
+    for (uint32_t i = 0, count = TIFFNumberOfTiles(t); i < count; ++i)
+      if (TIFFGetStrileByteCount(t, i) > uint64_t(tileBytes)) return true;
+    rawTile_.resize(size_t(tileBytes));
+    return TIFFReadBufferSetup(t, rawTile_.data(), tmsize_t(tileBytes)) != 0;
   }
 
   bool nextRgba(uchar* row) {
@@ -408,21 +299,20 @@ private:
   RowColour colour_;
   int64_t held_ = 0;
   int next_ = 0;
-  // Scanlines turned into pixels here.
+  // Samples turned into pixels here: the row of each plane read (null for the planes not read),
+  // from libtiff's scanline or from the band of strips or tiles held.
   SampleLayout samples_;
   int64_t scanlineBytes_ = 0;
   std::vector<uint8_t> scanline_;
-  std::unique_ptr<DeflateStrips> deflated_;  // deflated strips inflated by libdeflate, when that suits
+  std::unique_ptr<Blocks> blocks_;
+  std::unique_ptr<Bands> bands_;
+  std::vector<const uint8_t*> rows_;
   std::vector<uint16_t> wide_;
-  // Separate planes: the samples used, a strip of each, and the row of each in its strip (null
-  // for the samples not used).
-  std::vector<uint16_t> planesUsed_;
-  std::vector<std::vector<uint8_t>> planeStrips_;
-  std::vector<const uint8_t*> planeRows_;
   // libtiff's RGBA interface.
   bool rgba_ = false;
   TIFFRGBAImage image_{};
-  uint32_t bandRows_ = 1;  // the rows of a strip or a row of tiles (with separate planes too)
+  std::vector<uint8_t> rawTile_;  // the raw tile's buffer, when it must be of the tile's size
+  uint32_t bandRows_ = 1;         // the rows of a strip or a row of tiles (with separate planes too)
   uint32_t bandStart_ = 0;
   std::vector<uint32_t> band_;
 };

@@ -95,14 +95,18 @@ int TiffFile::onError(TIFF*, void* self, const char*, const char* format, va_lis
 
 int TiffFile::onWarning(TIFF*, void* self, const char* module, const char* format, va_list args) {
   // A JPEG-compressed strip that ends early or holds corrupt data is damage, as in a JPEG file
-  // (junk between its segments is not).
-  if (!module || std::strcmp(module, "JPEGLib") != 0) return 1;
+  // (junk between its segments is not); so is a JBIG strip that decodes to fewer bytes than its
+  // rows, which libtiff passes on with the rest of them unwritten.
+  const bool jpeg = module && std::strcmp(module, "JPEGLib") == 0, jbig = module && std::strcmp(module, "JBIG") == 0;
   const QString text = formatted(format, args);
   auto* file = static_cast<TiffFile*>(self);
-  if (file->damage_.isEmpty() && (text.startsWith(QLatin1String("Premature end")) ||
+  if (file->warned_.isEmpty()) file->warned_ = text;
+  if (!jpeg && !jbig) return 1;
+  const bool damage = jbig ? text.startsWith(QLatin1String("Only decoded"))
+                           : text.startsWith(QLatin1String("Premature end")) ||
                                  (text.startsWith(QLatin1String("Corrupt JPEG data")) &&
-                                  !text.contains(QLatin1String("extraneous bytes")))))
-    file->damage_ = text;
+                                  !text.contains(QLatin1String("extraneous bytes")));
+  if (file->damage_.isEmpty() && damage) file->damage_ = text;
   return 1;
 }
 

@@ -4,7 +4,7 @@
 // (TiffLargeTags.h), and the errors libtiff reports kept for this file alone, as readers run on
 // several threads at once. libtiff reports errors it goes on from (a tag it passes over while it
 // reads a directory): an error explains a call that failed, it fails none by itself; only the
-// damage its JPEG decoder warns of fails the file whatever the call returned.
+// damage its JPEG and JBIG decoders warn of fails the file whatever the call returned.
 #include "platform/files/RegularFile.h"
 #include "platform/formats/tiff/TiffLargeTags.h"
 
@@ -26,12 +26,19 @@ public:
 
   // The file as libtiff opened it; nullptr when it could not (Said() says why).
   TIFF* tiff() const { return tiff_; }
-  // Why the file or its last call failed: the damage libjpeg warned of, else the first error
+  // Why the file or its last call failed: the damage libjpeg or JBIG-KIT warned of, else the first error
   // libtiff reported since Forget (or that the file could not be opened); empty while none.
   const QString& Said() const { return damage_.isEmpty() ? said_ : damage_; }
-  // Forgets the errors reported so far (not the damage): what is said next is the next call's.
-  void Forget() { said_.clear(); }
-  // libjpeg warned that JPEG-compressed data ends early or is corrupt.
+  // The first warning since Forget: why a call failed that reported no error (libtiff's fax
+  // decoder only warns of a line it cannot decode, then fails the strip).
+  const QString& Warned() const { return warned_; }
+  // Forgets the errors and warnings reported so far (not the damage): what is said next is the
+  // next call's.
+  void Forget() {
+    said_.clear();
+    warned_.clear();
+  }
+  // libjpeg warned that JPEG-compressed data ends early or is corrupt, or JBIG data decoded short.
   bool Damaged() const { return !damage_.isEmpty(); }
   int64_t FileSize() const { return file_.Size(); }
   // The file libtiff reads, for reading beside it (TiffJpegScans.h).
@@ -50,6 +57,7 @@ private:
   std::vector<ByteRange> hidden_;
   TIFF* tiff_ = nullptr;
   QString said_;
+  QString warned_;
   QString damage_;
 };
 

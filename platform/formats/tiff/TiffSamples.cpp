@@ -41,13 +41,29 @@ struct Packed {
   void next() { ++x; }
 };
 
+// Signed samples through another cursor: the flip costs unsigned ones nothing.
+template <typename Cursor>
+struct Flipped {
+  Cursor c;
+  int sign;
+  int at(int s) const { return c.at(s) ^ sign; }
+  void next() { c.next(); }
+};
+
+template <typename Cursor, typename Use>
+void useSigned(const SampleLayout& l, Cursor c, Use use) {
+  if (l.signedSamples) return use(Flipped<Cursor>{c, 1 << (l.bits - 1)});
+  use(c);
+}
+
 // Calls use(cursor) once a row with a cursor of its samples as the layout lays them out.
 template <typename Use>
 void withSamples(const SampleLayout& l, const uint8_t* const* planes, Use use) {
-  if (l.bits != 8 && l.bits != 16) return use(Packed{planes, l.separate, l.samples, l.bits});
-  if (l.separate) return l.bits == 8 ? use(Separate<uint8_t>{planes}) : use(Separate<uint16_t>{planes});
-  if (l.bits == 8) return use(Contiguous<uint8_t>{planes[0], l.samples});
-  use(Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples});
+  if (l.bits != 8 && l.bits != 16) return useSigned(l, Packed{planes, l.separate, l.samples, l.bits}, use);
+  if (l.separate)
+    return l.bits == 8 ? useSigned(l, Separate<uint8_t>{planes}, use) : useSigned(l, Separate<uint16_t>{planes}, use);
+  if (l.bits == 8) return useSigned(l, Contiguous<uint8_t>{planes[0], l.samples}, use);
+  useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
 }
 
 // Each pixel of a row as straight red, green, blue and alpha of `full` at most, handed to
@@ -100,8 +116,9 @@ void ToWide(const SampleLayout& l, const uint8_t* const* planes, int width, uint
     p[0] = uint16_t(r), p[1] = uint16_t(g), p[2] = uint16_t(b), p[3] = uint16_t(a);
   };
   const auto same = [](int v) { return v; };
-  if (l.separate) return eachPixel(l, Separate<uint16_t>{planes}, same, width, 65535, store);
-  eachPixel(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, same, width, 65535, store);
+  auto use = [&](auto c) { eachPixel(l, c, same, width, 65535, store); };
+  if (l.separate) return useSigned(l, Separate<uint16_t>{planes}, use);
+  useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
 }
 
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries) {

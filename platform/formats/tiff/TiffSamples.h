@@ -17,6 +17,8 @@ struct SampleLayout {
   bool whiteIsZero = false; // grey: 0 is white
   int alphaSample = -1;     // the sample holding alpha, -1: none
   bool associated = false;  // the colour samples are premultiplied by alpha
+  bool signedSamples = false;  // two's complement: read with the top bit flipped, so that the
+                               // lowest value is the darkest (or the least ink, or transparent)
   // A palette's colours (straight, opaque); empty when the pixels are not indices.
   std::vector<QRgb> palette;
 };

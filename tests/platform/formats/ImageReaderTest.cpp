@@ -2,9 +2,11 @@
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/ImageReaderJpeg.h"
 #include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -291,4 +293,47 @@ TEST(ImageReader, HugeImagesAreRefusedNotAllocated) {
   const ImageInfo info = ReadImageInfo(path(dir, "huge.jpg"));
   ASSERT_TRUE(info.ok());
   EXPECT_EQ(info.width, 60000);
+}
+
+// A file written over in place while it is decoded (as rsync --inplace or dd conv=notrunc write)
+// is refused as changed, and read afresh gives what it holds now: never part of the one picture
+// and part of the other, which its decode, succeeding, gave before its version was looked at
+// again after it.
+TEST(ImageReader, AFileWrittenOverWhileItIsDecodedIsNeverReadAsAMix) {
+  TempDir dir;
+  const QString file = path(dir, "source.tif"), next = path(dir, "next.tif");
+  const QImage before = QuadrantImage(200, 120), after = before.mirrored(true, true);
+  WriteTiffFile(next, after, {.rowsPerStrip = 8});
+  QFile nextFile(next);
+  ASSERT_TRUE(nextFile.open(QIODevice::ReadOnly));
+  const QByteArray nextBytes = nextFile.readAll();
+  const auto unhook = qScopeGuard([] { SetHalfReadHook(nullptr); });
+  for (bool resampled : {false, true}) {
+    SCOPED_TRACE(resampled ? "drawn from its rows" : "read whole");
+    WriteTiffFile(file, before, {.rowsPerStrip = 8});
+    {
+      // An hour ago: the clock's coarse tick cannot hide the write below.
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    int writes = 0;
+    SetHalfReadHook([&](const QString& read) {
+      if (read != file || writes++) return;
+      QFile over(file);
+      ASSERT_TRUE(over.open(QIODevice::ReadWrite));  // no truncation: written over from its start
+      ASSERT_EQ(over.write(nextBytes), nextBytes.size());
+    });
+    const ImageReadResult read =
+        resampled ? *ReadImageResampled(file, 0, 0, JpegScales::PowersOfTwo, QRectF(0, 0, 200, 120), QSize(200, 120))
+                  : ReadImage(file);
+    SetHalfReadHook(nullptr);
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.changed);
+    EXPECT_EQ(read.reason, "the file changed while it was read");
+    const ImageReadResult afresh = ReadImage(file);
+    ASSERT_TRUE(afresh.ok()) << afresh.reason.toStdString();
+    expectQuadrants(afresh.picture->Image(), kBottomRight, kBottomLeft, kTopRight, kTopLeft, 0);
+  }
 }

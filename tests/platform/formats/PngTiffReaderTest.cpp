@@ -215,9 +215,9 @@ TEST(PngTiffReader, DamagedOrCutFilesAreUnreadableWithTheirReason) {
   }
 }
 
-// Layouts libtiff's RGBA interface refuses: strips are read by the reader's own sample path as
-// their 8-bit twins are (the same picture at the levels the file holds), tiles refused by the
-// layout's name, never by libtiff's bare "Sorry, can not handle image".
+// Layouts libtiff's RGBA interface refuses are read by the reader's own sample path, in strips and
+// tiles, as their 8-bit twins are (the same picture at the levels the file holds); what neither
+// reads is refused by the layout's name, never by libtiff's bare "Sorry, can not handle image".
 TEST(PngTiffReader, LayoutsLibtiffsRgbaInterfaceRefusesAreReadAsTheir8BitTwinsOrRefusedByName) {
   TempDir dir;
   const QImage picture = RampImage(67, 45, false);
@@ -240,10 +240,10 @@ TEST(PngTiffReader, LayoutsLibtiffsRgbaInterfaceRefusesAreReadAsTheir8BitTwinsOr
       {"grey6.tif", {.colour = TiffColour::Grey, .bits = 6}, grey8, ""},
       {"grey10.tif", {.colour = TiffColour::Grey, .bits = 10, .whiteIsZero = true}, grey8, ""},
       {"grey14.tif", {.compression = C::Lzw, .colour = TiffColour::Grey, .bits = 14, .predictor = 1}, grey8, ""},
-      {"cmyk16-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 16, .tiled = true}, {},
-       "16-bit CMYK, 4 samples a pixel, contiguous, tiled"},
-      {"rgb4-planes-tiled.tif", {.bits = 4, .tiled = true, .separatePlanes = true}, {},
-       "4-bit RGB, 3 samples a pixel, in separate planes, tiled"},
+      {"cmyk16-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 16, .tiled = true}, cmyk8, ""},
+      {"rgb4-planes-tiled.tif", {.bits = 4, .tiled = true, .separatePlanes = true}, rgb8, ""},
+      {"palette-signed.tif", {.colour = TiffColour::Palette, .tiled = true, .signedSamples = true}, {},
+       "8-bit signed palette, 1 sample a pixel, contiguous, tiled"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

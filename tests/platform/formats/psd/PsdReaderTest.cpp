@@ -153,3 +153,61 @@ TEST(PsdReader, AFileWithoutItsMergedImageIsRefusedByItsHeader) {
     EXPECT_TRUE(Near(QuadrantsOf(read.picture->Image()).bottomRight, kBottomRight, 2));
   }
 }
+
+// Photoshop stores a transparent merged image's colours composed over white: a red layer at 80 %
+// is stored as (255, 51, 51) with an opacity of 204. It is taken back to its own colour, so that
+// the picture shows on white what Photoshop shows (composed a second time, it came out too light);
+// where nothing is seen, white.
+TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
+  TempDir dir;
+  QImage image(30, 10, QImage::Format_ARGB32);
+  for (int x = 0; x < 30; ++x)
+    for (int y = 0; y < 10; ++y)
+      image.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 204) : x < 20 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 255, 255));
+  for (int depth : {8, 16})
+    for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
+      SCOPED_TRACE(QString("%1 bits, mode %2").arg(depth).arg(int(mode)).toStdString());
+      const QString file = dir.qpath() + QString("/matted-%1-%2.psd").arg(depth).arg(int(mode));
+      WritePsd(file, image, {.depth = depth, .mode = mode, .rle = true, .alpha = true});
+      if (mode == PsdMode::Rgb && depth == 8) {
+        const QByteArray bytes = MakePsd(image, {.mode = mode, .alpha = true});
+        const qsizetype pixels = bytes.size() - 4 * 300;  // the four planes of 300 samples
+        ASSERT_EQ(int(uchar(bytes[pixels])), 255);
+        ASSERT_EQ(int(uchar(bytes[pixels + 300])), 51);  // the fixture stores it as Photoshop does
+      }
+      const PicturePtr p = OpenAsPicture(file);
+      ASSERT_TRUE(p && p->HasMask());
+      const QRgb red = mode == PsdMode::Gray ? grey(qRgb(255, 0, 0)) : qRgb(255, 0, 0);
+      EXPECT_TRUE(Near(p->Image().pixel(5, 5), red, 2)) << std::hex << p->Image().pixel(5, 5);
+      EXPECT_TRUE(Near(p->Mask()->Image().pixel(5, 5), qRgb(51, 51, 51), 1));
+      EXPECT_EQ(p->Image().pixel(15, 5), qRgb(255, 255, 255));
+      const QRgb blue = mode == PsdMode::Gray ? grey(qRgb(0, 0, 255)) : qRgb(0, 0, 255);
+      EXPECT_TRUE(Near(p->Image().pixel(25, 5), blue, 2)) << std::hex << p->Image().pixel(25, 5);
+    }
+}
+
+// PackBits codes n bytes in at most 2n: a writer that codes each pair of equal bytes as a run
+// makes rows longer than the bytes they hold, and they are read.
+TEST(PsdReader, RowsPackedAtTheLongestPackBitsMakesAreRead) {
+  TempDir dir;
+  auto grey300 = [](const QByteArray& packed) {
+    QByteArray psd("8BPS");
+    AppendBE(psd, 1, 2);
+    psd += QByteArray(6, '\0');
+    for (auto [value, bytes] : {std::pair{1, 2}, {1, 4}, {300, 4}, {8, 2}, {1, 2}, {0, 4}, {0, 4}, {0, 4}, {1, 2}})
+      AppendBE(psd, quint64(value), bytes);  // channels, height, width, depth, grey; no mode data,
+                                             // resources, layers; RLE
+    AppendBE(psd, quint64(packed.size()), 2);
+    return psd + packed;
+  };
+  // A literal of one 0, then a run of two 1s, a hundred times: 300 bytes in 400.
+  const QByteArray pairs = QByteArray("\x00\x00\xff\x01", 4).repeated(100);
+  const QString file = dir.qpath() + "/pairs.psd";
+  WriteBytes(file, grey300(pairs));
+  const ImageReadResult read = ReadImage(file);
+  ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+  for (int x = 0; x < 300; ++x) ASSERT_EQ(qRed(read.picture->Image().pixel(x, 0)), x % 3 ? 1 : 0) << x;
+  // Longer than any coding of its bytes: corrupt.
+  WriteBytes(file, grey300(QByteArray(300, '\x80') + QByteArray("\x00\x00\xff\x01", 4).repeated(100)));
+  EXPECT_TRUE(ReadImage(file).reason.contains("corrupt")) << ReadImage(file).reason.toStdString();
+}

@@ -1,0 +1,201 @@
+#include "platform/formats/tiff/TiffBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+namespace tiffread {
+namespace {
+
+bool deflated(uint16_t compression) {
+  return compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE;
+}
+
+tmsize_t readRaw(TIFF* t, const Block& block, void* to, tmsize_t bytes) {
+  return block.tile ? TIFFReadRawTile(t, block.index, to, bytes) : TIFFReadRawStrip(t, block.index, to, bytes);
+}
+
+// The bytes of one row of a block as decoded.
+int64_t rowBytesOf(TIFF* t, const Block& block) {
+  return int64_t(block.tile ? TIFFTileRowSize64(t) : TIFFScanlineSize64(t));
+}
+
+}  // namespace
+
+QString BlockName(const Block& block) {
+  QString name = block.tile ? QStringLiteral("the tile at %1, %2").arg(block.x).arg(block.y)
+                 : block.rows <= 1 ? QStringLiteral("row %1").arg(block.y)
+                                   : QStringLiteral("rows %1 to %2").arg(block.y).arg(block.y + block.rows - 1);
+  if (block.planes) name += QStringLiteral(" of plane %1").arg(block.plane);
+  return name;
+}
+
+Blocks::Blocks(TIFF* t) : tiff_(t) {
+  uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression_);
+  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits_);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
+  samples_ = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
+  reversed_ = fillOrder == FILLORDER_LSB2MSB;
+  swapped_ = bits_ == 16 && TIFFIsByteSwapped(t);
+  if (!deflated(compression_)) return;
+  // The predictor is a tag of the codecs that have one: asked of another, libtiff reports an error.
+  uint16_t predictor = PREDICTOR_NONE;
+  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &predictor);
+  predictor_ = predictor == PREDICTOR_HORIZONTAL;
+  // Other predictors, and differencing of other depths, are left to libtiff, which names them.
+  if (predictor != PREDICTOR_NONE && !(predictor_ && (bits_ == 8 || bits_ == 16))) return;
+  inflater_ = libdeflate_alloc_decompressor();
+  ownInflater_ = inflater_ != nullptr;
+}
+
+Blocks::~Blocks() {
+  if (inflater_) libdeflate_free_decompressor(inflater_);
+}
+
+int64_t Blocks::HeldBytes(int64_t largestStored) const { return ownInflater_ ? largestStored : 0; }
+
+bool Blocks::fail(const Block& block, const QString& what) {
+  error_ = BlockName(block) + QStringLiteral(": ") + what;
+  return false;
+}
+
+bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
+  error_.clear();
+  if (compression_ == COMPRESSION_NONE) return readStored(block, out, bytes);
+  if (ownInflater_) return inflate(block, out, bytes);
+  const tmsize_t read = block.tile ? TIFFReadEncodedTile(tiff_, block.index, out, tmsize_t(bytes))
+                                   : TIFFReadEncodedStrip(tiff_, block.index, out, tmsize_t(bytes));
+  if (read < 0) return false;  // libtiff said why
+  if (read != bytes) return fail(block, QStringLiteral("decoded to %1 of %2 bytes").arg(read).arg(bytes));
+  return true;
+}
+
+bool Blocks::readStored(const Block& block, uint8_t* out, int64_t bytes) {
+  const uint64_t count = TIFFGetStrileByteCount(tiff_, block.index);
+  if (count < uint64_t(bytes))
+    return fail(block, QStringLiteral("the data ends after %1 of %2 bytes").arg(count).arg(bytes));
+  if (readRaw(tiff_, block, out, tmsize_t(bytes)) != bytes) return false;
+  if (reversed_) TIFFReverseBits(out, tmsize_t(bytes));
+  if (swapped_) TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(out), tmsize_t(bytes / 2));
+  return true;
+}
+
+bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
+  // Within the file's size: the reader checked every block's end when it opened the file.
+  const uint64_t count = TIFFGetStrileByteCount(tiff_, block.index);
+  if (count == 0) return fail(block, QStringLiteral("no data"));
+  raw_.resize(size_t(count));
+  if (readRaw(tiff_, block, raw_.data(), tmsize_t(count)) != tmsize_t(count)) return false;
+  if (reversed_) TIFFReverseBits(raw_.data(), tmsize_t(count));
+  size_t actual = 0;
+  switch (libdeflate_zlib_decompress(inflater_, raw_.data(), raw_.size(), out, size_t(bytes), &actual)) {
+    case LIBDEFLATE_SUCCESS:
+      if (int64_t(actual) != bytes)
+        return fail(block, QStringLiteral("inflated to %1 of %2 bytes").arg(actual).arg(bytes));
+      break;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      // More than its rows, as some writers make a last strip; or a stream cut short that
+      // libdeflate went on with as if zeros followed. zlib tells the two apart.
+      if (!inflateStreamed(out, bytes))
+        return fail(block, QStringLiteral("its deflated data ends before its %1 bytes").arg(bytes));
+      break;
+    default:
+      return fail(block, QStringLiteral("its deflated data is damaged or cut short"));
+  }
+  undoPredictor(block, out, bytes);
+  return true;
+}
+
+// The first `bytes` bytes of the raw block's stream, what follows them unread.
+bool Blocks::inflateStreamed(uint8_t* out, int64_t bytes) {
+  z_stream stream{};
+  if (::inflateInit(&stream) != Z_OK) return false;
+  stream.next_in = raw_.data();
+  stream.avail_in = uInt(std::min<size_t>(raw_.size(), std::numeric_limits<uInt>::max()));
+  int64_t made = 0;
+  int state = Z_OK;
+  while (made < bytes && state == Z_OK) {
+    stream.next_out = out + made;
+    stream.avail_out = uInt(std::min<int64_t>(bytes - made, std::numeric_limits<uInt>::max()));
+    const uInt before = stream.avail_out;
+    state = ::inflate(&stream, Z_NO_FLUSH);
+    made += before - stream.avail_out;
+  }
+  ::inflateEnd(&stream);
+  return made == bytes && (state == Z_OK || state == Z_STREAM_END);
+}
+
+// What libtiff does after inflating: 16-bit samples to this machine's byte order, then each sample
+// of a row the sum of the differences before it.
+void Blocks::undoPredictor(const Block& block, uint8_t* out, int64_t bytes) const {
+  if (swapped_) TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(out), tmsize_t(bytes / 2));
+  if (!predictor_) return;
+  const int64_t rowBytes = rowBytesOf(tiff_, block);
+  if (rowBytes <= 0) return;
+  for (uint8_t* row = out; row + rowBytes <= out + bytes; row += rowBytes) {
+    if (bits_ == 8) {
+      for (int64_t i = samples_; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - samples_]);
+      continue;
+    }
+    // Through memcpy: a row's bytes are not 16-bit values to the compiler.
+    for (int64_t i = samples_; i < rowBytes / 2; ++i) {
+      uint16_t value = 0, left = 0;
+      std::memcpy(&value, row + 2 * i, 2);
+      std::memcpy(&left, row + 2 * (i - samples_), 2);
+      value = uint16_t(value + left);
+      std::memcpy(row + 2 * i, &value, 2);
+    }
+  }
+}
+
+QString ShortUncompressedData(TIFF* t) {
+  uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  if (compression != COMPRESSION_NONE) return QString();
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  Block block;
+  block.tile = TIFFIsTiled(t);
+  block.planes = planar == PLANARCONFIG_SEPARATE && samples > 1;
+  const uint32_t count = block.tile ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  const uint32_t perPlane = std::max<uint32_t>(1, block.planes ? count / samples : count);
+  uint64_t needed = 0;
+  if (block.tile) {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
+    needed = TIFFTileSize64(t);
+  } else {
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(height, 1));
+  }
+  const uint32_t across = tileWidth ? (width + tileWidth - 1) / tileWidth : 1;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t inPlane = i % perPlane;
+    block.index = i;
+    block.plane = uint16_t(i / perPlane);
+    if (block.tile) {
+      block.x = (inPlane % across) * tileWidth;
+      block.y = (inPlane / across) * tileLength;
+    } else {
+      block.y = inPlane * rowsPerStrip;
+      if (block.y >= height) continue;
+      block.rows = std::min(rowsPerStrip, height - block.y);
+      needed = TIFFVStripSize64(t, block.rows);
+    }
+    const uint64_t stored = TIFFGetStrileByteCount(t, i);
+    if (stored < needed)
+      return BlockName(block) + QStringLiteral(": the data ends after %1 of %2 bytes").arg(stored).arg(needed);
+  }
+  return QString();
+}
+
+}  // namespace tiffread

@@ -1,0 +1,73 @@
+#pragma once
+// The strips and tiles of a TIFF decoded one whole at a time, their byte counts believed: data
+// shorter than its rows need is damage, never made up from the bytes after it. Uncompressed data
+// is read here, and deflated data inflated here (libdeflate, zlib where a block holds more than
+// its rows); other codings go through libtiff's decoders, which check their data themselves.
+// libtiff 4.5 takes neither of the first two at its word when it reads a file it has not mapped:
+// uncompressed blocks are read at their full size from where they begin, whatever their count
+// says, and its inflater takes a stream that runs out (as libdeflate fills it with zeros).
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include <tiffio.h>
+
+struct libdeflate_decompressor;
+
+namespace tiffread {
+
+// A strip or a tile as libtiff numbers them, and the rows or the place it covers, for messages.
+struct Block {
+  uint32_t index = 0;
+  uint32_t x = 0, y = 0;   // a tile's top-left pixel; a strip's first row in y
+  uint32_t rows = 0;       // a strip's rows
+  uint16_t plane = 0;
+  bool planes = false;     // the file's samples lie in separate planes
+  bool tile = false;
+};
+
+class Blocks {
+public:
+  explicit Blocks(TIFF* t);
+  ~Blocks();
+  Blocks(const Blocks&) = delete;
+  Blocks& operator=(const Blocks&) = delete;
+
+  // What it holds beside what it decodes into: the raw data of a deflated block, the inflater.
+  int64_t HeldBytes(int64_t largestStored) const;
+  // Decodes `block` into `bytes` bytes at `out`: exactly what libtiff's TIFFReadEncodedStrip or
+  // TIFFReadEncodedTile gives (bits in their order, 16-bit samples in this machine's byte order,
+  // the horizontal predictor undone). False when its data is short or damaged: Error() says why,
+  // or libtiff has said so (Error() empty).
+  bool Read(const Block& block, uint8_t* out, int64_t bytes);
+  const QString& Error() const { return error_; }
+
+private:
+  bool readStored(const Block& block, uint8_t* out, int64_t bytes);
+  bool inflate(const Block& block, uint8_t* out, int64_t bytes);
+  bool inflateStreamed(uint8_t* out, int64_t bytes);
+  void undoPredictor(const Block& block, uint8_t* out, int64_t bytes) const;
+  bool fail(const Block& block, const QString& what);
+
+  TIFF* tiff_;
+  uint16_t compression_ = COMPRESSION_NONE;
+  uint16_t bits_ = 8;
+  int samples_ = 1;           // in one block's row: 1 when the planes are separate
+  bool reversed_ = false;     // the file's bits lie least significant first
+  bool swapped_ = false;      // 16-bit samples in the other byte order
+  bool predictor_ = false;    // horizontal differencing, 8 or 16 bits
+  bool ownInflater_ = false;  // deflate inflated here (the predictor is one undone here)
+  libdeflate_decompressor* inflater_ = nullptr;
+  std::vector<uint8_t> raw_;
+  QString error_;
+};
+
+// Why the file's uncompressed data cannot be read, checked before anything is decoded: a strip or
+// tile whose byte count is short of the bytes its rows need. Empty when none is, or the file is
+// compressed (a decoder finds the end of its data itself).
+QString ShortUncompressedData(TIFF* t);
+
+// The place of a block in words: "rows 2 to 3 of plane 1", "the tile at 32, 0".
+QString BlockName(const Block& block);
+
+}  // namespace tiffread

@@ -1,0 +1,216 @@
+// TIFF read as its file means it: a picture the same in tiles as in strips, whatever the layout;
+// byte counts believed (data shorter than its rows is damage, never filled from what follows it);
+// signed samples in order; codings libtiff decodes only by whole strips.
+#include "platform/formats/ImageReader.h"
+#include "support/HostileImages.h"
+#include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
+#include "support/TempDir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace testsupport;
+
+namespace {
+
+using C = TiffCompression;
+using K = TiffColour;
+
+QImage readOrFail(const QString& path) {
+  const ImageReadResult read = ReadImage(path);
+  EXPECT_TRUE(read.ok()) << read.reason.toStdString();
+  return read.ok() ? read.picture->ToImage() : QImage();
+}
+
+QByteArray deflated(const QByteArray& bytes) {
+  QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
+  uLongf size = uLongf(out.size());
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.constData()),
+            uLong(bytes.size()), 9);
+  out.truncate(int(size));
+  return out;
+}
+
+// The bytes 0, 1, 2, ... of a block, each plane's apart (its first byte `from`).
+QByteArray counting(int bytes, int from) {
+  QByteArray out(bytes, '\0');
+  for (int i = 0; i < bytes; ++i) out[i] = char(from + i);
+  return out;
+}
+
+}  // namespace
+
+// Tiles and separate planes are read by the same road as strips, tile by tile: the same picture
+// stored either way gives the same pixels, for every layout of samples read, and at tile sizes
+// whose bytes are no whole kilobytes (which libtiff 4.5's RGBA interface refused as damaged).
+TEST(TiffReader, APictureGivesTheSamePixelsInTilesAsInStrips) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    TiffOptions options;  // `tiled` set for the tiled twin
+  } cases[] = {
+      {"grey8-straight-alpha", {.colour = K::Grey, .alpha = true, .tileSide = 16}},
+      {"cmyk8-alpha", {.colour = K::Cmyk, .alpha = true}},
+      {"grey16-alpha-deflate", {.compression = C::Deflate, .colour = K::Grey, .bits = 16, .alpha = true}},
+      {"grey16-a-tile-and-a-part-wide", {.colour = K::Grey, .bits = 16}},
+      {"rgb8-alpha-untagged", {.compression = C::Lzw, .alpha = true, .alphaUntagged = true}},
+      {"rgb8-16-pixel-tiles", {.tileSide = 16}},
+      {"grey1", {.colour = K::Grey, .bits = 1}},
+      {"grey2-white-is-zero", {.colour = K::Grey, .bits = 2, .whiteIsZero = true}},
+      {"grey4", {.compression = C::PackBits, .colour = K::Grey, .bits = 4}},
+      {"cmyk1", {.colour = K::Cmyk, .bits = 1}},
+      {"cmyk2", {.colour = K::Cmyk, .bits = 2}},
+      {"cmyk4-deflate", {.compression = C::Deflate, .colour = K::Cmyk, .bits = 4, .predictor = 1}},
+      {"cmyk16-deflate-big-endian", {.compression = C::Deflate, .colour = K::Cmyk, .bits = 16, .bigEndian = true}},
+      {"palette16", {.colour = K::Palette, .bits = 16}},
+      {"rgb4-planes", {.compression = C::PackBits, .bits = 4, .separatePlanes = true}},
+      {"rgba16-planes-deflate", {.compression = C::Deflate, .bits = 16, .alpha = true, .separatePlanes = true}},
+      {"rgb16-signed", {.bits = 16, .signedSamples = true}},
+  };
+  // 37 x 23: one whole tile of 32 and a part of one across, and a part down.
+  const QImage picture = RampImage(37, 23, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString strips = dir.qpath() + "/" + c.name + "-strips.tif", tiles = dir.qpath() + "/" + c.name + "-tiles.tif";
+    TiffOptions tiled = c.options;
+    tiled.tiled = true;
+    WriteTiffFile(strips, picture, c.options);
+    WriteTiffFile(tiles, picture, tiled);
+    const QImage fromStrips = readOrFail(strips), fromTiles = readOrFail(tiles);
+    if (fromStrips.isNull() || fromTiles.isNull()) continue;
+    EXPECT_EQ(LargestChannelDifference(fromTiles, fromStrips), 0);
+    EXPECT_EQ(fromTiles.hasAlphaChannel(), c.options.alpha);
+    // Each as its layout holds the picture: the same as the 8-bit twin of the picture as stored.
+    TiffOptions twin{.colour = c.options.colour,
+                     .alpha = c.options.alpha, .associated = c.options.alphaUntagged};
+    const QString twinPath = dir.qpath() + "/" + c.name + "-twin.tif";
+    WriteTiffFile(twinPath, AsStored(picture, c.options), twin);
+    const QImage fromTwin = readOrFail(twinPath);
+    // (Ink below 8 bits is far from any 8-bit twin; a 16-bit palette has its own test.)
+    if (fromTwin.isNull() || (c.options.colour == K::Cmyk && c.options.bits < 8) || c.options.colour == K::Palette)
+      continue;
+    EXPECT_LE(LargestChannelDifference(fromStrips, fromTwin), c.options.colour == K::Cmyk ? 3 : 1);
+  }
+}
+
+// Two's complement samples are read in order, the lowest darkest: a ramp from -128 to 127 rises
+// from black to white (read as unsigned, its lower half came out white).
+TEST(TiffReader, SignedSamplesAreReadInOrderTheLowestDarkest) {
+  TempDir dir;
+  QByteArray ramp;
+  for (int v = -128; v < 128; ++v) ramp.append(char(v));
+  const QString path = dir.qpath() + "/signed.tif";
+  WriteBytes(path, OneStripTiff({256, 1, 8, 1, 1}, ramp, {{339, kTiffShort, 1, 2}}));
+  const QImage read = readOrFail(path);
+  ASSERT_FALSE(read.isNull());
+  for (int x = 0; x < 256; ++x) ASSERT_EQ(read.pixel(x, 0), qRgb(x, x, x)) << x;
+}
+
+// A strip or tile holds at least the bytes its rows need, as its byte count says, or the file is
+// damaged: libtiff 4.5 read an uncompressed block at its full size from where it begins (the next
+// plane's bytes), and took a deflated stream that runs out as if zeros followed. Data beyond a
+// block's rows is no fault.
+TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows) {
+  TempDir dir;
+  // 8 x 4 RGB in planes, two rows a strip: each plane's strips, 16 bytes each.
+  const TiffBlocksLayout planes{8, 4, 8, 3, 1, 2, true, 2};
+  std::vector<QByteArray> planeStrips;
+  for (int s = 0; s < 6; ++s) planeStrips.push_back(counting(16, s * 40));
+  const TiffBlocksLayout deflatedPlanes{8, 4, 8, 3, 8, 2, true, 2};
+  std::vector<QByteArray> deflatedStrips;
+  for (const QByteArray& strip : planeStrips) deflatedStrips.push_back(deflated(strip));
+  const QByteArray lastCut = deflatedStrips[1].chopped(9);
+  // 40 x 20 grey in one strip, and in 16 x 16 tiles (6 of 256 bytes).
+  const QByteArray rows = counting(800, 0), longer = counting(1000, 0);
+  QByteArray runs(800, '\0');
+  for (int i = 0; i < 800; ++i) runs[i] = char(i / 37 * 9);
+  const TiffBlocksLayout strip{40, 20, 8, 1, 1, 1, false, 20}, deflatedStrip{40, 20, 8, 1, 8, 1, false, 20};
+  const TiffBlocksLayout tiles{40, 20, 8, 1, 1, 1, false, 0, 16}, deflatedTiles{40, 20, 8, 1, 8, 1, false, 0, 16};
+  const std::vector<QByteArray> tileData(6, counting(256, 7));
+  std::vector<QByteArray> deflatedTileData(6, deflated(counting(256, 7)));
+  deflatedTileData[4] = deflatedTileData[4].left(deflatedTileData[4].size() - 6);
+  const struct {
+    const char* name;
+    QByteArray file;
+    bool read;
+  } cases[] = {
+      {"planes-whole", BlocksTiff(planes, planeStrips), true},
+      {"planes-a-strip-cut", BlocksTiff(planes, planeStrips, {16, 8, 16, 16, 16, 16}), false},
+      {"planes-the-last-strip-cut", BlocksTiff(planes, planeStrips, {16, 16, 16, 16, 16, 12}), false},
+      {"deflated-planes-whole", BlocksTiff(deflatedPlanes, deflatedStrips), true},
+      {"deflated-planes-a-stream-cut",
+       BlocksTiff(deflatedPlanes, {deflatedStrips[0], lastCut, deflatedStrips[2], deflatedStrips[3],
+                                   deflatedStrips[4], deflatedStrips[5]}), false},
+      {"strip-cut", BlocksTiff(strip, {rows.left(790)}), false},
+      {"strip-longer-than-its-rows", BlocksTiff(strip, {longer}), true},
+      {"deflated-strip-without-its-checksum", BlocksTiff(deflatedStrip, {deflated(runs).chopped(4)}), true},
+      {"deflated-strip-cut", BlocksTiff(deflatedStrip, {deflated(runs).chopped(9)}), false},
+      {"deflated-strip-longer-than-its-rows", BlocksTiff(deflatedStrip, {deflated(longer)}), true},
+      {"deflated-strip-shorter-than-its-rows", BlocksTiff(deflatedStrip, {deflated(rows.left(780))}), false},
+      {"tiles-whole", BlocksTiff(tiles, tileData), true},
+      {"tiles-one-cut", BlocksTiff(tiles, tileData, {256, 256, 256, 256, 200, 256}), false},
+      {"tiles-one-longer", BlocksTiff(tiles, tileData, {256, 256, 300, 256, 256, 256}), true},
+      {"deflated-tiles-one-cut", BlocksTiff(deflatedTiles, deflatedTileData), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name + ".tif";
+    WriteBytes(path, c.file);
+    const ImageReadResult read = ReadImage(path);
+    if (c.read) {
+      EXPECT_TRUE(read.ok()) << read.reason.toStdString();
+      continue;
+    }
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.reason.startsWith("the image data is damaged or incomplete")) << read.reason.toStdString();
+  }
+  // What each plane holds goes to its own colour, from its own strips.
+  const QImage fromPlanes = readOrFail(dir.qpath() + "/planes-whole.tif");
+  ASSERT_FALSE(fromPlanes.isNull());
+  EXPECT_EQ(fromPlanes.pixel(3, 2), qRgb(40 + 3, 120 + 3, 200 + 3));
+  // A stream whose checksum is cut off still holds all its rows: they are what zlib makes of it,
+  // not what libdeflate does, reading on as if zeros followed (60 of these 800 bytes wrong).
+  const QImage fromStream = readOrFail(dir.qpath() + "/deflated-strip-without-its-checksum.tif");
+  ASSERT_FALSE(fromStream.isNull());
+  for (int i = 0; i < 800; ++i) ASSERT_EQ(qRed(fromStream.pixel(i % 40, i / 40)), uchar(runs[i])) << i;
+}
+
+// JBIG is decoded by libtiff a whole strip at a time only: read so, like its uncompressed twin.
+TEST(TiffReader, AJbigFileIsReadLikeItsUncompressedTwin) {
+  TempDir dir;
+  const QImage picture = RampImage(70, 30, false);
+  const TiffOptions plain{.colour = K::Grey, .bits = 1};
+  TiffOptions jbig = plain;
+  jbig.compression = C::Jbig;
+  WriteTiffFile(dir.qpath() + "/plain.tif", picture, plain);
+  WriteTiffFile(dir.qpath() + "/jbig.tif", picture, jbig);
+  const QImage fromPlain = readOrFail(dir.qpath() + "/plain.tif"), fromJbig = readOrFail(dir.qpath() + "/jbig.tif");
+  EXPECT_EQ(LargestChannelDifference(fromJbig, fromPlain), 0);
+  // Cut short, it is damage, not a picture half white: libtiff writes the strip first, right
+  // after the file's header, and the directory after it.
+  QFile file(dir.qpath() + "/jbig.tif");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const int directory = int(uchar(bytes[4]) | uchar(bytes[5]) << 8);
+  const QString cut = dir.qpath() + "/jbig-cut.tif";
+  WriteBytes(cut, BlocksTiff({70, 30, 1, 1, 34661, 1, false, 30}, {bytes.mid(8, (directory - 8) / 2)}));
+  const ImageReadResult read = ReadImage(cut);
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.reason.startsWith("the image data is damaged or incomplete")) << read.reason.toStdString();
+}
+
+// Tiles of the kinds only libtiff's RGBA interface reads (here L*a*b*) are read whatever their
+// size in bytes: 16 x 16 tiles of 3 bytes a pixel hold 768 bytes.
+TEST(TiffReader, TilesOfOtherKindsAreReadWhateverTheirSize) {
+  TempDir dir;
+  const TiffBlocksLayout lab{32, 16, 8, 3, 1, 8, false, 0, 16};
+  QByteArray dark, light;
+  for (int i = 0; i < 256; ++i) dark.append("\x40\0\0", 3), light.append("\xC0\0\0", 3);
+  const QString path = dir.qpath() + "/lab.tif";
+  WriteBytes(path, BlocksTiff(lab, {dark, light}));
+  const QImage read = readOrFail(path);
+  ASSERT_FALSE(read.isNull());
+  EXPECT_LT(qGray(read.pixel(5, 5)) + 64, qGray(read.pixel(20, 5)));
+}
