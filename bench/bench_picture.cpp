@@ -1,6 +1,7 @@
 // Timings of the picture work one image of a job does: reading a 12-megapixel JPEG (whole and
 // with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that;
-// and judging crafted files whose readers walk what they do not use by its headers.
+// reading 24-megapixel TIFFs in strips, tiles and planes; and judging crafted files whose readers
+// walk what they do not use by its headers.
 // Prints milliseconds (the best of a few runs, on one core).
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
@@ -9,6 +10,7 @@
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <limits>
 
 namespace {
@@ -72,6 +75,26 @@ int main(int argc, char** argv) {
               bestOf(5, [&] { SaveJpeg(*small, output, 80); }));
 
   using namespace testsupport;
+  const QImage tiffPicture = RampImage(6000, 4000, false);
+  using C = TiffCompression;
+  const struct {
+    const char* name;
+    TiffOptions options;
+  } tiffs[] = {
+      {"strips, uncompressed", {}},
+      {"strips, LZW", {.compression = C::Lzw}},
+      {"strips, deflate", {.compression = C::Deflate}},
+      {"tiles of 256, deflate", {.compression = C::Deflate, .tiled = true, .tileSide = 256}},
+      {"tiles of 256, uncompressed", {.tiled = true, .tileSide = 256}},
+      {"planes, LZW", {.compression = C::Lzw, .separatePlanes = true}},
+      {"16-bit strips, deflate", {.compression = C::Deflate, .bits = 16}},
+  };
+  for (const auto& t : tiffs) {
+    const QString file = dir.filePath("big.tif");
+    WriteTiffFile(file, tiffPicture, t.options);
+    std::printf("read 24 MP TIFF, %-26s %7.1f ms\n", (std::string(t.name) + ":").c_str(),
+                bestOf(3, [&] { ReadImage(file); }));
+  }
   const QString chunks = dir.filePath("chunks.png"), tiles = dir.filePath("tiles.tif"),
                 resource = dir.filePath("resource.psd");
   WriteBytes(chunks, PngWithEmptyChunks(FlatPng(64, 48, 2, 8, QByteArray("\x28\x50\x78", 3)), 5'000'000));
