@@ -158,7 +158,10 @@ void rowImageSeeds() {
       {"deflate16.tif", {.compression = C::Deflate, .bits = 16, .alpha = true, .rowsPerStrip = 4, .bigEndian = true}},
       {"cmyk16-planes.tif", {.compression = C::Lzw, .colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true, .rowsPerStrip = 5}},
       {"rgb4.tif", {.bits = 4, .alpha = true}},
-      {"grey10-planes.tif", {.colour = TiffColour::Grey, .bits = 10, .alpha = true, .separatePlanes = true, .rowsPerStrip = 3}}};
+      {"grey10-planes.tif", {.colour = TiffColour::Grey, .bits = 10, .alpha = true, .separatePlanes = true, .rowsPerStrip = 3}},
+      {"cmyk2-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 2, .tiled = true, .tileSide = 16}},
+      {"rgb16-planes-tiled.tif", {.compression = C::Deflate, .bits = 16, .tiled = true, .separatePlanes = true, .signedSamples = true}},
+      {"grey1-jbig.tif", {.compression = C::Jbig, .colour = TiffColour::Grey, .bits = 1}}};
   for (const auto& [name, options] : tiffs) {
     WriteTiffFile(scratch + "/" + name, small, options);
     seed("tiff", name, fileBytes(scratch + "/" + name));

@@ -222,6 +222,20 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   // it a tile (2.1 s).
   const QString tiles = file("tiles.tif", TiledJpegTiff(16, 1024, 1024, {FlatJpeg(16, 16)}));
 
+  // A JBIG strip whose stream's own header declares 24 x 2,998,009,872 pixels: JBIG-KIT asked for
+  // 9 GB at once. libtiff keeps the stream's bits reversed in a file of the usual fill order.
+  QByteArray jbigHeader(20, '\0');
+  jbigHeader[2] = 1;  // one plane
+  for (auto [at, value] : {std::pair{4, 24u}, {8, 2998009872u}, {12, 16u}}) {
+    for (int i = 0; i < 4; ++i) jbigHeader[at + i] = char(value >> (24 - 8 * i));
+  }
+  for (char& byte : jbigHeader) {
+    uchar b = uchar(byte), reversed = 0;
+    for (int i = 0; i < 8; ++i) reversed = uchar(reversed << 1 | (b >> i & 1));
+    byte = char(reversed);
+  }
+  const QString jbig = file("jbig.tif", BlocksTiff({24, 16, 1, 1, 34661, 1, false, 16}, {jbigHeader + QByteArray(64, '\x55')}));
+
   // Each time bound is six times or more what its case costs on an idle machine (on one loaded
   // several times over, processor time grew up to 4.2 times), and below what the fault the time
   // catches costs there; where the answer or memory catches the fault, the time bound only
@@ -305,6 +319,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        "drawn 1024 x 1024", 0.5, 16 * kMiB},
       {"TIFF of a million JPEG tiles, judged", [&] { return judged(tiles); }, "judged 16384 x 16384", 1.5,
        32 * kMiB},
+      {"JBIG TIFF of 24 x 16 whose stream declares 24 x 2,998,009,872", [&] { return whole(jbig); },
+       "its JBIG data declares 24 x 2998009872 pixels", 0.5, 16 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

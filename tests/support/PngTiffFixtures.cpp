@@ -131,7 +131,7 @@ std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
     for (int& s : v) s = atDepth(s, o.bits);
   if (o.alpha) {
     const int full = (1 << o.bits) - 1, alpha = o.bits == 16 ? a * 257 : atDepth(a, o.bits);
-    if (o.associated || o.alphaUntagged)
+    if (o.associated)
       for (int& s : v) s = int((int64_t(s) * alpha + full / 2) / full);
     v.push_back(alpha);
   }

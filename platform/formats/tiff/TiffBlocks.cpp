@@ -69,10 +69,37 @@ bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
   error_.clear();
   if (compression_ == COMPRESSION_NONE) return readStored(block, out, bytes);
   if (ownInflater_) return inflate(block, out, bytes);
+  if (compression_ == COMPRESSION_JBIG && !jbigFits(block)) return false;
   const tmsize_t read = block.tile ? TIFFReadEncodedTile(tiff_, block.index, out, tmsize_t(bytes))
                                    : TIFFReadEncodedStrip(tiff_, block.index, out, tmsize_t(bytes));
   if (read < 0) return false;  // libtiff said why
   if (read != bytes) return fail(block, QStringLiteral("decoded to %1 of %2 bytes").arg(read).arg(bytes));
+  return true;
+}
+
+// JBIG-KIT takes the size of the picture to decode from the stream's own header, and libtiff
+// does not bound it: a strip of a few bytes may ask for gigabytes. The header must declare the
+// strip's own rows of one plane, as libtiff writes it (and as it must to decode to them).
+bool Blocks::jbigFits(const Block& block) {
+  uint8_t header[20] = {};
+  if (readRaw(tiff_, block, header, sizeof header) != tmsize_t(sizeof header))
+    return fail(block, QStringLiteral("its JBIG data has no header"));
+  // libtiff's JBIG codec stores the stream's bits reversed where the file's fill order is the usual
+  // one, and as they are where it is the other.
+  if (!reversed_) TIFFReverseBits(header, sizeof header);
+  auto number = [&](int at) {
+    return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+  };
+  uint32_t width = 0;
+  TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &width);
+  const uint32_t columns = number(4), rows = number(8);
+  if (header[2] != 1 || columns != width || rows != block.rows)
+    return fail(block, QStringLiteral("its JBIG data declares %1 x %2 pixels in %3 planes, not its %4 x %5")
+                           .arg(columns)
+                           .arg(rows)
+                           .arg(header[2])
+                           .arg(width)
+                           .arg(block.rows));
   return true;
 }
 
@@ -102,8 +129,7 @@ bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
     case LIBDEFLATE_INSUFFICIENT_SPACE:
       // More than its rows, as some writers make a last strip; or a stream cut short that
       // libdeflate went on with as if zeros followed. zlib tells the two apart.
-      if (!inflateStreamed(out, bytes))
-        return fail(block, QStringLiteral("its deflated data ends before its %1 bytes").arg(bytes));
+      if (!inflateWhole(block, out, bytes)) return fail(block, QStringLiteral("its deflated data is damaged or cut short"));
       break;
     default:
       return fail(block, QStringLiteral("its deflated data is damaged or cut short"));
@@ -112,23 +138,29 @@ bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
   return true;
 }
 
-// The first `bytes` bytes of the raw block's stream, what follows them unread.
-bool Blocks::inflateStreamed(uint8_t* out, int64_t bytes) {
+// The first `bytes` bytes of the raw block's stream, the stream inflated to its end (what follows
+// those bytes thrown away) for its checksum: a stream cut short holds no rows to be believed. More
+// than a whole block beyond them is no block's.
+bool Blocks::inflateWhole(const Block& block, uint8_t* out, int64_t bytes) {
+  const int64_t most = bytes + int64_t(block.tile ? TIFFTileSize64(tiff_) : TIFFStripSize64(tiff_));
   z_stream stream{};
   if (::inflateInit(&stream) != Z_OK) return false;
   stream.next_in = raw_.data();
   stream.avail_in = uInt(std::min<size_t>(raw_.size(), std::numeric_limits<uInt>::max()));
+  std::vector<uint8_t> past(64 << 10);
   int64_t made = 0;
   int state = Z_OK;
-  while (made < bytes && state == Z_OK) {
-    stream.next_out = out + made;
-    stream.avail_out = uInt(std::min<int64_t>(bytes - made, std::numeric_limits<uInt>::max()));
-    const uInt before = stream.avail_out;
+  while (state == Z_OK && made <= most) {
+    uint8_t* to = made < bytes ? out + made : past.data();
+    const uInt room = uInt(made < bytes ? std::min<int64_t>(bytes - made, std::numeric_limits<uInt>::max())
+                                        : int64_t(past.size()));
+    stream.next_out = to;
+    stream.avail_out = room;
     state = ::inflate(&stream, Z_NO_FLUSH);
-    made += before - stream.avail_out;
+    made += room - stream.avail_out;
   }
   ::inflateEnd(&stream);
-  return made == bytes && (state == Z_OK || state == Z_STREAM_END);
+  return state == Z_STREAM_END && made >= bytes && made <= most;
 }
 
 // What libtiff does after inflating: 16-bit samples to this machine's byte order, then each sample

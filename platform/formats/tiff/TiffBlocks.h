@@ -1,8 +1,9 @@
 #pragma once
 // The strips and tiles of a TIFF decoded one whole at a time, their byte counts believed: data
 // shorter than its rows need is damage, never made up from the bytes after it. Uncompressed data
-// is read here, and deflated data inflated here (libdeflate, zlib where a block holds more than
-// its rows); other codings go through libtiff's decoders, which check their data themselves.
+// is read here, and deflated data inflated here (libdeflate; zlib where a block holds more than
+// its rows), whole streams only; other codings go through libtiff's decoders, which check their
+// data themselves.
 // libtiff 4.5 takes neither of the first two at its word when it reads a file it has not mapped:
 // uncompressed blocks are read at their full size from where they begin, whatever their count
 // says, and its inflater takes a stream that runs out (as libdeflate fills it with zeros).
@@ -43,9 +44,10 @@ public:
   const QString& Error() const { return error_; }
 
 private:
+  bool jbigFits(const Block& block);
   bool readStored(const Block& block, uint8_t* out, int64_t bytes);
   bool inflate(const Block& block, uint8_t* out, int64_t bytes);
-  bool inflateStreamed(uint8_t* out, int64_t bytes);
+  bool inflateWhole(const Block& block, uint8_t* out, int64_t bytes);
   void undoPredictor(const Block& block, uint8_t* out, int64_t bytes) const;
   bool fail(const Block& block, const QString& what);
 

@@ -72,7 +72,7 @@ bool Tags::FirstExtraIsAlpha() const {
   return extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
-bool Tags::AlphaAssociated() const { return extraTypes[0] != EXTRASAMPLE_UNASSALPHA; }
+bool Tags::AlphaAssociated() const { return extraTypes[0] == EXTRASAMPLE_ASSOCALPHA; }
 
 Tags TagsOf(TIFF* t) {
   Tags g;

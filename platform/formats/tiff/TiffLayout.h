@@ -21,8 +21,8 @@ struct Tags {
 
   // The first extra sample is alpha: when it says so, associated or not, and an RGB pixel's fourth
   // sample that says nothing. libtiff reports a sample no ExtraSamples tag names as "unspecified";
-  // the fourth of RGB is taken as libtiff's RGBA interface takes it (and ImageMagick): as alpha,
-  // associated, as old writers of RGBA without the tag meant it.
+  // the fourth of RGB is taken as ImageMagick takes it, as straight alpha (libtiff's RGBA
+  // interface takes it as associated, which makes colours brighter than their alpha wrong).
   bool FirstExtraIsAlpha() const;
   bool AlphaAssociated() const;
 };

@@ -83,8 +83,7 @@ TEST(TiffReader, APictureGivesTheSamePixelsInTilesAsInStrips) {
     EXPECT_EQ(LargestChannelDifference(fromTiles, fromStrips), 0);
     EXPECT_EQ(fromTiles.hasAlphaChannel(), c.options.alpha);
     // Each as its layout holds the picture: the same as the 8-bit twin of the picture as stored.
-    TiffOptions twin{.colour = c.options.colour,
-                     .alpha = c.options.alpha, .associated = c.options.alphaUntagged};
+    TiffOptions twin{.colour = c.options.colour, .alpha = c.options.alpha};
     const QString twinPath = dir.qpath() + "/" + c.name + "-twin.tif";
     WriteTiffFile(twinPath, AsStored(picture, c.options), twin);
     const QImage fromTwin = readOrFail(twinPath);
@@ -110,8 +109,8 @@ TEST(TiffReader, SignedSamplesAreReadInOrderTheLowestDarkest) {
 
 // A strip or tile holds at least the bytes its rows need, as its byte count says, or the file is
 // damaged: libtiff 4.5 read an uncompressed block at its full size from where it begins (the next
-// plane's bytes), and took a deflated stream that runs out as if zeros followed. Data beyond a
-// block's rows is no fault.
+// plane's bytes), and took a deflated stream that runs out as if zeros followed (a stream without
+// its checksum gave 60 of these 800 bytes wrong). Data beyond a block's rows is no fault.
 TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows) {
   TempDir dir;
   // 8 x 4 RGB in planes, two rows a strip: each plane's strips, 16 bytes each.
@@ -145,7 +144,7 @@ TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows
                                    deflatedStrips[4], deflatedStrips[5]}), false},
       {"strip-cut", BlocksTiff(strip, {rows.left(790)}), false},
       {"strip-longer-than-its-rows", BlocksTiff(strip, {longer}), true},
-      {"deflated-strip-without-its-checksum", BlocksTiff(deflatedStrip, {deflated(runs).chopped(4)}), true},
+      {"deflated-strip-without-its-checksum", BlocksTiff(deflatedStrip, {deflated(runs).chopped(4)}), false},
       {"deflated-strip-cut", BlocksTiff(deflatedStrip, {deflated(runs).chopped(9)}), false},
       {"deflated-strip-longer-than-its-rows", BlocksTiff(deflatedStrip, {deflated(longer)}), true},
       {"deflated-strip-shorter-than-its-rows", BlocksTiff(deflatedStrip, {deflated(rows.left(780))}), false},
@@ -170,11 +169,10 @@ TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows
   const QImage fromPlanes = readOrFail(dir.qpath() + "/planes-whole.tif");
   ASSERT_FALSE(fromPlanes.isNull());
   EXPECT_EQ(fromPlanes.pixel(3, 2), qRgb(40 + 3, 120 + 3, 200 + 3));
-  // A stream whose checksum is cut off still holds all its rows: they are what zlib makes of it,
-  // not what libdeflate does, reading on as if zeros followed (60 of these 800 bytes wrong).
-  const QImage fromStream = readOrFail(dir.qpath() + "/deflated-strip-without-its-checksum.tif");
-  ASSERT_FALSE(fromStream.isNull());
-  for (int i = 0; i < 800; ++i) ASSERT_EQ(qRed(fromStream.pixel(i % 40, i / 40)), uchar(runs[i])) << i;
+  // A stream that holds more than its rows gives its rows.
+  const QImage fromLonger = readOrFail(dir.qpath() + "/deflated-strip-longer-than-its-rows.tif");
+  ASSERT_FALSE(fromLonger.isNull());
+  for (int i = 0; i < 800; ++i) ASSERT_EQ(qRed(fromLonger.pixel(i % 40, i / 40)), uchar(longer[i])) << i;
 }
 
 // JBIG is decoded by libtiff a whole strip at a time only: read so, like its uncompressed twin.
