@@ -252,6 +252,36 @@ private:
     bandRows_ = std::clamp<uint32_t>(rows, 1, tags_.height);
     const int64_t band = imagebounds::Bytes(bandRows_, tags_.width, 4);
     held_ = imagebounds::Add(imagebounds::Add(imagebounds::Add(band, decoded), stored), int64_t(rawTile_.size()));
+    if (tags_.compression == COMPRESSION_ADOBE_DEFLATE || tags_.compression == COMPRESSION_DEFLATE) {
+      blocks_ = std::make_unique<Blocks>(t);
+      if (!blocks_->Inflates()) blocks_.reset();
+      else held_ = imagebounds::Add(held_, imagebounds::Add(blocks_->HeldBytes(stored), decoded));
+    }
+    return true;
+  }
+
+  // libtiff's inflater takes a deflated stream that runs out as if zeros followed: each block of a
+  // band is inflated here first, whole, or the file is damaged.
+  bool wholeStreams(uint32_t start, uint32_t rows) {
+    if (!blocks_) return true;
+    TIFF* t = file_.tiff();
+    const bool separate = tags_.planar == PLANARCONFIG_SEPARATE && tags_.samples > 1;
+    uint32_t tileWidth = 0;
+    if (TIFFIsTiled(t)) TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+    for (uint16_t plane = 0; plane < (separate ? tags_.samples : 1); ++plane)
+      for (uint32_t x = 0; x < (tileWidth ? tags_.width : 1); x += std::max<uint32_t>(tileWidth, 1)) {
+        Block block;
+        block.tile = tileWidth > 0;
+        block.index = block.tile ? TIFFComputeTile(t, x, start, 0, plane) : TIFFComputeStrip(t, start, plane);
+        block.x = x;
+        block.y = start;
+        block.rows = rows;
+        block.plane = plane;
+        block.planes = separate;
+        const int64_t bytes = int64_t(block.tile ? TIFFTileSize64(t) : TIFFVStripSize64(t, rows));
+        inflated_.resize(size_t(std::max<int64_t>(bytes, 0)));
+        if (!blocks_->Read(block, inflated_.data(), bytes)) return false;
+      }
     return true;
   }
 
@@ -275,7 +305,7 @@ private:
       image_.row_offset = int(y);
       image_.col_offset = 0;
       const uint32_t rows = std::min(bandRows_, tags_.height - y);
-      if (!TIFFRGBAImageGet(&image_, band_.data(), tags_.width, rows)) return false;
+      if (!wholeStreams(y, rows) || !TIFFRGBAImageGet(&image_, band_.data(), tags_.width, rows)) return false;
     }
     const uint32_t* in = band_.data() + size_t(y - bandStart_) * tags_.width;
     QRgb* out = reinterpret_cast<QRgb*>(row);
@@ -312,6 +342,7 @@ private:
   bool rgba_ = false;
   TIFFRGBAImage image_{};
   std::vector<uint8_t> rawTile_;  // the raw tile's buffer, when it must be of the tile's size
+  std::vector<uint8_t> inflated_;  // a deflated block inflated to see that its stream is whole
   uint32_t bandRows_ = 1;         // the rows of a strip or a row of tiles (with separate planes too)
   uint32_t bandStart_ = 0;
   std::vector<uint32_t> band_;

@@ -36,6 +36,8 @@ public:
 
   // What it holds beside what it decodes into: the raw data of a deflated block, the inflater.
   int64_t HeldBytes(int64_t largestStored) const;
+  // Deflated blocks are inflated here, not by libtiff.
+  bool Inflates() const { return ownInflater_; }
   // Decodes `block` into `bytes` bytes at `out`: exactly what libtiff's TIFFReadEncodedStrip or
   // TIFFReadEncodedTile gives (bits in their order, 16-bit samples in this machine's byte order,
   // the horizontal predictor undone). False when its data is short or damaged: Error() says why,

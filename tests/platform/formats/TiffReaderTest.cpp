@@ -129,6 +129,10 @@ TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows
   const TiffBlocksLayout tiles{40, 20, 8, 1, 1, 1, false, 0, 16}, deflatedTiles{40, 20, 8, 1, 8, 1, false, 0, 16};
   const std::vector<QByteArray> tileData(6, counting(256, 7));
   std::vector<QByteArray> deflatedTileData(6, deflated(counting(256, 7)));
+  // 40 x 20 L*a*b* in one deflated strip.
+  const TiffBlocksLayout lab{40, 20, 8, 3, 8, 8, false, 20};
+  QByteArray labStrip;
+  for (int i = 0; i < 800; ++i) labStrip.append(char(i / 4)).append("\x10\xf0", 2);
   deflatedTileData[4] = deflatedTileData[4].left(deflatedTileData[4].size() - 6);
   const struct {
     const char* name;
@@ -152,6 +156,9 @@ TEST(TiffReader, DataShorterThanItsStripOrTileIsDamageNeverFilledFromWhatFollows
       {"tiles-one-cut", BlocksTiff(tiles, tileData, {256, 256, 256, 256, 200, 256}), false},
       {"tiles-one-longer", BlocksTiff(tiles, tileData, {256, 256, 300, 256, 256, 256}), true},
       {"deflated-tiles-one-cut", BlocksTiff(deflatedTiles, deflatedTileData), false},
+      // Kinds libtiff's own reader turns into colour: their streams are whole or the file damaged.
+      {"deflated-lab", BlocksTiff(lab, {deflated(labStrip)}), true},
+      {"deflated-lab-cut", BlocksTiff(lab, {deflated(labStrip).chopped(3)}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
