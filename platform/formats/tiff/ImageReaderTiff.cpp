@@ -118,8 +118,9 @@ public:
                                         .arg(strips.end));
       return false;
     }
-    if (const QString cut = ShortUncompressedData(t); !cut.isEmpty()) {
-      error_ = imagebounds::Damaged(cut);
+    for (const QString& misfit : {ShortUncompressedData(t), JbigSizeMismatch(t)}) {
+      if (misfit.isEmpty()) continue;
+      error_ = imagebounds::Damaged(misfit);
       return false;
     }
     if (tags_.compression == COMPRESSION_JPEG) {

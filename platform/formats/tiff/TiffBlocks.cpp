@@ -77,30 +77,9 @@ bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
   return true;
 }
 
-// JBIG-KIT takes the size of the picture to decode from the stream's own header, and libtiff
-// does not bound it: a strip of a few bytes may ask for gigabytes. The header must declare the
-// strip's own rows of one plane, as libtiff writes it (and as it must to decode to them).
 bool Blocks::jbigFits(const Block& block) {
-  uint8_t header[20] = {};
-  if (readRaw(tiff_, block, header, sizeof header) != tmsize_t(sizeof header))
-    return fail(block, QStringLiteral("its JBIG data has no header"));
-  // libtiff's JBIG codec stores the stream's bits reversed where the file's fill order is the usual
-  // one, and as they are where it is the other.
-  if (!reversed_) TIFFReverseBits(header, sizeof header);
-  auto number = [&](int at) {
-    return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
-  };
-  uint32_t width = 0;
-  TIFFGetField(tiff_, TIFFTAG_IMAGEWIDTH, &width);
-  const uint32_t columns = number(4), rows = number(8);
-  if (header[2] != 1 || columns != width || rows != block.rows)
-    return fail(block, QStringLiteral("its JBIG data declares %1 x %2 pixels in %3 planes, not its %4 x %5")
-                           .arg(columns)
-                           .arg(rows)
-                           .arg(header[2])
-                           .arg(width)
-                           .arg(block.rows));
-  return true;
+  const QString misfit = JbigMisfit(tiff_, block);
+  return misfit.isEmpty() || fail(block, misfit);
 }
 
 bool Blocks::readStored(const Block& block, uint8_t* out, int64_t bytes) {
@@ -184,6 +163,48 @@ void Blocks::undoPredictor(const Block& block, uint8_t* out, int64_t bytes) cons
       std::memcpy(row + 2 * i, &value, 2);
     }
   }
+}
+
+QString JbigMisfit(TIFF* t, const Block& block) {
+  uint16_t fillOrder = FILLORDER_MSB2LSB;
+  TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
+  uint8_t header[20] = {};
+  if (readRaw(t, block, header, sizeof header) != tmsize_t(sizeof header)) return QStringLiteral("its JBIG data has no header");
+  // libtiff's JBIG codec stores the stream's bits reversed where the file's fill order is the usual
+  // one, and as they are where it is the other.
+  if (fillOrder != FILLORDER_LSB2MSB) TIFFReverseBits(header, sizeof header);
+  auto number = [&](int at) {
+    return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
+  };
+  uint32_t width = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+  const uint32_t columns = number(4), rows = number(8);
+  if (header[2] == 1 && columns == width && rows == block.rows) return QString();
+  return QStringLiteral("its JBIG data declares %1 x %2 pixels in %3 planes, not its %4 x %5")
+      .arg(columns)
+      .arg(rows)
+      .arg(header[2])
+      .arg(width)
+      .arg(block.rows);
+}
+
+QString JbigSizeMismatch(TIFF* t) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  if (compression != COMPRESSION_JBIG || TIFFIsTiled(t)) return QString();
+  uint32_t height = 0, rowsPerStrip = 0;
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(height, 1));
+  const uint32_t perPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+  Block block;
+  for (uint32_t i = 0, count = TIFFNumberOfStrips(t); i < count; ++i) {
+    block.index = i;
+    block.y = (i % std::max<uint32_t>(perPlane, 1)) * rowsPerStrip;
+    block.rows = std::min(rowsPerStrip, height - std::min(block.y, height));
+    if (const QString misfit = JbigMisfit(t, block); !misfit.isEmpty()) return BlockName(block) + QStringLiteral(": ") + misfit;
+  }
+  return QString();
 }
 
 QString ShortUncompressedData(TIFF* t) {

@@ -71,6 +71,13 @@ private:
 // compressed (a decoder finds the end of its data itself).
 QString ShortUncompressedData(TIFF* t);
 
+// JBIG-KIT takes the size of the picture to decode from the stream's own header, and libtiff does
+// not bound it: a strip of a few bytes may ask for gigabytes. Why the header of a JBIG strip (or
+// of any strip of a JBIG file) does not declare the strip's own rows of one plane, as libtiff
+// writes it and as it must to decode to them; empty when it does, or the file is no JBIG one.
+QString JbigMisfit(TIFF* t, const Block& block);
+QString JbigSizeMismatch(TIFF* t);
+
 // The place of a block in words: "rows 2 to 3 of plane 1", "the tile at 32, 0".
 QString BlockName(const Block& block);
 
