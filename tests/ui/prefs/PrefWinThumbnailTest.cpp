@@ -6,6 +6,7 @@
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "ui/prefs/PrefWinFixture.h"
+#include "ui/prefs/editors/WatermarkThumbnail.h"
 #include "ui/presets/PresetWin.h"
 
 #include <QElapsedTimer>
@@ -157,8 +158,16 @@ TEST_F(PrefWinThumbnailTest, NothingIsDrawnUntilTheWatermarkIsOnOrItsPageShown) 
 // Closing the window while a picture of seconds is drawn ends the drawing at its next row: the
 // window goes at once, and nothing arrives afterwards.
 TEST_F(PrefWinThumbnailTest, ClosingTheWindowDoesNotWaitForTheDrawing) {
-  const QString slow = dir_.qpath() + "/slow.png";
-  WriteBytes(slow, SlowPng(16384));  // 4.5 s to draw on a core of its own
+  // The fault waits for the whole drawing (4.5 s on an idle core of its own, many times that under
+  // the sanitizers on a busy machine): what a sixty-fourth of it costs here, times 64, is the
+  // measure, not a guess of this machine's speed.
+  const QString part = dir_.qpath() + "/part.png", slow = dir_.qpath() + "/slow.png";
+  WriteBytes(part, SlowPng(16384 / 8));
+  WriteBytes(slow, SlowPng(16384));
+  QElapsedTimer partClock;
+  partClock.start();
+  ASSERT_TRUE(prefedit::MakeWatermarkThumbnail(part).picture);
+  const qint64 wholeDrawing = partClock.elapsed() * 64;
   PrefWinClass& w = OpenWith({{"WMiPath", slow}, {"WMiStatus", "True"}});
   WaitFor(20);
   QElapsedTimer clock;
@@ -166,6 +175,6 @@ TEST_F(PrefWinThumbnailTest, ClosingTheWindowDoesNotWaitForTheDrawing) {
   w.CancelButton->Push();
   DeleteClosedWindows();
   EXPECT_EQ(OpenPrefs(), nullptr);
-  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_LT(clock.elapsed(), wholeDrawing / 2);
   WaitFor(50);
 }
