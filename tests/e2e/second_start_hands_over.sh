@@ -245,6 +245,7 @@ echo "ok: silent connections kept no second start's image from being resized"
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/boxed/config"
 mkdir -p "$work/boxed/out"
 prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
 running=$!
 for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
@@ -276,6 +277,7 @@ echo "ok: a start naming a missing file heard so at once; the window ended by a 
 export XDG_CONFIG_HOME="$work/stopped/config"
 mkdir -p "$work/stopped/first" "$work/stopped/own"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" >"$work/stopped/first.log" 2>&1 &
 running=$!
 for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
