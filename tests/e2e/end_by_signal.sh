@@ -6,11 +6,10 @@
 #   end_by_signal.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: end_by_signal.sh PATH_TO_PELBRIX}
-work=$(mktemp -d)
-running=""
-trap '[ -z "$running" ] || kill -KILL "$running" 2>/dev/null; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
+export QT_QPA_PLATFORM=offscreen
 
 # Noise at quality 100 without subsampling: a 12-megapixel picture whose output takes about 35 MB,
 # long enough in the writing to be caught at it.
@@ -48,7 +47,6 @@ end_while_writing() {  # end_while_writing CASE SIGNAL...
   done
   local status=0
   wait "$running" || status=$?
-  running=""
   [ "$status" -eq 143 ] || { cat "$dir/log" >&2; fail "$case: status $status"; }
   local left
   left=$(find "$work" -name '.*.??????')
