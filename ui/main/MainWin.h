@@ -160,7 +160,7 @@ private:
   // The job list holds images, or documents are still coming in.
   bool ImagesWaiting() const;
   // Images opened through the application (at launch, or handed over before the start timer
-  // fired) wait for the job the start timer starts.
+  // fired) wait for the job the start timer starts: no job has started yet.
   bool StartJobWaiting() const;
   // After a job that is to quit the program: a job for the drops that came in meanwhile, else
   // the quit.

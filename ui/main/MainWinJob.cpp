@@ -68,7 +68,7 @@ void MainWinClass::Timer1_Action() {
 bool MainWinClass::ImagesWaiting() const { return JobList.AnzahlDatei() > 0 || DocumentsComing(); }
 
 bool MainWinClass::StartJobWaiting() const {
-  return !startTimerActed_ && App().DragDropAppQuit() != 0 && ImagesWaiting();
+  return !startTimerActed_ && jobsStarted_ == 0 && App().DragDropAppQuit() != 0 && ImagesWaiting();
 }
 
 bool MainWinClass::Event_KeyDown(const QString& key) {
