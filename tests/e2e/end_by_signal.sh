@@ -10,10 +10,11 @@ source "$(dirname "$0")/lib/common.bash"
 work=$(mktemp -d)
 leave_nothing_behind "$work"
 export QT_QPA_PLATFORM=offscreen
+command -v inotifywait >/dev/null || fail "inotifywait is missing (scripts/deps installs it)"
 
 # Noise at quality 100 without subsampling: a 12-megapixel picture whose output takes about 35 MB,
-# some tens of milliseconds in the writing. The job has it under several names, one after another:
-# a loaded machine that lets the look below miss one output's writing does not miss them all.
+# some tens of milliseconds in the writing. The job has it under several names, so that it still
+# runs when the signal comes, however long a loaded machine takes to send it.
 python3 -c '
 import os, sys
 w, h = 4000, 3000
@@ -27,24 +28,30 @@ for i in $(seq -w "$images"); do ln "$work/noise.jpg" "$work/in/$i.jpg"; done
 exec {never}<> <(:)
 nap() { read -r -t 0.002 -u "$never" || true; }
 
-# Starts the program on the noise, waits until an output's temporary file is there, sends the
-# signals given, and checks what it leaves: the outputs written, numbered from 01.jpg, each whole.
-# Sets `written` to their number.
+# Starts the program on the noise, waits until it makes an output's temporary file (told by
+# inotify, so that no writing is missed), sends the signals given, and checks what it leaves: the
+# outputs written, numbered from 01.jpg, each whole. Sets `written` to their number.
 end_while_writing() {  # end_while_writing CASE SIGNAL...
   local case=$1 dir="$work/$1"
   shift
   mkdir -p "$dir/out"
   write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True" \
     "ResizeMenuIDX=0" "SizePercent=100" "Quality=100"
+  local events line="" created="" status
+  exec {events}< <(exec inotifywait -e create --format %f "$dir/out" 2>&1)
+  until [ "$line" = "Watches established." ]; do
+    read -r -u "$events" line || fail "$case: inotifywait did not watch the target folder"
+  done
   XDG_CONFIG_HOME="$dir/config" "$pelbrix" "$work/in" >"$dir/log" 2>&1 &
   running=$!
-  local seen=""
-  for _ in $(seq 30000); do
-    if compgen -G "$dir/out/.??.jpg.??????" >/dev/null; then seen=yes; break; fi
-    kill -0 "$running" 2>/dev/null || break
-    nap
+  # The first file made there, unless the program ends first.
+  while :; do
+    status=0
+    read -r -t 1 -u "$events" created || status=$?
+    [ "$status" -gt 128 ] && kill -0 "$running" 2>/dev/null || break
   done
-  [ -n "$seen" ] || { cat "$dir/log" >&2; fail "$case: no temporary file was seen"; }
+  exec {events}<&-
+  [[ "$created" == .??.jpg.?????? ]] || { cat "$dir/log" >&2; fail "$case: no temporary file was made (${created:-none})"; }
   local signal
   for signal in "$@"; do
     kill -"$signal" "$running"
