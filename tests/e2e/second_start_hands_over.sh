@@ -305,9 +305,11 @@ running=""
 echo "ok: a start against a stopped window resized its image itself"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
-# a second start with the same value finds the window all the same. ---
+# a second start with the same value finds the window all the same. (Without one, Qt makes a
+# runtime folder of its own in the temporary folder: this test's.) ---
 export XDG_CONFIG_HOME="$work/relative/config" XDG_CACHE_HOME="$work/relative/cache" XDG_RUNTIME_DIR=relative-run
-mkdir -p "$work/relative/cwd"
+export TMPDIR="$work/relative/tmp"
+mkdir -p "$work/relative/cwd" "$TMPDIR"
 prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!

@@ -50,10 +50,14 @@ write_prefs() {  # write_prefs CONFIG_DIR KEY=VALUE...
 
 # Whatever a script starts ends with it, on every road out (a failed check, a signal, the end):
 # every process below it, at any depth, and the folders named. The trap runs without `set -e`, so
-# that a process already gone cannot stop it before the rest is done.
+# that a process already gone cannot stop it before the rest is done. The programs started get a
+# runtime folder of their own in the first folder (for their sockets, and Qt's, which would make
+# one in the temporary folder), never the user's session's.
 leave_nothing_behind() {  # leave_nothing_behind FOLDER...
   folders_to_remove=("$@")
   trap end_what_was_started EXIT
+  export XDG_RUNTIME_DIR="$1/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 end_what_was_started() {
