@@ -62,16 +62,23 @@ void AppClass::Event_LaterStartsAlone(const QString& problem) {
          msgbox::CautionIcon);
 }
 
+bool AppClass::TellUndoneHandedItems() { return TellUndone(handovertexts::Ending::Quit); }
+
+bool AppClass::TellUndone(handovertexts::Ending ending) {
+  const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  if (!window) return false;
+  const QStringList undone = handedOver_.TakeUndone(window->JobsStarted(), window->JobRunning());
+  if (!undone.isEmpty()) handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
+  return !undone.isEmpty();
+}
+
 void AppClass::EndBySignal(int signal) {
   if (!unattended_) {
     unattended_ = std::make_unique<UnattendedDialogs>();
     attended_ = Dialogs::Install(unattended_.get());
   }
   // Named before anything closes: a second signal ends the program at once.
-  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing()) {
-    if (const QStringList undone = handedOver_.Undone(window->JobsStarted(), window->JobRunning()); !undone.isEmpty())
-      handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(undone));
-  }
+  TellUndone(handovertexts::Ending::Signal);
   UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so
   // that it begins nothing more before the windows close.

@@ -2,6 +2,7 @@
 // The application object: makes the program's first-run files when it opens, builds the main
 // window, and passes documents opened through the program (command line, a second start) to the
 // main window's intake. The windows know it as the PelbrixApp it derives from.
+#include "app/HandOverTexts.h"
 #include "app/HandedOverItems.h"
 #include "ui/main/PelbrixApp.h"
 
@@ -29,8 +30,12 @@ public:
   // No one is there to answer: questions open close unanswered, later ones are answered at once.
   // The items later starts handed over that no job has done yet are named on standard error.
   void EndBySignal(int signal);
+  bool TellUndoneHandedItems() override;
 
 private:
+  // Names the items handed over that no job has done, once; whether there were any.
+  bool TellUndone(handovertexts::Ending ending);
+
   // The dialogs while the program ends by a signal, and those they replaced.
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;

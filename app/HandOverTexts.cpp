@@ -31,9 +31,9 @@ QByteArray NoAnswer(const QString& reason) {
          "); this start opens a window of its own.\n";
 }
 
-QByteArray UndoneHandedItems(const QStringList& paths) {
-  return "Pelbrix: ended by a signal before a job had done these items, which other starts handed over:\n" +
-         lines(paths);
+QByteArray UndoneHandedItems(Ending ending, const QStringList& paths) {
+  return QByteArray("Pelbrix: ") + (ending == Ending::Signal ? "ended by a signal" : "quit") +
+         " before a job had done these items, which other starts handed over:\n" + lines(paths);
 }
 
 void WriteToStandardError(const QByteArray& text) {

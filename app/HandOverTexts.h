@@ -18,8 +18,10 @@ QByteArray RefusedItems(const QList<UnopenableItem>& items, bool othersTaken);
 // this start opens a window of its own.
 QByteArray NotTaken(const QString& reason);
 QByteArray NoAnswer(const QString& reason);
-// A signal ended the program before a job had done these items, handed over by later starts.
-QByteArray UndoneHandedItems(const QStringList& paths);
+// How the program ended before a job had done items handed over by later starts.
+enum class Ending { Signal, Quit };
+// It ended before a job had done these items, handed over by later starts.
+QByteArray UndoneHandedItems(Ending ending, const QStringList& paths);
 
 // Writes the text on standard error, whole.
 void WriteToStandardError(const QByteArray& text);

@@ -28,3 +28,9 @@ QStringList HandedOverItems::Undone(int jobsStarted, bool jobRunning) const {
 void HandedOverItems::ForgetDone(int jobsStarted, bool jobRunning) {
   entries_.removeIf([&](const Entry& entry) { return Done(entry, jobsStarted, jobRunning); });
 }
+
+QStringList HandedOverItems::TakeUndone(int jobsStarted, bool jobRunning) {
+  const QStringList undone = Undone(jobsStarted, jobRunning);
+  entries_.clear();
+  return undone;
+}

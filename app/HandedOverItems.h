@@ -1,9 +1,10 @@
 #pragma once
 // The items later starts handed over that the window took, until a job has done them: a program
-// that a signal ends names those still undone, for the starts that handed them over have ended
-// believing them taken. An item is done once a job that started after it reached the job list
-// has ended (any way but by the signal: a job that ends early tells its own problems); so a
-// job the signal cuts short leaves all of its handed items undone, even those it had written.
+// that ends otherwise (a signal, a quit) names those still undone, for the starts that handed them
+// over have ended believing them taken. An item is done once a job that started after it reached
+// the job list has ended (any way but by that end: a job that ends early tells its own problems);
+// so a job the end cuts short leaves all of its handed items undone, even those it had written:
+// which of them it wrote is not kept, and a start's items are named together.
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -21,6 +22,8 @@ public:
   QStringList Undone(int jobsStarted, bool jobRunning) const;
   // Lets go of the items done by now.
   void ForgetDone(int jobsStarted, bool jobRunning);
+  // Undone, and lets go of every item: they are named once.
+  QStringList TakeUndone(int jobsStarted, bool jobRunning);
 
 private:
   struct Entry {

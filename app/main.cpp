@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   InstanceChannel::IgnoreRelativeRuntimeFolder();
   // Qt aborts when it has no display: the user reads what is missing instead.
-  if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
-    std::fprintf(stderr, "Pelbrix: %s.\n", reason.c_str());
+  DisplayCheck display;
+  if (!display.MissingReason().empty()) {
+    std::fprintf(stderr, "Pelbrix: %s.\n", display.MissingReason().c_str());
     return 1;
   }
   // Every argument is a document, so Qt is given none of them: a file named like one of its
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
   int qtArgc = 1;
   QApplication qt(qtArgc, qtArgv);
+  display.Release();  // Qt holds the display now
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
   QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));
   const QStringList documents = DocumentArguments(argc, argv);

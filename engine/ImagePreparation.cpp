@@ -36,9 +36,9 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
     return image;
   }
   image.fileLength = source.Length();
-  image.dates = SourceDates{source.CreationDate(), source.ModificationDate()};
+  image.dates = SourceDates{source.CreationDate(), source.ModificationTime()};
   const FileDates dates{[&image] { return image.dates.creation; },
-                        [&image] { return image.dates.modification; }};
+                        [&image] { return image.dates.ModificationDate(); }};
   image.skip = ApplyLimitFilter(limits, image.info.width, image.info.height, dates);
   if (image.skip) return image;
   image.size = ComputeTargetSize(size, image.info.width, image.info.height);

@@ -2,6 +2,10 @@
 
 namespace engine {
 
+Date SourceDates::ModificationDate() const {
+  return modification ? Date::FromUnixTime(modification->tv_sec, modification->tv_nsec) : Date();
+}
+
 ResolvedTarget ResolveTargetFile(const QString& targetFolderPath, const QString& outputName) {
   const FolderItem folder = GetFolderItem(targetFolderPath);
   if (folder.IsNil()) return {FolderItem(), TargetFolderFault::Missing};
@@ -26,7 +30,7 @@ OutputWrite::OutputWrite(const QByteArray& jpeg, const FolderItem& target,
     : file_(target.AbsolutePath(), AtomicFileOptions{.followLinks = false, .sync = false}),
       length_(static_cast<uint64_t>(jpeg.size())) {
   file_.Write(jpeg.constData(), jpeg.size());
-  if (dates) file_.SetModificationDate(dates->modification);
+  if (dates && dates->modification) file_.SetModificationTime(*dates->modification);
 }
 
 bool OutputWrite::Place(bool replace) {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 namespace engine {
@@ -29,7 +30,11 @@ bool TargetTaken(const FolderItem& target);
 
 struct SourceDates {
   Date creation;
-  Date modification;
+  // As the file system keeps it, to the nanosecond: an output that copies it is no older than its
+  // source to a tool that compares the two (make, rsync -u). None when it could not be read.
+  std::optional<timespec> modification;
+  // To the millisecond, for the limits; the current moment when it could not be read.
+  Date ModificationDate() const;
 };
 
 // Writes an encoded JPEG to target, replacing a file that is there only once the new one is

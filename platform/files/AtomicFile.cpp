@@ -1,7 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
 #include "platform/Exceptions.h"
-#include "platform/files/FolderItem.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/NoReplaceRename.h"
 #include "platform/files/TemporaryFiles.h"
@@ -80,12 +79,6 @@ bool AtomicFile::Write(const char* data, qint64 size) noexcept {
     size -= n;
   }
   return true;
-}
-
-void AtomicFile::SetModificationDate(const Date& date) {
-  modified_ = date.ToUnixTime();
-  if (!modified_)
-    throw IOException(nativepath::Shown(path_).toStdString(), FolderItem::DateOutOfRangeReason());
 }
 
 void AtomicFile::Fail(int error) const { throw IOException(nativepath::Shown(path_).toStdString(), std::strerror(error)); }

@@ -8,7 +8,6 @@
 // Failures carry the system's own reason ("No space left on device", "File too large"), or
 // FolderMovedReason.
 #include "platform/files/TemporaryFiles.h"
-#include "platform/text/Date.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,8 +44,8 @@ public:
   const QString& WriteError() const { return writeError_; }
   // Gives the file this modification and access time, set on the file written before it is put in
   // place: once it stands under its name nothing is done by the name, which by then may lead to
-  // another file. Throws IOException naming path for a date the system cannot hold.
-  void SetModificationDate(const Date& date);
+  // another file.
+  void SetModificationTime(const timespec& time) { modified_ = time; }
   // Puts the file in place with the permissions of the file it replaces (a new file: 0644). Throws IOException naming path: a failed write's reason, or the step's own.
   void Commit();
   // Puts the file in place only while nothing stands under its name (a file, a folder, a link, a

@@ -34,16 +34,22 @@ bool StatFollow(const QString& path, struct stat& st) { return ::stat(Native(pat
 bool StatLink(const QString& path, struct stat& st) { return ::lstat(Native(path).constData(), &st) == 0; }
 
 // Birth time when the file system keeps one (requested flag set), else modification time.
-Date FileDate(const QString& path, bool birth) {
+// The times of the item a link leads to, else of a dangling link itself.
+std::optional<struct statx> FileTimes(const QString& path, unsigned mask) {
   const QByteArray native = Native(path);
   struct statx stx {};
-  const unsigned mask = birth ? (STATX_BTIME | STATX_MTIME) : STATX_MTIME;
   if (::statx(AT_FDCWD, native.constData(), AT_STATX_SYNC_AS_STAT, mask, &stx) != 0 &&
       ::statx(AT_FDCWD, native.constData(), AT_STATX_SYNC_AS_STAT | AT_SYMLINK_NOFOLLOW, mask, &stx) != 0)
-    return Date();
-  if (birth && (stx.stx_mask & STATX_BTIME) && stx.stx_btime.tv_sec != 0)
-    return Date::FromUnixTime(stx.stx_btime.tv_sec, stx.stx_btime.tv_nsec);
-  return Date::FromUnixTime(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec);
+    return std::nullopt;
+  return stx;
+}
+
+Date FileDate(const QString& path, bool birth) {
+  const std::optional<struct statx> stx = FileTimes(path, birth ? (STATX_BTIME | STATX_MTIME) : STATX_MTIME);
+  if (!stx) return Date();
+  if (birth && (stx->stx_mask & STATX_BTIME) && stx->stx_btime.tv_sec != 0)
+    return Date::FromUnixTime(stx->stx_btime.tv_sec, stx->stx_btime.tv_nsec);
+  return Date::FromUnixTime(stx->stx_mtime.tv_sec, stx->stx_mtime.tv_nsec);
 }
 
 bool NameBefore(const QString& a, const QString& b) {
@@ -121,6 +127,13 @@ Date FolderItem::CreationDate() const {
 Date FolderItem::ModificationDate() const {
   RequireNotNil();
   return FileDate(path_, false);
+}
+
+std::optional<timespec> FolderItem::ModificationTime() const {
+  RequireNotNil();
+  const std::optional<struct statx> stx = FileTimes(path_, STATX_MTIME);
+  if (!stx) return std::nullopt;
+  return timespec{stx->stx_mtime.tv_sec, long(stx->stx_mtime.tv_nsec)};
 }
 
 void FolderItem::SetModificationDate(const Date& date) const {

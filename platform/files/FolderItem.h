@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <compare>
 #include <memory>
+#include <ctime>
 #include <optional>
 
 // A file as the file system knows it, whatever path leads to it: its device and inode.
@@ -45,6 +46,9 @@ public:
   // the current moment.
   Date CreationDate() const;
   Date ModificationDate() const;
+  // The modification time as the file system keeps it (to the nanosecond, where Date keeps
+  // milliseconds), for giving it to another file; nullopt when it cannot be read.
+  std::optional<timespec> ModificationTime() const;
   // Sets the modification and access time; throws IOException on failure.
   void SetModificationDate(const Date& date) const;
   // Why a date cannot be given to a file: the system's clock cannot count it.

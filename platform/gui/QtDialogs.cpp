@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -27,10 +29,31 @@ QWidget* DialogParent() {
   return front ? front->TopLevel() : nullptr;
 }
 
+// Qt's message box copies (Ctrl-C) the texts it shows, which may be cut or broken into lines;
+// this one copies the texts it was given, in Qt's form.
+class WholeTextMessageBox : public QMessageBox {
+public:
+  WholeTextMessageBox(QWidget* parent, const MessageRequest& request) : QMessageBox(parent), request_(request) {}
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event != QKeySequence::Copy) return QMessageBox::keyPressEvent(event);
+    const QString separator = QStringLiteral("---------------------------\n");
+    QString copied = separator + windowTitle() + u'\n' + separator + request_.message + u'\n' + separator;
+    if (!request_.explanation.isEmpty()) copied += request_.explanation + u'\n' + separator;
+    for (const QAbstractButton* button : buttons()) copied += button->text() + QStringLiteral("   ");
+    copied += u'\n' + separator;
+    QGuiApplication::clipboard()->setText(copied);
+  }
+
+private:
+  const MessageRequest& request_;
+};
+
 }  // namespace
 
 int QtDialogs::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(DialogParent());
+  WholeTextMessageBox box(DialogParent(), request);
   box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
   // The box wraps its text at 350 to 500 pixels: a wider word would run past its edge.
   constexpr int kWidestWord = 340;

@@ -23,9 +23,13 @@ QString ShownText(const QString& text);
 inline bool IsShownWhole(const QString& text) { return text.size() <= kLongestShownText; }
 
 // A text for a label that wraps its lines at most `widest` pixels wide (a message box): ShownText,
-// and each word wider than that elided in its middle, so that a long path or name shows its start
-// and its end instead of running past the label's edge.
+// with places to break (kWordBreak) in each word wider than that, after a "/" where one falls on
+// the line, so that a long path or name is shown whole over several lines: a label wraps only
+// between words, and would run a longer one past its edge. What is copied from the label is to
+// be the text itself.
 QString ShownWrappedText(const QString& text, const QFontMetrics& metrics, int widest);
+// A place where a line may break, which shows nothing (ZERO WIDTH SPACE).
+inline constexpr QChar kWordBreak(0x200B);
 
 // An item of a list or a popup shows its text as text (nativepath::Shown: a name that is not UTF-8
 // with U+FFFD for each byte kept) and gives back the text it was given, which it keeps under

@@ -4,8 +4,8 @@
 // says the job ended early, or names the signal. A signal at any step of the end gives its status,
 // and names only the items handed over that no job did.
 #include "app/App.h"
-#include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
+#include "QuitRoads.h"
 #include "doubles/DesktopRecorder.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/process/EndSignals.h"
@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
@@ -134,20 +133,7 @@ TEST_F(EndBySignal, DuringAJobTheProgramEndsAsItsQuitDoesWithTheSignalsStatus) {
 // The user quits while the job runs, by each road out: the job ends at once as for a signal, and
 // the status is that of a job ended early (1), never that of one that did every image.
 TEST_F(EndBySignal, QuittingByHandDuringAJobEndsWithTheStatusOfAJobEndedEarly) {
-  struct Road {
-    const char* what;
-    std::function<void()> take;
-  };
-  const Road roads[] = {
-      {"Quit in the menu, or its key Ctrl-Q", [] { Menu().Choose(QStringLiteral("FileQuit")); }},
-      {"Close, Ctrl-W",
-       [] {
-         QKeyEvent press(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
-         QApplication::sendEvent(MainWin().TopLevel(), &press);
-       }},
-      {"the window manager's close (its close box, Alt-F4)", [] { MainWin().TopLevel()->close(); }},
-  };
-  for (const Road& road : roads) {
+  for (const testsupport::QuitRoad& road : testsupport::QuitRoads()) {
     SCOPED_TRACE(road.what);
     EmptyTarget();
     // From the event loop, as a person's quit comes: the job waits at a yield meanwhile.

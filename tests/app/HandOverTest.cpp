@@ -1,10 +1,12 @@
 // Later starts hand long lists to the program while its job runs: each list is taken in from the
 // event loop and held until the job has ended, the start hears that it was taken, the job writes
 // every image, and a job that quits the program resizes the lists taken meanwhile first. A start
-// hears at once which of its items the window cannot open; a signal that ends the program names
-// the items handed over that no job has done.
+// hears at once which of its items the window cannot open; a signal that ends the program, or a
+// quit while images wait for a job, names the items handed over that no job has done.
 #include "app/App.h"
+#include "app/HandOverTexts.h"
 #include "app/StartUp.h"
+#include "QuitRoads.h"
 #include "doubles/ScriptedDialogs.h"
 #include "intake/DocumentCheck.h"
 #include "platform/files/NativePath.h"
@@ -76,12 +78,31 @@ void FireStartTimer() {
   }, Qt::QueuedConnection);
 }
 
+struct Ran {
+  int status = -1;
+  QString said;  // on standard error
+};
+// Runs the program on `documents`, listening on `channel`; a watchdog quits a program that does
+// not end within `patienceMs` with status 9.
+Ran RunWatched(const QStringList& documents, InstanceChannel& channel, int patienceMs = 60000) {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+  watchdog.start(patienceMs);
+  testing::internal::CaptureStderr();
+  Ran ran;
+  ran.status = RunPelbrix(documents, &channel);
+  ran.said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  return ran;
+}
+
 struct Outcome {
   int exitCode = -1;
   int written = 0;
   int taken = 0;            // hand-overs the program answered it took
   int handedDuringJob = 0;  // of those, the ones that ended while the job ran
   int listedAfterJob = -1;  // the job list once the job and the intake are done (no quit)
+  QString said;             // on standard error
 };
 
 class HandOverTest : public ::testing::Test {
@@ -143,11 +164,9 @@ protected:
       window.NameNrLastStatus = true;  // each job numbers on: no name is written twice
       poll.start(20);
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-    watchdog.start(240000);
-    outcome.exitCode = RunPelbrix(jobImages_, &channel);
+    const Ran ran = RunWatched(jobImages_, channel, 240000);
+    outcome.exitCode = ran.status;
+    outcome.said = ran.said;
     if (secondStart.joinable()) {
       secondStart.join();
       outcome.taken += taken;
@@ -166,21 +185,29 @@ protected:
 
 }  // namespace
 
+// The lists then wait for Resize: the quit that leaves them there ends with status 1 and names
+// them, for the starts that handed them over ended believing them taken.
 TEST_F(HandOverTest, ListsHandedOverDuringAJobWaitForItsEnd) {
-  const Outcome outcome = Run(false, Handed(kHandedPaths), kHandOvers);
-  EXPECT_EQ(outcome.exitCode, 0);
+  const QStringList handed = Handed(kHandedPaths);
+  const Outcome outcome = Run(false, handed, kHandOvers);
+  EXPECT_EQ(outcome.exitCode, kImagesLeftWaiting);
   EXPECT_EQ(outcome.written, kJobImages);
   EXPECT_EQ(outcome.taken, kHandOvers);
   EXPECT_EQ(outcome.handedDuringJob, kHandOvers) << "the job ended before the lists were handed over";
   EXPECT_EQ(outcome.listedAfterJob, kHandedPaths);
+  QStringList undone;
+  for (int i = 0; i < outcome.taken; ++i) undone << handed;
+  EXPECT_TRUE(outcome.said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, undone)));
 }
 
 // One start naming more paths than a message carries hands them all over.
 TEST_F(HandOverTest, MorePathsThanOneMessageCarriesAreTakenWhole) {
-  const Outcome outcome = Run(false, Handed(kManyPaths), 1);
-  EXPECT_EQ(outcome.exitCode, 0);
+  const QStringList handed = Handed(kManyPaths);
+  const Outcome outcome = Run(false, handed, 1);
+  EXPECT_EQ(outcome.exitCode, kImagesLeftWaiting);
   EXPECT_EQ(outcome.taken, 1);
   EXPECT_EQ(outcome.listedAfterJob, kManyPaths);
+  EXPECT_TRUE(outcome.said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, handed)));
 }
 
 // Every list taken while the job runs is resized before the program quits, the later ones
@@ -235,11 +262,7 @@ TEST_F(HandOverTest, ALatin1FolderHandedOverIsWrittenWhole) {
       FireStartTimer();
     });
   });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-  watchdog.start(60000);
-  EXPECT_EQ(RunPelbrix({}, &channel), 0);
+  EXPECT_EQ(RunWatched({}, channel).status, 0);
   secondStart.join();
   EXPECT_EQ(handed, Result::Taken);
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList({"01.jpg", "02.jpg", "03.jpg"}));
@@ -271,11 +294,7 @@ TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
       FireStartTimer();
     });
   });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-  watchdog.start(60000);
-  EXPECT_EQ(RunPelbrix({}, &channel), kJobEndedEarly);
+  EXPECT_EQ(RunWatched({}, channel).status, kJobEndedEarly);
   secondStart.join();
   EXPECT_TRUE(answeredWhileTheMessageWasUp);
   const InstanceChannel::HandOver handOver = answered.get();
@@ -325,17 +344,65 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
     handOver(resized, FireStartTimer);
     poll.start(20);
   });
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-  watchdog.start(60000);
-  testing::internal::CaptureStderr();
-  const int status = RunPelbrix({}, &channel);
-  const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  const auto [status, said] = RunWatched({}, channel);
   secondStart.join();
   EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
   EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
   EXPECT_TRUE(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"))
       << said.toStdString();
   EXPECT_FALSE(said.contains(resized)) << said.toStdString();
+}
+
+// Quitting by any road before the start timer's job: the images named at launch and those a later
+// start handed over meanwhile are left undone, so the status is 1 and the handed ones are named on
+// standard error, as a signal names them (the user named the others). With nothing waiting, 0.
+TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
+  const QString launched = dir_.qpath() + "/a.jpg";
+  const QString handed = dir_.qpath() + "/b.jpg";
+  for (const QString& path : {launched, handed}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  struct Case {
+    const char* what;
+    QStringList atLaunch;
+    QStringList handedOver;
+    int status;
+  };
+  const Case cases[] = {
+      {"named at launch, and handed over", {launched}, {handed}, kImagesLeftWaiting},
+      {"named at launch", {launched}, {}, kImagesLeftWaiting},
+      {"nothing", {}, {}, 0},
+  };
+  for (const testsupport::QuitRoad& road : testsupport::QuitRoads()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(road.what) + ", images waiting: " + c.what);
+      InstanceChannel channel(dir_.qpath() + "/socket");
+      Lifted(channel);
+      std::thread secondStart;
+      // With "add to the batch" off, the factory value, the images handed over replace those waiting.
+      const QStringList waiting = c.handedOver.isEmpty() ? c.atLaunch : c.handedOver;
+      QTimer::singleShot(0, [&] {
+        MainWinClass& window = MainWin();
+        window.UseTarget = true;
+        window.DefaultTargetFolder = Target();
+        HoldStartTimer();
+        if (!c.handedOver.isEmpty())
+          secondStart = std::thread([&] { EXPECT_EQ(HandOver(channel, c.handedOver).result, Result::Taken); });
+      });
+      // Once the images are in the job list, the quit comes, as a person's does, from the event loop.
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (MainWin().JobList.DateiPfadListeArray != waiting || MainWin().JobIntake().Busy()) return;
+        poll.stop();
+        QTimer::singleShot(0, road.take);
+      });
+      poll.start(20);
+      const auto [status, said] = RunWatched(c.atLaunch, channel);
+      if (secondStart.joinable()) secondStart.join();
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(said.count("before a job had done"), c.handedOver.isEmpty() ? 0 : 1) << said.toStdString();
+      if (!c.handedOver.isEmpty())
+        EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, c.handedOver)))
+            << said.toStdString();
+      EXPECT_TRUE(QDir(Target()).isEmpty());
+    }
+  }
 }

@@ -1,6 +1,6 @@
-// Which items handed over by later starts a signal would leave undone: those on their way in, and
-// those no job has finished since they reached the job list (held during a job, they wait for
-// the next one).
+// Which items handed over by later starts a signal or a quit would leave undone: those on their
+// way in, and those no job has finished since they reached the job list (held during a job, they
+// wait for the next one).
 #include "app/HandedOverItems.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +36,14 @@ TEST(HandedOverItems, UndoneUntilAJobStartedAfterThemHasEnded) {
     items.ForgetDone(step.jobsStarted, step.jobRunning);
     EXPECT_EQ(items.Undone(step.jobsStarted, step.jobRunning), step.undone) << "forgot one not done";
   }
+}
+
+// The items undone are named once, by whichever end comes first (a quit, a signal during it).
+TEST(HandedOverItems, UndoneAreTakenOnce) {
+  HandedOverItems items;
+  items.Listed(items.Taken({"/a.jpg", "/a folder"}), 0);
+  items.Taken({"/b.jpg"});
+  EXPECT_EQ(items.TakeUndone(0, false), QStringList({"/a.jpg", "/a folder", "/b.jpg"}));
+  EXPECT_EQ(items.TakeUndone(0, false), QStringList());
+  EXPECT_EQ(items.Undone(0, false), QStringList());
 }

@@ -7,10 +7,10 @@
 #   arguments_are_files.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: arguments_are_files.sh PATH_TO_PELBRIX}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
+export QT_QPA_PLATFORM=offscreen
 
 mkdir -p "$work/in" "$work/out"
 for name in a b c; do png "$work/in/$name.png" 64 48 200 40 40; done

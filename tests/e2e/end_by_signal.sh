@@ -6,41 +6,52 @@
 #   end_by_signal.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: end_by_signal.sh PATH_TO_PELBRIX}
-work=$(mktemp -d)
-running=""
-trap '[ -z "$running" ] || kill -KILL "$running" 2>/dev/null; rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
+export QT_QPA_PLATFORM=offscreen
+command -v inotifywait >/dev/null || fail "inotifywait is missing (scripts/deps installs it)"
 
 # Noise at quality 100 without subsampling: a 12-megapixel picture whose output takes about 35 MB,
-# long enough in the writing to be caught at it.
+# some tens of milliseconds in the writing. The job has it under several names, so that it still
+# runs when the signal comes, however long a loaded machine takes to send it.
 python3 -c '
 import os, sys
 w, h = 4000, 3000
 sys.stdout.buffer.write(b"P6\n%d %d\n255\n" % (w, h) + os.urandom(w * h * 3))' |
   cjpeg -quality 100 -sample 1x1 >"$work/noise.jpg"
+images=12
+mkdir "$work/in"
+for i in $(seq -w "$images"); do ln "$work/noise.jpg" "$work/in/$i.jpg"; done
 
-# Sleeps of 2 ms without a process for each (the write lasts some tens of milliseconds).
+# Sleeps of 2 ms without a process for each.
 exec {never}<> <(:)
 nap() { read -r -t 0.002 -u "$never" || true; }
 
-# Starts the program on the noise, waits until its output's temporary file is there, sends the
-# signals given, and checks what it leaves.
+# Starts the program on the noise, waits until it makes an output's temporary file (told by
+# inotify, so that no writing is missed), sends the signals given, and checks what it leaves: the
+# outputs written, numbered from 01.jpg, each whole. Sets `written` to their number.
 end_while_writing() {  # end_while_writing CASE SIGNAL...
   local case=$1 dir="$work/$1"
   shift
   mkdir -p "$dir/out"
   write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True" \
     "ResizeMenuIDX=0" "SizePercent=100" "Quality=100"
-  XDG_CONFIG_HOME="$dir/config" "$pelbrix" "$work/noise.jpg" >"$dir/log" 2>&1 &
-  running=$!
-  local seen=""
-  for _ in $(seq 30000); do
-    if compgen -G "$dir/out/.01.jpg.??????" >/dev/null; then seen=yes; break; fi
-    kill -0 "$running" 2>/dev/null || break
-    nap
+  local events line="" created="" status
+  exec {events}< <(exec inotifywait -e create --format %f "$dir/out" 2>&1)
+  until [ "$line" = "Watches established." ]; do
+    read -r -u "$events" line || fail "$case: inotifywait did not watch the target folder"
   done
-  [ -n "$seen" ] || { cat "$dir/log" >&2; fail "$case: no temporary file was seen"; }
+  XDG_CONFIG_HOME="$dir/config" "$pelbrix" "$work/in" >"$dir/log" 2>&1 &
+  running=$!
+  # The first file made there, unless the program ends first.
+  while :; do
+    status=0
+    read -r -t 1 -u "$events" created || status=$?
+    [ "$status" -gt 128 ] && kill -0 "$running" 2>/dev/null || break
+  done
+  exec {events}<&-
+  [[ "$created" == .??.jpg.?????? ]] || { cat "$dir/log" >&2; fail "$case: no temporary file was made (${created:-none})"; }
   local signal
   for signal in "$@"; do
     kill -"$signal" "$running"
@@ -48,27 +59,28 @@ end_while_writing() {  # end_while_writing CASE SIGNAL...
   done
   local status=0
   wait "$running" || status=$?
-  running=""
   [ "$status" -eq 143 ] || { cat "$dir/log" >&2; fail "$case: status $status"; }
   local left
   left=$(find "$work" -name '.*.??????')
   [ -z "$left" ] || fail "$case: temporary files left: $left"
-  if [ -e "$dir/out/01.jpg" ]; then
-    [ "$(ls -A "$dir/out")" = 01.jpg ] || fail "$case wrote: $(ls -A "$dir/out")"
-    djpeg -outfile /dev/null "$dir/out/01.jpg" || fail "$case: 01.jpg is not whole"
-    [ "$(jpeg_size "$dir/out/01.jpg")" = 4000x3000 ] || fail "$case: 01.jpg is $(jpeg_size "$dir/out/01.jpg")"
-  else
-    [ -z "$(ls -A "$dir/out")" ] || fail "$case wrote: $(ls -A "$dir/out")"
-  fi
+  written=$(find "$dir/out" -mindepth 1 | wc -l)
+  local n number output
+  for ((n = 1; n <= written; n++)); do
+    printf -v number %02d "$n"
+    output="$dir/out/$number.jpg"
+    [ -e "$output" ] || fail "$case wrote: $(ls -A "$dir/out")"
+    djpeg -outfile /dev/null "$output" || fail "$case: $number.jpg is not whole"
+    [ "$(jpeg_size "$output")" = 4000x3000 ] || fail "$case: $number.jpg is $(jpeg_size "$output")"
+  done
 }
 
-# One signal: the output is finished, then the main window's close step stores the place (the
-# preset's name is the mark of its status file) and the number the next job goes on from.
+# One signal: the output being written is finished, then the main window's close step stores the
+# place (the preset's name is the mark of its status file) and the number the next job goes on from.
 end_while_writing one TERM
-[ -e "$work/one/out/01.jpg" ] || fail "one: the output being written was not finished"
+[ "$written" -ge 1 ] || fail "one: the output being written was not finished"
 grep -q "<key>PresetName</key>" "$work/one/config/com.Pelbrix.plist" ||
   fail "one: the status file was not stored"
-grep -q "<key>NameLastIndexValue</key><string>2</string>" "$work/one/config/com.Pelbrix.Presets/Default Set.plist" ||
+grep -q "<key>NameLastIndexValue</key><string>$((written + 1))</string>" "$work/one/config/com.Pelbrix.Presets/Default Set.plist" ||
   fail "one: the last number was not stored"
 
 # Two: the second, while the program waits for the output to be finished, ends it at once.

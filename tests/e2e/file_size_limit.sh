@@ -6,15 +6,11 @@
 #   file_size_limit.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: file_size_limit.sh PATH_TO_PELBRIX}
-config="$(mktemp -d)"
-log="$config.log"
-running=""
-cleanup() {
-  [ -z "$running" ] || kill "$running" 2>/dev/null || true
-  rm -rf "$config" "$log"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/lib/common.bash"
+work="$(mktemp -d)"
+leave_nothing_behind "$work"
+config="$work/config" log="$work/log"
+mkdir "$config"
 
 (ulimit -f 0; XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen exec "$pelbrix") >"$log" 2>&1 &
 running=$!
@@ -26,7 +22,6 @@ done
 if ! kill -0 "$running" 2>/dev/null; then
   status=0
   wait "$running" || status=$?
-  running=""
   cat "$log" >&2
   fail "pelbrix ended under the file size limit (status $status)"
 fi
@@ -41,6 +36,5 @@ done
 status=0
 kill -0 "$running" 2>/dev/null && fail "pelbrix did not end at SIGTERM while its start showed a message"
 wait "$running" || status=$?
-running=""
 [ "$status" -eq 143 ] || { cat "$log" >&2; fail "pelbrix ended at SIGTERM with status $status"; }
 echo "ok"

@@ -6,10 +6,10 @@
 set -euo pipefail
 
 pelbrix=${1:?usage: job_quit_after.sh PATH_TO_PELBRIX}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
 source "$(dirname "$0")/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
+export QT_QPA_PLATFORM=offscreen
 
 # The pixels of an output, as djpeg gives them.
 near() {  # near JPEG X Y R G B: the pixel at X, Y is within 40 levels of R, G, B in every channel

@@ -6,9 +6,9 @@
 #   no_display.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: no_display.sh PATH_TO_PELBRIX}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
 
 # An X11 display number that nothing serves here.
 unserved=4711

@@ -9,17 +9,14 @@
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: run_script.sh PATH_TO_PELBRIX}")
 here="$(cd "$(dirname "$0")" && pwd)"
-work=$(mktemp -d)
-xvfb=""
-running=""
-trap '[ -z "$running" ] || kill "$running" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$work"' EXIT
 source "$here/lib/common.bash"
+work=$(mktemp -d)
+leave_nothing_behind "$work"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb or xdotool is missing (scripts/deps installs them)"
 
 # Xvfb takes a free display number and writes it once it serves.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
 read -r -t 20 number <"$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$number"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
@@ -50,7 +47,6 @@ xdotool keydown --window "$(tail -n 1 <<<"$windows")" Return
 
 status=0
 wait "$running" || status=$?
-running=""
 [ "$status" -eq 1 ] || { cat "$work/log" >&2; fail "status $status"; }
 [ "$(ls "$work/out")" = link.jpg ] || { cat "$work/log" >&2; fail "wrote: $(ls "$work/out")"; }
 [ "$(jpeg_size "$work/out/link.jpg")" = 640x480 ] || fail "link.jpg is $(jpeg_size "$work/out/link.jpg")"

@@ -15,19 +15,26 @@
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib/common.bash"
 work="$(mktemp -d)"
+leave_nothing_behind "$work"
 running=""
-others=()
-trap '[ -n "$running" ] && kill "$running" 2>/dev/null; for p in "${others[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export QT_QPA_PLATFORM=offscreen
 mkdir -p "$XDG_CONFIG_HOME" "$work/in" "$work/out"
 status="$XDG_CONFIG_HOME/com.Pelbrix.plist"
 defaultSet="$XDG_CONFIG_HOME/com.Pelbrix.Presets/Default Set.plist"
 
-source "$here/lib/common.bash"
-# Waits up to a minute for a file to be there (a start takes seconds on a loaded machine).
-await() { for _ in $(seq 600); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+# Waits up to a minute for a file to be there (a start takes seconds on a loaded machine), while
+# the program runs.
+await() {
+  for _ in $(seq 600); do
+    [ -s "$1" ] && return 0
+    kill -0 "$running" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 
 # Two small images, a JPEG and a PNG (16 x 12 pixels).
 echo "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAYEBQYFBAYGBQYHBwYIChAKCgkJChQODwwQFxQYGBcUFhYaHSUfGhsjHBYWICwgIyYnKSopGR8tMC0oMCUoKSj/2wBDAQcHBwoIChMKChMoGhYaKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCj/wAARCAAMABADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwCr/wAKj8b/APQE/wDJuD/4uvaP+F6fDn/oYv8AyRuf/jdel1+aVfScHcLYTMPbe1lJcvLs115u6fY9TP8AiPFZp7P20YrlvayfW3dvsf/Z" | base64 -d > "$work/in/a.jpg"
@@ -222,14 +229,12 @@ for s in held:
 print("cut off %.1f s after they fell silent" % (time.monotonic() - start), flush=True)
 PY
 holder=$!
-others+=("$holder")
 for _ in $(seq 600); do grep -q holding "$work/idle/holder.log" && break; sleep 0.1; done
 second_start "$work/idle/second.log" "$work/in/later.jpg"
 ! taken "$work/idle/second.log" || fail "the ninth connection was taken: $(cat "$work/idle/second.log")"
 [ -s "$work/idle/out/later_s.jpg" ] || fail "the second start's image was not resized"
 touch "$work/idle/silent"
 wait "$holder" || fail "the connections were not held, or not cut off once silent: $(cat "$work/idle/holder.log")"
-others=()
 cat "$work/idle/holder.log"
 second_start "$work/idle/third.log"
 taken "$work/idle/third.log" || fail "a start after the silent ones was not taken: $(cat "$work/idle/third.log")"
@@ -245,6 +250,7 @@ echo "ok: silent connections kept no second start's image from being resized"
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/boxed/config"
 mkdir -p "$work/boxed/out"
 prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
 running=$!
 for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
@@ -276,6 +282,7 @@ echo "ok: a start naming a missing file heard so at once; the window ended by a 
 export XDG_CONFIG_HOME="$work/stopped/config"
 mkdir -p "$work/stopped/first" "$work/stopped/own"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" >"$work/stopped/first.log" 2>&1 &
 running=$!
 for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
@@ -298,9 +305,11 @@ running=""
 echo "ok: a start against a stopped window resized its image itself"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
-# a second start with the same value finds the window all the same. ---
+# a second start with the same value finds the window all the same. (Without one, Qt makes a
+# runtime folder of its own in the temporary folder: this test's.) ---
 export XDG_CONFIG_HOME="$work/relative/config" XDG_CACHE_HOME="$work/relative/cache" XDG_RUNTIME_DIR=relative-run
-mkdir -p "$work/relative/cwd"
+export TMPDIR="$work/relative/tmp"
+mkdir -p "$work/relative/cwd" "$TMPDIR"
 prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!

@@ -227,6 +227,9 @@ TEST(ImageLookahead, PausedWorkersBeginNothing) {
   ASSERT_TRUE(TakeWhenReady(lookahead, 0).output);
   lookahead.SetPaused(true);
   lookahead.Discard(1, QSize());
+  // A drawing begun before the pause is counted until it ends, however long a loaded machine
+  // makes it; from then on nothing is begun.
+  Thread::Await([&] { return lookahead.MemoryInUse() == 0; });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(lookahead.StageOf(1), ImageLookahead::Stage::Reading);
   EXPECT_EQ(lookahead.MemoryInUse(), 0);

@@ -143,7 +143,9 @@ protected:
   void Resize() {
     HeadlessJob job(*host_);
     job.Run();
-    ASSERT_TRUE(mainwintest::WaitUntil([&] { return job.State() == Thread::NotRunning; }, 60000))
+    // Only a job that hangs never ends: three 12-megapixel outputs drawn by one worker outlasted
+    // 60 s beside 16 busy loops and seven other tests; the bound is half of what ctest gives one.
+    ASSERT_TRUE(mainwintest::WaitUntil([&] { return job.State() == Thread::NotRunning; }, 300000))
         << "the job did not end";
   }
 

@@ -5,6 +5,7 @@
 #include "platform/formats/ImageReader.h"
 #include "platform/formats/jpeg/JpegExport.h"
 #include "platform/picture/Graphics.h"
+#include "support/FileTimes.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "tests/platform/QStringPrint.h"
@@ -21,7 +22,14 @@
 #include <vector>
 
 using namespace engine;
+using testsupport::ModifiedNanoseconds;
+using testsupport::ToNanoseconds;
 using testsupport::WriteBytes;
+
+namespace {
+// A source's dates, its modification time with nanoseconds.
+const SourceDates kDates{Date(2011, 5, 6, 7, 8, 9), testsupport::FromNanoseconds(1500864000'765432110)};
+}  // namespace
 
 namespace {
 
@@ -86,21 +94,19 @@ TEST(OutputFile, WritesJpegWithQualityResolutionAndDates) {
   auto picture = Noise(120, 80);
   picture->HorizontalResolution = picture->VerticalResolution = 300;
   const FolderItem target = ResolveTargetFile(dir.qpath(), "out.jpg").file;
-  const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
-
-  const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, 100), target, dates);
+  const uint64_t high = WriteOutputFile(EncodeJpeg(*picture, 100), target, kDates);
   EXPECT_EQ(high, uint64_t(QFileInfo(target.AbsolutePath()).size()));
   const ImageInfo info = ReadImageInfo(target.AbsolutePath());
   ASSERT_TRUE(info.ok()) << info.error.toStdString();
   EXPECT_EQ(info.format, "jpeg");
   EXPECT_EQ(QSize(info.width, info.height), QSize(120, 80));
   EXPECT_EQ(info.horizontalResolution, 300);
-  EXPECT_EQ(target.ModificationDate(), dates.modification);
+  EXPECT_EQ(ModifiedNanoseconds(target.AbsolutePath()), ToNanoseconds(*kDates.modification));
 
   // Replacing the file: a lower quality makes a smaller one; without dates it is new.
   const uint64_t low = WriteOutputFile(EncodeJpeg(*picture, 10), target, std::nullopt);
   EXPECT_LT(low, high);
-  EXPECT_GT(Date::Compare(target.ModificationDate(), dates.modification), 0);
+  EXPECT_GT(ModifiedNanoseconds(target.AbsolutePath()), ToNanoseconds(*kDates.modification));
 }
 
 TEST(OutputFile, FailureIsReported) {
@@ -209,7 +215,6 @@ TEST(OutputFile, DatesAndLengthAreTheWrittenFilesNeverAskedOfItsNameAfterward) {
   WriteBytes(outside, "keep me");
   const std::optional<FileVersion> keptBefore = FileVersionAt(outside);
   const QByteArray jpeg = EncodeJpeg(*Noise(16, 12), 80);
-  const SourceDates dates{Date(2011, 5, 6, 7, 8, 9), Date(2012, 3, 4, 5, 6, 7)};
   struct Case {
     const char* what;
     bool replace;
@@ -226,7 +231,7 @@ TEST(OutputFile, DatesAndLengthAreTheWrittenFilesNeverAskedOfItsNameAfterward) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_ALL_EVENTS), 0);
     {
-      OutputWrite output(jpeg, FolderItem(target), dates);
+      OutputWrite output(jpeg, FolderItem(target), kDates);
       if (c.somethingAppears) WriteBytes(target, "theirs");
       if (!output.Place(c.replace)) {
         EXPECT_TRUE(output.Place(true));
@@ -241,7 +246,7 @@ TEST(OutputFile, DatesAndLengthAreTheWrittenFilesNeverAskedOfItsNameAfterward) {
       EXPECT_EQ(output.Length(), uint64_t(jpeg.size()));
     }
     EXPECT_EQ(FileVersionAt(outside), keptBefore);
-    EXPECT_EQ(FolderItem(placed).ModificationDate(), dates.modification);
+    EXPECT_EQ(ModifiedNanoseconds(placed), ToNanoseconds(*kDates.modification));
     EXPECT_EQ(QFileInfo(placed).size(), jpeg.size());
     EXPECT_TRUE(ReadImageInfo(placed).ok());
     ::close(watch);

@@ -4,6 +4,7 @@
 #include "engine/OutputNaming.h"
 
 #include "platform/text/Text.h"
+#include "support/FileTimes.h"
 #include "ui/main/JobTexts.h"
 
 #include <QDateTime>
@@ -107,6 +108,34 @@ TEST_F(ResizeJobTest, ThreeImagesAreWrittenNamedSizedAndListed) {
   EXPECT_EQ(Host().picture->Width(), 400);
   EXPECT_TRUE(dialogs.Log().empty());
   EXPECT_FALSE(Host().quitRequested);
+}
+
+// "Copy dates" gives each output its source's modification time to the nanosecond: an output is
+// never older than its source to a tool that compares the two (make, rsync -u).
+TEST_F(ResizeJobTest, CopyDatesGivesEachOutputItsSourcesModificationTimeToTheNanosecond) {
+  CurrentSetting& w = Open();
+  ScriptedDialogs dialogs;
+  w.OFDateStatus = true;
+  const struct {
+    const char* source;
+    int64_t modified;  // nanoseconds since 1970
+  } cases[] = {
+      {"a.jpg", 1500864000'765432110},  // cut to milliseconds, it was 0.001432110 s older
+      {"b.jpg", 946684799'999999999},   // the last nanosecond before 2000 (UTC)
+      {"c.jpg", 1700000000'000000001},
+      {"d.jpg", 1234567890'500000000},
+  };
+  QStringList sources;
+  for (const auto& c : cases) {
+    sources << SourceJpeg(c.source, 40, 30);
+    ASSERT_TRUE(testsupport::SetModifiedNanoseconds(sources.back(), c.modified));
+  }
+
+  DropAndResize(sources);
+
+  ASSERT_EQ(TargetFiles(), QStringList({"01.jpg", "02.jpg", "03.jpg", "04.jpg"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(testsupport::ModifiedNanoseconds(TargetPath(TargetFiles()[i])), cases[i].modified) << cases[i].source;
 }
 
 TEST_F(ResizeJobTest, NumberingContinuesFromTheLastJobAndQuitFollowsTheJob) {

@@ -1,14 +1,22 @@
 // Test entry point: every test process runs offscreen with a preferences folder of its own, so no
 // test touches the user's real presets and no window ever needs a display.
 #include "doubles/ScriptedDialogs.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Every temporary folder of the process goes into one of its own, removed at its end: also
+  // those of a death test's child, which runs this again and ends at once, removing nothing.
+  // Others may pass through, as through /tmp: tests look at their folders as another user too.
+  const testsupport::TempDir temporary;
+  chmod(temporary.path().c_str(), 0711);
+  setenv("TMPDIR", temporary.path().c_str(), 1);
   QTemporaryDir config;
   setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
   QApplication app(argc, argv);

@@ -4,4 +4,7 @@ int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
   return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;
 }
 
-int ExitStatusOnClose(bool jobUnfinished) { return jobUnfinished ? kJobEndedEarly : 0; }
+int ExitStatusOnClose(bool jobUnfinished, bool imagesLeftWaiting) {
+  if (jobUnfinished) return kJobEndedEarly;
+  return imagesLeftWaiting ? kImagesLeftWaiting : 0;
+}

@@ -6,17 +6,21 @@
 // whose check of the image codecs fails ends with kCannotStart; one ended by a signal with 128 +
 // its number (EndSignals::ExitStatus), as a shell reports a program the signal killed. A later
 // start whose documents the window already open took but for some it could not open ends with
-// kNotAllTaken.
+// kNotAllTaken. A quit while images wait for a job (the start timer's, or items other starts handed
+// over) ends with kImagesLeftWaiting.
 #include "engine/JobHost.h"
 
 inline constexpr int kJobEndedEarly = 1;
 inline constexpr int kCannotStart = 1;
 inline constexpr int kNotAllTaken = 1;
+inline constexpr int kImagesLeftWaiting = 1;
 
 int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused);
 // The status the main window's close step asks for. Every road out closes the main window (Quit,
 // Ctrl-Q, the window's close, Close, a signal, the end of a job), and the program ends with the
 // highest status asked on the way: kJobEndedEarly when the close cuts a job short
 // (`jobUnfinished`: one runs, or a quit after a job waits for the one more job for the documents
-// still coming in), else 0, so that the other roads' statuses stand.
-int ExitStatusOnClose(bool jobUnfinished);
+// still coming in), kImagesLeftWaiting when images wait for a job that will not come
+// (`imagesLeftWaiting`: those opened at launch, before the start timer's job, or items other starts
+// handed over that no job has done), else 0, so that the other roads' statuses stand.
+int ExitStatusOnClose(bool jobUnfinished, bool imagesLeftWaiting);

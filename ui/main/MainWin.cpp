@@ -156,13 +156,17 @@ bool MainWinClass::WriteStatusFile(const QString& row, const QString& left, cons
 void MainWinClass::Event_Close() {
   ResizeButtonThread.Finished = nullptr;
   const bool jobUnfinished = JobRunning() || quitStatus_.has_value();
+  // Told while the job that has them still runs: the job cut short below has not done them. Items
+  // that gave no image (an empty folder) wait for nothing.
+  const bool handedUndone = (jobUnfinished || ImagesWaiting()) && App().TellUndoneHandedItems();
+  const bool imagesLeftWaiting = handedUndone || StartJobWaiting();
   // Whichever road closes the window, a job running ends as a signal ends it: the number stored
   // below is the one the next job goes on from.
   EndJobAtOnce();
   if (restored_) StoreStateForNextStart();
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
-    app->Quit(ExitStatusOnClose(jobUnfinished));
+    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting));
   }
 }
 

@@ -157,6 +157,11 @@ private:
   void StartIfTheTimerWaited();
   void EmptyBatch();
   bool DocumentsComing() const;
+  // The job list holds images, or documents are still coming in.
+  bool ImagesWaiting() const;
+  // Images opened through the application (at launch, or handed over before the start timer
+  // fired) wait for the job the start timer starts: no job has started yet.
+  bool StartJobWaiting() const;
   // After a job that is to quit the program: a job for the drops that came in meanwhile, else
   // the quit.
   void GoOnQuitting();
@@ -175,6 +180,8 @@ private:
   int jobsStarted_ = 0;
   // The start timer fired while documents opened at launch were still to be taken in.
   bool startAfterDocuments_ = false;
+  // The start timer has acted: started the job for the documents opened, or found none.
+  bool startTimerActed_ = false;
   // Documents opened through the application are being taken in.
   bool openingDocuments_ = false;
   // A job asked to quit while documents were still coming in: the worst exit status of it and

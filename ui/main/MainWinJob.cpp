@@ -61,7 +61,14 @@ void MainWinClass::Timer1_Action() {
     startAfterDocuments_ = true;
     return;
   }
+  startTimerActed_ = true;
   if (App().DragDropAppQuit() != 0) ResizeButton->Push();
+}
+
+bool MainWinClass::ImagesWaiting() const { return JobList.AnzahlDatei() > 0 || DocumentsComing(); }
+
+bool MainWinClass::StartJobWaiting() const {
+  return !startTimerActed_ && jobsStarted_ == 0 && App().DragDropAppQuit() != 0 && ImagesWaiting();
 }
 
 bool MainWinClass::Event_KeyDown(const QString& key) {

@@ -25,6 +25,10 @@ public:
   bool TellingRefusedDocuments() const { return tellingRefusal_; }
   // Names the items in one message, with their reasons; nothing when there are none.
   void TellUnopenable(const QList<UnopenableItem>& items);
+  // The main window closes, the program quitting: names on standard error the items later starts
+  // handed over that no job has done (the job it cuts short has not), once, and answers whether
+  // there were any. None here: only an application that takes later starts' items has them.
+  virtual bool TellUndoneHandedItems() { return false; }
 
 private:
   bool documentsRefused_ = false;

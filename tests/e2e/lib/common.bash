@@ -47,3 +47,62 @@ EOF
 write_prefs() {  # write_prefs CONFIG_DIR KEY=VALUE...
   python3 "$(dirname "${BASH_SOURCE[0]}")/../support/write_prefs.py" "$@"
 }
+
+# Whatever a script starts ends with it, on every road out (a failed check, a signal, the end):
+# every process below it, at any depth, and the folders named. The trap runs without `set -e`, so
+# that a process already gone cannot stop it before the rest is done. The programs started get a
+# runtime folder of their own in the first folder (for their sockets, and Qt's, which would make
+# one in the temporary folder), never the user's session's.
+leave_nothing_behind() {  # leave_nothing_behind FOLDER...
+  folders_to_remove=("$@")
+  trap end_what_was_started EXIT
+  export XDG_RUNTIME_DIR="$1/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+end_what_was_started() {
+  set +e
+  processes_below $$
+  local pid
+  # A stopped process ends only once it goes on.
+  for pid in "${below[@]}"; do kill -TERM "$pid" 2>/dev/null; kill -CONT "$pid" 2>/dev/null; done
+  # Xvfb removes its lock and socket as it ends; what has not ended after 10 s is killed.
+  for _ in $(seq 100); do any_running "${below[@]}" || break; sleep 0.1; done
+  for pid in "${below[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "${folders_to_remove[@]}"
+}
+
+# Sets `below` to the processes below PID, at any depth, read from /proc: a `ps` started for it
+# would be one of them.
+processes_below() {  # processes_below PID
+  local -A parent_of=()
+  local stat line pid rest parent
+  for stat in /proc/[0-9]*/stat; do
+    { read -r line <"$stat"; } 2>/dev/null || continue
+    pid=${stat#/proc/}
+    rest=${line##*) }  # past the command's name, which may hold spaces and ")"
+    rest=${rest#* }
+    parent_of[${pid%/stat}]=${rest%% *}
+  done
+  below=()
+  local -a parents=("$1")
+  while ((${#parents[@]})); do
+    local -a next=()
+    for pid in "${!parent_of[@]}"; do
+      for parent in "${parents[@]}"; do [ "${parent_of[$pid]}" != "$parent" ] || next+=("$pid"); done
+    done
+    below+=("${next[@]}")
+    parents=("${next[@]}")
+  done
+}
+
+any_running() {  # any_running PID...: whether one of them has not ended (a zombie has)
+  local pid line
+  for pid in "$@"; do
+    { read -r line <"/proc/$pid/stat"; } 2>/dev/null || continue
+    line=${line##*) }
+    [ "${line%% *}" = Z ] || return 0
+  done
+  return 1
+}

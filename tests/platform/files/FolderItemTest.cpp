@@ -2,6 +2,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/NativePath.h"
 #include "platform/files/TextFile.h"
+#include "support/FileTimes.h"
 #include "support/HostileInputs.h"
 #include "support/TempDir.h"
 #include "tests/platform/QStringPrint.h"
@@ -243,6 +244,24 @@ TEST_F(FolderItemTest, DatesAreReadAndModificationDateSet) {
   EXPECT_EQ(file.ModificationDate().Year(), 2001);
 
   EXPECT_THROW(root.Child("missing").SetModificationDate(when), IOException);
+}
+
+// The modification time as the file system keeps it, nanoseconds and all (a Date keeps
+// milliseconds): what a link leads to gives its own, and a missing item none.
+TEST_F(FolderItemTest, ModificationTimeIsReadToTheNanosecond) {
+  using testsupport::SetModifiedNanoseconds;
+  MakeFile(tmp.qpath() + "/f.jpg", "x");
+  ASSERT_TRUE(QFile::link(tmp.qpath() + "/f.jpg", tmp.qpath() + "/link.jpg"));
+  for (const int64_t nanoseconds : {int64_t(1500864000'765432110), int64_t(946684799'999999999), int64_t(1)}) {
+    SCOPED_TRACE(nanoseconds);
+    ASSERT_TRUE(SetModifiedNanoseconds(tmp.qpath() + "/f.jpg", nanoseconds));
+    for (const char* name : {"f.jpg", "link.jpg"}) {
+      const std::optional<timespec> time = root.Child(name).ModificationTime();
+      ASSERT_TRUE(time) << name;
+      EXPECT_EQ(testsupport::ToNanoseconds(*time), nanoseconds) << name;
+    }
+  }
+  EXPECT_FALSE(root.Child("missing").ModificationTime().has_value());
 }
 
 TEST(SpecialFolder, PreferencesFollowsXdgConfigHome) {

@@ -1,10 +1,13 @@
 // Texts of any length in the controls: what reaches Qt's text layout is bounded, what the control
 // holds stays whole.
 #include "GuiTestSupport.h"
+#include "platform/gui/QtDialogs.h"
 #include "platform/gui/ShownText.h"
 #include "tests/platform/QStringPrint.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,17 +50,52 @@ TEST(ShownText, ALongTextIsShownLineByLineWithEachLineCutInItsMiddle) {
   EXPECT_TRUE(many.endsWith("line\n" + kEllipsis));
 }
 
-TEST(ShownText, AWordWiderThanTheLabelIsElidedInItsMiddle) {
+// A label wraps only between words: a path wider than the line is given places to break, after a
+// "/" where one falls on the line, and shows whole over lines that fit.
+TEST(ShownText, AWordWiderThanTheLabelIsShownWholeOverLinesThatFit) {
   const QFontMetrics metrics(QApplication::font());
-  const QString path = "/photos/" + QString(300, u'P') + "a.jpg";
+  const QString path = "/photos/" + QString(60, u'P') + "/" + QString(20, u'n') + ".jpg";
   const QString shown = ShownWrappedText("Could not be written:\n" + path + "\n\nFile name too long", metrics, 200);
   const QStringList lines = shown.split(u'\n');
   ASSERT_EQ(lines.size(), 4);
   EXPECT_EQ(lines[0], "Could not be written:");  // words that fit stay, to be wrapped
-  EXPECT_LE(metrics.horizontalAdvance(lines[1]), 200);
-  EXPECT_TRUE(lines[1].startsWith("/photos/") && lines[1].contains(kEllipsis) && lines[1].endsWith("a.jpg"))
-      << lines[1].toStdString();
+  EXPECT_EQ(QString(lines[1]).remove(kWordBreak), path);
+  const QStringList pieces = lines[1].split(kWordBreak);
+  ASSERT_GE(pieces.size(), 3);
+  EXPECT_EQ(pieces.first(), "/photos/");
+  EXPECT_EQ(pieces.last(), QString(20, u'n') + ".jpg") << "the name keeps a line of its own";
+  for (const QString& piece : pieces) EXPECT_LE(metrics.horizontalAdvance(piece), 200) << piece.toStdString();
   EXPECT_EQ(lines[3], "File name too long");
+  // Qt's layout breaks there: wrapped at 200 pixels, the text is no wider.
+  EXPECT_LE(metrics.boundingRect(QRect(0, 0, 200, 100000), Qt::TextWordWrap, shown).width(), 200);
+}
+
+// Qt's message box shows the path so, and copies (Ctrl-C) the texts it was given, not those shown.
+TEST(ShownText, AMessageBoxShowsALongPathWholeAndCopiesTheTextsItWasGiven) {
+  MessageRequest request;
+  request.message = "The file could not be read:\n/photos/" + QString(200, u'P') + "/a.jpg";
+  request.explanation = "It is damaged.";
+  request.buttons = {"OK"};
+  QString shown, copied;
+  int boxWidth = 0, pathWidth = 0;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    for (const QLabel* label : box->findChildren<QLabel*>()) shown += label->text() + "\n";
+    boxWidth = box->width();
+    pathWidth = box->fontMetrics().horizontalAdvance(request.message.split(u'\n').last());
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "c");
+    QApplication::sendEvent(box, &copy);
+    copied = QGuiApplication::clipboard()->text();
+    box->close();
+  });
+  QtDialogs().ShowMessage(request);
+  EXPECT_TRUE(shown.contains(kWordBreak)) << shown.toStdString();
+  EXPECT_TRUE(QString(shown).remove(kWordBreak).contains(request.message)) << shown.toStdString();
+  EXPECT_LT(boxWidth, pathWidth / 2) << "the path runs on in one line";
+  for (const QString& part : {request.message + "\n", request.explanation + "\n", QString("OK")})
+    EXPECT_TRUE(copied.contains(part)) << copied.toStdString();
+  EXPECT_FALSE(copied.contains(kWordBreak));
 }
 
 // A label, a field and a list cell given a text of 2 million characters: each holds the text

@@ -67,10 +67,13 @@ TEST(Thread, EventsRunWhileTheJobIsAtAYieldPoint) {
   EXPECT_LT(turnsSeen, 100);
 }
 
+// The events run while the job sleeps: one posted as it falls asleep, and a ticker's (as often as
+// a loaded machine lets the process run: once at least).
 TEST(Thread, SleepResumesNoEarlierAndLetsEventsRunMeanwhile) {
   Job job;
   int eventsDuringSleep = 0;
   bool asleep = false;
+  bool postedRanAsleep = false;
   qint64 slept = -1;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { eventsDuringSleep += asleep ? 1 : 0; });
@@ -79,6 +82,7 @@ TEST(Thread, SleepResumesNoEarlierAndLetsEventsRunMeanwhile) {
     QElapsedTimer clock;
     clock.start();
     asleep = true;
+    QTimer::singleShot(0, [&] { postedRanAsleep = asleep; });
     Thread::Sleep(80);
     asleep = false;
     slept = clock.elapsed();
@@ -87,7 +91,8 @@ TEST(Thread, SleepResumesNoEarlierAndLetsEventsRunMeanwhile) {
   job.Run();
   ASSERT_TRUE(RunUntil([&] { return job.State() == Thread::NotRunning; }));
   EXPECT_GE(slept, 80);
-  EXPECT_GT(eventsDuringSleep, 3);
+  EXPECT_TRUE(postedRanAsleep);
+  EXPECT_GE(eventsDuringSleep, 1);
   Thread::Sleep(10);  // outside the fiber: nothing happens
 }
 
