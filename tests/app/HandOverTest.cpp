@@ -399,9 +399,10 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       if (secondStart.joinable()) secondStart.join();
       EXPECT_EQ(status, c.status);
       EXPECT_EQ(said.count("before a job had done"), c.handedOver.isEmpty() ? 0 : 1) << said.toStdString();
-      if (!c.handedOver.isEmpty())
+      if (!c.handedOver.isEmpty()) {
         EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, c.handedOver)))
             << said.toStdString();
+      }
       EXPECT_TRUE(QDir(Target()).isEmpty());
     }
   }
