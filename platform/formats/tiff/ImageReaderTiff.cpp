@@ -3,6 +3,7 @@
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReaderTags.h"
 #include "platform/formats/tiff/TiffBands.h"
+#include "platform/formats/tiff/TiffBlockGrid.h"
 #include "platform/formats/tiff/TiffBlocks.h"
 #include "platform/formats/tiff/TiffFile.h"
 #include "platform/formats/tiff/TiffJpegScans.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tiffread {
@@ -29,8 +31,8 @@ struct Stored {
   uint64_t end = 0;
 };
 
-Stored storedOf(TIFF* t, int64_t fileSize) {
-  const uint32_t count = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+Stored storedOf(TIFF* t, const BlockGrid& grid, int64_t fileSize) {
+  const uint32_t count = grid.Count();
   Stored stored;
   uint64_t largest = 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -56,12 +58,10 @@ RowColour colourOf(TIFF* t, const Tags& g) {
 // Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
 // scanlines: deflated strips small enough to hold inflated (libdeflate inflates twice as fast as
 // libtiff's zlib), and codings libtiff decodes by whole strips only (JBIG).
-bool wholeStrips(TIFF* t, const Tags& g, int64_t scanlineBytes) {
+bool wholeStrips(const Tags& g, const BlockGrid& grid, int64_t scanlineBytes) {
   if (g.compression == COMPRESSION_JBIG) return true;
   if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE) return false;
-  uint32_t rows = 0;
-  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows);
-  return scanlineBytes <= kMaxInflatedStrip / std::clamp<uint32_t>(rows, 1, g.height);
+  return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
 }
 
 // LogL and LogLuv samples, which their codec turns into 8-bit colour for libtiff's RGBA interface
@@ -111,14 +111,15 @@ public:
       return false;
     }
     colour_ = colourOf(t, tags_);
-    const Stored strips = storedOf(t, file_.FileSize());
+    grid_.emplace(t, tags_);
+    const Stored strips = storedOf(t, *grid_, file_.FileSize());
     if (strips.end > uint64_t(file_.FileSize())) {
       error_ = imagebounds::Damaged(QStringLiteral("the file has %1 bytes, its pixel data runs to byte %2")
                                         .arg(file_.FileSize())
                                         .arg(strips.end));
       return false;
     }
-    for (const QString& misfit : {ShortUncompressedData(t), JbigSizeMismatch(t)}) {
+    for (const QString& misfit : {ShortUncompressedData(t, tags_, *grid_), JbigSizeMismatch(t, tags_, *grid_)}) {
       if (misfit.isEmpty()) continue;
       error_ = imagebounds::Damaged(misfit);
       return false;
@@ -189,13 +190,13 @@ private:
       if (samples_.alphaSample >= 0) planes.push_back(uint16_t(samples_.alphaSample));
     }
     rows_.assign(size_t(planes.back()) + 1, nullptr);
-    if (!TIFFIsTiled(t) && !samples_.separate && !wholeStrips(t, tags_, scanlineBytes_)) {
+    if (!grid_->Tiled() && !samples_.separate && !wholeStrips(tags_, *grid_, scanlineBytes_)) {
       held_ = imagebounds::Add(held_, scanlineBytes_);
       return true;
     }
-    if (TIFFIsTiled(t) && (TIFFTileSize64(t) == 0 || TIFFTileRowSize64(t) == 0)) return false;
-    blocks_ = std::make_unique<Blocks>(t);
-    bands_ = std::make_unique<Bands>(t, *blocks_, std::move(planes), scanlineBytes_);
+    if (grid_->Tiled() && (TIFFTileSize64(t) == 0 || TIFFTileRowSize64(t) == 0 || grid_->TileWidth() == 0)) return false;
+    blocks_ = std::make_unique<Blocks>(t, tags_);
+    bands_ = std::make_unique<Bands>(t, tags_, *grid_, *blocks_, std::move(planes), scanlineBytes_);
     held_ = imagebounds::Add(held_, imagebounds::Add(bands_->HeldBytes(), blocks_->HeldBytes(stored)));
     // libtiff's JBIG decoder holds the whole picture beside the strip it gives.
     if (tags_.compression == COMPRESSION_JBIG) held_ = imagebounds::Add(held_, bands_->HeldBytes());
@@ -232,16 +233,8 @@ private:
       error_ = unsupported(QString::fromLocal8Bit(message));
       return false;
     }
-    uint32_t rows = 0;
-    int64_t decoded = 0;
-    if (TIFFIsTiled(t)) {
-      TIFFGetField(t, TIFFTAG_TILELENGTH, &rows);
-      decoded = int64_t(TIFFTileSize64(t));
-      if (!holdTilesExactly(decoded)) return false;
-    } else {
-      TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows);
-      decoded = int64_t(TIFFStripSize64(t));
-    }
+    int64_t decoded = int64_t(grid_->Tiled() ? TIFFTileSize64(t) : TIFFStripSize64(t));
+    if (grid_->Tiled() && !holdTilesExactly(decoded)) return false;
     if (!TIFFRGBAImageBegin(&image_, t, 1, message)) {
       error_ = unsupported(QString::fromLocal8Bit(message));
       return false;
@@ -250,11 +243,10 @@ private:
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
     layout_.alpha = image_.alpha != 0 && tags_.FirstExtraIsAlpha();
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
-    bandRows_ = std::clamp<uint32_t>(rows, 1, tags_.height);
-    const int64_t band = imagebounds::Bytes(bandRows_, tags_.width, 4);
+    const int64_t band = imagebounds::Bytes(grid_->BandRows(), tags_.width, 4);
     held_ = imagebounds::Add(imagebounds::Add(imagebounds::Add(band, decoded), stored), int64_t(rawTile_.size()));
     if (tags_.compression == COMPRESSION_ADOBE_DEFLATE || tags_.compression == COMPRESSION_DEFLATE) {
-      blocks_ = std::make_unique<Blocks>(t);
+      blocks_ = std::make_unique<Blocks>(t, tags_);
       if (!blocks_->Inflates()) blocks_.reset();
       else held_ = imagebounds::Add(held_, imagebounds::Add(blocks_->HeldBytes(stored), decoded));
     }
@@ -263,24 +255,12 @@ private:
 
   // libtiff's inflater takes a deflated stream that runs out as if zeros followed: each block of a
   // band is inflated here first, whole, or the file is damaged.
-  bool wholeStreams(uint32_t start, uint32_t rows) {
+  bool wholeStreams(uint32_t start) {
     if (!blocks_) return true;
-    TIFF* t = file_.tiff();
-    const bool separate = tags_.planar == PLANARCONFIG_SEPARATE && tags_.samples > 1;
-    uint32_t tileWidth = 0;
-    if (TIFFIsTiled(t)) TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
-    for (uint16_t plane = 0; plane < (separate ? tags_.samples : 1); ++plane)
-      for (uint32_t x = 0; x < (tileWidth ? tags_.width : 1); x += std::max<uint32_t>(tileWidth, 1)) {
-        Block block;
-        block.tile = tileWidth > 0;
-        block.index = block.tile ? TIFFComputeTile(t, x, start, 0, plane) : TIFFComputeStrip(t, start, plane);
-        block.x = x;
-        block.y = start;
-        block.rows = rows;
-        block.plane = plane;
-        block.planes = separate;
-        const int64_t bytes = int64_t(block.tile ? TIFFTileSize64(t) : TIFFVStripSize64(t, rows));
-        inflated_.resize(size_t(std::max<int64_t>(bytes, 0)));
+    for (uint16_t plane = 0; plane < (grid_->Separate() ? tags_.samples : 1); ++plane)
+      for (const Block& block : grid_->Band(start, plane)) {
+        const int64_t bytes = std::max<int64_t>(grid_->DecodedBytes(block), 0);
+        inflated_.resize(size_t(bytes));
         if (!blocks_->Read(block, inflated_.data(), bytes)) return false;
       }
     return true;
@@ -292,7 +272,7 @@ private:
   bool holdTilesExactly(int64_t tileBytes) {
     TIFF* t = file_.tiff();
     if (tags_.compression != COMPRESSION_NONE || tileBytes <= 0) return true;
-    for (uint32_t i = 0, count = TIFFNumberOfTiles(t); i < count; ++i)
+    for (uint32_t i = 0; i < grid_->Count(); ++i)
       if (TIFFGetStrileByteCount(t, i) > uint64_t(tileBytes)) return true;
     rawTile_.resize(size_t(tileBytes));
     return TIFFReadBufferSetup(t, rawTile_.data(), tmsize_t(tileBytes)) != 0;
@@ -300,13 +280,14 @@ private:
 
   bool nextRgba(uchar* row) {
     const uint32_t y = uint32_t(next_);
-    if (band_.empty() || y >= bandStart_ + bandRows_) {
-      if (band_.empty()) band_.resize(size_t(bandRows_) * tags_.width);
+    const uint32_t bandRows = grid_->BandRows();
+    if (band_.empty() || y >= bandStart_ + bandRows) {
+      if (band_.empty()) band_.resize(size_t(bandRows) * tags_.width);
       bandStart_ = y;
       image_.row_offset = int(y);
       image_.col_offset = 0;
-      const uint32_t rows = std::min(bandRows_, tags_.height - y);
-      if (!wholeStreams(y, rows) || !TIFFRGBAImageGet(&image_, band_.data(), tags_.width, rows)) return false;
+      const uint32_t rows = std::min(bandRows, tags_.height - y);
+      if (!wholeStreams(y) || !TIFFRGBAImageGet(&image_, band_.data(), tags_.width, rows)) return false;
     }
     const uint32_t* in = band_.data() + size_t(y - bandStart_) * tags_.width;
     QRgb* out = reinterpret_cast<QRgb*>(row);
@@ -327,6 +308,7 @@ private:
 
   TiffFile file_;
   Tags tags_;
+  std::optional<BlockGrid> grid_;  // once the directory is read
   RowColour colour_;
   int64_t held_ = 0;
   int next_ = 0;
@@ -344,8 +326,7 @@ private:
   TIFFRGBAImage image_{};
   std::vector<uint8_t> rawTile_;  // the raw tile's buffer, when it must be of the tile's size
   std::vector<uint8_t> inflated_;  // a deflated block inflated to see that its stream is whole
-  uint32_t bandRows_ = 1;         // the rows of a strip or a row of tiles (with separate planes too)
-  uint32_t bandStart_ = 0;
+  uint32_t bandStart_ = 0;        // the first row of the band of strips or tiles held
   std::vector<uint32_t> band_;
 };
 

@@ -22,84 +22,57 @@ void copyBits(const uint8_t* from, uint8_t* to, int64_t at, int64_t bits) {
 
 }  // namespace
 
-Bands::Bands(TIFF* t, Blocks& blocks, std::vector<uint16_t> planes, int64_t rowBytes)
-    : tiff_(t), blocks_(blocks), planes_(std::move(planes)), tiled_(TIFFIsTiled(t)), rowBytes_(rowBytes) {
-  uint16_t planar = PLANARCONFIG_CONTIG, bits = 8, samples = 1;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width_);
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height_);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  separate_ = planar == PLANARCONFIG_SEPARATE;
-  bitsPerPixel_ = bits * (separate_ ? 1 : samples);
-  uint32_t rows = 0;
-  if (tiled_) {
-    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth_);
-    TIFFGetField(t, TIFFTAG_TILELENGTH, &rows);
+Bands::Bands(TIFF* t, const Tags& g, const BlockGrid& grid, Blocks& blocks, std::vector<uint16_t> planes,
+             int64_t rowBytes)
+    : grid_(grid), blocks_(blocks), planes_(std::move(planes)), width_(g.width), height_(g.height),
+      rowBytes_(rowBytes), bitsPerPixel_(g.bits * (grid.Separate() ? 1 : g.samples)) {
+  if (grid.Tiled()) {
     tileRowBytes_ = int64_t(TIFFTileRowSize64(t));
     tileBytes_ = int64_t(TIFFTileSize64(t));
-  } else {
-    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows);
   }
-  bandRows_ = std::clamp<uint32_t>(rows, 1, std::max<uint32_t>(height_, 1));
 }
 
 int64_t Bands::HeldBytes() const {
-  return imagebounds::Add(imagebounds::Bytes(bandRows_, uint64_t(std::max<int64_t>(rowBytes_, 0)), planes_.size()),
-                          tileBytes_);
+  return imagebounds::Add(
+      imagebounds::Bytes(grid_.BandRows(), uint64_t(std::max<int64_t>(rowBytes_, 0)), planes_.size()), tileBytes_);
 }
 
 bool Bands::Rows(uint32_t y, const uint8_t** rows) {
-  if (start_ < 0 || y < start_ || y >= start_ + bandRows_) {
-    if (!load(y - y % bandRows_)) return false;
+  if (start_ < 0 || y < start_ || y >= start_ + grid_.BandRows()) {
+    if (!load(y - y % grid_.BandRows())) return false;
   }
   for (size_t i = 0; i < planes_.size(); ++i)
-    rows[separate_ ? planes_[i] : 0] = band_[i].data() + int64_t(y - start_) * rowBytes_;
+    rows[grid_.Separate() ? planes_[i] : 0] = band_[i].data() + int64_t(y - start_) * rowBytes_;
   return true;
 }
 
 bool Bands::load(uint32_t start) {
   start_ = -1;
-  const uint32_t rows = std::min(bandRows_, height_ - start);
+  const uint32_t rows = std::min(grid_.BandRows(), height_ - start);
   band_.resize(planes_.size());
   for (size_t i = 0; i < planes_.size(); ++i) {
     band_[i].resize(size_t(rows) * size_t(rowBytes_));
-    if (tiled_) {
-      if (!loadTiles(i, start, rows)) return false;
-      continue;
+    for (const Block& block : grid_.Band(start, grid_.Separate() ? planes_[i] : 0)) {
+      // A strip is its band; tiles are put side by side in it.
+      if (!(grid_.Tiled() ? placeTile(block, band_[i].data(), rows)
+                          : blocks_.Read(block, band_[i].data(), int64_t(band_[i].size()))))
+        return false;
     }
-    Block block;
-    block.index = TIFFComputeStrip(tiff_, start, separate_ ? planes_[i] : 0);
-    block.y = start;
-    block.rows = rows;
-    block.plane = planes_[i];
-    block.planes = separate_;
-    if (!blocks_.Read(block, band_[i].data(), int64_t(band_[i].size()))) return false;
   }
   start_ = start;
   return true;
 }
 
-bool Bands::loadTiles(size_t plane, uint32_t start, uint32_t rows) {
+bool Bands::placeTile(const Block& block, uint8_t* band, uint32_t rows) {
   tile_.resize(size_t(tileBytes_));
-  uint8_t* band = band_[plane].data();
-  for (uint32_t x = 0; x < width_; x += tileWidth_) {
-    Block block;
-    block.tile = true;
-    block.index = TIFFComputeTile(tiff_, x, start, 0, separate_ ? planes_[plane] : 0);
-    block.x = x;
-    block.y = start;
-    block.plane = planes_[plane];
-    block.planes = separate_;
-    if (!blocks_.Read(block, tile_.data(), tileBytes_)) return false;
-    const int64_t at = int64_t(x) * bitsPerPixel_;
-    const int64_t bits = int64_t(std::min(tileWidth_, width_ - x)) * bitsPerPixel_;
-    for (uint32_t r = 0; r < rows; ++r) {
-      const uint8_t* from = tile_.data() + int64_t(r) * tileRowBytes_;
-      uint8_t* to = band + int64_t(r) * rowBytes_;
-      if (at % 8 == 0) std::memcpy(to + at / 8, from, size_t(std::min((bits + 7) / 8, rowBytes_ - at / 8)));
-      else copyBits(from, to, at, bits);
-    }
+  if (!blocks_.Read(block, tile_.data(), tileBytes_)) return false;
+  const int64_t at = int64_t(block.x) * bitsPerPixel_;
+  const int64_t bits = int64_t(std::min(grid_.TileWidth(), width_ - block.x)) * bitsPerPixel_;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint8_t* from = tile_.data() + int64_t(r) * tileRowBytes_;
+    uint8_t* to = band + int64_t(r) * rowBytes_;
+    if (at % 8 == 0) std::memcpy(to + at / 8, from, size_t(std::min((bits + 7) / 8, rowBytes_ - at / 8)));
+    else copyBits(from, to, at, bits);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // The rows of a TIFF held a band at a time, for the samples read: the rows of one strip, or of one
 // row of tiles put side by side, of each plane used. Each strip or tile is decoded once, as the
 // band that holds it is reached.
+#include "platform/formats/tiff/TiffBlockGrid.h"
 #include "platform/formats/tiff/TiffBlocks.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class Bands {
 public:
   // `planes`: the planes read when the samples lie in separate planes, else {0}; `rowBytes`: a row
   // of one of them across the whole picture (TIFFScanlineSize64).
-  Bands(TIFF* t, Blocks& blocks, std::vector<uint16_t> planes, int64_t rowBytes);
+  Bands(TIFF* t, const Tags& g, const BlockGrid& grid, Blocks& blocks, std::vector<uint16_t> planes, int64_t rowBytes);
 
   // The rows of a band of each plane, and a tile: all it holds.
   int64_t HeldBytes() const;
@@ -25,18 +26,14 @@ public:
 
 private:
   bool load(uint32_t start);
-  bool loadTiles(size_t plane, uint32_t start, uint32_t rows);
+  bool placeTile(const Block& block, uint8_t* band, uint32_t rows);
 
-  TIFF* tiff_;
+  const BlockGrid& grid_;
   Blocks& blocks_;
   std::vector<uint16_t> planes_;
-  bool separate_;
-  bool tiled_;
-  uint32_t width_ = 0, height_ = 0;
+  uint32_t width_, height_;
   int64_t rowBytes_;
-  uint32_t bandRows_ = 1;   // a strip's rows, or a tile's
-  int bitsPerPixel_ = 8;    // of one plane
-  uint32_t tileWidth_ = 0;
+  int bitsPerPixel_;        // of one plane
   int64_t tileRowBytes_ = 0, tileBytes_ = 0;
   std::vector<std::vector<uint8_t>> band_;  // one for each plane read
   std::vector<uint8_t> tile_;

@@ -25,31 +25,19 @@ int64_t rowBytesOf(TIFF* t, const Block& block) {
 
 }  // namespace
 
-QString BlockName(const Block& block) {
-  QString name = block.tile ? QStringLiteral("the tile at %1, %2").arg(block.x).arg(block.y)
-                 : block.rows <= 1 ? QStringLiteral("row %1").arg(block.y)
-                                   : QStringLiteral("rows %1 to %2").arg(block.y).arg(block.y + block.rows - 1);
-  if (block.planes) name += QStringLiteral(" of plane %1").arg(block.plane);
-  return name;
-}
-
-Blocks::Blocks(TIFF* t) : tiff_(t) {
-  uint16_t planar = PLANARCONFIG_CONTIG, samples = 1, fillOrder = FILLORDER_MSB2LSB;
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression_);
-  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits_);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+Blocks::Blocks(TIFF* t, const Tags& g) : tiff_(t), tags_(g) {
+  uint16_t fillOrder = FILLORDER_MSB2LSB;
   TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
-  samples_ = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
+  samples_ = g.planar == PLANARCONFIG_SEPARATE ? 1 : g.samples;
   reversed_ = fillOrder == FILLORDER_LSB2MSB;
-  swapped_ = bits_ == 16 && TIFFIsByteSwapped(t);
-  if (!deflated(compression_)) return;
+  swapped_ = tags_.bits == 16 && TIFFIsByteSwapped(t);
+  if (!deflated(tags_.compression)) return;
   // The predictor is a tag of the codecs that have one: asked of another, libtiff reports an error.
   uint16_t predictor = PREDICTOR_NONE;
   TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &predictor);
   predictor_ = predictor == PREDICTOR_HORIZONTAL;
   // Other predictors, and differencing of other depths, are left to libtiff, which names them.
-  if (predictor != PREDICTOR_NONE && !(predictor_ && (bits_ == 8 || bits_ == 16))) return;
+  if (predictor != PREDICTOR_NONE && !(predictor_ && (tags_.bits == 8 || tags_.bits == 16))) return;
   inflater_ = libdeflate_alloc_decompressor();
   ownInflater_ = inflater_ != nullptr;
 }
@@ -67,9 +55,9 @@ bool Blocks::fail(const Block& block, const QString& what) {
 
 bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
   error_.clear();
-  if (compression_ == COMPRESSION_NONE) return readStored(block, out, bytes);
+  if (tags_.compression == COMPRESSION_NONE) return readStored(block, out, bytes);
   if (ownInflater_) return inflate(block, out, bytes);
-  if (compression_ == COMPRESSION_JBIG && !jbigFits(block)) return false;
+  if (tags_.compression == COMPRESSION_JBIG && !jbigFits(block)) return false;
   const tmsize_t read = block.tile ? TIFFReadEncodedTile(tiff_, block.index, out, tmsize_t(bytes))
                                    : TIFFReadEncodedStrip(tiff_, block.index, out, tmsize_t(bytes));
   if (read < 0) return false;  // libtiff said why
@@ -78,7 +66,7 @@ bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
 }
 
 bool Blocks::jbigFits(const Block& block) {
-  const QString misfit = JbigMisfit(tiff_, block);
+  const QString misfit = JbigMisfit(tiff_, tags_, block);
   return misfit.isEmpty() || fail(block, misfit);
 }
 
@@ -108,8 +96,8 @@ bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
     case LIBDEFLATE_INSUFFICIENT_SPACE:
       // More than its rows, as some writers make a last strip; or a stream cut short that
       // libdeflate went on with as if zeros followed. zlib tells the two apart.
-      if (!inflateWhole(block, out, bytes)) return fail(block, QStringLiteral("its deflated data is damaged or cut short"));
-      break;
+      if (inflateWhole(block, out, bytes)) break;
+      [[fallthrough]];
     default:
       return fail(block, QStringLiteral("its deflated data is damaged or cut short"));
   }
@@ -150,7 +138,7 @@ void Blocks::undoPredictor(const Block& block, uint8_t* out, int64_t bytes) cons
   const int64_t rowBytes = rowBytesOf(tiff_, block);
   if (rowBytes <= 0) return;
   for (uint8_t* row = out; row + rowBytes <= out + bytes; row += rowBytes) {
-    if (bits_ == 8) {
+    if (tags_.bits == 8) {
       for (int64_t i = samples_; i < rowBytes; ++i) row[i] = uint8_t(row[i] + row[i - samples_]);
       continue;
     }
@@ -165,7 +153,7 @@ void Blocks::undoPredictor(const Block& block, uint8_t* out, int64_t bytes) cons
   }
 }
 
-QString JbigMisfit(TIFF* t, const Block& block) {
+QString JbigMisfit(TIFF* t, const Tags& g, const Block& block) {
   uint16_t fillOrder = FILLORDER_MSB2LSB;
   TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
   uint8_t header[20] = {};
@@ -176,79 +164,44 @@ QString JbigMisfit(TIFF* t, const Block& block) {
   auto number = [&](int at) {
     return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8 | header[at + 3];
   };
-  uint32_t width = 0;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
   const uint32_t columns = number(4), rows = number(8);
-  if (header[2] == 1 && columns == width && rows == block.rows) return QString();
+  if (header[2] == 1 && columns == g.width && rows == block.rows) return QString();
   return QStringLiteral("its JBIG data declares %1 x %2 pixels in %3 planes, not its %4 x %5")
       .arg(columns)
       .arg(rows)
       .arg(header[2])
-      .arg(width)
+      .arg(g.width)
       .arg(block.rows);
 }
 
-QString JbigSizeMismatch(TIFF* t) {
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-  if (compression != COMPRESSION_JBIG || TIFFIsTiled(t)) return QString();
-  uint32_t height = 0, rowsPerStrip = 0;
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(height, 1));
-  const uint32_t perPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
-  Block block;
-  for (uint32_t i = 0, count = TIFFNumberOfStrips(t); i < count; ++i) {
-    block.index = i;
-    block.y = (i % std::max<uint32_t>(perPlane, 1)) * rowsPerStrip;
-    block.rows = std::min(rowsPerStrip, height - std::min(block.y, height));
-    if (const QString misfit = JbigMisfit(t, block); !misfit.isEmpty()) return BlockName(block) + QStringLiteral(": ") + misfit;
+namespace {
+
+// The first block whose misfit(block) says something, named with it; empty when none does.
+template <typename Misfit>
+QString firstMisfit(const BlockGrid& grid, Misfit misfit) {
+  for (uint32_t i = 0; i < grid.Count(); ++i) {
+    const Block block = grid.At(i);
+    if (block.rows == 0) continue;
+    if (const QString said = misfit(block); !said.isEmpty()) return BlockName(block) + QStringLiteral(": ") + said;
   }
   return QString();
 }
 
-QString ShortUncompressedData(TIFF* t) {
-  uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-  if (compression != COMPRESSION_NONE) return QString();
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  uint32_t width = 0, height = 0, rowsPerStrip = 0, tileWidth = 0, tileLength = 0;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
-  Block block;
-  block.tile = TIFFIsTiled(t);
-  block.planes = planar == PLANARCONFIG_SEPARATE && samples > 1;
-  const uint32_t count = block.tile ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
-  const uint32_t perPlane = std::max<uint32_t>(1, block.planes ? count / samples : count);
-  uint64_t needed = 0;
-  if (block.tile) {
-    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
-    needed = TIFFTileSize64(t);
-  } else {
-    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, std::max<uint32_t>(height, 1));
-  }
-  const uint32_t across = tileWidth ? (width + tileWidth - 1) / tileWidth : 1;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t inPlane = i % perPlane;
-    block.index = i;
-    block.plane = uint16_t(i / perPlane);
-    if (block.tile) {
-      block.x = (inPlane % across) * tileWidth;
-      block.y = (inPlane / across) * tileLength;
-    } else {
-      block.y = inPlane * rowsPerStrip;
-      if (block.y >= height) continue;
-      block.rows = std::min(rowsPerStrip, height - block.y);
-      needed = TIFFVStripSize64(t, block.rows);
-    }
-    const uint64_t stored = TIFFGetStrileByteCount(t, i);
-    if (stored < needed)
-      return BlockName(block) + QStringLiteral(": the data ends after %1 of %2 bytes").arg(stored).arg(needed);
-  }
-  return QString();
+}  // namespace
+
+QString JbigSizeMismatch(TIFF* t, const Tags& g, const BlockGrid& grid) {
+  if (g.compression != COMPRESSION_JBIG || grid.Tiled()) return QString();
+  return firstMisfit(grid, [&](const Block& block) { return JbigMisfit(t, g, block); });
+}
+
+QString ShortUncompressedData(TIFF* t, const Tags& g, const BlockGrid& grid) {
+  if (g.compression != COMPRESSION_NONE) return QString();
+  return firstMisfit(grid, [&](const Block& block) {
+    const uint64_t stored = TIFFGetStrileByteCount(t, block.index);
+    const int64_t needed = grid.DecodedBytes(block);
+    return stored < uint64_t(needed) ? QStringLiteral("the data ends after %1 of %2 bytes").arg(stored).arg(needed)
+                                     : QString();
+  });
 }
 
 }  // namespace tiffread

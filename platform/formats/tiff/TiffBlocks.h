@@ -7,6 +7,9 @@
 // libtiff 4.5 takes neither of the first two at its word when it reads a file it has not mapped:
 // uncompressed blocks are read at their full size from where they begin, whatever their count
 // says, and its inflater takes a stream that runs out (as libdeflate fills it with zeros).
+#include "platform/formats/tiff/TiffBlockGrid.h"
+#include "platform/formats/tiff/TiffLayout.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -17,19 +20,9 @@ struct libdeflate_decompressor;
 
 namespace tiffread {
 
-// A strip or a tile as libtiff numbers them, and the rows or the place it covers, for messages.
-struct Block {
-  uint32_t index = 0;
-  uint32_t x = 0, y = 0;   // a tile's top-left pixel; a strip's first row in y
-  uint32_t rows = 0;       // a strip's rows
-  uint16_t plane = 0;
-  bool planes = false;     // the file's samples lie in separate planes
-  bool tile = false;
-};
-
 class Blocks {
 public:
-  explicit Blocks(TIFF* t);
+  Blocks(TIFF* t, const Tags& g);
   ~Blocks();
   Blocks(const Blocks&) = delete;
   Blocks& operator=(const Blocks&) = delete;
@@ -54,8 +47,7 @@ private:
   bool fail(const Block& block, const QString& what);
 
   TIFF* tiff_;
-  uint16_t compression_ = COMPRESSION_NONE;
-  uint16_t bits_ = 8;
+  Tags tags_;
   int samples_ = 1;           // in one block's row: 1 when the planes are separate
   bool reversed_ = false;     // the file's bits lie least significant first
   bool swapped_ = false;      // 16-bit samples in the other byte order
@@ -69,16 +61,13 @@ private:
 // Why the file's uncompressed data cannot be read, checked before anything is decoded: a strip or
 // tile whose byte count is short of the bytes its rows need. Empty when none is, or the file is
 // compressed (a decoder finds the end of its data itself).
-QString ShortUncompressedData(TIFF* t);
+QString ShortUncompressedData(TIFF* t, const Tags& g, const BlockGrid& grid);
 
 // JBIG-KIT takes the size of the picture to decode from the stream's own header, and libtiff does
 // not bound it: a strip of a few bytes may ask for gigabytes. Why the header of a JBIG strip (or
 // of any strip of a JBIG file) does not declare the strip's own rows of one plane, as libtiff
 // writes it and as it must to decode to them; empty when it does, or the file is no JBIG one.
-QString JbigMisfit(TIFF* t, const Block& block);
-QString JbigSizeMismatch(TIFF* t);
-
-// The place of a block in words: "rows 2 to 3 of plane 1", "the tile at 32, 0".
-QString BlockName(const Block& block);
+QString JbigMisfit(TIFF* t, const Tags& g, const Block& block);
+QString JbigSizeMismatch(TIFF* t, const Tags& g, const BlockGrid& grid);
 
 }  // namespace tiffread
