@@ -70,7 +70,7 @@ private:
 
 // What the file at path is, told by the file opened and its first bytes; an error for anything that
 // is no file with content.
-Sniffed sniff(const QString& path) {
+Sniffed look(const QString& path) {
   Sniffed s;
   s.version = FileVersionAt(path);
   RegularFile file(path);
@@ -80,16 +80,23 @@ Sniffed sniff(const QString& path) {
   char head[8] = {};
   s.kind = kindOf(QByteArray(head, int(file.Read(head, sizeof head))));
   if (s.kind == Kind::Other) s.error = imagebounds::NotAnImage();
-  else if (kindToldHook) kindToldHook(path);
   return s;
 }
 
-// The file told afresh when it is no longer the one `told` looked at: another file put in its
+// The file looked at for a reader to open next: the hook hears of it.
+Sniffed toldForReading(const QString& path, Sniffed told) {
+  if (told.error.isEmpty() && kindToldHook) kindToldHook(path);
+  return told;
+}
+
+Sniffed sniff(const QString& path) { return toldForReading(path, look(path)); }
+
+// The file looked at afresh when it is no longer the one `told` looked at: another file put in its
 // place, or this one written over (its kind told again, as a rewrite within the clock's tick keeps
 // the times). A reader opens the path anew, so its failure may be that of another file: one that
 // finds no file of its kind has read a file that changed, not a damaged one.
-std::optional<Sniffed> toldAfresh(const QString& path, const Sniffed& told) {
-  Sniffed now = sniff(path);
+std::optional<Sniffed> changedSince(const QString& path, const Sniffed& told) {
+  Sniffed now = look(path);
   if (now.version == told.version && now.kind == told.kind) return std::nullopt;
   return now;
 }
@@ -315,7 +322,7 @@ ImageReadResult readKind(const QString& path, const Sniffed& sniffed, int minWid
 // A read of a file that changed after its kind was told says so, whether the read failed or not:
 // a file written over while it was decoded gave a picture of its old content and its new.
 ImageReadResult unlessChanged(const QString& path, const Sniffed& told, ImageReadResult result) {
-  if (!result.changed && toldAfresh(path, told)) return changedFile(path);
+  if (!result.changed && changedSince(path, told)) return changedFile(path);
   return result;
 }
 
@@ -460,16 +467,16 @@ ImageInfo ReadImageInfo(const QString& path) {
   constexpr int kLooks = 3;
   Sniffed sniffed = sniff(path);
   ImageInfo info;
-  for (int look = 1; sniffed.error.isEmpty(); ++look) {
+  for (int attempt = 1; sniffed.error.isEmpty(); ++attempt) {
     info = headerInfo(path, sniffed.kind);
     if (info.ok()) break;
-    std::optional<Sniffed> afresh = toldAfresh(path, sniffed);
+    std::optional<Sniffed> afresh = changedSince(path, sniffed);
     if (!afresh) break;
-    if (look == kLooks) {
+    if (attempt == kLooks) {
       info.error = changedFile(path).reason;
       break;
     }
-    sniffed = std::move(*afresh);
+    sniffed = toldForReading(path, std::move(*afresh));
   }
   if (!sniffed.error.isEmpty()) {
     info = ImageInfo();
