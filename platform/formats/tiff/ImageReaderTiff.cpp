@@ -241,7 +241,8 @@ private:
     }
     rgba_ = true;
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
-    layout_.alpha = image_.alpha != 0 && tags_.FirstExtraIsAlpha();
+    // libtiff's RGBA interface takes its alpha from the first extra sample alone.
+    layout_.alpha = image_.alpha != 0 && tags_.AlphaSample() == tags_.samples - tags_.extraCount;
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
     const int64_t band = imagebounds::Bytes(grid_->BandRows(), tags_.width, 4);
     held_ = imagebounds::Add(imagebounds::Add(imagebounds::Add(band, decoded), stored), int64_t(rawTile_.size()));

@@ -1,6 +1,7 @@
 // TIFF read as its file means it: a picture the same in tiles as in strips, whatever the layout;
 // byte counts believed (data shorter than its rows is damage, never filled from what follows it);
-// signed samples in order; codings libtiff decodes only by whole strips.
+// the alpha the file declares; signed samples in order; codings libtiff decodes only by whole
+// strips.
 #include "platform/formats/ImageReader.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
@@ -38,6 +39,13 @@ QByteArray counting(int bytes, int from) {
   QByteArray out(bytes, '\0');
   for (int i = 0; i < bytes; ++i) out[i] = char(from + i);
   return out;
+}
+
+// A picture of one colour, straight.
+QImage filled(int width, int height, QRgb colour) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
 }
 
 }  // namespace
@@ -218,4 +226,41 @@ TEST(TiffReader, TilesOfOtherKindsAreReadWhateverTheirSize) {
   const QImage read = readOrFail(path);
   ASSERT_FALSE(read.isNull());
   EXPECT_LT(qGray(read.pixel(5, 5)) + 64, qGray(read.pixel(20, 5)));
+}
+
+// The alpha is the first extra sample the file declares alpha, associated or not; one declared
+// "unspecified" never is, and the sample past the colours is straight alpha only where the file
+// has no ExtraSamples tag (libtiff reports such a sample as "unspecified" too).
+TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    int photometric;
+    std::vector<int> pixel;   // the samples of every pixel
+    std::vector<int> extras;  // the ExtraSamples tag; empty: none
+    QRgb expected;            // straight
+  } cases[] = {
+      {"rgb-unspecified-then-alpha", 2, {0, 0, 200, 90, 255}, {0, 2}, qRgb(0, 0, 200)},
+      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgb(0, 0, 200)},
+      {"rgb-untagged", 2, {0, 0, 200, 90}, {}, qRgba(0, 0, 200, 90)},
+      {"rgb-associated-then-straight", 2, {0, 0, 90, 90, 255}, {1, 2}, qRgba(0, 0, 255, 90)},
+      {"rgb-straight-after-colours-and-unspecified", 2, {0, 0, 200, 30, 90}, {0, 2}, qRgba(0, 0, 200, 90)},
+      {"grey-untagged", 1, {100, 90}, {}, qRgba(100, 100, 100, 90)},
+      {"grey-unspecified", 1, {100, 90}, {0}, qRgb(100, 100, 100)},
+      {"cmyk-untagged", 5, {0, 0, 0, 0, 90}, {}, qRgba(255, 255, 255, 90)},
+      {"cmyk-unspecified-then-alpha", 5, {0, 0, 0, 0, 30, 90}, {0, 2}, qRgba(255, 255, 255, 90)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int samples = int(c.pixel.size());
+    QByteArray strip;
+    for (int i = 0; i < 8 * 2; ++i)
+      for (int v : c.pixel) strip.append(char(v));
+    std::vector<TiffEntry> tags;
+    if (!c.extras.empty())
+      tags.push_back({338, kTiffShort, quint32(c.extras.size()), quint32(c.extras.front() | c.extras.back() << 16)});
+    const QString path = dir.qpath() + "/" + c.name + ".tif";
+    WriteBytes(path, BlocksTiff({8, 2, 8, samples, 1, c.photometric, false, 2}, {strip}, {}, tags));
+    EXPECT_LE(LargestChannelDifference(readOrFail(path), filled(8, 2, c.expected)), 1);
+  }
 }
