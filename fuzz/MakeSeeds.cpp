@@ -161,7 +161,10 @@ void rowImageSeeds() {
       {"grey10-planes.tif", {.colour = TiffColour::Grey, .bits = 10, .alpha = true, .separatePlanes = true, .rowsPerStrip = 3}},
       {"cmyk2-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 2, .tiled = true, .tileSide = 16}},
       {"rgb16-planes-tiled.tif", {.compression = C::Deflate, .bits = 16, .tiled = true, .separatePlanes = true, .signedSamples = true}},
-      {"grey1-jbig.tif", {.compression = C::Jbig, .colour = TiffColour::Grey, .bits = 1}}};
+      {"grey1-jbig.tif", {.compression = C::Jbig, .colour = TiffColour::Grey, .bits = 1}},
+      {"fax-g3-2d-tiled.tif",
+       {.compression = C::Fax3, .colour = TiffColour::Grey, .bits = 1, .tiled = true, .tileSide = 16, .twoDimensional = true}},
+      {"fax-g4.tif", {.compression = C::Fax4, .colour = TiffColour::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 4}}};
   for (const auto& [name, options] : tiffs) {
     WriteTiffFile(scratch + "/" + name, small, options);
     seed("tiff", name, fileBytes(scratch + "/" + name));

@@ -1,7 +1,7 @@
 // TIFF read as its file means it: a picture the same in tiles as in strips, whatever the layout;
 // byte counts believed (data shorter than its rows is damage, never filled from what follows it);
-// the alpha the file declares; signed samples in order; codings libtiff decodes only by whole
-// strips.
+// what a decoder warns of as short or overrun is damage; the alpha the file declares; signed
+// samples in order; codings libtiff decodes only by whole strips.
 #include "platform/formats/ImageReader.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
@@ -46,6 +46,12 @@ QImage filled(int width, int height, QRgb colour) {
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(colour);
   return image;
+}
+
+void expectDamaged(const ImageReadResult& read, const QString& where) {
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.reason.startsWith("the image data is damaged or incomplete (" + where + ": "))
+      << read.reason.toStdString();
 }
 
 }  // namespace
@@ -262,5 +268,55 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
     const QString path = dir.qpath() + "/" + c.name + ".tif";
     WriteBytes(path, BlocksTiff({8, 2, 8, samples, 1, c.photometric, false, 2}, {strip}, {}, tags));
     EXPECT_LE(LargestChannelDifference(readOrFail(path), filled(8, 2, c.expected)), 1);
+  }
+}
+
+// A strip or tile that a decoder reports short, or running past its rows, is damage named by its
+// place, also where libtiff only warns of it and decodes on (its fax decoders, PackBits): cut to
+// half its bytes, or with 24 bytes of garbage in its middle. Whole, each is read as its
+// uncompressed twin.
+TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
+  TempDir dir;
+  const QImage picture = RampImage(64, 32, false);
+  const TiffOptions fax{.colour = K::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 8};
+  const TiffOptions grey{.colour = K::Grey, .rowsPerStrip = 8};
+  auto with = [](TiffOptions o, C compression, bool tiled, bool twoDimensional = false) {
+    o.compression = compression, o.tiled = tiled, o.tileSide = 16, o.twoDimensional = twoDimensional;
+    return o;
+  };
+  const struct {
+    const char* name;
+    TiffOptions options;
+  } codings[] = {
+      {"g3-1d-strips", with(fax, C::Fax3, false)},      {"g3-2d-strips", with(fax, C::Fax3, false, true)},
+      {"g3-2d-tiles", with(fax, C::Fax3, true, true)},  {"g4-strips", with(fax, C::Fax4, false)},
+      {"g4-tiles", with(fax, C::Fax4, true)},           {"packbits-strips", with(grey, C::PackBits, false)},
+      {"packbits-tiles", with(grey, C::PackBits, true)},
+  };
+  for (const auto& c : codings) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name, written = path + "-written.tif";
+    const TiffOptions& o = c.options;
+    WriteTiffFile(written, picture, o);
+    std::vector<QByteArray> blocks = TiffRawBlocks(written);
+    ASSERT_GT(blocks.size(), 1u);
+    const TiffBlocksLayout layout{64, 32, o.bits, 1, int(o.compression), o.whiteIsZero ? 0 : 1, false,
+                                  o.tiled ? 0u : 8u, o.tiled ? 16u : 0u};
+    const std::vector<TiffEntry> tags{{292, kTiffLong, 1, o.twoDimensional ? 1u : 0u}};
+    WriteBytes(path + "-whole.tif", BlocksTiff(layout, blocks, {}, tags));
+    std::vector<quint32> counts;
+    for (const QByteArray& block : blocks) counts.push_back(quint32(block.size()));
+    counts[1] /= 2;
+    WriteBytes(path + "-cut.tif", BlocksTiff(layout, blocks, counts, tags));
+    for (int i = 0; i < 24; ++i) blocks[1][blocks[1].size() / 2 - 12 + i] = char(0x7f - 5 * i);
+    WriteBytes(path + "-garbage.tif", BlocksTiff(layout, blocks, {}, tags));
+
+    TiffOptions twin = o;
+    twin.compression = C::None;
+    WriteTiffFile(path + "-twin.tif", picture, twin);
+    EXPECT_EQ(LargestChannelDifference(readOrFail(path + "-whole.tif"), readOrFail(path + "-twin.tif")), 0);
+    const QString block = o.tiled ? "the tile at 16, 0" : "rows 8 to 15";
+    expectDamaged(ReadImage(path + "-cut.tif"), block);
+    expectDamaged(ReadImage(path + "-garbage.tif"), block);
   }
 }
