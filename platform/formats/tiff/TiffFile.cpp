@@ -66,19 +66,33 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
     bytes.truncate(int(offset < uint64_t(file_.Size()) ? file_.ReadAt(int64_t(offset), bytes.data(), length) : 0));
     return bytes;
   });
+  tiff_ = open(maxAllocation, "rm");
+  // libtiff 4.5 takes the sizes of an uncompressed file's strips for wrong where the first two
+  // differ, and puts its own guess in their place (strips of its own reckoning of rows): such a
+  // file is opened again with the strips' places and sizes read only when first asked for ("D"),
+  // which keeps the file's own.
+  if (tiff_ && sizesGuessed_) {
+    TIFFClose(tiff_);
+    Forget();
+    tiff_ = file_.Seek(0) ? open(maxAllocation, "rmD") : nullptr;
+  }
+  if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
+}
+
+TIFF* TiffFile::open(int64_t maxAllocation, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) {
     said_ = QStringLiteral("not enough memory");
-    return;
+    return nullptr;
   }
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxAllocation));
   TIFFOpenOptionsSetErrorHandlerExtR(options, onError, this);
   TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, this);
   // "m": no memory map, every strip is read into memory libtiff takes and counts.
-  tiff_ = TIFFClientOpenExt("TIFF", "rm", static_cast<thandle_t>(this), readProc,
-                            writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
+  TIFF* tiff = TIFFClientOpenExt("TIFF", mode, static_cast<thandle_t>(this), readProc, writeProc, seekProc,
+                                 closeProc, sizeProc, mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
-  if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
+  return tiff;
 }
 
 TiffFile::~TiffFile() {
@@ -119,6 +133,7 @@ int TiffFile::onWarning(TIFF*, void* self, const char* module, const char* forma
   const QString text = formatted(format, args);
   auto* file = static_cast<TiffFile*>(self);
   if (file->warned_.isEmpty()) file->warned_ = text;
+  if (text.startsWith(QLatin1String("Wrong \"StripByteCounts\" field"))) file->sizesGuessed_ = true;
   // A fax decoder that met a coding it does not decode warns of the row it could not finish.
   if (file->damage_.isEmpty() && !NamesAKindNotDecoded(file->said_) && warnsOfDamage(module, text))
     file->damage_ = text;

@@ -1,8 +1,8 @@
 #pragma once
 // libtiff on one file (RegularFile): opened through our own reads (no memory map, so what a
 // decode holds is counted on the heap), every allocation bounded, the values of large tags hidden
-// (TiffLargeTags.h), and the errors libtiff reports kept for this file alone, as readers run on
-// several threads at once. libtiff reports errors it goes on
+// (TiffLargeTags.h), the strips' sizes the file's own, and the errors libtiff reports kept for
+// this file alone, as readers run on several threads at once. libtiff reports errors it goes on
 // from (a tag it passes over while it reads a directory): an error explains a call that failed, it
 // fails none by itself; only the damage its decoders warn of (data short of a strip's or tile's
 // rows, or running past them) fails the file whatever the call returned.
@@ -47,6 +47,7 @@ public:
   RegularFile& File() { return file_; }
 
 private:
+  TIFF* open(int64_t maxAllocation, const char* mode);
   static int onError(TIFF*, void* self, const char* module, const char* format, va_list args);
   static int onWarning(TIFF*, void* self, const char* module, const char* format, va_list args);
   static tmsize_t readProc(thandle_t self, void* buffer, tmsize_t size);
@@ -61,6 +62,7 @@ private:
   QString said_;
   QString warned_;
   QString damage_;
+  bool sizesGuessed_ = false;  // libtiff put its guess in place of the strips' sizes
 };
 
 // Whether libtiff's error says that it does not decode this kind of file (a compression it was

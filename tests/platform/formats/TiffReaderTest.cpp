@@ -1,7 +1,7 @@
 // TIFF read as its file means it: a picture the same in tiles as in strips, whatever the layout;
-// byte counts believed (data shorter than its rows is damage, never filled from what follows it);
-// what a decoder warns of as short or overrun is damage; the alpha the file declares; signed
-// samples in order; codings libtiff decodes only by whole strips.
+// byte counts believed (data shorter than its rows is damage, never filled from what follows it),
+// the file's own ones; what a decoder warns of as short or overrun is damage; the alpha the file
+// declares; signed samples in order; codings libtiff decodes only by whole strips.
 #include "platform/formats/ImageReader.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
@@ -318,5 +318,40 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
     const QString block = o.tiled ? "the tile at 16, 0" : "rows 8 to 15";
     expectDamaged(ReadImage(path + "-cut.tif"), block);
     expectDamaged(ReadImage(path + "-garbage.tif"), block);
+  }
+}
+
+// A file's own strip sizes are judged, whatever libtiff makes of them: uncompressed contiguous
+// strips whose sizes differ are read by them where each holds its rows, and refused where one does
+// not. (libtiff 4.5 put its own guess in their place where the first two differ: four rows a strip
+// for a file of five.)
+TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
+  TempDir dir;
+  // 37 x 29 of 3 samples: 111 bytes a row. Each strip's rows, and `beyond` bytes after them.
+  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond) {
+    std::vector<QByteArray> strips;
+    for (int y = 0, s = 0; y < 29; y += rowsPerStrip, ++s)
+      strips.push_back(counting(std::min(rowsPerStrip, 29 - y) * 111 + (s == 1 ? strip1Beyond : 0), 50 * s));
+    return BlocksTiff({37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)}, strips);
+  };
+  const struct {
+    const char* name;
+    QByteArray file, twin;  // twin: the same rows in strips of their own size; none: refused
+  } cases[] = {
+      {"rgb-5-rows-a-strip", file(2, 5, 2), file(2, 5, 0)},
+      {"rgb-4-rows-a-strip", file(2, 4, 2), file(2, 4, 0)},
+      {"lab-5-rows-a-strip", file(8, 5, 2), file(8, 5, 0)},
+      {"rgb-a-strip-short", file(2, 5, -2), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name + ".tif", twin = dir.qpath() + "/" + c.name + "-twin.tif";
+    WriteBytes(path, c.file);
+    if (c.twin.isEmpty()) {
+      expectDamaged(ReadImage(path), "rows 5 to 9");
+      continue;
+    }
+    WriteBytes(twin, c.twin);
+    EXPECT_EQ(LargestChannelDifference(readOrFail(path), readOrFail(twin)), 0);
   }
 }
