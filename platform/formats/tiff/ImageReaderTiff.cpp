@@ -72,7 +72,7 @@ bool loggedLuminance(const Tags& g) {
 
 class TiffRows : public imagerows::Source {
 public:
-  TiffRows(const QString& path, int64_t maxAllocation) : file_(path, maxAllocation) {}
+  TiffRows(const QString& path, int64_t maxAllocation) : file_(path, maxAllocation), maxAllocation_(maxAllocation) {}
 
   int64_t HeldBytes() const override { return held_; }
 
@@ -112,6 +112,10 @@ public:
     }
     colour_ = colourOf(t, tags_);
     grid_.emplace(t, tags_);
+    if (grid_->Tiled() && TIFFTileSize64(t) > uint64_t(maxAllocation_)) {
+      error_ = blocksTooLarge();  // each tile is decoded whole
+      return false;
+    }
     const Stored strips = storedOf(t, *grid_, file_.FileSize());
     if (strips.end > uint64_t(file_.FileSize())) {
       error_ = imagebounds::Damaged(QStringLiteral("the file has %1 bytes, its pixel data runs to byte %2")
@@ -136,6 +140,10 @@ public:
       return false;
     } else if (!openRgba(stored)) {
       return fail();
+    }
+    if (held_ > maxAllocation_) {
+      error_ = blocksTooLarge();
+      return false;
     }
     return !file_.Damaged() || fail();
   }
@@ -183,6 +191,17 @@ private:
     band.y = uint32_t(next_) / grid_->BandRows() * grid_->BandRows();
     band.rows = std::min(grid_->BandRows(), tags_.height - band.y);
     return BlockName(band);
+  }
+
+  // What is too large where a strip or tile decoded, with what libtiff holds beside it, goes
+  // beyond what a read may take whatever the picture's size: the strips or tiles, by their size.
+  QString blocksTooLarge() const {
+    if (grid_->Tiled()) {
+      uint32_t tileLength = 0;
+      TIFFGetField(file_.tiff(), TIFFTAG_TILELENGTH, &tileLength);
+      return QStringLiteral("the image's tiles are too large: %1 x %2 pixels").arg(grid_->TileWidth()).arg(tileLength);
+    }
+    return QStringLiteral("the image's strips are too large: %1 x %2 pixels").arg(tags_.width).arg(grid_->BandRows());
   }
 
   // A kind libtiff does not decode, by what it said; its refusals of a layout are bare ("Sorry, can
@@ -326,6 +345,7 @@ private:
   }
 
   TiffFile file_;
+  int64_t maxAllocation_;
   Tags tags_;
   std::optional<BlockGrid> grid_;  // once the directory is read
   RowColour colour_;
