@@ -277,11 +277,17 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
 // uncompressed twin.
 TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
   TempDir dir;
-  const QImage picture = RampImage(64, 32, false);
+  // The ramp's fine detail in grey, so that every fax-coded block holds some tens of bytes.
+  QImage picture = RampImage(64, 32, false);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const int detail = qBlue(picture.pixel(x, y));
+      picture.setPixel(x, y, qRgb(detail, detail, detail));
+    }
   const TiffOptions fax{.colour = K::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 8};
   const TiffOptions grey{.colour = K::Grey, .rowsPerStrip = 8};
   auto with = [](TiffOptions o, C compression, bool tiled, bool twoDimensional = false) {
-    o.compression = compression, o.tiled = tiled, o.tileSide = 16, o.twoDimensional = twoDimensional;
+    o.compression = compression, o.tiled = tiled, o.tileSide = 32, o.twoDimensional = twoDimensional;
     return o;
   };
   const struct {
@@ -300,8 +306,9 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
     WriteTiffFile(written, picture, o);
     std::vector<QByteArray> blocks = TiffRawBlocks(written);
     ASSERT_GT(blocks.size(), 1u);
+    ASSERT_GE(blocks[1].size(), 48);  // room for the garbage in its middle
     const TiffBlocksLayout layout{64, 32, o.bits, 1, int(o.compression), o.whiteIsZero ? 0 : 1, false,
-                                  o.tiled ? 0u : 8u, o.tiled ? 16u : 0u};
+                                  o.tiled ? 0u : 8u, o.tiled ? 32u : 0u};
     const std::vector<TiffEntry> tags{{292, kTiffLong, 1, o.twoDimensional ? 1u : 0u}};
     WriteBytes(path + "-whole.tif", BlocksTiff(layout, blocks, {}, tags));
     std::vector<quint32> counts;
@@ -315,7 +322,7 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
     twin.compression = C::None;
     WriteTiffFile(path + "-twin.tif", picture, twin);
     EXPECT_EQ(LargestChannelDifference(readOrFail(path + "-whole.tif"), readOrFail(path + "-twin.tif")), 0);
-    const QString block = o.tiled ? "the tile at 16, 0" : "rows 8 to 15";
+    const QString block = o.tiled ? "the tile at 32, 0" : "rows 8 to 15";
     expectDamaged(ReadImage(path + "-cut.tif"), block);
     expectDamaged(ReadImage(path + "-garbage.tif"), block);
   }
