@@ -161,12 +161,18 @@ void rowImageSeeds() {
       {"grey10-planes.tif", {.colour = TiffColour::Grey, .bits = 10, .alpha = true, .separatePlanes = true, .rowsPerStrip = 3}},
       {"cmyk2-tiled.tif", {.colour = TiffColour::Cmyk, .bits = 2, .tiled = true, .tileSide = 16}},
       {"rgb16-planes-tiled.tif", {.compression = C::Deflate, .bits = 16, .tiled = true, .separatePlanes = true, .signedSamples = true}},
-      {"grey1-jbig.tif", {.compression = C::Jbig, .colour = TiffColour::Grey, .bits = 1}}};
+      {"grey1-jbig.tif", {.compression = C::Jbig, .colour = TiffColour::Grey, .bits = 1}},
+      {"fax-g3-2d-tiled.tif",
+       {.compression = C::Fax3, .colour = TiffColour::Grey, .bits = 1, .tiled = true, .tileSide = 16, .twoDimensional = true}},
+      {"fax-g4.tif", {.compression = C::Fax4, .colour = TiffColour::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 4}}};
   for (const auto& [name, options] : tiffs) {
     WriteTiffFile(scratch + "/" + name, small, options);
     seed("tiff", name, fileBytes(scratch + "/" + name));
   }
   seed("tiff", "beyond.tif", TiffBeyondItsEnd(64, 64));
+  // Uncompressed strips of sizes that differ, which libtiff 4.5 replaces with its guess.
+  seed("tiff", "own-sizes.tif", BlocksTiff({8, 7, 8, 3, 1, 2, false, 2}, {QByteArray(48, 'a'), QByteArray(50, 'b'),
+                                                                           QByteArray(48, 'c'), QByteArray(24, 'd')}));
   seed("tiff", "refining.tif", JpegInTiff(64, 48, ProgressiveScanBomb(64, 48, 40, ScanKind::Refining)));
   seed("tiff", "jpeg-strip.tif", JpegInTiff(64, 48, FlatJpeg(64, 48)));
   seed("icc", "adobe.icc", AdobeRgbProfile());

@@ -235,6 +235,9 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
     byte = char(reversed);
   }
   const QString jbig = file("jbig.tif", BlocksTiff({24, 16, 1, 1, 34661, 1, false, 16}, {jbigHeader + QByteArray(64, '\x55')}));
+  // A small picture in one LZW tile of 65536 x 65536 pixels, 12 GB decoded: the tile is what is
+  // too large, not the picture.
+  const QString hugeTile = file("tile.tif", BlocksTiff({37, 29, 8, 3, 5, 2, false, 0, 65536}, {QByteArray(64, '\x80')}));
 
   // Each time bound is six times or more what its case costs on an idle machine (on one loaded
   // several times over, processor time grew up to 4.2 times), and below what the fault the time
@@ -321,6 +324,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        32 * kMiB},
       {"JBIG TIFF of 24 x 16 whose stream declares 24 x 2,998,009,872", [&] { return whole(jbig); },
        "its JBIG data declares 24 x 2998009872 pixels", 0.5, 16 * kMiB},
+      {"TIFF of 37 x 29 in a tile of 65536 x 65536", [&] { return whole(hugeTile); },
+       "the image's tiles are too large: 65536 x 65536 pixels", 0.5, 16 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

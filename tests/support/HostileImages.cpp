@@ -120,7 +120,8 @@ QByteArray BlocksTiff(const TiffBlocksLayout& l, const std::vector<QByteArray>& 
                 countsAt = offsetsAt + 4 * n, blocksAt = countsAt + 4 * n;
   std::vector<TiffEntry> all = {
       {256, kTiffLong, 1, l.width}, {257, kTiffLong, 1, l.height},
-      {258, kTiffShort, quint32(l.samples), l.samples == 1 ? quint32(l.bits) : bitsAt},
+      {258, kTiffShort, quint32(l.samples),
+       l.samples == 1 ? quint32(l.bits) : l.samples == 2 ? quint32(l.bits) * 0x10001 : bitsAt},
       {259, kTiffShort, 1, quint32(l.compression)}, {262, kTiffShort, 1, quint32(l.photometric)},
       {277, kTiffShort, 1, quint32(l.samples)}, {284, kTiffShort, 1, l.planes ? 2u : 1u}};
   if (tiled) {

@@ -179,6 +179,8 @@ void setTiffTags(TIFF* t, const QImage& image, const TiffOptions& o) {
   if (o.colour == TiffColour::Palette) photometric = PHOTOMETRIC_PALETTE;
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
   if (o.compression == TiffCompression::Jpeg) TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  if (o.compression == TiffCompression::Fax3)
+    TIFFSetField(t, TIFFTAG_GROUP3OPTIONS, uint32_t(o.twoDimensional ? GROUP3OPT_2DENCODING : 0));
   if (o.compression == TiffCompression::Lzw || o.compression == TiffCompression::Deflate)
     TIFFSetField(t, TIFFTAG_PREDICTOR, o.predictor == 1 ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
   if (o.alpha && !o.alphaUntagged) {
@@ -334,6 +336,22 @@ void WriteTiffFile(const QString& path, const QImage& picture, const TiffOptions
   }
   TIFFClose(t);
   Require(ok, "libtiff could not write " + path);
+}
+
+std::vector<QByteArray> TiffRawBlocks(const QString& path) {
+  TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "r");
+  Require(t, "cannot read " + path);
+  const bool tiled = TIFFIsTiled(t);
+  std::vector<QByteArray> blocks;
+  for (uint32_t i = 0; i < (tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t)); ++i) {
+    QByteArray block(qsizetype(TIFFGetStrileByteCount(t, i)), '\0');
+    const tmsize_t read = tiled ? TIFFReadRawTile(t, i, block.data(), block.size())
+                                : TIFFReadRawStrip(t, i, block.data(), block.size());
+    Require(read == block.size(), "cannot read the blocks of " + path);
+    blocks.push_back(block);
+  }
+  TIFFClose(t);
+  return blocks;
 }
 
 }  // namespace testsupport

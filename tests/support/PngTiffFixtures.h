@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace testsupport {
 
@@ -32,7 +33,7 @@ struct PngOptions {
 // low byte, so that rounding shows.
 void WritePngFile(const QString& path, const QImage& image, const PngOptions& options = {});
 
-enum class TiffCompression { None = 1, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773, Jbig = 34661 };
+enum class TiffCompression { None = 1, Fax3 = 3, Fax4 = 4, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773, Jbig = 34661 };
 enum class TiffColour { Grey, Palette, Rgb, Cmyk };
 struct TiffOptions {
   TiffCompression compression = TiffCompression::None;
@@ -53,9 +54,12 @@ struct TiffOptions {
   int predictor = 0;            // LZW and deflate: 0 horizontal differencing, 1 none
   bool signedSamples = false;   // two's complement, each value less half the range: the same
                                 // levels in order as the unsigned file of the picture
+  bool twoDimensional = false;  // Group 3 fax (1-bit grey alone): rows coded against the row above
 };
 // JBIG (1-bit grey alone) is written a strip at a time, as its encoder asks.
 void WriteTiffFile(const QString& path, const QImage& image, const TiffOptions& options = {});
+// The strips or tiles of a TIFF file as stored, in libtiff's order.
+std::vector<QByteArray> TiffRawBlocks(const QString& path);
 // The picture as such a file holds it: a palette's colours, and the levels of a depth other than 8
 // and 16 bits (grey in grey).
 QImage AsStored(const QImage& image, const TiffOptions& options);

@@ -72,7 +72,7 @@ bool loggedLuminance(const Tags& g) {
 
 class TiffRows : public imagerows::Source {
 public:
-  TiffRows(const QString& path, int64_t maxAllocation) : file_(path, maxAllocation) {}
+  TiffRows(const QString& path, int64_t maxAllocation) : file_(path, maxAllocation), maxAllocation_(maxAllocation) {}
 
   int64_t HeldBytes() const override { return held_; }
 
@@ -112,6 +112,10 @@ public:
     }
     colour_ = colourOf(t, tags_);
     grid_.emplace(t, tags_);
+    if (grid_->Tiled() && TIFFTileSize64(t) > uint64_t(maxAllocation_)) {
+      error_ = blocksTooLarge();  // each tile is decoded whole
+      return false;
+    }
     const Stored strips = storedOf(t, *grid_, file_.FileSize());
     if (strips.end > uint64_t(file_.FileSize())) {
       error_ = imagebounds::Damaged(QStringLiteral("the file has %1 bytes, its pixel data runs to byte %2")
@@ -137,6 +141,10 @@ public:
     } else if (!openRgba(stored)) {
       return fail();
     }
+    if (held_ > maxAllocation_) {
+      error_ = blocksTooLarge();
+      return false;
+    }
     return !file_.Damaged() || fail();
   }
 
@@ -145,9 +153,13 @@ public:
   bool Next(uchar* row) override {
     if (next_ >= layout_.stored.height()) return false;
     file_.Forget();
+    decoding_ = true;
     const bool read = rgba_ ? nextRgba(row) : nextSamples(row);
-    ++next_;
-    return (read && file_.Said().isEmpty()) || fail();
+    if (read && file_.Said().isEmpty()) {
+      ++next_;
+      return true;
+    }
+    return fail();
   }
 
   ~TiffRows() override {
@@ -155,16 +167,41 @@ public:
   }
 
 private:
-  // The file refused with what libtiff or the blocks said: a kind it does not decode, or damage.
+  // The file refused with what libtiff or the blocks said: a kind it does not decode, or damage,
+  // named with the strip or tile being decoded once rows are read.
   bool fail() {
     const QString& said = file_.Said();
+    const QString damage = said.isEmpty() && !file_.Warned().isEmpty() ? file_.Warned()
+                           : said.isEmpty()                             ? QStringLiteral("a read failed")
+                                                                        : said;
     if (error_.isEmpty())
       error_ = blocks_ && !blocks_->Error().isEmpty() ? imagebounds::Damaged(blocks_->Error())
-               : said.isEmpty() && !file_.Warned().isEmpty() ? imagebounds::Damaged(file_.Warned())
-               : said.isEmpty()                       ? imagebounds::Damaged(QStringLiteral("a read failed"))
                : NamesAKindNotDecoded(said)           ? unsupported(said)
-                                                      : imagebounds::Damaged(said);
+               : decoding_ ? imagebounds::Damaged(decodedBlock() + QStringLiteral(": ") + damage)
+                           : imagebounds::Damaged(damage);
     return false;
+  }
+
+  // The strip or tile being decoded: the one last read when it is read whole, else the rows
+  // libtiff decodes for the row asked by its scanlines or its RGBA interface (a strip's, or a row
+  // of tiles').
+  QString decodedBlock() const {
+    if (bands_) return BlockName(blocks_->Last());
+    Block band;
+    band.y = uint32_t(next_) / grid_->BandRows() * grid_->BandRows();
+    band.rows = std::min(grid_->BandRows(), tags_.height - band.y);
+    return BlockName(band);
+  }
+
+  // What is too large where a strip or tile decoded, with what libtiff holds beside it, goes
+  // beyond what a read may take whatever the picture's size: the strips or tiles, by their size.
+  QString blocksTooLarge() const {
+    if (grid_->Tiled()) {
+      uint32_t tileLength = 0;
+      TIFFGetField(file_.tiff(), TIFFTAG_TILELENGTH, &tileLength);
+      return QStringLiteral("the image's tiles are too large: %1 x %2 pixels").arg(grid_->TileWidth()).arg(tileLength);
+    }
+    return QStringLiteral("the image's strips are too large: %1 x %2 pixels").arg(tags_.width).arg(grid_->BandRows());
   }
 
   // A kind libtiff does not decode, by what it said; its refusals of a layout are bare ("Sorry, can
@@ -195,7 +232,7 @@ private:
       return true;
     }
     if (grid_->Tiled() && (TIFFTileSize64(t) == 0 || TIFFTileRowSize64(t) == 0 || grid_->TileWidth() == 0)) return false;
-    blocks_ = std::make_unique<Blocks>(t, tags_);
+    blocks_ = std::make_unique<Blocks>(file_, tags_);
     bands_ = std::make_unique<Bands>(t, tags_, *grid_, *blocks_, std::move(planes), scanlineBytes_);
     held_ = imagebounds::Add(held_, imagebounds::Add(bands_->HeldBytes(), blocks_->HeldBytes(stored)));
     // libtiff's JBIG decoder holds the whole picture beside the strip it gives.
@@ -241,12 +278,13 @@ private:
     }
     rgba_ = true;
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
-    layout_.alpha = image_.alpha != 0 && tags_.FirstExtraIsAlpha();
+    // libtiff's RGBA interface takes its alpha from the first extra sample alone.
+    layout_.alpha = image_.alpha != 0 && tags_.AlphaSample() == tags_.samples - tags_.extraCount;
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
     const int64_t band = imagebounds::Bytes(grid_->BandRows(), tags_.width, 4);
     held_ = imagebounds::Add(imagebounds::Add(imagebounds::Add(band, decoded), stored), int64_t(rawTile_.size()));
     if (tags_.compression == COMPRESSION_ADOBE_DEFLATE || tags_.compression == COMPRESSION_DEFLATE) {
-      blocks_ = std::make_unique<Blocks>(t, tags_);
+      blocks_ = std::make_unique<Blocks>(file_, tags_);
       if (!blocks_->Inflates()) blocks_.reset();
       else held_ = imagebounds::Add(held_, imagebounds::Add(blocks_->HeldBytes(stored), decoded));
     }
@@ -307,11 +345,13 @@ private:
   }
 
   TiffFile file_;
+  int64_t maxAllocation_;
   Tags tags_;
   std::optional<BlockGrid> grid_;  // once the directory is read
   RowColour colour_;
   int64_t held_ = 0;
   int next_ = 0;
+  bool decoding_ = false;  // a row has been asked for
   // Samples turned into pixels here: the row of each plane read (null for the planes not read),
   // from libtiff's scanline or from the band of strips or tiles held.
   SampleLayout samples_;

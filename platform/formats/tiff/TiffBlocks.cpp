@@ -25,16 +25,16 @@ int64_t rowBytesOf(TIFF* t, const Block& block) {
 
 }  // namespace
 
-Blocks::Blocks(TIFF* t, const Tags& g) : tiff_(t), tags_(g) {
+Blocks::Blocks(const TiffFile& file, const Tags& g) : file_(file), tiff_(file.tiff()), tags_(g) {
   uint16_t fillOrder = FILLORDER_MSB2LSB;
-  TIFFGetFieldDefaulted(t, TIFFTAG_FILLORDER, &fillOrder);
+  TIFFGetFieldDefaulted(tiff_, TIFFTAG_FILLORDER, &fillOrder);
   samples_ = g.planar == PLANARCONFIG_SEPARATE ? 1 : g.samples;
   reversed_ = fillOrder == FILLORDER_LSB2MSB;
-  swapped_ = tags_.bits == 16 && TIFFIsByteSwapped(t);
+  swapped_ = tags_.bits == 16 && TIFFIsByteSwapped(tiff_);
   if (!deflated(tags_.compression)) return;
   // The predictor is a tag of the codecs that have one: asked of another, libtiff reports an error.
   uint16_t predictor = PREDICTOR_NONE;
-  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &predictor);
+  TIFFGetFieldDefaulted(tiff_, TIFFTAG_PREDICTOR, &predictor);
   predictor_ = predictor == PREDICTOR_HORIZONTAL;
   // Other predictors, and differencing of other depths, are left to libtiff, which names them.
   if (predictor != PREDICTOR_NONE && !(predictor_ && (tags_.bits == 8 || tags_.bits == 16))) return;
@@ -55,11 +55,13 @@ bool Blocks::fail(const Block& block, const QString& what) {
 
 bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
   error_.clear();
+  last_ = block;
   if (tags_.compression == COMPRESSION_NONE) return readStored(block, out, bytes);
   if (ownInflater_) return inflate(block, out, bytes);
   if (tags_.compression == COMPRESSION_JBIG && !jbigFits(block)) return false;
   const tmsize_t read = block.tile ? TIFFReadEncodedTile(tiff_, block.index, out, tmsize_t(bytes))
                                    : TIFFReadEncodedStrip(tiff_, block.index, out, tmsize_t(bytes));
+  if (file_.Damaged()) return fail(block, file_.Said());
   if (read < 0) return false;  // libtiff said why
   if (read != bytes) return fail(block, QStringLiteral("decoded to %1 of %2 bytes").arg(read).arg(bytes));
   return true;

@@ -3,11 +3,12 @@
 // shorter than its rows need is damage, never made up from the bytes after it. Uncompressed data
 // is read here, and deflated data inflated here (libdeflate; zlib where a block holds more than
 // its rows), whole streams only; other codings go through libtiff's decoders, which check their
-// data themselves.
+// data themselves or warn of what they could not decode.
 // libtiff 4.5 takes neither of the first two at its word when it reads a file it has not mapped:
 // uncompressed blocks are read at their full size from where they begin, whatever their count
 // says, and its inflater takes a stream that runs out (as libdeflate fills it with zeros).
 #include "platform/formats/tiff/TiffBlockGrid.h"
+#include "platform/formats/tiff/TiffFile.h"
 #include "platform/formats/tiff/TiffLayout.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ namespace tiffread {
 
 class Blocks {
 public:
-  Blocks(TIFF* t, const Tags& g);
+  Blocks(const TiffFile& file, const Tags& g);
   ~Blocks();
   Blocks(const Blocks&) = delete;
   Blocks& operator=(const Blocks&) = delete;
@@ -33,10 +34,12 @@ public:
   bool Inflates() const { return ownInflater_; }
   // Decodes `block` into `bytes` bytes at `out`: exactly what libtiff's TIFFReadEncodedStrip or
   // TIFFReadEncodedTile gives (bits in their order, 16-bit samples in this machine's byte order,
-  // the horizontal predictor undone). False when its data is short or damaged: Error() says why,
-  // or libtiff has said so (Error() empty).
+  // the horizontal predictor undone). False when its data is short or damaged (also where
+  // libtiff's decoder only warned of it): Error() says why, or libtiff has said so (Error() empty).
   bool Read(const Block& block, uint8_t* out, int64_t bytes);
   const QString& Error() const { return error_; }
+  // The block Read was last asked for.
+  const Block& Last() const { return last_; }
 
 private:
   bool jbigFits(const Block& block);
@@ -46,6 +49,7 @@ private:
   void undoPredictor(const Block& block, uint8_t* out, int64_t bytes) const;
   bool fail(const Block& block, const QString& what);
 
+  const TiffFile& file_;
   TIFF* tiff_;
   Tags tags_;
   int samples_ = 1;           // in one block's row: 1 when the planes are separate
@@ -55,6 +59,7 @@ private:
   bool ownInflater_ = false;  // deflate inflated here (the predictor is one undone here)
   libdeflate_decompressor* inflater_ = nullptr;
   std::vector<uint8_t> raw_;
+  Block last_;
   QString error_;
 };
 

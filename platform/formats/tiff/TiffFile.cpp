@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 
 namespace tiffread {
@@ -31,6 +30,29 @@ QString formatted(const char* format, va_list args) {
   return QString::fromLocal8Bit(text);
 }
 
+// Whether a decoder's warning says that a strip or tile holds less data than its rows need, or
+// more than they hold: libtiff decodes on, its rows left part unwritten or made of what was cut.
+// Its other warnings (a tag it passes over, junk between a JPEG's segments) are no damage.
+bool warnsOfDamage(const char* module, const QString& text) {
+  const QLatin1String from(module ? module : "");
+  // libjpeg, in the JPEG codec and in the old-style one: data that ends early or is corrupt.
+  if (from == QLatin1String("JPEGLib") || from == QLatin1String("LibJpeg"))
+    return text.startsWith(QLatin1String("Premature end")) ||
+           (text.startsWith(QLatin1String("Corrupt JPEG data")) && !text.contains(QLatin1String("extraneous bytes")));
+  // JBIG-KIT decoded fewer bytes than the strip's rows; PackBits ran out of data, or a run went
+  // past the rows ("Discarding 26 bytes to avoid buffer overrun").
+  if (from == QLatin1String("JBIG")) return text.startsWith(QLatin1String("Only decoded"));
+  if (from == QLatin1String("PackBitsDecode")) return true;
+  static const QLatin1String kShortOrLong[] = {
+      QLatin1String("Premature EOF at line"),  // the fax decoders: the data ends within a row,
+      QLatin1String("Premature EOL at line"),  // a row ends before its width,
+      QLatin1String("Line length mismatch"),   // or runs past it
+      QLatin1String("Improper JPEG strip/tile size"),  // a JPEG stream smaller than its block
+  };
+  return std::any_of(std::begin(kShortOrLong), std::end(kShortOrLong),
+                     [&](QLatin1String start) { return text.startsWith(start); });
+}
+
 }  // namespace
 
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
@@ -44,19 +66,33 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
     bytes.truncate(int(offset < uint64_t(file_.Size()) ? file_.ReadAt(int64_t(offset), bytes.data(), length) : 0));
     return bytes;
   });
+  tiff_ = open(maxAllocation, "rm");
+  // libtiff 4.5 takes the sizes of an uncompressed file's strips for wrong where the first two
+  // differ, and puts its own guess in their place (strips of its own reckoning of rows): such a
+  // file is opened again with the strips' places and sizes read only when first asked for ("D"),
+  // which keeps the file's own.
+  if (tiff_ && sizesGuessed_) {
+    TIFFClose(tiff_);
+    Forget();
+    tiff_ = file_.Seek(0) ? open(maxAllocation, "rmD") : nullptr;
+  }
+  if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
+}
+
+TIFF* TiffFile::open(int64_t maxAllocation, const char* mode) {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) {
     said_ = QStringLiteral("not enough memory");
-    return;
+    return nullptr;
   }
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(maxAllocation));
   TIFFOpenOptionsSetErrorHandlerExtR(options, onError, this);
   TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, this);
   // "m": no memory map, every strip is read into memory libtiff takes and counts.
-  tiff_ = TIFFClientOpenExt("TIFF", "rm", static_cast<thandle_t>(this), readProc,
-                            writeProc, seekProc, closeProc, sizeProc, mapProc, unmapProc, options);
+  TIFF* tiff = TIFFClientOpenExt("TIFF", mode, static_cast<thandle_t>(this), readProc, writeProc, seekProc,
+                                 closeProc, sizeProc, mapProc, unmapProc, options);
   TIFFOpenOptionsFree(options);
-  if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
+  return tiff;
 }
 
 TiffFile::~TiffFile() {
@@ -94,19 +130,13 @@ int TiffFile::onError(TIFF*, void* self, const char*, const char* format, va_lis
 }
 
 int TiffFile::onWarning(TIFF*, void* self, const char* module, const char* format, va_list args) {
-  // A JPEG-compressed strip that ends early or holds corrupt data is damage, as in a JPEG file
-  // (junk between its segments is not); so is a JBIG strip that decodes to fewer bytes than its
-  // rows, which libtiff passes on with the rest of them unwritten.
-  const bool jpeg = module && std::strcmp(module, "JPEGLib") == 0, jbig = module && std::strcmp(module, "JBIG") == 0;
   const QString text = formatted(format, args);
   auto* file = static_cast<TiffFile*>(self);
   if (file->warned_.isEmpty()) file->warned_ = text;
-  if (!jpeg && !jbig) return 1;
-  const bool damage = jbig ? text.startsWith(QLatin1String("Only decoded"))
-                           : text.startsWith(QLatin1String("Premature end")) ||
-                                 (text.startsWith(QLatin1String("Corrupt JPEG data")) &&
-                                  !text.contains(QLatin1String("extraneous bytes")));
-  if (file->damage_.isEmpty() && damage) file->damage_ = text;
+  if (text.startsWith(QLatin1String("Wrong \"StripByteCounts\" field"))) file->sizesGuessed_ = true;
+  // A fax decoder that met a coding it does not decode warns of the row it could not finish.
+  if (file->damage_.isEmpty() && !NamesAKindNotDecoded(file->said_) && warnsOfDamage(module, text))
+    file->damage_ = text;
   return 1;
 }
 

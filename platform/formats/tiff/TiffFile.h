@@ -1,10 +1,11 @@
 #pragma once
 // libtiff on one file (RegularFile): opened through our own reads (no memory map, so what a
 // decode holds is counted on the heap), every allocation bounded, the values of large tags hidden
-// (TiffLargeTags.h), and the errors libtiff reports kept for this file alone, as readers run on
-// several threads at once. libtiff reports errors it goes on from (a tag it passes over while it
-// reads a directory): an error explains a call that failed, it fails none by itself; only the
-// damage its JPEG and JBIG decoders warn of fails the file whatever the call returned.
+// (TiffLargeTags.h), the strips' sizes the file's own, and the errors libtiff reports kept for
+// this file alone, as readers run on several threads at once. libtiff reports errors it goes on
+// from (a tag it passes over while it reads a directory): an error explains a call that failed, it
+// fails none by itself; only the damage its decoders warn of (data short of a strip's or tile's
+// rows, or running past them) fails the file whatever the call returned.
 #include "platform/files/RegularFile.h"
 #include "platform/formats/tiff/TiffLargeTags.h"
 
@@ -26,7 +27,7 @@ public:
 
   // The file as libtiff opened it; nullptr when it could not (Said() says why).
   TIFF* tiff() const { return tiff_; }
-  // Why the file or its last call failed: the damage libjpeg or JBIG-KIT warned of, else the first error
+  // Why the file or its last call failed: the damage a decoder warned of, else the first error
   // libtiff reported since Forget (or that the file could not be opened); empty while none.
   const QString& Said() const { return damage_.isEmpty() ? said_ : damage_; }
   // The first warning since Forget: why a call failed that reported no error (libtiff's fax
@@ -38,13 +39,15 @@ public:
     said_.clear();
     warned_.clear();
   }
-  // libjpeg warned that JPEG-compressed data ends early or is corrupt, or JBIG data decoded short.
+  // A decoder warned that a strip or tile holds less data than its rows need, or more, or that
+  // JPEG-compressed data is corrupt.
   bool Damaged() const { return !damage_.isEmpty(); }
   int64_t FileSize() const { return file_.Size(); }
   // The file libtiff reads, for reading beside it (TiffJpegScans.h).
   RegularFile& File() { return file_; }
 
 private:
+  TIFF* open(int64_t maxAllocation, const char* mode);
   static int onError(TIFF*, void* self, const char* module, const char* format, va_list args);
   static int onWarning(TIFF*, void* self, const char* module, const char* format, va_list args);
   static tmsize_t readProc(thandle_t self, void* buffer, tmsize_t size);
@@ -59,6 +62,7 @@ private:
   QString said_;
   QString warned_;
   QString damage_;
+  bool sizesGuessed_ = false;  // libtiff put its guess in place of the strips' sizes
 };
 
 // Whether libtiff's error says that it does not decode this kind of file (a compression it was

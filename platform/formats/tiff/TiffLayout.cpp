@@ -29,6 +29,14 @@ QString photometricName(const Tags& g, uint16_t inkSet) {
   }
 }
 
+// Which of the extra samples the ExtraSamples tag first declares alpha; -1: none, or no tag.
+int declaredAlpha(const Tags& g) {
+  if (!g.extraTagged || !g.extraTypes) return -1;
+  for (int i = 0; i < g.extraCount; ++i)
+    if (g.extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || g.extraTypes[i] == EXTRASAMPLE_UNASSALPHA) return i;
+  return -1;
+}
+
 bool jpegCompressed(const Tags& g) {
   return g.compression == COMPRESSION_JPEG || g.compression == COMPRESSION_OJPEG;
 }
@@ -65,14 +73,22 @@ bool colourKind(TIFF* t, const Tags& g, SampleLayout& l) {
 
 }  // namespace
 
-bool Tags::FirstExtraIsAlpha() const {
-  if (extraCount < 1 || !extraTypes) return false;
-  if (extraTypes[0] == EXTRASAMPLE_UNSPECIFIED)
-    return photometric == PHOTOMETRIC_RGB && samples - extraCount == 3;
-  return extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
+int Tags::AlphaSample() const {
+  if (extraTagged) {
+    const int declared = declaredAlpha(*this), first = samples - extraCount;
+    return declared >= 0 && first >= 0 ? first + declared : -1;
+  }
+  const int colours = photometric == PHOTOMETRIC_RGB         ? 3
+                      : photometric == PHOTOMETRIC_SEPARATED ? 4
+                      : photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ? 1
+                                                                                                       : 0;
+  return colours > 0 && samples > colours ? colours : -1;
 }
 
-bool Tags::AlphaAssociated() const { return extraTypes[0] == EXTRASAMPLE_ASSOCALPHA; }
+bool Tags::AlphaAssociated() const {
+  const int declared = declaredAlpha(*this);
+  return declared >= 0 && extraTypes[declared] == EXTRASAMPLE_ASSOCALPHA;
+}
 
 Tags TagsOf(TIFF* t) {
   Tags g;
@@ -84,7 +100,8 @@ Tags TagsOf(TIFF* t) {
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &g.compression);
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &g.sampleFormat);
   TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &g.orientation);
-  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
+  g.extraTagged = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
+  if (!g.extraTagged) TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
   g.hasPhotometric = TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &g.photometric);
   return g;
 }
@@ -124,8 +141,9 @@ bool SampleKind(TIFF* t, const Tags& g, SampleLayout& l) {
   if (!colourKind(t, g, l)) return false;
   const int colours = l.cmyk ? 4 : l.rgb ? 3 : 1;
   // Extra samples declared over the colour ones are no alpha; nor is a JPEG's, which libjpeg drops.
-  if (g.FirstExtraIsAlpha() && g.samples - g.extraCount >= colours && g.photometric != PHOTOMETRIC_YCBCR) {
-    l.alphaSample = g.samples - g.extraCount;
+  const int alpha = g.AlphaSample();
+  if (alpha >= colours && g.photometric != PHOTOMETRIC_YCBCR) {
+    l.alphaSample = alpha;
     l.associated = g.AlphaAssociated();
   }
   return true;

@@ -1,6 +1,7 @@
 // TIFF read as its file means it: a picture the same in tiles as in strips, whatever the layout;
-// byte counts believed (data shorter than its rows is damage, never filled from what follows it);
-// signed samples in order; codings libtiff decodes only by whole strips.
+// byte counts believed (data shorter than its rows is damage, never filled from what follows it),
+// the file's own ones; what a decoder warns of as short or overrun is damage; the alpha the file
+// declares; signed samples in order; codings libtiff decodes only by whole strips.
 #include "platform/formats/ImageReader.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
@@ -38,6 +39,19 @@ QByteArray counting(int bytes, int from) {
   QByteArray out(bytes, '\0');
   for (int i = 0; i < bytes; ++i) out[i] = char(from + i);
   return out;
+}
+
+// A picture of one colour, straight.
+QImage filled(int width, int height, QRgb colour) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
+}
+
+void expectDamaged(const ImageReadResult& read, const QString& where) {
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.reason.startsWith("the image data is damaged or incomplete (" + where + ": "))
+      << read.reason.toStdString();
 }
 
 }  // namespace
@@ -218,4 +232,133 @@ TEST(TiffReader, TilesOfOtherKindsAreReadWhateverTheirSize) {
   const QImage read = readOrFail(path);
   ASSERT_FALSE(read.isNull());
   EXPECT_LT(qGray(read.pixel(5, 5)) + 64, qGray(read.pixel(20, 5)));
+}
+
+// The alpha is the first extra sample the file declares alpha, associated or not; one declared
+// "unspecified" never is, and the sample past the colours is straight alpha only where the file
+// has no ExtraSamples tag (libtiff reports such a sample as "unspecified" too).
+TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    int photometric;
+    std::vector<int> pixel;   // the samples of every pixel
+    std::vector<int> extras;  // the ExtraSamples tag; empty: none
+    QRgb expected;            // straight
+  } cases[] = {
+      {"rgb-unspecified-then-alpha", 2, {0, 0, 200, 90, 255}, {0, 2}, qRgb(0, 0, 200)},
+      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgb(0, 0, 200)},
+      {"rgb-untagged", 2, {0, 0, 200, 90}, {}, qRgba(0, 0, 200, 90)},
+      {"rgb-associated-then-straight", 2, {0, 0, 90, 90, 255}, {1, 2}, qRgba(0, 0, 255, 90)},
+      {"rgb-straight-after-colours-and-unspecified", 2, {0, 0, 200, 30, 90}, {0, 2}, qRgba(0, 0, 200, 90)},
+      {"grey-untagged", 1, {100, 90}, {}, qRgba(100, 100, 100, 90)},
+      {"grey-unspecified", 1, {100, 90}, {0}, qRgb(100, 100, 100)},
+      {"cmyk-untagged", 5, {0, 0, 0, 0, 90}, {}, qRgba(255, 255, 255, 90)},
+      {"cmyk-unspecified-then-alpha", 5, {0, 0, 0, 0, 30, 90}, {0, 2}, qRgba(255, 255, 255, 90)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int samples = int(c.pixel.size());
+    QByteArray strip;
+    for (int i = 0; i < 8 * 2; ++i)
+      for (int v : c.pixel) strip.append(char(v));
+    std::vector<TiffEntry> tags;
+    if (!c.extras.empty())
+      tags.push_back({338, kTiffShort, quint32(c.extras.size()), quint32(c.extras.front() | c.extras.back() << 16)});
+    const QString path = dir.qpath() + "/" + c.name + ".tif";
+    WriteBytes(path, BlocksTiff({8, 2, 8, samples, 1, c.photometric, false, 2}, {strip}, {}, tags));
+    EXPECT_LE(LargestChannelDifference(readOrFail(path), filled(8, 2, c.expected)), 1);
+  }
+}
+
+// A strip or tile that a decoder reports short, or running past its rows, is damage named by its
+// place, also where libtiff only warns of it and decodes on (its fax decoders, PackBits): cut to
+// half its bytes, or with 24 bytes of garbage in its middle. Whole, each is read as its
+// uncompressed twin.
+TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
+  TempDir dir;
+  // The ramp's fine detail in grey, so that every fax-coded block holds some tens of bytes.
+  QImage picture = RampImage(64, 32, false);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const int detail = qBlue(picture.pixel(x, y));
+      picture.setPixel(x, y, qRgb(detail, detail, detail));
+    }
+  const TiffOptions fax{.colour = K::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 8};
+  const TiffOptions grey{.colour = K::Grey, .rowsPerStrip = 8};
+  auto with = [](TiffOptions o, C compression, bool tiled, bool twoDimensional = false) {
+    o.compression = compression, o.tiled = tiled, o.tileSide = 32, o.twoDimensional = twoDimensional;
+    return o;
+  };
+  const struct {
+    const char* name;
+    TiffOptions options;
+  } codings[] = {
+      {"g3-1d-strips", with(fax, C::Fax3, false)},      {"g3-2d-strips", with(fax, C::Fax3, false, true)},
+      {"g3-2d-tiles", with(fax, C::Fax3, true, true)},  {"g4-strips", with(fax, C::Fax4, false)},
+      {"g4-tiles", with(fax, C::Fax4, true)},           {"packbits-strips", with(grey, C::PackBits, false)},
+      {"packbits-tiles", with(grey, C::PackBits, true)},
+  };
+  for (const auto& c : codings) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name, written = path + "-written.tif";
+    const TiffOptions& o = c.options;
+    WriteTiffFile(written, picture, o);
+    std::vector<QByteArray> blocks = TiffRawBlocks(written);
+    ASSERT_GT(blocks.size(), 1u);
+    ASSERT_GE(blocks[1].size(), 48);  // room for the garbage in its middle
+    const TiffBlocksLayout layout{64, 32, o.bits, 1, int(o.compression), o.whiteIsZero ? 0 : 1, false,
+                                  o.tiled ? 0u : 8u, o.tiled ? 32u : 0u};
+    const std::vector<TiffEntry> tags{{292, kTiffLong, 1, o.twoDimensional ? 1u : 0u}};
+    WriteBytes(path + "-whole.tif", BlocksTiff(layout, blocks, {}, tags));
+    std::vector<quint32> counts;
+    for (const QByteArray& block : blocks) counts.push_back(quint32(block.size()));
+    counts[1] /= 2;
+    WriteBytes(path + "-cut.tif", BlocksTiff(layout, blocks, counts, tags));
+    for (int i = 0; i < 24; ++i) blocks[1][blocks[1].size() / 2 - 12 + i] = char(0x7f - 5 * i);
+    WriteBytes(path + "-garbage.tif", BlocksTiff(layout, blocks, {}, tags));
+
+    TiffOptions twin = o;
+    twin.compression = C::None;
+    WriteTiffFile(path + "-twin.tif", picture, twin);
+    EXPECT_EQ(LargestChannelDifference(readOrFail(path + "-whole.tif"), readOrFail(path + "-twin.tif")), 0);
+    const QString block = o.tiled ? "the tile at 32, 0" : "rows 8 to 15";
+    expectDamaged(ReadImage(path + "-cut.tif"), block);
+    expectDamaged(ReadImage(path + "-garbage.tif"), block);
+  }
+}
+
+// A file's own strip sizes are judged, whatever libtiff makes of them: uncompressed contiguous
+// strips whose sizes differ are read by them where each holds its rows, and refused where one does
+// not. (libtiff 4.5 put its own guess in their place where the first two differ: four rows a strip
+// for a file of five.)
+TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
+  TempDir dir;
+  // 37 x 29 of 3 samples: 111 bytes a row. Each strip's rows, and `beyond` bytes after them.
+  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond) {
+    std::vector<QByteArray> strips;
+    for (int y = 0, s = 0; y < 29; y += rowsPerStrip, ++s)
+      strips.push_back(counting(std::min(rowsPerStrip, 29 - y) * 111 + (s == 1 ? strip1Beyond : 0), 50 * s));
+    return BlocksTiff({37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)}, strips);
+  };
+  const struct {
+    const char* name;
+    QByteArray file, twin;  // twin: the same rows in strips of their own size; none: refused
+  } cases[] = {
+      {"rgb-5-rows-a-strip", file(2, 5, 2), file(2, 5, 0)},
+      {"rgb-4-rows-a-strip", file(2, 4, 2), file(2, 4, 0)},
+      {"lab-5-rows-a-strip", file(8, 5, 2), file(8, 5, 0)},
+      {"rgb-a-strip-short", file(2, 5, -2), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.qpath() + "/" + c.name + ".tif", twin = dir.qpath() + "/" + c.name + "-twin.tif";
+    WriteBytes(path, c.file);
+    if (c.twin.isEmpty()) {
+      expectDamaged(ReadImage(path), "rows 5 to 9");
+      continue;
+    }
+    WriteBytes(twin, c.twin);
+    EXPECT_EQ(LargestChannelDifference(readOrFail(path), readOrFail(twin)), 0);
+  }
 }
