@@ -57,10 +57,14 @@ RowColour colourOf(TIFF* t, const Tags& g) {
 
 // Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
 // scanlines: deflated strips small enough to hold inflated (libdeflate inflates twice as fast as
-// libtiff's zlib), and codings libtiff decodes by whole strips only (JBIG).
+// libtiff's zlib), PackBits strips so held (writers whose runs cross rows are read whole as other
+// readers read them; libtiff's scanlines would cut such a run and lose its bytes), and codings
+// libtiff decodes by whole strips only (JBIG).
 bool wholeStrips(const Tags& g, const BlockGrid& grid, int64_t scanlineBytes) {
   if (g.compression == COMPRESSION_JBIG) return true;
-  if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE) return false;
+  if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE &&
+      g.compression != COMPRESSION_PACKBITS)
+    return false;
   return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
 }
 

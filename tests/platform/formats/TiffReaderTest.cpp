@@ -328,6 +328,17 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
   }
 }
 
+// PackBits runs that cross rows, as some writers make them, are read as the strip means them: a
+// strip of 16 x 8 grey pixels of one level in a single run of 128 bytes, beside its uncompressed
+// twin.
+TEST(TiffReader, PackBitsRunsAcrossRowsAreReadAsTheStripMeansThem) {
+  TempDir dir;
+  const TiffBlocksLayout packed{16, 8, 8, 1, int(C::PackBits), 1, false, 8}, plain{16, 8, 8, 1, 1, 1, false, 8};
+  WriteBytes(dir.qpath() + "/runs.tif", BlocksTiff(packed, {QByteArray("\x81\x60", 2)}));
+  WriteBytes(dir.qpath() + "/twin.tif", BlocksTiff(plain, {QByteArray(128, '\x60')}));
+  EXPECT_EQ(LargestChannelDifference(readOrFail(dir.qpath() + "/runs.tif"), readOrFail(dir.qpath() + "/twin.tif")), 0);
+}
+
 // A file's own strip sizes are judged, whatever libtiff makes of them: uncompressed contiguous
 // strips whose sizes differ are read by them where each holds its rows, and refused where one does
 // not. (libtiff 4.5 put its own guess in their place where the first two differ: four rows a strip
