@@ -42,7 +42,7 @@ PreparedImage JudgeImage(const QString& path, const LimitSettings& limits,
   image.skip = ApplyLimitFilter(limits, image.info.width, image.info.height, dates);
   if (image.skip) return image;
   image.size = ComputeTargetSize(size, image.info.width, image.info.height);
-  image.tooLarge = PictureSizeLimit(image.size.PictureSize());
+  image.tooLarge = PictureSizeLimit(image.size.AskedSize());
   return image;
 }
 

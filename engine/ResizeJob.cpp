@@ -216,7 +216,7 @@ ImageEnd ResizeJob::ProcessImage() {
   host_.ShowTargetSize(image.size, settings_.BildQualitaet, settings_.ZielFotoRes);
   if (image.tooLarge) {
     host_.Report(
-        JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.PictureSize(), *image.tooLarge});
+        JobProblem{JobProblem::PictureTooLarge, {}, {}, image.size.AskedSize(), *image.tooLarge});
     LightOnly(std::nullopt);
     endedEarly_ = true;
     return ImageEnd::EndJob;

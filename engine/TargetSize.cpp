@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+// A side kept at kMaxPictureSide was asked longer than a JPEG's side already: the asked size and
+// the picture's are beyond the same limits.
+static_assert(kMaxPictureSide > kMaxJpegSide);
+
 int32_t AtLeastOne(int32_t side) { return side < 1 ? 1 : side; }
 
 int32_t PictureSide(int32_t side) { return std::clamp(side, 1, kMaxPictureSide); }
@@ -53,6 +57,8 @@ bool SizeFromOneSide(TargetSize& result, const QString& side, int32_t value, int
 }  // namespace
 
 QSize TargetSize::PictureSize() const { return QSize(PictureSide(width), PictureSide(height)); }
+
+QSize TargetSize::AskedSize() const { return QSize(AtLeastOne(width), AtLeastOne(height)); }
 
 std::optional<PictureLimit> PictureSizeLimit(QSize picture) {
   if (picture.width() > kMaxJpegSide || picture.height() > kMaxJpegSide) return PictureLimit::JpegSide;

@@ -60,6 +60,10 @@ struct TargetSize {
 
   // The size of the picture to make: width x height, each side kept within 1 .. kMaxPictureSide.
   QSize PictureSize() const;
+  // The size asked for: width x height, each side at least 1 and as long as asked. What is judged
+  // against the picture limits (PictureSizeLimit) and named where it goes beyond them: a side
+  // beyond kMaxPictureSide is beyond a JPEG's side already.
+  QSize AskedSize() const;
 };
 
 // The target size for a source of sourceWidth x sourceHeight pixels (both at least 1).

@@ -1,7 +1,9 @@
 #include "platform/formats/ImageReader.h"
 
 #include "platform/files/FileVersion.h"
+#include "platform/files/FileWrites.h"
 #include "platform/files/RegularFile.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/formats/ImageBounds.h"
 #include "platform/formats/ImageReaderTags.h"
 #include "platform/formats/ImageRows.h"
@@ -13,6 +15,7 @@
 #include "platform/picture/ImageColour.h"
 
 #include <QDir>
+#include <chrono>
 #include <functional>
 #include <new>
 #include <optional>
@@ -40,10 +43,18 @@ struct Sniffed {
   Kind kind = Kind::Other;
   QString error;
   std::optional<FileVersion> version;  // looked at before the file was opened
+  std::shared_ptr<FileWrites> writes;  // heard from before the version was looked at
 };
 
 std::function<void(const QString&)> kindToldHook;
 std::function<void(const QString&)> halfReadHook;
+std::function<void(const QString&)> changeAwaitedHook;
+
+// How long a read that found its file written over in place waits for the writer to close it. A
+// copy or a save of a picture file ends well within it (cp cuts a 21 MB TIFF short and copies it
+// in 15 ms here); a writer slower than that leaves the file "changed", and its next reader waits
+// again.
+constexpr std::chrono::milliseconds kWriterBound{1000};
 
 // A reader's rows handed on, the half-read hook called once half of them are.
 class HookedRows : public imagerows::Source {
@@ -83,22 +94,33 @@ Sniffed look(const QString& path) {
   return s;
 }
 
-// The file looked at for a reader to open next: the hook hears of it.
-Sniffed toldForReading(const QString& path, Sniffed told) {
-  if (told.error.isEmpty() && kindToldHook) kindToldHook(path);
-  return told;
+// The file looked at for a reader to open next, its writes heard from before the look: the hook
+// hears of it.
+Sniffed sniff(const QString& path) {
+  auto writes = std::make_shared<FileWrites>(path);
+  Sniffed s = look(path);
+  s.writes = std::move(writes);
+  if (s.error.isEmpty() && kindToldHook) kindToldHook(path);
+  return s;
 }
 
-Sniffed sniff(const QString& path) { return toldForReading(path, look(path)); }
+// Whether the file `now` is no longer the one `told` looked at: another file put in its place, or
+// this one written over (its kind told again, as a rewrite within the clock's tick keeps the times).
+bool changedSince(const Sniffed& told, const Sniffed& now) {
+  return now.version != told.version || now.kind != told.kind;
+}
 
-// The file looked at afresh when it is no longer the one `told` looked at: another file put in its
-// place, or this one written over (its kind told again, as a rewrite within the clock's tick keeps
-// the times). A reader opens the path anew, so its failure may be that of another file: one that
-// finds no file of its kind has read a file that changed, not a damaged one.
-std::optional<Sniffed> changedSince(const QString& path, const Sniffed& told) {
-  Sniffed now = look(path);
-  if (now.version == told.version && now.kind == told.kind) return std::nullopt;
-  return now;
+bool sameFile(const std::optional<FileVersion>& a, const std::optional<FileVersion>& b) {
+  return a && b && a->device == b->device && a->inode == b->inode;
+}
+
+// A file found changed: where it was written over in place (the same file still at the path), its
+// writer is waited for to close it, so that a look afresh finds it whole rather than cut short or
+// half written. A file put in its place by a rename was whole when it came.
+void awaitWriter(const QString& path, const Sniffed& told, const Sniffed& now) {
+  if (!told.writes || !sameFile(told.version, now.version)) return;
+  if (changeAwaitedHook) changeAwaitedHook(path);
+  told.writes->AwaitDone(kWriterBound, decodeinterrupt::Interrupted);
 }
 
 void setResolution(ImageInfo& info, int dpiX, int dpiY) {
@@ -320,17 +342,29 @@ ImageReadResult readKind(const QString& path, const Sniffed& sniffed, int minWid
 }
 
 // A read of a file that changed after its kind was told says so, whether the read failed or not:
-// a file written over while it was decoded gave a picture of its old content and its new.
-ImageReadResult unlessChanged(const QString& path, const Sniffed& told, ImageReadResult result) {
-  if (!result.changed && changedSince(path, told)) return changedFile(path);
-  return result;
+// a file written over while it was decoded gave a picture of its old content and its new, or
+// failed on their mix. So does a read that failed on a file that is no longer the one `judged`:
+// what it read was another file's start, or a file still being written. Either waits for the
+// writer first (awaitWriter), so that the look afresh finds the file whole. A header other than
+// the judged one, read from a file that did not change while it was read, says so already: the
+// file changed before the read began, most often long done, and is not waited for.
+ImageReadResult unlessChanged(const QString& path, const Sniffed& told, ImageReadResult result,
+                              const ImageInfo* judged) {
+  const Sniffed now = look(path);
+  const bool failed = !result.ok() && !result.changed;
+  const bool failedSinceJudged = failed && judged && judged->version && now.version != judged->version;
+  if (!changedSince(told, now) && !failedSinceJudged) return result;
+  awaitWriter(path, told, now);
+  return changedFile(path);
 }
 
 ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScales scales,
                      const ImageInfo* judged) {
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty()) return withError(path, sniffed.error);
-  return unlessChanged(path, sniffed, readKind(path, sniffed, minWidth, minHeight, scales, judged));
+  return unlessChanged(path, sniffed,
+                       sniffed.error.isEmpty() ? readKind(path, sniffed, minWidth, minHeight, scales, judged)
+                                               : withError(path, sniffed.error),
+                       judged);
 }
 
 std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, int minHeight,
@@ -433,6 +467,8 @@ void SetKindToldHook(std::function<void(const QString& path)> hook) { kindToldHo
 
 void SetHalfReadHook(std::function<void(const QString& path)> hook) { halfReadHook = std::move(hook); }
 
+void SetChangeAwaitedHook(std::function<void(const QString& path)> hook) { changeAwaitedHook = std::move(hook); }
+
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 
 ImageReadResult ReadImage(const QString& path) {
@@ -447,41 +483,43 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
                                                   QSize output, const ImageInfo* judged) {
+  if (!outputWithinLimit(output)) return std::nullopt;
   const Sniffed sniffed = sniff(path);
-  if (!sniffed.error.isEmpty() || !outputWithinLimit(output)) return std::nullopt;
+  if (!sniffed.error.isEmpty()) return unlessChanged(path, sniffed, withError(path, sniffed.error), judged);
   switch (sniffed.kind) {
     case Kind::Jpeg:
       if (auto drawn = resampledJpeg(path, minWidth, minHeight, scales, from, output, judged))
-        return unlessChanged(path, sniffed, std::move(*drawn));
+        return unlessChanged(path, sniffed, std::move(*drawn), judged);
       return std::nullopt;
     case Kind::Png:
     case Kind::Tiff:
-    case Kind::Psd: return unlessChanged(path, sniffed, resampledRows(path, sniffed.kind, from, output, judged));
+    case Kind::Psd:
+      return unlessChanged(path, sniffed, resampledRows(path, sniffed.kind, from, output, judged), judged);
     default: return std::nullopt;
   }
 }
 
 ImageInfo ReadImageInfo(const QString& path) {
-  // A file that changed between its kind told and its header read is judged afresh, as it is
-  // now; one that keeps changing is refused as changed.
+  // A file that changed while its header was read (its kind told, or the header itself failing)
+  // is looked at afresh once its writer is done, as it is now; one that keeps changing is refused
+  // as changed.
   constexpr int kLooks = 3;
   Sniffed sniffed = sniff(path);
   ImageInfo info;
-  for (int attempt = 1; sniffed.error.isEmpty(); ++attempt) {
-    info = headerInfo(path, sniffed.kind);
+  for (int attempt = 1;; ++attempt) {
+    info = sniffed.error.isEmpty() ? headerInfo(path, sniffed.kind) : ImageInfo();
+    if (!sniffed.error.isEmpty()) info.error = sniffed.error;
     if (info.ok()) break;
-    std::optional<Sniffed> afresh = changedSince(path, sniffed);
-    if (!afresh) break;
+    const Sniffed now = look(path);
+    if (!changedSince(sniffed, now)) break;
     if (attempt == kLooks) {
       info.error = changedFile(path).reason;
       break;
     }
-    sniffed = toldForReading(path, std::move(*afresh));
+    awaitWriter(path, sniffed, now);
+    sniffed = sniff(path);
   }
-  if (!sniffed.error.isEmpty()) {
-    info = ImageInfo();
-    info.error = sniffed.error;
-  }
+  info.version = sniffed.version;
   if (!info.ok()) {
     info.reason = info.error;
     info.error = failure(path, info.reason);

@@ -9,6 +9,7 @@
 // Picture::kMaxBytes / 4 pixels, or one whose reading would hold more than Picture::kMaxBytes
 // (alpha, 16-bit rows and every copy counted), is refused as too large before anything is taken
 // for it.
+#include "platform/files/FileVersion.h"
 #include "platform/picture/Picture.h"
 
 #include <QPointF>
@@ -50,6 +51,9 @@ struct ImageInfo {
   // codec's, a strip or a row of tiles, the whole picture of an interlaced PNG, a PSD's row
   // lengths).
   int64_t readerBytes = 0;
+  // The file's version looked at before the header was read: a read given this header as judged
+  // that fails on a file no longer of this version says the file changed.
+  std::optional<FileVersion> version;
 
   bool ok() const { return error.isEmpty(); }
 };
@@ -79,8 +83,8 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
 // but the rows of a JPEG, PNG, TIFF or PSD flow from the decoder straight into the resampler, so
 // its decoded picture is never whole in memory. nullopt, having read nothing, where that does not
 // apply (CMYK JPEG, a JPEG colour profile to convert, a JPEG ReadImageScaled refuses, an output
-// beyond the picture limit): read the picture whole and draw it instead. A PNG, TIFF or PSD that
-// cannot be read gives its error here.
+// beyond the picture limit): read the picture whole and draw it instead. A file that is no image,
+// or a PNG, TIFF or PSD that cannot be read, gives its error here.
 // A file that no longer has the `judged` header gives a result that says so (changed).
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
                                                   JpegScales scales, const QRectF& from,
@@ -102,14 +106,23 @@ ImageInfo ReadImageInfo(const QString& path);
 // Each reader opens the file anew after its kind was told from its first bytes. A file that
 // changes in between is read as it is now by ReadImageInfo, and refused as changed by ReadImage,
 // ReadImageScaled and ReadImageResampled (ImageReadResult::changed), never as damaged; so is one
-// that changes while it is decoded, its version (FileVersion.h) looked at again once the decode
-// ends, whether it failed or not: never a picture of part of one content and part of another.
+// that changes while it is decoded, its version (FileVersion.h) looked at before the first byte
+// is read and again once the decode ends, whether it failed or not: never a picture of part of one
+// content and part of another. A read given a `judged` header that fails on a file no longer of
+// the version judged is refused as changed too: it read a file rewritten since, maybe not yet
+// whole. Before a file written over in place is looked at afresh (by ReadImageInfo, or by the
+// caller told it changed), its writer is waited for to close it, at most a second (FileWrites.h):
+// a file cut short and rewritten is empty or half written until then.
 // Called, where set, on the reading thread each time a file's kind was told, before its reader
 // opens it: where a test puts another file in its place. Set while nothing is read.
 void SetKindToldHook(std::function<void(const QString& path)> hook);
 // Called, where set, on the reading thread once a PNG, TIFF or PSD reader has handed out half its
 // rows: where a test writes over the file while it is decoded. Set while nothing is read.
 void SetHalfReadHook(std::function<void(const QString& path)> hook);
+// Called, where set, on the reading thread when a read found its file written over in place and
+// is about to wait for the writer to close it: where a test ends the write it began. Set while
+// nothing is read.
+void SetChangeAwaitedHook(std::function<void(const QString& path)> hook);
 
 // The most ReadImageResampled holds at once for a PNG, TIFF or PSD file with this header drawn into an
 // output of `output` pixels, the output picture itself not counted: the reader's rows, the

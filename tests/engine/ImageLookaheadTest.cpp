@@ -5,6 +5,7 @@
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
+#include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -293,6 +294,9 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
 // stored (the landscape and portrait mode with one side kept), it is refused instead. A file of
 // another kind put in its place between its kind told and its reader opening it, at its judgement
 // or its drawing, is judged afresh alike: never called damaged by the reader of the kind before.
+// So is a file cut short and half written in place, its writer still at work, before the drawing
+// or while it reads: the drawing that fails on it, or finds it changed, waits for the writer, and
+// the file is judged afresh once whole.
 TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
   testsupport::TempDir dir;
   using Write = std::function<void(const QString&, const QImage&)>;
@@ -300,6 +304,9 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
   const Write jpeg = [](const QString& p, const QImage& i) { testsupport::WriteJpeg(p, i); };
   const Write tiff = [](const QString& p, const QImage& i) { testsupport::WriteTiff(p, i); };
   const Write psd = [](const QString& p, const QImage& i) { testsupport::WritePsd(p, i); };
+  const Write lzw = [](const QString& p, const QImage& i) {
+    testsupport::WriteTiffFile(p, i, {.compression = testsupport::TiffCompression::Lzw, .rowsPerStrip = 8});
+  };
   PreparationSettings keptSize;  // landscapes 80 wide; portraits keep the size stored last
   keptSize.size.sizeMode = "6";
   keptSize.size.landscapeSide = "W";
@@ -319,6 +326,7 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
     QSize output;              // empty: none
     bool skipped;
     const char* error;
+    bool halfWritten = false;  // in place: cut short, half written, the rest once the reader waits
   } cases[] = {
       {"png in place", png, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
       {"jpeg in place", jpeg, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, ""},
@@ -336,6 +344,12 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
       {"a size the next image keeps", jpeg, {}, true, 0, keptSize, {400, 200}, {400, 100}, {{200, 400}}, {}, false,
        "the file changed while it was read"},
       {"a size no image judged yet keeps", jpeg, {}, true, 0, keptSize, {400, 200}, {400, 100}, {}, {80, 20}, false, ""},
+      // Its directory not yet written, its header cannot be read; the PNG's can, and its size is
+      // the one judged: its pixels end half way.
+      {"tiff half written in place", lzw, {}, false, 0, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, "", true},
+      {"png half written in place", png, {}, false, 0, LongestSide(100), {200, 150}, {200, 150}, {}, {100, 75}, false, "", true},
+      {"tiff half written in place, drawing", lzw, {}, false, 2, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, "", true},
+      {"png half written in place, drawing", png, {}, false, 2, LongestSide(100), {200, 150}, {300, 300}, {}, {100, 100}, false, "", true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -350,11 +364,22 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
     // One worker judges the images, telling of each (the first file is replaced when it tells of
     // the first, or where its kind is told), and draws them after.
     std::atomic<bool> replaced = false;
+    QFile writer(path);
+    QByteArray rest;
     const auto replace = [&] {
       if (replaced.exchange(true)) return;
       const QImage now = testsupport::QuadrantImage(c.now.width(), c.now.height());
       const Write& write = c.writeNow ? c.writeNow : c.write;
-      if (!c.byRename) {
+      if (c.halfWritten) {
+        write(path + ".new", now);
+        QFile whole(path + ".new");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        rest = bytes.mid(bytes.size() / 2);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(writer.write(bytes.left(bytes.size() / 2)), bytes.size() / 2);
+        ASSERT_TRUE(writer.flush());
+      } else if (!c.byRename) {
         write(path, now);
       } else {
         write(path + ".new", now);
@@ -370,9 +395,23 @@ TEST(ImageLookahead, AFileThatChangedAfterItWasJudgedIsJudgedAfresh) {
     SetKindToldHook([&](const QString& toldPath) {
       if (toldPath == path && ++told == c.atKindTold) replace();
     });
-    const auto unhook = qScopeGuard([] { SetKindToldHook(nullptr); });
+    int awaited = 0;
+    SetChangeAwaitedHook([&](const QString& toldPath) {
+      if (toldPath != path || awaited++ || !writer.isOpen()) return;
+      ASSERT_EQ(writer.write(rest), rest.size());
+      writer.close();
+    });
+    const auto unhook = qScopeGuard([] {
+      SetKindToldHook(nullptr);
+      SetChangeAwaitedHook(nullptr);
+    });
     ImageLookahead lookahead(paths, c.settings, options);
     const PreparedImage image = TakeWhenReady(lookahead, 0);
+    if (c.halfWritten) {
+      EXPECT_EQ(awaited, 1);
+    }
+    fprintf(stderr, "ROW %s: awaited %d error %s\n", c.what, awaited, qPrintable(image.error));
+    EXPECT_FALSE(writer.isOpen());
     EXPECT_EQ(image.error.toStdString(), c.error);
     EXPECT_EQ(image.unreadable, *c.error != 0);
     EXPECT_EQ(bool(image.skip), c.skipped);

@@ -468,7 +468,8 @@ TEST_F(ResizeJobTest, AMissingOrUnreadableWatermarkPictureStopsBeforeTheFirstIma
 
 // An output beyond what a JPEG or a picture may be is refused by its size, known from the source's
 // header, before anything is decoded: the source has a header and no pixel data, so a decode would
-// name it as damaged. The message names the output size and the limit, and the job ends there.
+// name it as damaged. The message names the output size asked for (not the side a picture is kept
+// within) and the limit, and the job ends there.
 TEST_F(ResizeJobTest, AnOutputTooLargeIsRefusedFromTheHeaderBeforeAnyDecode) {
   const QString whole = SourceJpeg("whole.jpg", 160, 120);
   QByteArray header = ReadBytes(whole);
@@ -484,7 +485,8 @@ TEST_F(ResizeJobTest, AnOutputTooLargeIsRefusedFromTheHeaderBeforeAnyDecode) {
   } cases[] = {
       {65500, 16, ""},
       {65501, 16, "A picture of 65501 x 16 pixels is " + jpegSides},
-      {16, 90000, "A picture of 16 x 65535 pixels is " + jpegSides},
+      {16, 90000, "A picture of 16 x 90000 pixels is " + jpegSides},
+      {70000, 10, "A picture of 70000 x 10 pixels is " + jpegSides},
       {65535, 65535, "A picture of 65535 x 65535 pixels is " + jpegSides},
       {16384, 16385, "A picture of 16384 x 16385 pixels is " + pixels},
       {60000, 60000, "A picture of 60000 x 60000 pixels is " + pixels},

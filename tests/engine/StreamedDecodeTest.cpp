@@ -181,9 +181,12 @@ TEST(StreamedDecode, DamagedFilesReportWhatTheWholeDecodeReports) {
   testsupport::WriteBytes(cut, bytes.left(bytes.size() / 2));
   testsupport::WriteBytes(headless, bytes.left(200));
   for (const TargetSize& size : {Plain(200, 150), Cropped(100, 100, 300, 200)}) {
-    // Cut in its pixels or in its header: unreadable, for the reason the reader gives.
+    // Cut in its pixels or in its header: unreadable, for the reason the reader gives. Judged by
+    // the whole file's header, as the file it is now (else it changed since it was judged).
     for (const QString& damaged : {cut, headless}) {
-      const SourceOutput none = DrawOutputFromSource(damaged, size, info);
+      ImageInfo judged = info;
+      judged.version = FileVersionAt(damaged);
+      const SourceOutput none = DrawOutputFromSource(damaged, size, judged);
       EXPECT_TRUE(none.unreadable);
       EXPECT_FALSE(none.picture);
       EXPECT_EQ(none.reason, ReadImage(damaged).reason);

@@ -5,8 +5,10 @@
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -41,6 +43,45 @@ void expectScaledReadPicture(const QString& file, const Picture& picture) {
   }
   if (file == "turned.jpg")
     expectQuadrants(picture.Image(), kBottomLeft, kTopLeft, kBottomRight, kTopRight, 10);
+}
+
+// Writing over a file a test reads, in place: the new bytes written from its start without cutting
+// it (as rsync --inplace or dd conv=notrunc write), or the file cut short as it is opened (as cp or
+// an editor's save writes) and half written, the writer going on only once the reader waits for it
+// (End), so that whatever the reader reads meanwhile is the half.
+class Overwrite {
+public:
+  Overwrite(QString path, QByteArray next, bool cut) : file_(std::move(path)), next_(std::move(next)), cut_(cut) {}
+  void Begin() {
+    ASSERT_TRUE(file_.open(cut_ ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite));
+    const QByteArray now = cut_ ? next_.left(next_.size() / 2) : next_;
+    ASSERT_EQ(file_.write(now), now.size());
+    ASSERT_TRUE(file_.flush());
+    if (!cut_) file_.close();
+  }
+  void End() {
+    if (!file_.isOpen()) return;
+    const QByteArray rest = next_.mid(next_.size() / 2);
+    ASSERT_EQ(file_.write(rest), rest.size());
+    file_.close();
+  }
+
+private:
+  QFile file_;
+  QByteArray next_;
+  bool cut_;
+};
+
+QByteArray bytesOf(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An hour ago: the clock's coarse tick cannot hide a write in place of the same length.
+void setAnHourAgo(const QString& file) {
+  QFile old(file);
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
 }
 
 }  // namespace
@@ -295,45 +336,86 @@ TEST(ImageReader, HugeImagesAreRefusedNotAllocated) {
   EXPECT_EQ(info.width, 60000);
 }
 
-// A file written over in place while it is decoded (as rsync --inplace or dd conv=notrunc write)
-// is refused as changed, and read afresh gives what it holds now: never part of the one picture
-// and part of the other, which its decode, succeeding, gave before its version was looked at
-// again after it.
+// A file written over in place while it is decoded is refused as changed, and read afresh gives
+// what it holds now: never part of the one picture and part of the other, which its decode,
+// succeeding, gave before its version was looked at again after it; and never damaged, which its
+// decode, failing on the file cut short and half written, said before. A writer still at work is
+// waited for before the read says so, so that the look afresh finds the file whole.
 TEST(ImageReader, AFileWrittenOverWhileItIsDecodedIsNeverReadAsAMix) {
   TempDir dir;
-  const QString file = path(dir, "source.tif"), next = path(dir, "next.tif");
-  const QImage before = QuadrantImage(200, 120), after = before.mirrored(true, true);
-  WriteTiffFile(next, after, {.rowsPerStrip = 8});
-  QFile nextFile(next);
-  ASSERT_TRUE(nextFile.open(QIODevice::ReadOnly));
-  const QByteArray nextBytes = nextFile.readAll();
-  const auto unhook = qScopeGuard([] { SetHalfReadHook(nullptr); });
-  for (bool resampled : {false, true}) {
-    SCOPED_TRACE(resampled ? "drawn from its rows" : "read whole");
-    WriteTiffFile(file, before, {.rowsPerStrip = 8});
-    {
-      // An hour ago: the clock's coarse tick cannot hide the write below.
-      QFile old(file);
-      ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-      ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
-    int writes = 0;
-    SetHalfReadHook([&](const QString& read) {
-      if (read != file || writes++) return;
-      QFile over(file);
-      ASSERT_TRUE(over.open(QIODevice::ReadWrite));  // no truncation: written over from its start
-      ASSERT_EQ(over.write(nextBytes), nextBytes.size());
-    });
-    const ImageReadResult read =
-        resampled ? *ReadImageResampled(file, 0, 0, JpegScales::PowersOfTwo, QRectF(0, 0, 200, 120), QSize(200, 120))
-                  : ReadImage(file);
+  // Fine detail, so that the reader has read only part of the file when it has handed out half the
+  // rows.
+  const QImage before = RampImage(300, 200, false), after = before.mirrored(true, true);
+  using Write = std::function<void(const QString&, const QImage&)>;
+  const std::pair<const char*, Write> formats[] = {
+      {"lzw.tif", [](const QString& p, const QImage& i) {
+         WriteTiffFile(p, i, {.compression = TiffCompression::Lzw, .rowsPerStrip = 8});
+       }},
+      {"image.png", [](const QString& p, const QImage& i) { WritePng(p, i); }},
+  };
+  const auto unhook = qScopeGuard([] {
     SetHalfReadHook(nullptr);
-    EXPECT_EQ(writes, 1);
-    EXPECT_FALSE(read.ok());
-    EXPECT_TRUE(read.changed);
-    EXPECT_EQ(read.reason, "the file changed while it was read");
-    const ImageReadResult afresh = ReadImage(file);
-    ASSERT_TRUE(afresh.ok()) << afresh.reason.toStdString();
-    expectQuadrants(afresh.picture->Image(), kBottomRight, kBottomLeft, kTopRight, kTopLeft, 0);
+    SetChangeAwaitedHook(nullptr);
+  });
+  for (const auto& [name, write] : formats) {
+    const QString file = path(dir, name), next = file + ".next";
+    write(next, after);
+    for (bool cut : {false, true}) {
+      for (bool resampled : {false, true}) {
+        SCOPED_TRACE(std::string(name) + (cut ? ", cut short and half written" : ", written over whole") +
+                     (resampled ? ", drawn from its rows" : ", read whole"));
+        write(file, before);
+        setAnHourAgo(file);
+        Overwrite overwrite(file, bytesOf(next), cut);
+        int writes = 0, awaited = 0;
+        SetHalfReadHook([&](const QString& read) {
+          if (read == file && !writes++) overwrite.Begin();
+        });
+        SetChangeAwaitedHook([&](const QString& read) {
+          if (read == file && !awaited++) overwrite.End();
+        });
+        const ImageReadResult read =
+            resampled ? *ReadImageResampled(file, 0, 0, JpegScales::PowersOfTwo, QRectF(0, 0, 300, 200), QSize(300, 200))
+                      : ReadImage(file);
+        SetHalfReadHook(nullptr);
+        SetChangeAwaitedHook(nullptr);
+        overwrite.End();
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(awaited, 1);
+        EXPECT_FALSE(read.ok());
+        EXPECT_TRUE(read.changed);
+        EXPECT_EQ(read.reason, "the file changed while it was read");
+        const ImageReadResult afresh = ReadImage(file);
+        ASSERT_TRUE(afresh.ok()) << afresh.reason.toStdString();
+        EXPECT_EQ(LargestChannelDifference(afresh.picture->Image(), after), 0);
+      }
+    }
   }
+}
+
+// A TIFF cut short and half written as its header is read (its directory, written last, not yet
+// there) is looked at afresh once its writer has closed it: its new header, never "damaged", nor
+// "changed" for looks afresh made while the writer was still at work.
+TEST(ImageReader, AHeaderReadOnAFileHalfWrittenIsReadOnceItsWriterIsDone) {
+  TempDir dir;
+  const QString file = path(dir, "source.tif"), next = path(dir, "next.tif");
+  WriteTiffFile(file, QuadrantImage(200, 120), {.compression = TiffCompression::Lzw});
+  WriteTiffFile(next, QuadrantImage(90, 160), {.compression = TiffCompression::Lzw});
+  Overwrite overwrite(file, bytesOf(next), true);
+  int told = 0, awaited = 0;
+  SetKindToldHook([&](const QString& read) {
+    if (read == file && !told++) overwrite.Begin();
+  });
+  SetChangeAwaitedHook([&](const QString& read) {
+    if (read == file && !awaited++) overwrite.End();
+  });
+  const auto unhook = qScopeGuard([] {
+    SetKindToldHook(nullptr);
+    SetChangeAwaitedHook(nullptr);
+  });
+  const ImageInfo info = ReadImageInfo(file);
+  overwrite.End();
+  EXPECT_EQ(awaited, 1);
+  ASSERT_TRUE(info.ok()) << info.reason.toStdString();
+  EXPECT_EQ(QSize(info.width, info.height), QSize(90, 160));
 }

@@ -101,8 +101,14 @@ TEST(PsdReader, UnsupportedAndDamagedFilesGiveClearErrors) {
     EXPECT_TRUE(r.error.contains(file)) << r.error.toStdString();
     return r.error;
   };
-  EXPECT_TRUE(errorOf("indexed.psd", MakePsd(quads, {.colorModeOverride = 2})).contains("Indexed"));
-  EXPECT_TRUE(errorOf("lab.psd", MakePsd(quads, {.colorModeOverride = 9})).contains("Lab"));
+  // Every colour mode but grey, RGB and CMYK, by its name.
+  const std::pair<int, const char*> modes[] = {
+      {0, "Bitmap"}, {2, "Indexed"}, {7, "Multichannel"}, {8, "Duotone"}, {9, "Lab"}};
+  for (const auto& [mode, name] : modes) {
+    const QString file = QString("mode%1.psd").arg(mode);
+    EXPECT_TRUE(errorOf(qPrintable(file), MakePsd(quads, {.colorModeOverride = mode}))
+                    .endsWith(QString("unsupported colour mode %1.").arg(name)));
+  }
 
   QByteArray deep = MakePsd(quads, {});
   deep[22] = 0, deep[23] = 32;  // 32 bits a channel
