@@ -166,7 +166,7 @@ void MainWinClass::Event_Close() {
   if (restored_) StoreStateForNextStart();
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
-    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting));
+    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting, App().DocumentsRefused()));
   }
 }
 

@@ -19,7 +19,7 @@ public:
   // The number of images in the main window's job list.
   int32_t AnzahlDatei() const;
   // Items handed to the program that it could not take in (named in a message) since launch: the
-  // exit status after a job says so.
+  // exit status says so, however the program ends.
   bool DocumentsRefused() const { return documentsRefused_; }
   // The message naming such items is up; the items handed over with them may not be taken in yet.
   bool TellingRefusedDocuments() const { return tellingRefusal_; }
