@@ -8,10 +8,17 @@
 #include <csignal>
 #include <cstdio>
 
+namespace {
+
+// Ended by SIGTERM, SIGINT or SIGHUP before the window's event loop can hear it, or after, the
+// program still exits with 128 + the signal's number, never killed by it: from before main, as
+// soon as the libraries are loaded (the first of the program's own constructors), and with the
+// signals the parent left ignored still ignored, since nothing has changed them yet.
+[[gnu::constructor(101)]] void EndBySignalFromTheStart() { EndSignals::EndAtOnce(); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Ended by SIGTERM, SIGINT or SIGHUP before the window's event loop can hear it, or after, the
-  // program still exits with 128 + the signal's number, never killed by it.
-  EndSignals::EndAtOnce();
   // Past a limit on file size (ulimit -f) a write then fails with a reason we report, and the
   // file being written is cleaned up, instead of the program being killed half way through.
   std::signal(SIGXFSZ, SIG_IGN);

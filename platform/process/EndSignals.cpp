@@ -33,14 +33,20 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-// Our handler for the three signals; the state says what it does.
+// Our handler for the three signals; the state says what it does. A signal the program was
+// started with ignored (SIGHUP under nohup, SIGINT in a shell's background job) stays ignored:
+// nothing of ours ignores one, and the first installation comes before anything else runs.
 void InstallHandler() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace

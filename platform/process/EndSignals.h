@@ -6,7 +6,8 @@
 // ends it at once, with ExitStatus(signal), after removing the temporary files being written
 // (TemporaryFiles.h); so does any of them while no watch is on, once EndAtOnce or a watch has
 // installed the handler: no event loop is there to hear it, and the program never ends killed by
-// one.
+// one. A signal the program was started with ignored (nohup's SIGHUP, SIGINT in a background job)
+// stays ignored.
 #include <functional>
 #include <memory>
 
@@ -28,7 +29,8 @@ public:
 
   // Until a watch begins, and for the rest of the program once one has stopped, a signal ends the
   // program at once with its status: for the moments of a start and an end that no event loop
-  // hears.
+  // hears. The program calls it first of all, before anything else can change the signals'
+  // handling.
   static void EndAtOnce();
 
   // The status of a program ended by `signal`, as a shell reports it: 128 + its number.

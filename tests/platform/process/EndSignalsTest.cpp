@@ -87,3 +87,29 @@ TEST(EndSignals, WithoutAWatchOneEndsTheProgramAtOnce) {
     }
   }
 }
+
+// A signal the program was started with ignored (SIGHUP under nohup, SIGINT in a shell's
+// background job) stays ignored, whether a watch is on or not; the others end it as ever.
+TEST(EndSignals, OneIgnoredAtTheStartStaysIgnored) {
+  const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+  for (size_t i = 0; i < std::size(ends); ++i) {
+    const int ignored = ends[i], heard = ends[(i + 1) % std::size(ends)];
+    SCOPED_TRACE(std::to_string(ignored) + " ignored");
+    EXPECT_EQ(testsupport::InChild([&] {
+                std::signal(ignored, SIG_IGN);
+                EndSignals::EndAtOnce();
+                ::raise(ignored);
+                ::raise(heard);
+                return 0;  // not reached
+              }),
+              EndSignals::ExitStatus(heard));
+    EXPECT_EQ(testsupport::InChild([&] {
+                std::signal(ignored, SIG_IGN);
+                EndSignals watch([](int) {});
+                ::raise(ignored);
+                testsupport::HandleWaitingEvents();
+                return watch.Stop();
+              }),
+              0);
+  }
+}
