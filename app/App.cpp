@@ -6,12 +6,14 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/UnattendedDialogs.h"
 #include "platform/process/EndSignals.h"
+#include "platform/process/LastWords.h"
 #include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
 AppClass::AppClass() { SetMenuBar(&Menu()); }
 
 AppClass::~AppClass() {
+  lastwords::Set({});
   if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
 }
 
@@ -44,6 +46,7 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
   MainWinClass* window = WindowInstance<MainWinClass>::Existing();
   if (window) handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
   const int ticket = handedOver_.Taken(taken);
+  RenewLastWords();
   TellUnopenable(items);
   // While quitting (a signal came while the message was up) nothing is taken in any more.
   window = WindowInstance<MainWinClass>::Existing();
@@ -53,6 +56,7 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
   const int jobsBefore = window->JobsStarted();
   window->OpenDocuments(paths);
   handedOver_.Listed(ticket, jobsBefore);
+  RenewLastWords();
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {
@@ -68,8 +72,21 @@ bool AppClass::TellUndone(handovertexts::Ending ending) {
   const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
   if (!window) return false;
   const QStringList undone = handedOver_.TakeUndone(window->JobsStarted(), window->JobRunning());
-  if (!undone.isEmpty()) handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
+  RenewLastWords();
+  // A signal's handler has named them already, as it came.
+  if (!undone.isEmpty() && ending == handovertexts::Ending::Quit)
+    handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
   return !undone.isEmpty();
+}
+
+void AppClass::JobEnded() { RenewLastWords(); }
+
+// The items a signal would leave undone, named by its handler as it comes: a second signal may end
+// the program before the event loop hears the first.
+void AppClass::RenewLastWords() {
+  const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  const QStringList undone = window ? handedOver_.Undone(window->JobsStarted(), window->JobRunning()) : QStringList();
+  lastwords::Set(undone.isEmpty() ? QByteArray() : handovertexts::UndoneHandedItems(handovertexts::Ending::Signal, undone));
 }
 
 void AppClass::EndBySignal(int signal) {
@@ -77,7 +94,7 @@ void AppClass::EndBySignal(int signal) {
     unattended_ = std::make_unique<UnattendedDialogs>();
     attended_ = Dialogs::Install(unattended_.get());
   }
-  // Named before anything closes: a second signal ends the program at once.
+  // Named by the signal's handler; none of them again as the windows close.
   TellUndone(handovertexts::Ending::Signal);
   UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so

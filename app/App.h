@@ -28,13 +28,18 @@ public:
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
   // No one is there to answer: questions open close unanswered, later ones are answered at once.
-  // The items later starts handed over that no job has done yet are named on standard error.
+  // The items later starts handed over that no job has done yet were named on standard error by
+  // the signal's handler, as it came (LastWords.h).
   void EndBySignal(int signal);
   bool TellUndoneHandedItems() override;
+  void JobEnded() override;
 
 private:
-  // Names the items handed over that no job has done, once; whether there were any.
+  // Takes the items handed over that no job has done, once, and names them (for a quit; the
+  // handler of a signal has named them); whether there were any.
   bool TellUndone(handovertexts::Ending ending);
+  // Keeps the text that names them current for the handler of a signal.
+  void RenewLastWords();
 
   // The dialogs while the program ends by a signal, and those they replaced.
   std::unique_ptr<UnattendedDialogs> unattended_;

@@ -3,6 +3,7 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Thread.h"
 #include "platform/gui/Window.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
@@ -57,7 +58,9 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
 
 InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths) {
   using instancemessage::Answer;
-  if (quitting_) return Answer::NotTaken(QStringLiteral("it is quitting"));
+  // A signal heard but not yet handled ends the program all the same: what it named as it came is
+  // all that is left undone.
+  if (quitting_ || EndSignals::Heard()) return Answer::NotTaken(QStringLiteral("it is quitting"));
   if (paths.isEmpty()) {
     return {Answer::Taken(), [] {  // started again without documents: show ourselves
               DeliverEvent([] {

@@ -1,6 +1,7 @@
 #include "platform/process/EndSignals.h"
 
 #include "platform/files/TemporaryFiles.h"
+#include "platform/process/LastWords.h"
 
 #include <QSocketNotifier>
 #include <atomic>
@@ -22,6 +23,9 @@ std::atomic<int> writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnSignal(int signal) {
+  // First of all, whatever the state: a second signal may end the program before the event loop
+  // hears this one.
+  lastwords::SayOnce();
   if (int watching = kWatching; !state.compare_exchange_strong(watching, signal)) {
     temporaryfiles::RemoveAllNow();
     ::_exit(EndSignals::ExitStatus(signal));
@@ -57,6 +61,7 @@ struct EndSignals::Watch {
 };
 
 EndSignals::EndSignals(std::function<void(int signal)> receive) {
+  lastwords::Reset();
   auto watch = std::make_unique<Watch>();
   if (::pipe2(watch->pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   writeEnd = watch->pipe[1];
@@ -85,6 +90,8 @@ int EndSignals::Stop() {
   watch_.reset();
   return first > 0 ? first : 0;
 }
+
+bool EndSignals::Heard() { return state.load() > 0; }
 
 void EndSignals::EndAtOnce() {
   state = kEndAtOnce;

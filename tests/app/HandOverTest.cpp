@@ -353,6 +353,38 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   EXPECT_FALSE(said.contains(resized)) << said.toStdString();
 }
 
+// Two signals back to back (a logout may send SIGHUP and SIGTERM so) while an image handed over
+// waits: the second ends the program at once, before the event loop can hear the first, and the
+// image is named all the same, by the first signal's handler. A process of its own, started afresh,
+// as the second signal ends it.
+TEST_F(HandOverTest, TwoSignalsBackToBackStillNameTheItemsHandedOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString waiting = dir_.qpath() + "/waiting.jpg";
+  ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", waiting));
+  EXPECT_EXIT(
+      {
+        InstanceChannel channel(dir_.qpath() + "/socket");
+        Lifted(channel);
+        std::thread secondStart;
+        QTimer::singleShot(0, [&] {
+          HoldStartTimer();
+          secondStart = std::thread([&] { HandOver(channel, {waiting}); });
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          if (MainWin().JobList.DateiPfadListeArray != QStringList{waiting} || MainWin().JobIntake().Busy()) return;
+          poll.stop();
+          ::raise(SIGHUP);
+          ::raise(SIGTERM);
+        });
+        poll.start(20);
+        RunPelbrix({}, &channel);
+        ::_exit(1);  // not reached
+      },
+      testing::ExitedWithCode(EndSignals::ExitStatus(SIGTERM)),
+      "ended by a signal before a job had done these items, which other starts handed over:\n.*/waiting\\.jpg\n");
+}
+
 // Quitting by any road before the start timer's job: the images named at launch and those a later
 // start handed over meanwhile are left undone, so the status is 1 and the handed ones are named on
 // standard error, as a signal names them (the user named the others). With nothing waiting, 0.

@@ -9,8 +9,8 @@
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
 # second start's images from being resized. The window answers before it shows anything: a start
 # naming a missing file hears so at once, while a message is up; one against a stopped window
-# gives up within seconds and resizes its image itself; a window ended by a signal names the
-# images it took and had not resized. A relative runtime folder counts as unset.
+# gives up within seconds and resizes its image itself; a window ended by a signal, or by two back
+# to back, names the images it took and had not resized. A relative runtime folder counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -303,6 +303,26 @@ running=""
 ! grep -q "later.jpg" "$work/stopped/first.log" || fail "the stopped window took the image too: $(cat "$work/stopped/first.log")"
 [ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
 echo "ok: a start against a stopped window resized its image itself"
+
+# --- Two signals back to back, as a logout may send them (SIGHUP, then SIGTERM at once), while an
+# image handed over waits: the second may end the window before its event loop hears the first,
+# and the image is named all the same. ---
+export XDG_CONFIG_HOME="$work/twice/config" XDG_RUNTIME_DIR="$work/run"
+write_prefs "$XDG_CONFIG_HOME"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
+"$pelbrix" >"$work/twice/first.log" 2>&1 &
+running=$!
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+second_start "$work/twice/second.log" "$work/in/later.jpg"
+kill -HUP "$running"
+kill -TERM "$running"
+code=0
+wait "$running" || code=$?
+running=""
+[ "$code" -eq 143 ] || [ "$code" -eq 129 ] || fail "the window ended by SIGHUP and SIGTERM with status $code"
+grep -qx "$work/in/later.jpg" "$work/twice/first.log" ||
+  fail "the window ended by two signals did not name later.jpg: $(cat "$work/twice/first.log")"
+echo "ok: a window ended by two signals back to back (status $code) named the image handed over"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
 # a second start with the same value finds the window all the same. (Without one, Qt makes a

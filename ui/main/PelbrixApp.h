@@ -29,6 +29,8 @@ public:
   // handed over that no job has done (the job it cuts short has not), once, and answers whether
   // there were any. None here: only an application that takes later starts' items has them.
   virtual bool TellUndoneHandedItems() { return false; }
+  // A job has ended: what the items handed over wait for has changed. Nothing here.
+  virtual void JobEnded() {}
 
 private:
   bool documentsRefused_ = false;
