@@ -22,9 +22,15 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
 void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  TellUnopenable(UnopenableDocuments(paths));
-  // While quitting, the main window may be gone; documents then have nowhere to go.
-  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
+  TakeInTurn([this, paths] {
+    TellUnopenable(UnopenableDocuments(paths));
+    // While quitting, the main window may be gone; documents then have nowhere to go.
+    MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+    if (!window) return;
+    const int32_t counted = DragDropAppQuit();
+    window->OpenDocuments(paths);
+    startItemsTaken_ = startItemsTaken_ || DragDropAppQuit() > counted;
+  });
 }
 
 QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList& paths) {
@@ -35,28 +41,37 @@ QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList
 }
 
 // All of them go to the intake, as on the command line: it passes over those refused, and shows
-// what became of the others.
-void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
+// what became of the others. They are taken now, named should the program end before a job has
+// done them, and taken in in their turn.
+void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                         bool launchedBefore) {
   QList<UnopenableItem> items;
   QStringList taken = paths;
   for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
     items.prepend({paths[refusal->index], refusal->why});
     taken.removeAt(refusal->index);
   }
-  MainWinClass* window = WindowInstance<MainWinClass>::Existing();
-  if (window) handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
+  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
   const int ticket = handedOver_.Taken(taken);
   RenewLastWords();
-  TellUnopenable(items);
-  // While quitting (a signal came while the message was up) nothing is taken in any more.
-  window = WindowInstance<MainWinClass>::Existing();
-  if (!window || IsQuitting()) return;
-  // Counted before the intake, which may itself start the job that has them: the start timer
-  // that fired while a folder of them was being scanned.
-  const int jobsBefore = window->JobsStarted();
-  window->OpenDocuments(paths);
-  handedOver_.Listed(ticket, jobsBefore);
-  RenewLastWords();
+  TakeInTurn([this, paths, items, ticket, launchedBefore] {
+    TellUnopenable(items);
+    // While quitting (a signal came while the message was up) nothing is taken in any more.
+    MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+    if (!window || IsQuitting()) return;
+    // Counted before the intake, which may itself start the job that has them: the start timer
+    // that fired while a folder of them was being scanned.
+    const int jobsBefore = window->JobsStarted();
+    // A start launched before this program that reached it after it had begun (the two raced to
+    // the socket): the items this program was started with came after its own, and replace them
+    // as they would have had it come first (with "add to the batch" off, until the start timer's
+    // job has them).
+    if (!(launchedBefore && startItemsTaken_ && !window->AddFilesStatus && jobsBefore == 0))
+      window->OpenDocuments(paths);
+    handedOver_.Listed(ticket, jobsBefore);
+    RenewLastWords();
+  });
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {

@@ -23,7 +23,8 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
-  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) override;
+  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                 bool launchedBefore) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
@@ -45,4 +46,7 @@ private:
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
   HandedOverItems handedOver_;
+  // The items named at start brought some that exist (an image, a folder): they replaced the
+  // batch.
+  bool startItemsTaken_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 Application* instance = nullptr;
@@ -29,9 +30,9 @@ Application* Application::Instance() { return instance; }
 
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   channel_ = channel;
-  const bool listening = channel && channel->Listen([this](const QStringList& paths) {
+  const bool listening = channel && channel->Listen([this](const QStringList& paths, const InstanceChannel::Caller& caller) {
     std::optional<InstanceChannel::Reception> reception =
-        DeliverEvent([&] { return std::optional<InstanceChannel::Reception>(TakeLaterStart(paths)); });
+        DeliverEvent([&] { return std::optional<InstanceChannel::Reception>(TakeLaterStart(paths, caller)); });
     return std::move(reception).value_or(instancemessage::Answer::NotTaken(QStringLiteral("it could not take them")));
   });
   DeliverEvent([this] { Event_Open(); });
@@ -40,10 +41,11 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
     QTimer::singleShot(0, [this, problem = channel->Problem()] {
       if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
     });
-  if (!documents.isEmpty())
-    QTimer::singleShot(0, [this, documents] {
-      if (!quitting_) DeliverOpenDocuments(documents);
-    });
+  // Taken in at the first turn of the event loop, or before the items of a later start heard
+  // earlier, whichever comes first: the later start's are the ones kept.
+  startDocuments_ = documents;
+  if (AtStartDocumentsWaiting) AtStartDocumentsWaiting();
+  if (!documents.isEmpty()) QTimer::singleShot(0, [this] { TakeStartDocuments(); });
   int code = 0;
   if (!quitting_) {
     looping_ = true;
@@ -56,7 +58,12 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   return quitting_ ? exitCode_ : code;
 }
 
-InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths) {
+void Application::TakeStartDocuments() {
+  const QStringList documents = std::exchange(startDocuments_, {});
+  if (!documents.isEmpty() && !quitting_) DeliverOpenDocuments(documents);
+}
+
+InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller) {
   using instancemessage::Answer;
   // A signal heard but not yet handled ends the program all the same: what it named as it came is
   // all that is left undone.
@@ -70,8 +77,9 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths)
   }
   QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
   // The answer and the delivery come in one turn of the event loop: no quit comes between them.
-  return {Answer::Taken(refused), [this, paths, refused] {
-            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused); });
+  return {Answer::Taken(refused), [this, paths, refused, caller] {
+            TakeStartDocuments();
+            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused, caller.launchedBefore); });
           }};
 }
 

@@ -7,12 +7,14 @@
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
 // a second start of the program are judged at once (JudgeHandedDocuments), without showing
 // anything: the start hears which were taken and which not, and why (none, once the application
-// is quitting); then they arrive (Event_OpenHandedDocuments).
+// is quitting); then they arrive (Event_OpenHandedDocuments), always after the documents named on
+// the command line.
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class MenuBar;
 
@@ -56,6 +58,10 @@ public:
   // Called when a window has closed (for AutoQuit).
   void WindowClosed();
 
+  // Where tests act: the default window is open and later starts are heard, the documents named
+  // on the command line not yet taken in. Nothing by default.
+  static inline std::function<void()> AtStartDocumentsWaiting;
+
   // The main screen's size, for centring windows.
   static int ScreenWidth();
   static int ScreenHeight();
@@ -70,8 +76,10 @@ protected:
   // waits.
   virtual QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) { return {}; }
   // The documents of a later start once it has heard the judgement (those refused, by their
-  // index, with why). By default an open-documents event of them.
-  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
+  // index, with why; `launchedBefore`: the start was launched before this program, and reached it
+  // after it had begun). By default an open-documents event of them.
+  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                         bool launchedBefore) {
     Event_OpenDocuments(paths);
   }
   // The channel for later starts could not be made (`problem` says why): each later start runs on
@@ -83,10 +91,13 @@ protected:
 private:
   void FinishQuit();
   // The paths of a later start: judged and answered unless quitting, then delivered.
-  InstanceChannel::Reception TakeLaterStart(const QStringList& paths);
+  InstanceChannel::Reception TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller);
+  // Delivers the documents named on the command line, unless they have been.
+  void TakeStartDocuments();
 
   MenuBar* menuBar_ = nullptr;
   InstanceChannel* channel_ = nullptr;
+  QStringList startDocuments_;
   bool quitting_ = false;
   bool looping_ = false;
   bool finished_ = false;
