@@ -21,8 +21,10 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
-void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  TakeInTurn([this, paths] {
+void AppClass::Event_OpenDocuments(const QStringList& paths) { TakeInTurn({OpenDocumentsInTurn(paths)}); }
+
+std::function<void()> AppClass::OpenDocumentsInTurn(const QStringList& paths) {
+  return [this, paths] {
     TellUnopenable(UnopenableDocuments(paths));
     // While quitting, the main window may be gone; documents then have nowhere to go.
     MainWinClass* window = WindowInstance<MainWinClass>::Existing();
@@ -30,7 +32,7 @@ void AppClass::Event_OpenDocuments(const QStringList& paths) {
     const int32_t counted = DragDropAppQuit();
     window->OpenDocuments(paths);
     startItemsTaken_ = startItemsTaken_ || DragDropAppQuit() > counted;
-  });
+  };
 }
 
 QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList& paths) {
@@ -55,7 +57,7 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
     handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
   const int ticket = handedOver_.Taken(taken);
   RenewLastWords();
-  TakeInTurn([this, paths, items, ticket, launchedBefore] {
+  std::function<void()> takeIn = [this, paths, items, ticket, launchedBefore] {
     TellUnopenable(items);
     // While quitting (a signal came while the message was up) nothing is taken in any more.
     MainWinClass* window = WindowInstance<MainWinClass>::Existing();
@@ -71,7 +73,12 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
       window->OpenDocuments(paths);
     handedOver_.Listed(ticket, jobsBefore);
     RenewLastWords();
-  });
+  };
+  // After those named at start, when they have not come yet.
+  if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
+    TakeInTurn({OpenDocumentsInTurn(start), std::move(takeIn)});
+  else
+    TakeInTurn({std::move(takeIn)});
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {

@@ -41,6 +41,8 @@ private:
   bool TellUndone(handovertexts::Ending ending);
   // Keeps the text that names them current for the handler of a signal.
   void RenewLastWords();
+  // Taking in documents named at start (their message, then the job list), in their turn.
+  std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 
   // The dialogs while the program ends by a signal, and those they replaced.
   std::unique_ptr<UnattendedDialogs> unattended_;

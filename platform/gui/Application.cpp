@@ -45,7 +45,10 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   // earlier, whichever comes first: the later start's are the ones kept.
   startDocuments_ = documents;
   if (AtStartDocumentsWaiting) AtStartDocumentsWaiting();
-  if (!documents.isEmpty()) QTimer::singleShot(0, [this] { TakeStartDocuments(); });
+  if (!documents.isEmpty())
+    QTimer::singleShot(0, [this] {
+      if (const QStringList start = TakeStartDocuments(); !start.isEmpty() && !quitting_) DeliverOpenDocuments(start);
+    });
   int code = 0;
   if (!quitting_) {
     looping_ = true;
@@ -58,9 +61,12 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   return quitting_ ? exitCode_ : code;
 }
 
-void Application::TakeStartDocuments() {
-  const QStringList documents = std::exchange(startDocuments_, {});
-  if (!documents.isEmpty() && !quitting_) DeliverOpenDocuments(documents);
+QStringList Application::TakeStartDocuments() { return std::exchange(startDocuments_, {}); }
+
+void Application::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                            bool launchedBefore) {
+  if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
+  Event_OpenDocuments(paths);
 }
 
 InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller) {
@@ -78,7 +84,6 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths,
   QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
   // The answer and the delivery come in one turn of the event loop: no quit comes between them.
   return {Answer::Taken(refused), [this, paths, refused, caller] {
-            TakeStartDocuments();
             if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused, caller.launchedBefore); });
           }};
 }

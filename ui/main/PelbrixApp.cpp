@@ -18,8 +18,8 @@ void PelbrixApp::TellUnopenable(const QList<UnopenableItem>& items) {
   MsgBox(UnopenableItemsMessage(items), msgbox::CautionIcon);
 }
 
-void PelbrixApp::TakeInTurn(std::function<void()> takeIn) {
-  waitingTurn_.push_back(std::move(takeIn));
+void PelbrixApp::TakeInTurn(std::initializer_list<std::function<void()>> takeIns) {
+  waitingTurn_.insert(waitingTurn_.end(), takeIns);
   if (takingIn_) return;
   const QScopedValueRollback taking(takingIn_, true);
   while (!waitingTurn_.empty()) {

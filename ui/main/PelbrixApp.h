@@ -35,11 +35,11 @@ public:
   // A job has ended: what the items handed over wait for has changed. Nothing here.
   virtual void JobEnded() {}
 
-  // Takes in the items named at start or handed over by a start (`takeIn`: their message, then
+  // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
   // the job list) one start at a time, in the order they came: those that come while the ones
   // before them are taken in (their message up, their folders scanned) wait for them, so that the
   // last start's are the ones kept.
-  void TakeInTurn(std::function<void()> takeIn);
+  void TakeInTurn(std::initializer_list<std::function<void()>> takeIns);
 
 private:
   bool documentsRefused_ = false;
