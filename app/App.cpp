@@ -6,12 +6,14 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/UnattendedDialogs.h"
 #include "platform/process/EndSignals.h"
+#include "platform/process/LastWords.h"
 #include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
 AppClass::AppClass() { SetMenuBar(&Menu()); }
 
 AppClass::~AppClass() {
+  lastwords::Set({});
   if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
 }
 
@@ -19,10 +21,18 @@ void AppClass::Event_Open() { CreateFirstRunFiles(); }
 
 void AppClass::OpenDefaultWindow() { MainWin(); }
 
-void AppClass::Event_OpenDocuments(const QStringList& paths) {
-  TellUnopenable(UnopenableDocuments(paths));
-  // While quitting, the main window may be gone; documents then have nowhere to go.
-  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->OpenDocuments(paths);
+void AppClass::Event_OpenDocuments(const QStringList& paths) { TakeInTurn({OpenDocumentsInTurn(paths)}); }
+
+std::function<void()> AppClass::OpenDocumentsInTurn(const QStringList& paths) {
+  return [this, paths] {
+    TellUnopenable(UnopenableDocuments(paths));
+    // While quitting, the main window may be gone; documents then have nowhere to go.
+    MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+    if (!window) return;
+    const int32_t counted = DragDropAppQuit();
+    window->OpenDocuments(paths);
+    startItemsTaken_ = startItemsTaken_ || DragDropAppQuit() > counted;
+  };
 }
 
 QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList& paths) {
@@ -33,26 +43,42 @@ QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList
 }
 
 // All of them go to the intake, as on the command line: it passes over those refused, and shows
-// what became of the others.
-void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
+// what became of the others. They are taken now, named should the program end before a job has
+// done them, and taken in in their turn.
+void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                         bool launchedBefore) {
   QList<UnopenableItem> items;
   QStringList taken = paths;
   for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
     items.prepend({paths[refusal->index], refusal->why});
     taken.removeAt(refusal->index);
   }
-  MainWinClass* window = WindowInstance<MainWinClass>::Existing();
-  if (window) handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
+  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
   const int ticket = handedOver_.Taken(taken);
-  TellUnopenable(items);
-  // While quitting (a signal came while the message was up) nothing is taken in any more.
-  window = WindowInstance<MainWinClass>::Existing();
-  if (!window || IsQuitting()) return;
-  // Counted before the intake, which may itself start the job that has them: the start timer
-  // that fired while a folder of them was being scanned.
-  const int jobsBefore = window->JobsStarted();
-  window->OpenDocuments(paths);
-  handedOver_.Listed(ticket, jobsBefore);
+  RenewLastWords();
+  std::function<void()> takeIn = [this, paths, items, ticket, launchedBefore] {
+    TellUnopenable(items);
+    // While quitting (a signal came while the message was up) nothing is taken in any more.
+    MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+    if (!window || IsQuitting()) return;
+    // Counted before the intake, which may itself start the job that has them: the start timer
+    // that fired while a folder of them was being scanned.
+    const int jobsBefore = window->JobsStarted();
+    // A start launched before this program that reached it after it had begun (the two raced to
+    // the socket): the items this program was started with came after its own, and replace them
+    // as they would have had it come first (with "add to the batch" off, until the start timer's
+    // job has them).
+    if (!(launchedBefore && startItemsTaken_ && !window->AddFilesStatus && jobsBefore == 0))
+      window->OpenDocuments(paths);
+    handedOver_.Listed(ticket, jobsBefore);
+    RenewLastWords();
+  };
+  // After those named at start, when they have not come yet.
+  if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
+    TakeInTurn({OpenDocumentsInTurn(start), std::move(takeIn)});
+  else
+    TakeInTurn({std::move(takeIn)});
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {
@@ -68,8 +94,21 @@ bool AppClass::TellUndone(handovertexts::Ending ending) {
   const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
   if (!window) return false;
   const QStringList undone = handedOver_.TakeUndone(window->JobsStarted(), window->JobRunning());
-  if (!undone.isEmpty()) handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
+  RenewLastWords();
+  // A signal's handler has named them already, as it came.
+  if (!undone.isEmpty() && ending == handovertexts::Ending::Quit)
+    handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
   return !undone.isEmpty();
+}
+
+void AppClass::JobEnded() { RenewLastWords(); }
+
+// The items a signal would leave undone, named by its handler as it comes: a second signal may end
+// the program before the event loop hears the first.
+void AppClass::RenewLastWords() {
+  const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  const QStringList undone = window ? handedOver_.Undone(window->JobsStarted(), window->JobRunning()) : QStringList();
+  lastwords::Set(undone.isEmpty() ? QByteArray() : handovertexts::UndoneHandedItems(handovertexts::Ending::Signal, undone));
 }
 
 void AppClass::EndBySignal(int signal) {
@@ -77,7 +116,7 @@ void AppClass::EndBySignal(int signal) {
     unattended_ = std::make_unique<UnattendedDialogs>();
     attended_ = Dialogs::Install(unattended_.get());
   }
-  // Named before anything closes: a second signal ends the program at once.
+  // Named by the signal's handler; none of them again as the windows close.
   TellUndone(handovertexts::Ending::Signal);
   UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so

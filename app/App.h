@@ -23,21 +23,32 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
-  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) override;
+  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                 bool launchedBefore) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
   // No one is there to answer: questions open close unanswered, later ones are answered at once.
-  // The items later starts handed over that no job has done yet are named on standard error.
+  // The items later starts handed over that no job has done yet were named on standard error by
+  // the signal's handler, as it came (LastWords.h).
   void EndBySignal(int signal);
   bool TellUndoneHandedItems() override;
+  void JobEnded() override;
 
 private:
-  // Names the items handed over that no job has done, once; whether there were any.
+  // Takes the items handed over that no job has done, once, and names them (for a quit; the
+  // handler of a signal has named them); whether there were any.
   bool TellUndone(handovertexts::Ending ending);
+  // Keeps the text that names them current for the handler of a signal.
+  void RenewLastWords();
+  // Taking in documents named at start (their message, then the job list), in their turn.
+  std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 
   // The dialogs while the program ends by a signal, and those they replaced.
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
   HandedOverItems handedOver_;
+  // The items named at start brought some that exist (an image, a folder): they replaced the
+  // batch.
+  bool startItemsTaken_ = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/Thread.h"
 #include "platform/gui/Window.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 Application* instance = nullptr;
@@ -28,9 +30,9 @@ Application* Application::Instance() { return instance; }
 
 int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   channel_ = channel;
-  const bool listening = channel && channel->Listen([this](const QStringList& paths) {
+  const bool listening = channel && channel->Listen([this](const QStringList& paths, const InstanceChannel::Caller& caller) {
     std::optional<InstanceChannel::Reception> reception =
-        DeliverEvent([&] { return std::optional<InstanceChannel::Reception>(TakeLaterStart(paths)); });
+        DeliverEvent([&] { return std::optional<InstanceChannel::Reception>(TakeLaterStart(paths, caller)); });
     return std::move(reception).value_or(instancemessage::Answer::NotTaken(QStringLiteral("it could not take them")));
   });
   DeliverEvent([this] { Event_Open(); });
@@ -39,9 +41,13 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
     QTimer::singleShot(0, [this, problem = channel->Problem()] {
       if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
     });
+  // Taken in at the first turn of the event loop, or before the items of a later start heard
+  // earlier, whichever comes first: the later start's are the ones kept.
+  startDocuments_ = documents;
+  if (AtStartDocumentsWaiting) AtStartDocumentsWaiting();
   if (!documents.isEmpty())
-    QTimer::singleShot(0, [this, documents] {
-      if (!quitting_) DeliverOpenDocuments(documents);
+    QTimer::singleShot(0, [this] {
+      if (const QStringList start = TakeStartDocuments(); !start.isEmpty() && !quitting_) DeliverOpenDocuments(start);
     });
   int code = 0;
   if (!quitting_) {
@@ -55,9 +61,19 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   return quitting_ ? exitCode_ : code;
 }
 
-InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths) {
+QStringList Application::TakeStartDocuments() { return std::exchange(startDocuments_, {}); }
+
+void Application::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                            bool launchedBefore) {
+  if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
+  Event_OpenDocuments(paths);
+}
+
+InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller) {
   using instancemessage::Answer;
-  if (quitting_) return Answer::NotTaken(QStringLiteral("it is quitting"));
+  // A signal heard but not yet handled ends the program all the same: what it named as it came is
+  // all that is left undone.
+  if (quitting_ || EndSignals::Heard()) return Answer::NotTaken(QStringLiteral("it is quitting"));
   if (paths.isEmpty()) {
     return {Answer::Taken(), [] {  // started again without documents: show ourselves
               DeliverEvent([] {
@@ -67,8 +83,8 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths)
   }
   QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
   // The answer and the delivery come in one turn of the event loop: no quit comes between them.
-  return {Answer::Taken(refused), [this, paths, refused] {
-            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused); });
+  return {Answer::Taken(refused), [this, paths, refused, caller] {
+            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused, caller.launchedBefore); });
           }};
 }
 

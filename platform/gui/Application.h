@@ -7,12 +7,14 @@
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
 // a second start of the program are judged at once (JudgeHandedDocuments), without showing
 // anything: the start hears which were taken and which not, and why (none, once the application
-// is quitting); then they arrive (Event_OpenHandedDocuments).
+// is quitting); then they arrive (Event_OpenHandedDocuments), after the documents named on the
+// command line.
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class MenuBar;
 
@@ -56,6 +58,10 @@ public:
   // Called when a window has closed (for AutoQuit).
   void WindowClosed();
 
+  // Where tests act: the default window is open and later starts are heard, the documents named
+  // on the command line not yet taken in. Nothing by default.
+  static inline std::function<void()> AtStartDocumentsWaiting;
+
   // The main screen's size, for centring windows.
   static int ScreenWidth();
   static int ScreenHeight();
@@ -70,10 +76,15 @@ protected:
   // waits.
   virtual QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) { return {}; }
   // The documents of a later start once it has heard the judgement (those refused, by their
-  // index, with why). By default an open-documents event of them.
-  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused) {
-    Event_OpenDocuments(paths);
-  }
+  // index, with why; `launchedBefore`: the start was launched before this program, and reached it
+  // after it had begun). They come after the documents named on the command line: by default an
+  // open-documents event of those, unless they have had theirs (TakeStartDocuments), then one of
+  // these.
+  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                         bool launchedBefore);
+  // The documents named on the command line when their open-documents event has not come yet
+  // (it will not come then), else none.
+  QStringList TakeStartDocuments();
   // The channel for later starts could not be made (`problem` says why): each later start runs on
   // its own. Comes once, after the default window has opened.
   virtual void Event_LaterStartsAlone(const QString& problem) {}
@@ -83,10 +94,11 @@ protected:
 private:
   void FinishQuit();
   // The paths of a later start: judged and answered unless quitting, then delivered.
-  InstanceChannel::Reception TakeLaterStart(const QStringList& paths);
+  InstanceChannel::Reception TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller);
 
   MenuBar* menuBar_ = nullptr;
   InstanceChannel* channel_ = nullptr;
+  QStringList startDocuments_;
   bool quitting_ = false;
   bool looping_ = false;
   bool finished_ = false;

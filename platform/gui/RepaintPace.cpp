@@ -3,8 +3,17 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 
-RepaintPace::RepaintPace(QWidget* window) : QObject(window), window_(window) {
+RepaintPace::RepaintPace(QWidget* window, Clock clock)
+    : QObject(window), window_(window), clock_(std::move(clock)) {
+  if (!clock_) {
+    clock_ = [] {
+      using namespace std::chrono;
+      return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+  }
   frameEnd_.setSingleShot(true);
   // Asks again for the repaint put off: Qt asks only once until one is done.
   QObject::connect(&frameEnd_, &QTimer::timeout, this, [this] {
@@ -15,11 +24,15 @@ RepaintPace::RepaintPace(QWidget* window) : QObject(window), window_(window) {
 
 bool RepaintPace::eventFilter(QObject* watched, QEvent* event) {
   if (watched != window_ || event->type() != QEvent::UpdateRequest) return false;
-  if (paintingNow_ > 0 || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kFrameMs) {
-    sinceRepaint_.restart();
+  // One look at the clock: the wait is what is left of the frame at that moment, never below
+  // 0 ms (Qt starts no timer for less, and the request put off would never be painted).
+  const qint64 now = clock_();
+  const qint64 since = lastRepaint_ ? now - *lastRepaint_ : kFrameMs;
+  if (paintingNow_ > 0 || since >= kFrameMs) {
+    lastRepaint_ = now;
     return false;
   }
-  if (!frameEnd_.isActive()) frameEnd_.start(int(kFrameMs - sinceRepaint_.elapsed()));
+  if (!frameEnd_.isActive()) frameEnd_.start(int(std::clamp<qint64>(kFrameMs - since, 0, kFrameMs)));
   return true;
 }
 

@@ -4,16 +4,21 @@
 // it. A job that changes the main window's labels a thousand times a second so repaints them
 // sixty times (repainting at every turn of the event loop took 40 % of the window thread). A
 // repaint asked for at once (PaintNow) is never put off.
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 class QWidget;
 
 class RepaintPace : public QObject {
 public:
+  // Milliseconds on a clock that never goes back. The steady clock, unless a test gives its own:
+  // a thread paused anywhere between two looks at the clock must still paint the last change.
+  using Clock = std::function<qint64()>;
+
   // Paces `window`'s repaints from now on; goes with the widget.
-  explicit RepaintPace(QWidget* window);
+  explicit RepaintPace(QWidget* window, Clock clock = {});
 
   static constexpr int kFrameMs = 16;
 
@@ -25,7 +30,8 @@ protected:
 
 private:
   QWidget* window_;
-  QElapsedTimer sinceRepaint_;
+  Clock clock_;
+  std::optional<qint64> lastRepaint_;
   QTimer frameEnd_;
   static inline int paintingNow_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/process/EndSignals.h"
 
 #include "platform/files/TemporaryFiles.h"
+#include "platform/process/LastWords.h"
 
 #include <QSocketNotifier>
 #include <atomic>
@@ -22,6 +23,9 @@ std::atomic<int> writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnSignal(int signal) {
+  // First of all, whatever the state: a second signal may end the program before the event loop
+  // hears this one.
+  lastwords::SayOnce();
   if (int watching = kWatching; !state.compare_exchange_strong(watching, signal)) {
     temporaryfiles::RemoveAllNow();
     ::_exit(EndSignals::ExitStatus(signal));
@@ -33,14 +37,20 @@ void OnSignal(int signal) {
   errno = savedErrno;
 }
 
-// Our handler for the three signals; the state says what it does.
+// Our handler for the three signals; the state says what it does. A signal the program was
+// started with ignored (SIGHUP under nohup, SIGINT in a shell's background job) stays ignored:
+// nothing of ours ignores one, and the first installation comes before anything else runs.
 void InstallHandler() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+  for (const int signal : kSignals) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ struct EndSignals::Watch {
 };
 
 EndSignals::EndSignals(std::function<void(int signal)> receive) {
+  lastwords::Reset();
   auto watch = std::make_unique<Watch>();
   if (::pipe2(watch->pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   writeEnd = watch->pipe[1];
@@ -79,6 +90,8 @@ int EndSignals::Stop() {
   watch_.reset();
   return first > 0 ? first : 0;
 }
+
+bool EndSignals::Heard() { return state.load() > 0; }
 
 void EndSignals::EndAtOnce() {
   state = kEndAtOnce;

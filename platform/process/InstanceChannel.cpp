@@ -77,7 +77,7 @@ QString InstanceChannel::DefaultName() {
   return cache + "/pelbrix/" + socket;
 }
 
-InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)) {}
+InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(LaunchOf(::getpid())) {}
 
 // The server goes first: its sockets, going with it, still count themselves out, and its socket
 // file is removed through the folder while that is still open.
@@ -229,8 +229,8 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
                 return true;
               };
               if (gone()) return;
-              const Reception reception =
-                  receive_ ? receive_(paths) : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
+              const Reception reception = receive_ ? receive_(paths, Called(*socket))
+                                                   : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
               if (gone()) return;
               sendAnswer(socket, reception.answer);
               if (reception.then) reception.then();
@@ -250,6 +250,12 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   });
   idle->start(idleMs);
   if (socket->bytesAvailable() > 0) take();
+}
+
+InstanceChannel::Caller InstanceChannel::Called(QLocalSocket& socket) const {
+  const std::optional<pid_t> peer = PeerProcess(int(socket.socketDescriptor()));
+  const std::optional<Launch> peerLaunch = peer ? LaunchOf(*peer) : std::nullopt;
+  return {.launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
 }
 
 QStringList DocumentArguments(int argc, const char* const* argv) {

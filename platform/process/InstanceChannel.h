@@ -9,12 +9,14 @@
 // /tmp, where another user could make it first. A folder that is not the user's own, or a
 // listener or caller that is another user, is refused: the program then runs on its own.
 #include "platform/process/InstanceMessage.h"
+#include "platform/process/LaunchOrder.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -43,6 +45,9 @@ public:
     int answerMs = kAnswerTimeoutMs;  // and 10 microseconds a path, as above
   };
   void SetBoundsForTest(const Bounds& bounds) { bounds_ = bounds; }
+  // This program's launch as a test has it: starts of the test's own threads then count as
+  // launched before it.
+  void SetLaunchForTest(const Launch& launch) { launch_ = launch; }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -84,9 +89,14 @@ public:
     instancemessage::Answer answer;
     std::function<void()> then;
   };
+  // What is known of a later start: whether it was launched before this program (LaunchOrder.h),
+  // though heard after it took the socket: two starts raced to it.
+  struct Caller {
+    bool launchedBefore = false;
+  };
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
-  using Receiver = std::function<Reception(const QStringList&)>;
+  using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
   // Listens for later starts; each start's paths reach `receive` from the event loop, never
   // inside a socket's signal, unless the start has hung up meanwhile (it has given up, and sees
   // to them itself); its answer goes back to the start before the reception's `then` runs.
@@ -102,6 +112,7 @@ public:
 
 private:
   void Serve(QLocalSocket* socket);
+  Caller Called(QLocalSocket& socket) const;
   bool ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const;
 
   QString name_;
@@ -112,6 +123,7 @@ private:
   Receiver receive_;
   int connections_ = 0;
   Bounds bounds_;
+  std::optional<Launch> launch_;
 };
 
 // The documents on a command line: every argument after the program's name but the first "--",

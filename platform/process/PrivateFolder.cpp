@@ -19,6 +19,16 @@ int openFolder(const QByteArray& path) {
   return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// Who is on the other end of a connected local socket.
+std::optional<ucred> peerCredentials(int socketDescriptor) {
+  struct ucred credentials {};
+  socklen_t length = sizeof credentials;
+  if (socketDescriptor < 0 ||
+      ::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+    return std::nullopt;
+  return credentials;
+}
+
 }  // namespace
 
 std::optional<QString> MakePrivateFolder(const QString& path) {
@@ -60,10 +70,12 @@ int OpenPrivateFolder(const QString& path) {
 }
 
 std::optional<uid_t> PeerUser(int socketDescriptor) {
-  struct ucred credentials {};
-  socklen_t length = sizeof credentials;
-  if (socketDescriptor < 0 ||
-      ::getsockopt(socketDescriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-    return std::nullopt;
-  return credentials.uid;
+  const std::optional<ucred> credentials = peerCredentials(socketDescriptor);
+  return credentials ? std::optional<uid_t>(credentials->uid) : std::nullopt;
+}
+
+std::optional<pid_t> PeerProcess(int socketDescriptor) {
+  const std::optional<ucred> credentials = peerCredentials(socketDescriptor);
+  // 0: the process lies outside what this process can see (another pid namespace).
+  return credentials && credentials->pid > 0 ? std::optional<pid_t>(credentials->pid) : std::nullopt;
 }

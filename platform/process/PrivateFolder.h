@@ -1,6 +1,6 @@
 #pragma once
 // Folders only their owner may enter, for things other users must not see or replace (the
-// program's instance socket), and the user on the other end of a local socket.
+// program's instance socket), and the user and process on the other end of a local socket.
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -21,3 +21,5 @@ int OpenPrivateFolder(const QString& path);
 // The user id of the process on the other end of a connected local socket; nothing when the
 // system does not tell.
 std::optional<uid_t> PeerUser(int socketDescriptor);
+// The id of that process, as this process sees it; nothing when the system does not tell.
+std::optional<pid_t> PeerProcess(int socketDescriptor);

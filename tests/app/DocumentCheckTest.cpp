@@ -1,6 +1,7 @@
 // Items named on the command line, by a later start or dropped that cannot be taken in (missing,
 // no image by their names, folders that cannot be read or entered) are named in one message, with
-// the reason, and the exit status after the job says so.
+// the reason, and the exit status says so, however the program ends.
+#include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
 #include "intake/DocumentCheck.h"
 #include "platform/text/Text.h"
@@ -179,5 +180,62 @@ TEST(OpenDocumentsAtLaunch, AfterTheMessageTheRestIsResizedAndTheExitStatusSaysS
     qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_EQ(dialogs.Messages(), QStringList{UnopenableItemsMessage(refused)});
     EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files), QStringList({"01.jpg"}));
+  }
+}
+
+// Without "quit after job", quit by hand (Ctrl-Q) once the start has come to rest (the start
+// timer's job done, or none to do): an item named that could not be taken still makes the status
+// 1, with or without images beside it; items that only gave no image leave it 0.
+TEST(OpenDocumentsAtLaunch, QuitByHandAfterTheStartTheStatusSaysAnItemWasNotTaken) {
+  const struct {
+    const char* what;
+    QStringList named;  // in the test's folder
+    bool told;          // a message names what could not be taken
+    int written;        // by the start timer's job, when there is one
+    int status;
+  } cases[] = {
+      {"an image and a missing one", {"a.jpg", "nothere.jpg"}, true, 1, 1},
+      {"a missing one", {"nothere.jpg"}, true, 0, 1},
+      {"a JPEG with another ending", {"b.jfif"}, true, 0, 1},
+      {"an image", {"a.jpg"}, false, 1, 0},
+      {"a folder holding no image", {"empty"}, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir work;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", (work.qpath() + "/prefs").toUtf8());
+    testsupport::WriteJpeg(work.qpath() + "/a.jpg", testsupport::QuadrantImage(40, 30));
+    QFile::copy(work.qpath() + "/a.jpg", work.qpath() + "/b.jfif");
+    QDir().mkpath(work.qpath() + "/empty");
+    QDir().mkpath(work.qpath() + "/out");
+    QStringList named;
+    for (const QString& item : c.named) named << work.qpath() + "/" + item;
+    ScriptedDialogs dialogs;
+    if (c.told) dialogs.Press("OK", "These items cannot be opened:");
+    QTimer::singleShot(0, [&] {
+      MainWinClass& window = MainWin();
+      window.UseTarget = true;
+      window.DefaultTargetFolder = work.qpath() + "/out";
+      window.QuitAfterJob = false;
+    });
+    // At rest: the start timer has fired, the intake is done, no job runs.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      MainWinClass& window = MainWin();
+      if (window.Timer1.Mode() != Timer::ModeOff || window.JobIntake().Busy() || window.JobRunning() ||
+          window.JobsStarted() != c.written)
+        return;
+      poll.stop();
+      QTimer::singleShot(0, [] { Menu().Choose(QStringLiteral("FileQuit")); });
+    });
+    poll.start(20);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
+    watchdog.start(60000);
+    EXPECT_EQ(RunPelbrix(named), c.status);
+    qputenv("XDG_CONFIG_HOME", saved);
+    EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files).size(), c.written);
   }
 }

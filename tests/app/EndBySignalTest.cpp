@@ -130,6 +130,26 @@ TEST_F(EndBySignal, DuringAJobTheProgramEndsAsItsQuitDoesWithTheSignalsStatus) {
   }
 }
 
+// Started with SIGHUP ignored (nohup) or SIGINT ignored (a shell's background job), the program
+// leaves it so: that signal, come while the job runs, changes nothing, and the job does every
+// image before the program quits after it with status 0. A process of its own for each, started
+// afresh: the signals' handling is the whole process's.
+TEST_F(EndBySignal, ASignalIgnoredAtTheStartLetsTheJobFinish) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const int signal : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EXIT(
+        {
+          std::signal(signal, SIG_IGN);
+          ActAtFirstOutput desktop([signal] { ::raise(signal); });
+          const int status = Run(images_);
+          const qsizetype written = QDir(Target()).entryList(QDir::Files).size();
+          ::_exit(status == 0 && written == kImages ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
 // The user quits while the job runs, by each road out: the job ends at once as for a signal, and
 // the status is that of a job ended early (1), never that of one that did every image.
 TEST_F(EndBySignal, QuittingByHandDuringAJobEndsWithTheStatusOfAJobEndedEarly) {
@@ -224,7 +244,7 @@ TEST_F(EndBySignal, AFolderTheStartTimersJobDidIsNotNamedAsUndone) {
       finished();
       ::raise(SIGTERM);
     };
-    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {});
+    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {}, false);
   });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(timerFiredDuringTheScan);

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <csignal>
 #include <future>
+#include <limits>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -351,6 +352,122 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   EXPECT_TRUE(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"))
       << said.toStdString();
   EXPECT_FALSE(said.contains(resized)) << said.toStdString();
+}
+
+// Two starts close together, "add to the batch" off: the one launched last has its items kept,
+// whichever of the two took the socket and whenever the window heard the other: a later start
+// heard before the window took the items it was started with (held there by the test) comes after
+// them, and so does one heard while the window's message about its own items is up; a start
+// launched before the window (here: the window's launch put later by the test) comes before them,
+// also when heard after.
+TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
+  const QString own = dir_.qpath() + "/own.jpg";
+  const QString handed = dir_.qpath() + "/handed.jpg";
+  const QString missing = dir_.qpath() + "/nothere.jpg";
+  for (const QString& path : {own, handed}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  enum class Heard { BeforeOwnTaken, WhileOwnMessageUp, AfterOwnTaken };
+  const struct {
+    const char* what;
+    bool ownItems;  // the window was started with own.jpg
+    bool handedLaunchedBefore;
+    Heard heard;
+    bool addToBatch;
+    QStringList kept;
+  } cases[] = {
+      {"a later start heard before the window took its own", true, false, Heard::BeforeOwnTaken, false, {handed}},
+      {"a later start heard while the message on the window's own is up", true, false, Heard::WhileOwnMessageUp,
+       false, {handed}},
+      {"a later start heard after", true, false, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, heard after", true, true, Heard::AfterOwnTaken, false, {own}},
+      {"a start launched before, heard before", true, true, Heard::BeforeOwnTaken, false, {own}},
+      {"a start launched before a window started with nothing", false, true, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, adding to the batch", true, true, Heard::AfterOwnTaken, true, {handed, own}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstanceChannel channel(dir_.qpath() + "/socket");
+    Lifted(channel);
+    if (c.handedLaunchedBefore) channel.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
+    std::thread secondStart;
+    std::atomic<bool> answered = false;
+    const auto handOver = [&] {
+      secondStart = std::thread([&] {
+        EXPECT_EQ(HandOver(channel, {handed}).result, Result::Taken);
+        answered = true;
+      });
+    };
+    const auto handOverAndWait = [&] {
+      handOver();
+      testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
+    };
+    // Held between listening and taking its own items, or at their message, until the later start
+    // has been answered.
+    ScriptedDialogs dialogs;
+    if (c.heard == Heard::WhileOwnMessageUp) dialogs.Then(handOverAndWait).Press("OK", missing);
+    if (c.heard == Heard::BeforeOwnTaken) {
+      Application::AtStartDocumentsWaiting = [&] {
+        MainWin().AddFilesStatus = c.addToBatch;
+        handOverAndWait();
+      };
+    }
+    QTimer::singleShot(0, [&] {
+      MainWinClass& window = MainWin();
+      HoldStartTimer();
+      window.AddFilesStatus = c.addToBatch;
+    });
+    QTimer poll;
+    QStringList kept;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      MainWinClass& window = MainWin();
+      const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver();
+      if (!answered || !idle) return;
+      poll.stop();
+      kept = window.JobList.DateiPfadListeArray;
+      App().Quit();
+    });
+    poll.start(20);
+    QStringList named;
+    if (c.ownItems) named << own;
+    if (c.heard == Heard::WhileOwnMessageUp) named << missing;
+    RunWatched(named, channel);
+    Application::AtStartDocumentsWaiting = nullptr;
+    if (secondStart.joinable()) secondStart.join();
+    kept.sort();
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// Two signals back to back (a logout may send SIGHUP and SIGTERM so) while an image handed over
+// waits: the second ends the program at once, before the event loop can hear the first, and the
+// image is named all the same, by the first signal's handler. A process of its own, started afresh,
+// as the second signal ends it.
+TEST_F(HandOverTest, TwoSignalsBackToBackStillNameTheItemsHandedOver) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QString waiting = dir_.qpath() + "/waiting.jpg";
+  ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", waiting));
+  EXPECT_EXIT(
+      {
+        InstanceChannel channel(dir_.qpath() + "/socket");
+        Lifted(channel);
+        std::thread secondStart;
+        QTimer::singleShot(0, [&] {
+          HoldStartTimer();
+          secondStart = std::thread([&] { HandOver(channel, {waiting}); });
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          if (MainWin().JobList.DateiPfadListeArray != QStringList{waiting} || MainWin().JobIntake().Busy()) return;
+          poll.stop();
+          ::raise(SIGHUP);
+          ::raise(SIGTERM);
+        });
+        poll.start(20);
+        RunPelbrix({}, &channel);
+        ::_exit(1);  // not reached
+      },
+      testing::ExitedWithCode(EndSignals::ExitStatus(SIGTERM)),
+      "ended by a signal before a job had done these items, which other starts handed over:\n.*/waiting\\.jpg\n");
 }
 
 // Quitting by any road before the start timer's job: the images named at launch and those a later

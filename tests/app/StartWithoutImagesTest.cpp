@@ -1,7 +1,8 @@
 // Starts that bring no image (named on the command line, handed over by a later start, dropped):
 // the status line says the folder holds none, Resize stays off, the start timer starts no job,
 // and with "quit after job" the program stays, its message on the window. Files that are no image
-// by their names are named in a message.
+// by their names are named in a message, and the quit then ends with status 1 (0 when every item
+// was taken and only gave no image).
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "doubles/ScriptedDialogs.h"
@@ -101,7 +102,7 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
     App().Quit();
   });
   poll.start(20);
-  EXPECT_EQ(RunPelbrix(c.road == Road::CommandLine ? paths : QStringList(), &channel), 0);
+  EXPECT_EQ(RunPelbrix(c.road == Road::CommandLine ? paths : QStringList(), &channel), refused.isEmpty() ? 0 : 1);
   if (secondStart.joinable()) secondStart.join();
   EXPECT_EQ(handed, c.road == Road::HandOver);
   EXPECT_EQ(dialogs.Messages(), refused.isEmpty() ? QStringList() : QStringList{UnopenableItemsMessage(refused)});

@@ -2,7 +2,8 @@
 # The real program ended by a signal while it writes a large output (a logout or `kill`): it ends
 # as its Quit command ends it, with the signal's status (128 + its number): the output being
 # written is finished, the settings are stored, and no temporary file stays in the target folder.
-# A second signal while it ends ends it at once, still without a temporary file.
+# A second signal while it ends ends it at once, still without a temporary file. Started as nohup
+# starts it, with SIGHUP ignored, it leaves SIGHUP ignored: the job does every image.
 #   end_by_signal.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=${1:?usage: end_by_signal.sh PATH_TO_PELBRIX}
@@ -30,10 +31,13 @@ nap() { read -r -t 0.002 -u "$never" || true; }
 
 # Starts the program on the noise, waits until it makes an output's temporary file (told by
 # inotify, so that no writing is missed), sends the signals given, and checks what it leaves: the
-# outputs written, numbered from 01.jpg, each whole. Sets `written` to their number.
-end_while_writing() {  # end_while_writing CASE SIGNAL...
-  local case=$1 dir="$work/$1"
-  shift
+# status, the outputs written, numbered from 01.jpg, each whole. Sets `written` to their number.
+# `ignored`: a signal the program is started with ignored, as nohup starts it with SIGHUP; `in`:
+# the folder of images.
+ignored="" in="$work/in"
+end_while_writing() {  # end_while_writing CASE STATUS SIGNAL...
+  local case=$1 dir="$work/$1" expected=$2
+  shift 2
   mkdir -p "$dir/out"
   write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True" \
     "ResizeMenuIDX=0" "SizePercent=100" "Quality=100"
@@ -42,7 +46,10 @@ end_while_writing() {  # end_while_writing CASE SIGNAL...
   until [ "$line" = "Watches established." ]; do
     read -r -u "$events" line || fail "$case: inotifywait did not watch the target folder"
   done
-  XDG_CONFIG_HOME="$dir/config" "$pelbrix" "$work/in" >"$dir/log" 2>&1 &
+  (
+    [ -z "$ignored" ] || trap '' "$ignored"
+    XDG_CONFIG_HOME="$dir/config" exec "$pelbrix" "$in"
+  ) >"$dir/log" 2>&1 &
   running=$!
   # The first file made there, unless the program ends first.
   while :; do
@@ -59,7 +66,7 @@ end_while_writing() {  # end_while_writing CASE SIGNAL...
   done
   local status=0
   wait "$running" || status=$?
-  [ "$status" -eq 143 ] || { cat "$dir/log" >&2; fail "$case: status $status"; }
+  [ "$status" -eq "$expected" ] || { cat "$dir/log" >&2; fail "$case: status $status"; }
   local left
   left=$(find "$work" -name '.*.??????')
   [ -z "$left" ] || fail "$case: temporary files left: $left"
@@ -76,7 +83,7 @@ end_while_writing() {  # end_while_writing CASE SIGNAL...
 
 # One signal: the output being written is finished, then the main window's close step stores the
 # place (the preset's name is the mark of its status file) and the number the next job goes on from.
-end_while_writing one TERM
+end_while_writing one 143 TERM
 [ "$written" -ge 1 ] || fail "one: the output being written was not finished"
 grep -q "<key>PresetName</key>" "$work/one/config/com.Pelbrix.plist" ||
   fail "one: the status file was not stored"
@@ -84,5 +91,13 @@ grep -q "<key>NameLastIndexValue</key><string>$((written + 1))</string>" "$work/
   fail "one: the last number was not stored"
 
 # Two: the second, while the program waits for the output to be finished, ends it at once.
-end_while_writing two TERM TERM
+end_while_writing two 143 TERM TERM
+
+# Started with SIGHUP ignored, as by nohup: its terminal closing (SIGHUP) while it writes the first
+# of three images changes nothing, the job does every image and the program quits after it with
+# status 0.
+mkdir "$work/three"
+for i in 1 2 3; do ln "$work/noise.jpg" "$work/three/$i.jpg"; done
+ignored=HUP in="$work/three" end_while_writing nohup 0 HUP
+[ "$written" -eq 3 ] || fail "nohup: $written of 3 images written"
 echo "ok"

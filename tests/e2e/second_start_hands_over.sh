@@ -9,8 +9,9 @@
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
 # second start's images from being resized. The window answers before it shows anything: a start
 # naming a missing file hears so at once, while a message is up; one against a stopped window
-# gives up within seconds and resizes its image itself; a window ended by a signal names the
-# images it took and had not resized. A relative runtime folder counts as unset.
+# gives up within seconds and resizes its image itself; of two starts raced, the one launched last
+# has its image resized, whichever reached the socket first; a window ended by a signal, or by two
+# back to back, names the images it took and had not resized. A relative runtime folder counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -303,6 +304,58 @@ running=""
 ! grep -q "later.jpg" "$work/stopped/first.log" || fail "the stopped window took the image too: $(cat "$work/stopped/first.log")"
 [ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
 echo "ok: a start against a stopped window resized its image itself"
+
+# --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`), the one launched first reaching the
+# socket last (held here before it runs the program): the window is the later one's, and its image
+# is the one resized; the first start's is taken and replaced, and both end with status 0. Taken
+# after the window's start timer, as on a loaded machine, the first start's image comes after the
+# job and is resized in one more. ---
+export XDG_CONFIG_HOME="$work/raced/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$work/raced/out"
+prefs "$XDG_CONFIG_HOME" "$work/raced/out/"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
+mkfifo "$work/raced/go"
+(read -r _ <"$work/raced/go" && exec "$pelbrix" "$work/in/a.jpg") >"$work/raced/first.log" 2>&1 &
+first=$!
+launched=$(date +%s%N)
+"$pelbrix" "$work/in/later.jpg" >"$work/raced/window.log" 2>&1 &
+running=$!
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+echo go >"$work/raced/go"
+code=0
+wait "$first" || code=$?
+taken_ms=$((($(date +%s%N) - launched) / 1000000))
+[ "$code" -eq 0 ] && [ ! -s "$work/raced/first.log" ] ||
+  fail "the start launched first ended with status $code: $(cat "$work/raced/first.log")"
+code=0
+timeout 300 tail --pid="$running" -f /dev/null || fail "the window did not quit after the job"
+wait "$running" || code=$?
+running=""
+[ "$code" -eq 0 ] || { cat "$work/raced/window.log" >&2; fail "the window ended with status $code"; }
+[ -s "$work/raced/out/later_s.jpg" ] || fail "the image of the start launched last was not resized"
+[ ! -e "$work/raced/out/a_s.jpg" ] || [ "$taken_ms" -ge 2000 ] ||
+  fail "the image of the start launched first was resized, though taken ${taken_ms} ms after the window's launch"
+echo "ok: of two starts raced, the image of the one launched last was resized (the other taken ${taken_ms} ms after the window's launch)"
+
+# --- Two signals back to back, as a logout may send them (SIGHUP, then SIGTERM at once), while an
+# image handed over waits: the second may end the window before its event loop hears the first,
+# and the image is named all the same. ---
+export XDG_CONFIG_HOME="$work/twice/config" XDG_RUNTIME_DIR="$work/run"
+write_prefs "$XDG_CONFIG_HOME"
+rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
+"$pelbrix" >"$work/twice/first.log" 2>&1 &
+running=$!
+for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+second_start "$work/twice/second.log" "$work/in/later.jpg"
+kill -HUP "$running"
+kill -TERM "$running"
+code=0
+wait "$running" || code=$?
+running=""
+[ "$code" -eq 143 ] || [ "$code" -eq 129 ] || fail "the window ended by SIGHUP and SIGTERM with status $code"
+grep -qx "$work/in/later.jpg" "$work/twice/first.log" ||
+  fail "the window ended by two signals did not name later.jpg: $(cat "$work/twice/first.log")"
+echo "ok: a window ended by two signals back to back (status $code) named the image handed over"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
 # a second start with the same value finds the window all the same. (Without one, Qt makes a

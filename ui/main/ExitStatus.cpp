@@ -4,7 +4,7 @@ int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
   return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;
 }
 
-int ExitStatusOnClose(bool jobUnfinished, bool imagesLeftWaiting) {
-  if (jobUnfinished) return kJobEndedEarly;
+int ExitStatusOnClose(bool jobUnfinished, bool imagesLeftWaiting, bool documentsRefused) {
+  if (jobUnfinished || documentsRefused) return kJobEndedEarly;
   return imagesLeftWaiting ? kImagesLeftWaiting : 0;
 }

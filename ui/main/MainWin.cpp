@@ -26,6 +26,7 @@ MainWinClass::MainWinClass() {
   // the job is to quit the program, they are resized in one more job first.
   ResizeButtonThread.Finished = [this] {
     DeliverEvent([this] {
+      App().JobEnded();
       if (Application* app = Application::Instance(); app && app->IsQuitting()) return;
       InUse scanning(*this);
       if (std::exchange(quitAfterThisJob_, false)) return GoOnQuitting();
@@ -166,7 +167,7 @@ void MainWinClass::Event_Close() {
   if (restored_) StoreStateForNextStart();
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
-    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting));
+    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting, App().DocumentsRefused()));
   }
 }
 

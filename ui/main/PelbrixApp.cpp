@@ -18,6 +18,17 @@ void PelbrixApp::TellUnopenable(const QList<UnopenableItem>& items) {
   MsgBox(UnopenableItemsMessage(items), msgbox::CautionIcon);
 }
 
+void PelbrixApp::TakeInTurn(std::initializer_list<std::function<void()>> takeIns) {
+  waitingTurn_.insert(waitingTurn_.end(), takeIns);
+  if (takingIn_) return;
+  const QScopedValueRollback taking(takingIn_, true);
+  while (!waitingTurn_.empty()) {
+    const std::function<void()> next = std::move(waitingTurn_.front());
+    waitingTurn_.pop_front();
+    next();
+  }
+}
+
 PelbrixApp& App() {
   auto* app = dynamic_cast<PelbrixApp*>(Application::Instance());
   if (!app) throw NilObjectException("no application object");

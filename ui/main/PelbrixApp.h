@@ -9,6 +9,8 @@
 
 #include <QList>
 #include <cstdint>
+#include <deque>
+#include <functional>
 
 class PelbrixApp : public Application {
 public:
@@ -19,20 +21,31 @@ public:
   // The number of images in the main window's job list.
   int32_t AnzahlDatei() const;
   // Items handed to the program that it could not take in (named in a message) since launch: the
-  // exit status after a job says so.
+  // exit status says so, however the program ends.
   bool DocumentsRefused() const { return documentsRefused_; }
-  // The message naming such items is up; the items handed over with them may not be taken in yet.
-  bool TellingRefusedDocuments() const { return tellingRefusal_; }
+  // The message naming such items is up, or other items wait for the message of those before them:
+  // the items handed over with them may not be taken in yet.
+  bool TellingRefusedDocuments() const { return tellingRefusal_ || !waitingTurn_.empty(); }
   // Names the items in one message, with their reasons; nothing when there are none.
   void TellUnopenable(const QList<UnopenableItem>& items);
   // The main window closes, the program quitting: names on standard error the items later starts
   // handed over that no job has done (the job it cuts short has not), once, and answers whether
   // there were any. None here: only an application that takes later starts' items has them.
   virtual bool TellUndoneHandedItems() { return false; }
+  // A job has ended: what the items handed over wait for has changed. Nothing here.
+  virtual void JobEnded() {}
+
+  // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
+  // the job list) one start at a time, in the order they came: those that come while the ones
+  // before them are taken in (their message up, their folders scanned) wait for them, so that the
+  // last start's are the ones kept.
+  void TakeInTurn(std::initializer_list<std::function<void()>> takeIns);
 
 private:
   bool documentsRefused_ = false;
   bool tellingRefusal_ = false;
+  bool takingIn_ = false;
+  std::deque<std::function<void()>> waitingTurn_;
 };
 
 // The application object; NilObjectException while none exists.

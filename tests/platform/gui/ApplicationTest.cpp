@@ -113,7 +113,7 @@ TEST(InstanceChannel, ASecondStartHandsItsPathsToTheRunningInstance) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
   std::vector<QStringList> received;
-  ASSERT_TRUE(testsupport::Lifted(server).Listen([&](const QStringList& paths) {
+  ASSERT_TRUE(testsupport::Lifted(server).Listen([&](const QStringList& paths, const InstanceChannel::Caller&) {
     received.push_back(paths);
     return instancemessage::Answer::Taken();
   }));

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
+#include <utility>
 
 using guitest::Open;
 
@@ -33,6 +35,22 @@ protected:
 
 private:
   Label& label_;
+};
+
+// The text a Qt label showed when it was last painted.
+class PaintedText : public QObject {
+public:
+  explicit PaintedText(QLabel& label) : label_(label) { label.installEventFilter(this); }
+  QString text;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) text = label_.text();
+    return false;
+  }
+
+private:
+  QLabel& label_;
 };
 
 }  // namespace
@@ -73,4 +91,21 @@ TEST(RepaintPace, RefreshNowPaintsAtOnceTwiceWithinAFrame) {
     EXPECT_EQ(paints.lastPainted, text);
   }
   EXPECT_EQ(paints.count, 2);
+}
+
+// The thread paused between two looks at the clock (here, the clock moves on 10 ms at each look,
+// so a second look would find the frame over and ask for a wait below 0 ms): the change put off is
+// painted all the same, at the end of the frame.
+TEST(RepaintPace, TheLastChangeIsPaintedWhenTheClockJumpsBetweenLooks) {
+  qint64 now = 0;
+  QLabel window(QStringLiteral("first"));
+  window.resize(200, 40);
+  new RepaintPace(&window, [&now] { return std::exchange(now, now + 10); });
+  PaintedText painted(window);
+  window.show();
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return painted.text == u"first"; }));
+  // Asked within the frame of that paint by the clock: put off to the frame's end.
+  window.setText(QStringLiteral("last"));
+  EXPECT_TRUE(testsupport::WaitUntil([&] { return painted.text == u"last"; }))
+      << "the change put off was never painted";
 }

@@ -2,14 +2,19 @@
 // ends it at once without leaving the files it was writing.
 #include "platform/files/AtomicFile.h"
 #include "platform/process/EndSignals.h"
+#include "platform/process/LastWords.h"
 #include "support/ChildProcess.h"
 #include "support/EventWait.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -85,5 +90,106 @@ TEST(EndSignals, WithoutAWatchOneEndsTheProgramAtOnce) {
       EXPECT_EQ(status, EndSignals::ExitStatus(signal));
       EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
+  }
+}
+
+// A signal the program was started with ignored (SIGHUP under nohup, SIGINT in a shell's
+// background job) stays ignored, whether a watch is on or not; the others end it as ever.
+TEST(EndSignals, OneIgnoredAtTheStartStaysIgnored) {
+  const int ends[] = {SIGTERM, SIGINT, SIGHUP};
+  for (size_t i = 0; i < std::size(ends); ++i) {
+    const int ignored = ends[i], heard = ends[(i + 1) % std::size(ends)];
+    SCOPED_TRACE(std::to_string(ignored) + " ignored");
+    EXPECT_EQ(testsupport::InChild([&] {
+                std::signal(ignored, SIG_IGN);
+                EndSignals::EndAtOnce();
+                ::raise(ignored);
+                ::raise(heard);
+                return 0;  // not reached
+              }),
+              EndSignals::ExitStatus(heard));
+    EXPECT_EQ(testsupport::InChild([&] {
+                std::signal(ignored, SIG_IGN);
+                EndSignals watch([](int) {});
+                ::raise(ignored);
+                testsupport::HandleWaitingEvents();
+                return watch.Stop();
+              }),
+              0);
+  }
+}
+
+// The program's last words (the items it would leave undone) are said by the handler of the first
+// signal, as it comes, once: also when a second ends the program at once right after it, before an
+// event loop could have heard the first, and only the words current then.
+TEST(EndSignals, TheFirstSaysTheLastWordsOnce) {
+  struct Case {
+    const char* what;
+    std::function<int()> run;  // after the words "a.jpg" were set, then "b.jpg"
+    int status;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"one the event loop hears, then a second",
+       [] {
+         EndSignals watch([](int) {});
+         lastwords::Set("a.jpg\n");
+         lastwords::Set("b.jpg\n");
+         ::raise(SIGHUP);
+         testsupport::HandleWaitingEvents();
+         ::raise(SIGTERM);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGTERM), "b.jpg\n"},
+      {"two back to back",
+       [] {
+         EndSignals watch([](int) {});
+         lastwords::Set("a.jpg\n");
+         lastwords::Set("b.jpg\n");
+         ::raise(SIGHUP);
+         ::raise(SIGTERM);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGTERM), "b.jpg\n"},
+      {"words changed once said",
+       [] {
+         EndSignals watch([](int) {});
+         lastwords::Set("b.jpg\n");
+         ::raise(SIGHUP);
+         lastwords::Set("c.jpg\n");
+         return watch.Stop();
+       },
+       SIGHUP, "b.jpg\n"},
+      {"none to say",
+       [] {
+         EndSignals watch([](int) {});
+         lastwords::Set("b.jpg\n");
+         lastwords::Set({});
+         ::raise(SIGINT);
+         ::raise(SIGINT);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGINT), ""},
+      {"one with no watch",
+       [] {
+         EndSignals([](int) {}).Stop();
+         lastwords::Set("b.jpg\n");
+         ::raise(SIGINT);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGINT), "b.jpg\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const std::string said = dir.path() + "/said";
+    const int status = testsupport::InChild([&] {
+      const int file = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(file, STDERR_FILENO);
+      return c.run();
+    });
+    EXPECT_EQ(status, c.status);
+    std::ifstream in(said);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.said);
   }
 }

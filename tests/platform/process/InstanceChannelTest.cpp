@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,7 +53,7 @@ void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
 // does (taken, without one).
 InstanceChannel::Receiver TakeAll(std::vector<QStringList>* received = nullptr,
                                   std::function<Answer(const QStringList&)> judge = {}) {
-  return [received, judge](const QStringList& paths) {
+  return [received, judge](const QStringList& paths, const InstanceChannel::Caller&) {
     if (received) received->push_back(paths);
     return judge ? judge(paths) : Answer::Taken();
   };
@@ -621,5 +622,25 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
       EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
     }
     EXPECT_FALSE(QFileInfo::exists(name)) << "the socket file stayed";
+  }
+}
+
+// The receiver hears whether a start was launched before the program listening: two starts raced
+// to the socket, and the one launched later took it. The test's own thread is launched with the
+// test; a listener whose launch the test puts later finds it launched before.
+TEST(InstanceChannel, TheReceiverHearsWhetherTheStartWasLaunchedBefore) {
+  for (const bool listenerLaunchedLater : {false, true}) {
+    SCOPED_TRACE(listenerLaunchedLater ? "the listener launched later" : "the listener launched with the start");
+    testsupport::TempDir dir;
+    InstanceChannel server(dir.qpath() + "/socket");
+    if (listenerLaunchedLater) server.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
+    std::vector<bool> launchedBefore;
+    ASSERT_TRUE(Lifted(server).Listen([&](const QStringList&, const InstanceChannel::Caller& caller) {
+      launchedBefore.push_back(caller.launchedBefore);
+      return Answer::Taken();
+    }));
+    LaterStart start(server.Name(), {"/x/a.jpg"});
+    EXPECT_EQ(start.Answered().result, Result::Taken);
+    EXPECT_EQ(launchedBefore, std::vector<bool>{listenerLaunchedLater});
   }
 }
