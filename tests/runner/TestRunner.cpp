@@ -34,9 +34,15 @@ namespace {
 
 constexpr char kFolderPrefix[] = "pelbrix-test-";
 
+// The caller's temporary folder, as an absolute path: the test may change its working folder.
 std::string TemporaryRoot() {
-  const char* root = std::getenv("TMPDIR");
-  return root && *root ? root : "/tmp";
+  const char* given = std::getenv("TMPDIR");
+  const std::string root = given && *given ? given : "/tmp";
+  char* absolute = ::realpath(root.c_str(), nullptr);
+  if (!absolute) return root;
+  const std::string path = absolute;
+  std::free(absolute);
+  return path;
 }
 
 void Complain(const std::string& what) {
