@@ -29,8 +29,11 @@ endfunction()
 
 # pelbrix_test(NAME DIR DEPS...)
 # One GoogleTest executable test_NAME from tests/DIR, each test case registered with CTest and run
-# offscreen with its own preferences folder. A case may take 600 s before it counts as hung: the
-# hostile tables took 90 to 180 s on a machine loaded three times over (20 s idle).
+# offscreen with its own preferences folder, through the test runner as every test is
+# (cmake/PelbrixTestFolders.cmake; the listing of the cases too). A case may take 600 s before it
+# counts as hung: the hostile tables took 90 to 180 s on a machine loaded three times over (20 s
+# idle). The properties are one list, split in pairs: a value of two items (an environment of two
+# variables) would take the next property's name as its second.
 function(pelbrix_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
@@ -38,9 +41,9 @@ function(pelbrix_test name dir)
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE pelbrix_test_support ${ARGN})
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PELBRIX_TEST_RUNNER}")
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELBRIX_BINARY_DIR=${CMAKE_BINARY_DIR}"
-               TIMEOUT 600)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 600 FIXTURES_REQUIRED pelbrix_test_folders)
 endfunction()

@@ -7,6 +7,7 @@
 #include "platform/text/Text.h"
 #include "support/EventWait.h"
 #include "support/ImageFixtures.h"
+#include "support/ProgramWatchdog.h"
 #include "support/UnprivilegedFileAccess.h"
 #include "ui/main/MainWinFixture.h"
 
@@ -172,11 +173,9 @@ TEST(OpenDocumentsAtLaunch, AfterTheMessageTheRestIsResizedAndTheExitStatusSaysS
       window.DefaultTargetFolder = work.qpath() + "/out";
       window.QuitAfterJob = true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-    watchdog.start(20000);
+    const testsupport::ProgramWatchdog watchdog;
     EXPECT_EQ(RunPelbrix(named), 1);
+    EXPECT_TRUE(watchdog.Quiet());
     qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_EQ(dialogs.Messages(), QStringList{UnopenableItemsMessage(refused)});
     EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files), QStringList({"01.jpg"}));

@@ -11,6 +11,7 @@
 #include "platform/process/EndSignals.h"
 #include "support/Environment.h"
 #include "support/ImageFixtures.h"
+#include "support/ProgramWatchdog.h"
 #include "support/TempDir.h"
 #include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
@@ -60,7 +61,7 @@ protected:
 
   // Runs the program on the images, writing unasked into the target folder and quitting after
   // the job (unless `more`, run once the window is open, says otherwise); a watchdog ends a program
-  // that does not end by itself with status 99.
+  // that does not end by itself, and says so.
   int Run(const QStringList& images, const std::function<void(MainWinClass&)>& more = {}) {
     QTimer::singleShot(0, [this, more] {
       MainWinClass& window = MainWin();
@@ -69,14 +70,10 @@ protected:
       window.QuitAfterJob = true;
       if (more) more(window);
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-      if (Application* app = Application::Instance()) app->Quit(99);
-    });
-    watchdog.start(30000);
-    return RunPelbrix(images);
+    const testsupport::ProgramWatchdog watchdog;
+    const int status = RunPelbrix(images);
+    EXPECT_TRUE(watchdog.Quiet());
+    return status;
   }
 
   void EmptyTarget() const {

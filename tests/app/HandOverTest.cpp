@@ -16,6 +16,7 @@
 #include "support/EventWait.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
+#include "support/ProgramWatchdog.h"
 #include "support/TempDir.h"
 #include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
@@ -84,16 +85,15 @@ struct Ran {
   QString said;  // on standard error
 };
 // Runs the program on `documents`, listening on `channel`; a watchdog quits a program that does
-// not end within `patienceMs` with status 9.
-Ran RunWatched(const QStringList& documents, InstanceChannel& channel, int patienceMs = 60000) {
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-  watchdog.start(patienceMs);
+// not end within `patienceMs`, and says so.
+Ran RunWatched(const QStringList& documents, InstanceChannel& channel,
+               int patienceMs = testsupport::kProgramEndBoundMs) {
+  const testsupport::ProgramWatchdog watchdog(patienceMs);
   testing::internal::CaptureStderr();
   Ran ran;
   ran.status = RunPelbrix(documents, &channel);
   ran.said = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(watchdog.Quiet());
   return ran;
 }
 

@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
+#include "support/ProgramWatchdog.h"
 #include "support/TempDir.h"
 #include "ui/main/MainWin.h"
 
@@ -103,11 +104,9 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
     quit->trigger();
   });
   // A watchdog, so a program that does not quit fails instead of hanging.
-  QTimer watchdog;
-  watchdog.setSingleShot(true);
-  QObject::connect(&watchdog, &QTimer::timeout, [] { if (Application::Instance()) Application::Instance()->Quit(9); });
-  watchdog.start(10000);
+  const testsupport::ProgramWatchdog watchdog;
   EXPECT_EQ(RunPelbrix({}), 0);
+  EXPECT_TRUE(watchdog.Quiet());
   EXPECT_TRUE(shown);
   EXPECT_EQ(WindowInstance<MainWinClass>::Existing(), nullptr);
   QFile status(Prefs("com.Pelbrix.plist"));

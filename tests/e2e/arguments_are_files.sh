@@ -22,7 +22,7 @@ write_prefs "$work/config" "UseTarget=True" "DefaultTargetFolder=$work/out" "Qui
 status=0
 (cd "$work/in" && XDG_CONFIG_HOME="$work/config" TMPDIR="$work/not-a-folder" \
   timeout 60 "$pelbrix" -platform a.png -style b.png -- c.png) >"$work/log" 2>&1 || status=$?
-[ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "pelbrix exited with status $status"; }
+[ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "pelbrix ended: $(ended_how "$status" 60)"; }
 [ "$(ls "$work/out")" = $'01.jpg\n02.jpg\n03.jpg\n04.jpg\n05.jpg' ] || fail "wrote: $(ls "$work/out")"
 for output in "$work"/out/*.jpg; do
   [ "$(jpeg_size "$output")" = 640x480 ] || fail "$output is $(jpeg_size "$output")"

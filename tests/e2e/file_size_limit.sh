@@ -29,12 +29,14 @@ left=$(find "$config" -name '.*.??????' -type f)
 [ -z "$left" ] || fail "temporary files left behind: $left"
 # Waiting at that message of its start, the program still ends at a signal, with its status.
 kill -TERM "$running"
+waited=$SECONDS
 for _ in $(seq 100); do
   kill -0 "$running" 2>/dev/null || break
   sleep 0.1
 done
 status=0
-kill -0 "$running" 2>/dev/null && fail "pelbrix did not end at SIGTERM while its start showed a message"
+kill -0 "$running" 2>/dev/null &&
+  fail "pelbrix did not end at SIGTERM while its start showed a message: the wait ran out after $((SECONDS - waited)) s"
 wait "$running" || status=$?
 [ "$status" -eq 143 ] || { cat "$log" >&2; fail "pelbrix ended at SIGTERM with status $status"; }
 echo "ok"

@@ -32,7 +32,7 @@ run_pelbrix() {  # run_pelbrix CONFIG_DIR FILES...: must exit by itself, with st
   shift
   local status=0
   XDG_CONFIG_HOME=$config timeout 60 "$pelbrix" "$@" >"$work/log" 2>&1 || status=$?
-  [ "$status" -ne 124 ] || { cat "$work/log" >&2; fail "pelbrix did not quit after the job"; }
+  [ "$status" -ne 124 ] || { cat "$work/log" >&2; fail "pelbrix did not quit after the job: the wait ran out after 60 s"; }
   [ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "pelbrix exited with status $status"; }
 }
 
@@ -90,7 +90,7 @@ for odd in pipe zero; do
     status=0
     XDG_CONFIG_HOME="$dir/config" /usr/bin/time -f "%e %M" -o "$dir/cost" \
       timeout 20 "$pelbrix" "$dir/a.png" >"$work/log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "case 3 ($item: $odd): status $status"; }
+    [ "$status" -eq 0 ] || { cat "$work/log" >&2; fail "case 3 ($item: $odd): $(ended_how "$status" 20)"; }
     [ "$(ls "$dir/out")" = 01.jpg ] || fail "case 3 ($item: $odd) wrote: $(ls "$dir/out")"
     read -r seconds kilobytes <"$dir/cost"
     [ "$kilobytes" -le $((300 * 1024)) ] || fail "case 3 ($item: $odd): $kilobytes KB at the peak"

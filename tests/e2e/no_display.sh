@@ -28,7 +28,7 @@ for row in "${cases[@]}"; do
   # shellcheck disable=SC2086  # the environment column is words
   env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY $environment XDG_CONFIG_HOME="$work/$name/config" \
     timeout 20 "$pelbrix" "$work/a.png" >"$work/$name/out" 2>"$work/$name/err" || status=$?
-  [ "$status" -eq 1 ] || { cat "$work/$name/err" >&2; fail "$name: status $status"; }
+  [ "$status" -eq 1 ] || { cat "$work/$name/err" >&2; fail "$name: $(ended_how "$status" 20)"; }
   [ ! -s "$work/$name/out" ] || fail "$name: wrote to standard output: $(cat "$work/$name/out")"
   [ "$(wc -l <"$work/$name/err")" -eq 1 ] || { cat "$work/$name/err" >&2; fail "$name: not one line"; }
   for said in "$named" "X11 or Wayland session" "QT_QPA_PLATFORM"; do

@@ -25,8 +25,9 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 # Its own settings (none: the system's, where Alt-F4 closes a window); it runs the command once up.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home" openbox --sm-disable --startup "touch $work/wm" \
   >"$work/wm.log" 2>&1 &
+waited=$SECONDS
 for _ in $(seq 200); do [ -e "$work/wm" ] && break; sleep 0.1; done
-[ -e "$work/wm" ] || { cat "$work/wm.log" >&2; fail "openbox did not start"; }
+[ -e "$work/wm" ] || { cat "$work/wm.log" >&2; fail "openbox did not start: the wait ran out after $((SECONDS - waited)) s"; }
 
 mkdir -p "$work/photos"
 python3 -c 'import sys; sys.stdout.buffer.write(b"P6 64 48 255\n" + bytes([200, 40, 40]) * 64 * 48)' | cjpeg >"$work/a.jpg"
@@ -58,12 +59,14 @@ for road in ctrl+q ctrl+w alt+F4; do
     sleep 0.1
   done
   [ -n "$window" ] || { cat "$dir/log" >&2; fail "$road: no window came"; }
-  timeout 60 "$pelbrix" "$work/b.jpg" >"$dir/second.log" 2>&1 || { cat "$dir/second.log" >&2; fail "$road: the second start failed"; }
+  timeout 60 "$pelbrix" "$work/b.jpg" >"$dir/second.log" 2>&1 ||
+    { status=$?; cat "$dir/second.log" >&2; fail "$road: the second start failed: $(ended_how $status 60)"; }
   [ ! -s "$dir/second.log" ] || fail "$road: the second start said: $(cat "$dir/second.log")"
   xdotool windowactivate --sync "$window" key "$road"
   quit_ms=$((($(date +%s%N) - launched) / 1000000))
+  waited=$SECONDS
   for _ in $(seq 600); do kill -0 "$running" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$running" 2>/dev/null && fail "$road: the program did not quit"
+  kill -0 "$running" 2>/dev/null && fail "$road: the program did not quit: the wait ran out after $((SECONDS - waited)) s"
   status=0
   wait "$running" || status=$?
   [ "$status" -eq 1 ] || { cat "$dir/log" >&2; fail "$road: status $status"; }

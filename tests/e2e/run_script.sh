@@ -35,13 +35,15 @@ running=$!
 # The message comes over the main window; X11 numbers a program's windows in the order it makes
 # them, so the message is the last.
 windows=""
+waited=$SECONDS
 for _ in $(seq 300); do
   windows=$(xdotool search --onlyvisible --name . 2>/dev/null | sort -n) || true
   [ "$(wc -w <<<"$windows")" -lt 2 ] || break
   kill -0 "$running" 2>/dev/null || break
   sleep 0.1
 done
-[ "$(wc -w <<<"$windows")" -ge 2 ] || { cat "$work/log" >&2; fail "no message came over the window"; }
+[ "$(wc -w <<<"$windows")" -ge 2 ] ||
+  { cat "$work/log" >&2; fail "no message came over the window in the $((SECONDS - waited)) s waited"; }
 # Only the press: the message closes on it, and a release would find its window gone.
 xdotool keydown --window "$(tail -n 1 <<<"$windows")" Return
 

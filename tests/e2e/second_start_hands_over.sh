@@ -65,7 +65,7 @@ await "$status" || fail "pelbrix did not start"
 
 # A second start with the two images hands them over and ends at once, once the window has taken
 # them in.
-timeout 60 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once (status $?)"
+timeout 60 "$pelbrix" "$work/in/a.jpg" "$work/in/b.png" || fail "the second start did not end at once ($(ended_how $? 60))"
 taken_ms=$((($(date +%s%N) - launched) / 1000000))
 
 # Taken within 2 s of the launch, they were there before the start timer fired (it starts once
@@ -107,11 +107,22 @@ prefs() {  # prefs CONFIG_DIR TARGET_FOLDER
     ResizeMenuIDX=0 SizePercent=100 RenameMenuIDX=3 NameSuffix=_s
 }
 count() { find "$1" -maxdepth 1 -type f | wc -l; }
-# A second start that the window takes ends at once, saying nothing; one it does not take says so.
+# A second start that the window takes ends at once, saying nothing; one it does not take says so
+# and does its job in a window of its own. Each part has a bound of its own: the hand-over the
+# start's own waits (seconds, a minute on a loaded machine); a job of its own, as long as the jobs
+# here (a start of 100,001 paths that the window at its job answered too late took over 60 s for
+# its own job beside 24 busy loops).
 second_start() {  # second_start LOG ARGUMENTS...: must end with status 0
-  local log=$1 code=0
+  local log=$1 code=0 start
   shift
-  timeout 60 "$pelbrix" "$@" >"$log" 2>&1 || code=$?
+  : >"$log"
+  "$pelbrix" "$@" >>"$log" 2>&1 &
+  start=$!
+  await_text_or_end "$log" "this start opens a window of its own" "$start" 60 \
+    "a second start neither ended nor opened a window of its own"
+  timeout 300 tail --pid="$start" -f /dev/null ||
+    fail "a second start's own window did not end its job: the wait ran out after 300 s"
+  wait "$start" || code=$?
   [ "$code" -eq 0 ] || { cat "$log" >&2; fail "a second start ended with status $code"; }
 }
 taken() { ! grep -q "did not take the files" "$1"; }
@@ -170,7 +181,7 @@ wait "$many_start" || fail "the start of 100,001 paths failed"
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
 kill -0 "$running" 2>/dev/null || fail "the job had ended before the second starts reached it (make it longer)"
 code=0
-timeout 300 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs"
+timeout 300 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs: the wait ran out after 300 s"
 wait "$running" || code=$?
 running=""
 [ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
@@ -258,12 +269,12 @@ for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sl
 sleep 1  # its message is up
 code=0
 timeout 60 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
-[ "$code" -eq 1 ] || { cat "$work/boxed/second.log" >&2; fail "a start naming a missing file ended with status $code"; }
+[ "$code" -eq 1 ] || { cat "$work/boxed/second.log" >&2; fail "a start naming a missing file ended: $(ended_how "$code" 60)"; }
 grep -qx "$work/in/nothere.jpg: it does not exist" "$work/boxed/second.log" ||
   fail "the missing file was not named: $(cat "$work/boxed/second.log")"
 ! grep -q "later.jpg" "$work/boxed/second.log" || fail "the image taken was named: $(cat "$work/boxed/second.log")"
 timeout 60 "$pelbrix" "$work/in/last.jpg" >"$work/boxed/third.log" 2>&1 ||
-  { cat "$work/boxed/third.log" >&2; fail "a start naming an image while the message is up did not end with status 0"; }
+  { code=$?; cat "$work/boxed/third.log" >&2; fail "a start naming an image while the message is up ended: $(ended_how $code 60)"; }
 [ ! -s "$work/boxed/third.log" ] || fail "a start that was taken said: $(cat "$work/boxed/third.log")"
 kill "$running"
 code=0
@@ -289,15 +300,13 @@ running=$!
 for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
 prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
 kill -STOP "$running"
-code=0
-timeout 60 "$pelbrix" "$work/in/later.jpg" >"$work/stopped/second.log" 2>&1 || code=$?
+second_start "$work/stopped/second.log" "$work/in/later.jpg"
 kill -CONT "$running"
-[ "$code" -eq 0 ] || { cat "$work/stopped/second.log" >&2; fail "a start against a stopped window ended with status $code"; }
 grep -q "did not answer (it gave no answer within 5 seconds); this start opens a window of its own" "$work/stopped/second.log" ||
   fail "the start did not say that no answer came: $(cat "$work/stopped/second.log")"
 [ -s "$work/stopped/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
 # Answered in turn, after the connection of the start that gave up.
-timeout 60 "$pelbrix" || fail "the window went on, but did not take a start without files"
+timeout 60 "$pelbrix" || fail "the window went on, but did not take a start without files ($(ended_how $? 60))"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""
@@ -367,7 +376,8 @@ prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!
 for _ in $(seq 600); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
-(cd "$work/relative/cwd" && timeout 60 "$pelbrix") || fail "a second start with a relative runtime folder was not taken"
+(cd "$work/relative/cwd" && timeout 60 "$pelbrix") ||
+  fail "a second start with a relative runtime folder was not taken ($(ended_how $? 60))"
 kill "$running"
 wait "$running" 2>/dev/null || true
 running=""

@@ -79,7 +79,10 @@ QString statusRefusal(const QString& path) {
 
 // The program's road for the preset of the preferences folder `prefs`: the main window opens on
 // it and a job resizes `images`, answered by `dialogs`. The reasons the job's messages gave (the
-// last line of each).
+// last line of each), and a wait for the job's end that ran out. What the job costs is bounded by
+// its processor time; the wait catches only a job that never ends, and names it before ctest ends
+// the test (the text watermark's job, 15 s of processor time at most, took over 60 s of the clock
+// beside 48 busy loops).
 QStringList jobReasons(const QString& prefs, const QStringList& images, ScriptedDialogs& dialogs) {
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(prefs));
   AppClass app;
@@ -89,9 +92,11 @@ QStringList jobReasons(const QString& prefs, const QStringList& images, Scripted
   MainWinClass& window = MainWin();
   window.Event_DropObject(images);
   window.ResizeButton->Push();
-  testsupport::WaitUntil([&] { return window.JobsStarted() > 0 && !window.JobRunning(); }, 60000);
+  const testing::AssertionResult ended =
+      testsupport::WaitUntil([&] { return window.JobsStarted() > 0 && !window.JobRunning(); }, 300000);
   QStringList said;
   for (const QString& message : dialogs.Messages()) said << message.split(u'\n').last();
+  if (!ended) said << QStringLiteral("the job had not ended: %1").arg(ended.message());
   return said;
 }
 

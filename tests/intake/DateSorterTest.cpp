@@ -1,8 +1,8 @@
 // The date orders must leave exactly the order of the exchange sort, equal dates included.
 #include "intake/DateSorter.h"
 #include "IntakeFixture.h"
+#include "support/ProcessorTime.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -100,6 +100,8 @@ TEST(DateSorter, LeavesArraysOfUnequalLengthAlone) {
   EXPECT_EQ(names, QStringList({"a", "b"}));
 }
 
+// In processor time: 0.01 to 0.02 s here idle; the exchange sort's quadratic work on 20,000 dates
+// costs seconds.
 TEST(DateSorter, SortsTwentyThousandDatesQuickly) {
   QRandomGenerator random(7);
   QList<Date> keys, other;
@@ -110,10 +112,9 @@ TEST(DateSorter, SortsTwentyThousandDatesQuickly) {
     names.append(QString::number(i));
     paths.append(names.last());
   }
-  QElapsedTimer clock;
-  clock.start();
+  const double start = testsupport::ProcessorSeconds();
   DateSorter_D(keys, names, paths, other, [] {});
-  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_LT(testsupport::ProcessorSeconds() - start, 1.0);
   for (int i = 1; i < keys.size(); ++i) ASSERT_GE(keys[i - 1], keys[i]);
 }
 

@@ -1,9 +1,9 @@
 // Walking a folder's top level and searching a whole tree.
 #include "intake/FolderScan.h"
 #include "SampleTree.h"
+#include "support/ProcessorTime.h"
 #include "support/UnprivilegedFileAccess.h"
 
-#include <QElapsedTimer>
 
 using namespace intaketest;
 
@@ -127,16 +127,19 @@ TEST(FolderScan, FindsAnImageThirtyLevelsDown) {
   EXPECT_TRUE(Search(dir.qpath(), false).isEmpty());
 }
 
+// The scan's processor time, which a loaded machine hardly changes (its clock time grew to 7 s
+// beside 48 busy loops): 0.2 to 0.25 s here idle. A listing read again for each of its items costs
+// ten thousand times more.
 TEST(FolderScan, TakesTenThousandFilesOfOneFolder) {
   testsupport::TempDir dir;
   for (int i = 0; i < 10000; ++i) MakeFile(dir.qpath(), QStringLiteral("img%1.jpg").arg(i, 5, 10, QChar('0')));
-  QElapsedTimer clock;
-  clock.start();
+  const double start = testsupport::ProcessorSeconds();
   const QList<IntakeItem> found = Search(dir.qpath(), true);
+  const double seconds = testsupport::ProcessorSeconds() - start;
   EXPECT_EQ(found.size(), 10000);
   EXPECT_EQ(found.first().name, "img00000.jpg");
   EXPECT_EQ(found.last().name, "img09999.jpg");
-  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_LT(seconds, 2.0);
 }
 
 // A folder that may not be read, or may be read but not entered, is passed over and named with

@@ -2,6 +2,7 @@
 // Running a piece of a test in a forked child, for settings that are process-wide (resource
 // limits, ignored signals, a changed user).
 #include "platform/Sanitizers.h"
+#include "support/ProcessorTime.h"
 
 #include <sched.h>
 #include <sys/mman.h>
@@ -16,20 +17,32 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace testsupport {
 
+// How a child process ended: its exit code, or -1 and the signal that ended it (0 when it could
+// not be started).
+struct ChildEnd {
+  int code = -1;
+  int signal = 0;
+};
+
+template <typename Body>
+ChildEnd EndOfChild(Body body) {
+  const pid_t child = ::fork();
+  if (child < 0) return {};
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return {};
+  if (WIFSIGNALED(status)) return {-1, WTERMSIG(status)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0};
+}
+
 // Runs body in a child process and returns its exit code (-1 when it did not exit normally).
 template <typename Body>
 int InChild(Body body) {
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return EndOfChild(body).code;
 }
 
 // In a child: every file written may grow to at most `bytes`, as on a full disk (writes beyond
@@ -67,6 +80,7 @@ struct ChildCost {
   std::string answer;       // what the body returned (at most 4 KB)
   double cpuSeconds = 0;
   int64_t memoryGrowth = 0; // peak resident bytes beyond those the child started with
+  int endedBy = 0;          // when it did not finish: the signal that ended the child, if one did
 };
 
 namespace detail {
@@ -78,12 +92,6 @@ inline int64_t StatusBytes(const char* name) {
   while (std::getline(status, line))
     if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size())) * 1024;
   return 0;
-}
-inline double CpuSeconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 }  // namespace detail
 
@@ -117,33 +125,36 @@ ChildCost MeasuredInChild(Body body) {
   void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return {};
   auto* shared = new (memory) Shared{};
-  const int code = InChild([&] {
+  const ChildEnd end = EndOfChild([&] {
     if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
       std::fputs("5", refs);  // resets the peak resident size
       std::fclose(refs);
     }
     const int64_t start = detail::StatusBytes("VmRSS");
-    const double cpu = detail::CpuSeconds();
+    const double cpu = ProcessorSeconds();
     const std::string answer = body();
-    shared->cpuSeconds = detail::CpuSeconds() - cpu;
+    shared->cpuSeconds = ProcessorSeconds() - cpu;
     shared->memoryGrowth = detail::StatusBytes("VmHWM") - start;
     std::snprintf(shared->answer, sizeof shared->answer, "%s", answer.c_str());
     return 0;
   });
-  ChildCost cost{code == 0, shared->answer, shared->cpuSeconds, shared->memoryGrowth};
+  ChildCost cost{end.code == 0, shared->answer, shared->cpuSeconds, shared->memoryGrowth, end.signal};
   ::munmap(memory, sizeof(Shared));
   return cost;
 }
 
 // Runs body (returning a std::string) in a child that an alarm ends after `seconds`: what it
-// returned, or nothing when it did not finish in time (it waited for something) or crashed.
+// returned, or why it returned nothing: the wait ran out (it waited for something), or it crashed.
 template <typename Body>
-std::optional<std::string> AnswerWithin(unsigned seconds, Body body) {
+std::string AnswerWithin(unsigned seconds, Body body) {
   const ChildCost cost = MeasuredInChild([&] {
     ::alarm(seconds);
     return body();
   });
-  return cost.finished ? std::optional<std::string>(cost.answer) : std::nullopt;
+  if (cost.finished) return cost.answer;
+  if (cost.endedBy == SIGALRM) return "no answer: the wait ran out after " + std::to_string(seconds) + " s";
+  return "no answer: the child ended by signal " + std::to_string(cost.endedBy) + " (" +
+         (cost.endedBy ? strsignal(cost.endedBy) : "or could not start") + ")";
 }
 
 }  // namespace testsupport

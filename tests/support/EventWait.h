@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -27,20 +28,28 @@ inline InstanceChannel& Lifted(InstanceChannel& channel) {
   return channel;
 }
 
+// What a wait that ran out says, in place of what the test read at that moment (a count of
+// outputs, a status), which would read as the fault.
+inline std::string RanOut(qint64 ms) {
+  return "the wait ran out after " + std::to_string(ms) + " ms";
+}
+
 // Runs the event loop until `done` holds or `timeoutMs` has passed, sleeping while no event is
-// due; returns whether `done` holds. Each turn handles the events waiting then, so a state that
-// lasts only one turn of a running job (between two of its images) is seen.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+// due; holds when `done` holds, and else says that the wait ran out and after how long. Each turn
+// handles the events waiting then, so a state that lasts only one turn of a running job (between
+// two of its images) is seen.
+inline testing::AssertionResult WaitUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
   QElapsedTimer clock;
   clock.start();
   QTimer wake;
   wake.setTimerType(Qt::PreciseTimer);
   wake.start(kWaitWakeMs);
   while (!done()) {
-    if (clock.elapsed() >= timeoutMs) return done();
+    if (clock.elapsed() >= timeoutMs)
+      return done() ? testing::AssertionSuccess() : testing::AssertionFailure() << RanOut(clock.elapsed());
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
 // Runs the event loop for `ms` milliseconds, sleeping while no event is due.

@@ -12,6 +12,19 @@ fail() {
   exit 1
 }
 
+# How a command run under `timeout SECONDS` ended: its status, or that the wait ran out (124).
+ended_how() {  # ended_how STATUS SECONDS
+  if [ "$1" -eq 124 ]; then echo "the wait ran out after $2 s"; else echo "status $1"; fi
+}
+
+# Blocks until FILE (made before PID writes to it) holds TEXT or the process PID has ended, for
+# SECONDS at most: fails when they run out first, saying so and what was awaited.
+await_text_or_end() {  # await_text_or_end FILE TEXT PID SECONDS WHAT
+  local began=$SECONDS
+  grep -q -m1 -F -- "$2" < <(timeout "$4" tail -n +1 -f --pid="$3" "$1") && return 0
+  ! any_running "$3" || fail "$5: the wait ran out after $((SECONDS - began)) s"
+}
+
 png() {  # png PATH WIDTH HEIGHT R G B [R G B of the right half]
   python3 - "$@" <<'EOF'
 import struct, sys, zlib

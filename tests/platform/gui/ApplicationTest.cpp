@@ -154,9 +154,10 @@ TEST(Timer, SingleShotFiresOnceAndMultipleRepeats) {
   single.SetMode(Timer::ModeSingle);
   repeating.SetPeriod(5);
   repeating.SetMode(Timer::ModeMultiple);
-  testsupport::WaitFor(100);
+  // Until the repeating one has fired three times, by when a single shot that repeats would have
+  // fired again: however long a loaded machine takes to let them fire.
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return repeats >= 3; }));
   EXPECT_EQ(singleRuns, 1);
   EXPECT_EQ(single.Mode(), Timer::ModeOff);
-  EXPECT_GE(repeats, 3);
   repeating.SetMode(Timer::ModeOff);
 }

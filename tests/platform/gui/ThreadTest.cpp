@@ -17,7 +17,9 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int ms = 5000) { return testsupport::WaitUntil(done, ms); }
+testing::AssertionResult RunUntil(const std::function<bool()>& done, int ms = 5000) {
+  return testsupport::WaitUntil(done, ms);
+}
 
 class Job : public Thread {
 public:

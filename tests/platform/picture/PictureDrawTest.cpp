@@ -3,8 +3,8 @@
 #include "platform/picture/Graphics.h"
 #include "platform/picture/Picture.h"
 #include "support/ImageFixtures.h"
+#include "support/ProcessorTime.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -126,16 +126,18 @@ TEST(PictureDraw, DrawingAPictureIntoItself) {
   EXPECT_EQ(p->Image().pixel(75, 75), testsupport::kBottomRight);
 }
 
+// Measured in processor time, which a loaded machine hardly changes (its clock time grew from
+// 50 ms to 3.4 s beside 48 busy loops): 30 to 40 ms here idle. The bound catches a resampler
+// grown ten times slower.
 TEST(PictureDraw, TwelveMegapixelReductionIsFast) {
   PicturePtr big = fromImage(testsupport::QuadrantImage(4000, 3000));
   PicturePtr out = NewPicture(1155, 866);
-  QElapsedTimer timer;
-  timer.start();
+  const double start = testsupport::ProcessorSeconds();
   out->Graphics().DrawPicture(big, 0, 0, 1155, 866, 0, 0, 4000, 3000);
-  const qint64 ms = timer.elapsed();
-  RecordProperty("milliseconds", int(ms));
-  std::printf("12 MP -> 1 MP: %lld ms\n", static_cast<long long>(ms));
-  EXPECT_LT(ms, 1000);  // a loose bound for slow shared machines; typically far less
+  const int ms = int((testsupport::ProcessorSeconds() - start) * 1000);
+  RecordProperty("milliseconds", ms);
+  std::printf("12 MP -> 1 MP: %d ms of processor time\n", ms);
+  EXPECT_LT(ms, 400);
 }
 
 TEST(PictureDraw, GraphicsOverAPainter) {

@@ -46,7 +46,7 @@ protected:
     return window;
   }
 
-  bool JobOver(MainWinClass& window) { return WaitUntil([&] { return !window.JobRunning(); }); }
+  testing::AssertionResult JobOver(MainWinClass& window) { return WaitUntil([&] { return !window.JobRunning(); }); }
 };
 
 }  // namespace mainwintest

@@ -39,7 +39,7 @@ struct BuildResources {
 
 // Waits, as the user does, until the watermark well shows what was being drawn: the thumbnail, or
 // the placeholder for a file that gives none.
-inline bool ThumbnailArrived(PrefWinClass& w, int timeoutMs = 10000) {
+inline testing::AssertionResult ThumbnailArrived(PrefWinClass& w, int timeoutMs = 10000) {
   return testsupport::WaitUntil([&] { return w.WMimageMonitor->Image() != prefedit::ThumbnailBeingDrawn(); },
                                 timeoutMs);
 }
