@@ -265,7 +265,7 @@ prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
 rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
 sleep 1  # its message is up
 code=0
 timeout 60 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
@@ -297,7 +297,7 @@ prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
 rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" >"$work/stopped/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
 kill -STOP "$running"
 second_start "$work/stopped/second.log" "$work/in/later.jpg"
@@ -329,7 +329,7 @@ first=$!
 launched=$(date +%s%N)
 "$pelbrix" "$work/in/later.jpg" >"$work/raced/window.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
 echo go >"$work/raced/go"
 code=0
 wait "$first" || code=$?
@@ -354,7 +354,7 @@ write_prefs "$XDG_CONFIG_HOME"
 rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 "$pelbrix" >"$work/twice/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do [ -s "$XDG_CONFIG_HOME/com.Pelbrix.plist" ] && break; sleep 0.1; done
+await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
 second_start "$work/twice/second.log" "$work/in/later.jpg"
 kill -HUP "$running"
 kill -TERM "$running"
