@@ -37,6 +37,17 @@ await() {
   return 1
 }
 
+# Starts a window of the program in the background ($running), its output in LOG, and waits until
+# it listens: it stores its status file once it does, which is removed first.
+start_window() {  # start_window LOG [ARGUMENT...]
+  local log=$1
+  shift
+  rm -f "$XDG_CONFIG_HOME/com.Pelbrix.plist"
+  "$pelbrix" "$@" >"$log" 2>&1 &
+  running=$!
+  await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+}
+
 # Two small images, a JPEG and a PNG (16 x 12 pixels).
 echo "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAYEBQYFBAYGBQYHBwYIChAKCgkJChQODwwQFxQYGBcUFhYaHSUfGhsjHBYWICwgIyYnKSopGR8tMC0oMCUoKSj/2wBDAQcHBwoIChMKChMoGhYaKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCj/wAARCAAMABADASIAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEGE1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWGh4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEBAQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYkNOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwCr/wAKj8b/APQE/wDJuD/4uvaP+F6fDn/oYv8AyRuf/jdel1+aVfScHcLYTMPbe1lJcvLs115u6fY9TP8AiPFZp7P20YrlvayfW3dvsf/Z" | base64 -d > "$work/in/a.jpg"
 echo "iVBORw0KGgoAAAANSUhEUgAAABAAAAAMCAIAAADkharWAAAACXBIWXMAAA7EAAAOxAGVKw4bAAAAJ0lEQVQoFWP8z4AD/Mcuw4RDOU7h4aCBhQFHaDAyYvf3cPA0yX4AAA7TBRck2CbhAAAAAElFTkSuQmCC" | base64 -d > "$work/in/b.png"
@@ -262,10 +273,7 @@ echo "ok: silent connections kept no second start's image from being resized"
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/boxed/config"
 mkdir -p "$work/boxed/out"
 prefs "$XDG_CONFIG_HOME" "$work/boxed/out/"
-rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
-"$pelbrix" "$work/in/gone.jpg" >"$work/boxed/first.log" 2>&1 &
-running=$!
-await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+start_window "$work/boxed/first.log" "$work/in/gone.jpg"
 sleep 1  # its message is up
 code=0
 timeout 60 "$pelbrix" "$work/in/nothere.jpg" "$work/in/later.jpg" >"$work/boxed/second.log" 2>&1 || code=$?
@@ -294,10 +302,7 @@ echo "ok: a start naming a missing file heard so at once; the window ended by a 
 export XDG_CONFIG_HOME="$work/stopped/config"
 mkdir -p "$work/stopped/first" "$work/stopped/own"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/first/"
-rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
-"$pelbrix" >"$work/stopped/first.log" 2>&1 &
-running=$!
-await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+start_window "$work/stopped/first.log"
 prefs "$XDG_CONFIG_HOME" "$work/stopped/own/"
 kill -STOP "$running"
 second_start "$work/stopped/second.log" "$work/in/later.jpg"
@@ -322,14 +327,11 @@ echo "ok: a start against a stopped window resized its image itself"
 export XDG_CONFIG_HOME="$work/raced/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$work/raced/out"
 prefs "$XDG_CONFIG_HOME" "$work/raced/out/"
-rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
 mkfifo "$work/raced/go"
 (read -r _ <"$work/raced/go" && exec "$pelbrix" "$work/in/a.jpg") >"$work/raced/first.log" 2>&1 &
 first=$!
 launched=$(date +%s%N)
-"$pelbrix" "$work/in/later.jpg" >"$work/raced/window.log" 2>&1 &
-running=$!
-await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+start_window "$work/raced/window.log" "$work/in/later.jpg"
 echo go >"$work/raced/go"
 code=0
 wait "$first" || code=$?
@@ -351,10 +353,7 @@ echo "ok: of two starts raced, the image of the one launched last was resized (t
 # and the image is named all the same. ---
 export XDG_CONFIG_HOME="$work/twice/config" XDG_RUNTIME_DIR="$work/run"
 write_prefs "$XDG_CONFIG_HOME"
-rm "$XDG_CONFIG_HOME/com.Pelbrix.plist"  # its return shows that the window listens
-"$pelbrix" >"$work/twice/first.log" 2>&1 &
-running=$!
-await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+start_window "$work/twice/first.log"
 second_start "$work/twice/second.log" "$work/in/later.jpg"
 kill -HUP "$running"
 kill -TERM "$running"
