@@ -25,16 +25,16 @@ int64_t rowBytesOf(TIFF* t, const Block& block) {
 
 }  // namespace
 
-Blocks::Blocks(const TiffFile& file, const Tags& g) : file_(file), tiff_(file.tiff()), tags_(g) {
+Blocks::Blocks(const TiffFile& file, const Tags& g) : file_(file), tags_(g) {
   uint16_t fillOrder = FILLORDER_MSB2LSB;
-  TIFFGetFieldDefaulted(tiff_, TIFFTAG_FILLORDER, &fillOrder);
+  TIFFGetFieldDefaulted(file_.tiff(), TIFFTAG_FILLORDER, &fillOrder);
   samples_ = g.planar == PLANARCONFIG_SEPARATE ? 1 : g.samples;
   reversed_ = fillOrder == FILLORDER_LSB2MSB;
-  swapped_ = tags_.bits == 16 && TIFFIsByteSwapped(tiff_);
+  swapped_ = tags_.bits == 16 && TIFFIsByteSwapped(file_.tiff());
   if (!deflated(tags_.compression)) return;
   // The predictor is a tag of the codecs that have one: asked of another, libtiff reports an error.
   uint16_t predictor = PREDICTOR_NONE;
-  TIFFGetFieldDefaulted(tiff_, TIFFTAG_PREDICTOR, &predictor);
+  TIFFGetFieldDefaulted(file_.tiff(), TIFFTAG_PREDICTOR, &predictor);
   predictor_ = predictor == PREDICTOR_HORIZONTAL;
   // Other predictors, and differencing of other depths, are left to libtiff, which names them.
   if (predictor != PREDICTOR_NONE && !(predictor_ && (tags_.bits == 8 || tags_.bits == 16))) return;
@@ -59,8 +59,8 @@ bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
   if (tags_.compression == COMPRESSION_NONE) return readStored(block, out, bytes);
   if (ownInflater_) return inflate(block, out, bytes);
   if (tags_.compression == COMPRESSION_JBIG && !jbigFits(block)) return false;
-  const tmsize_t read = block.tile ? TIFFReadEncodedTile(tiff_, block.index, out, tmsize_t(bytes))
-                                   : TIFFReadEncodedStrip(tiff_, block.index, out, tmsize_t(bytes));
+  const tmsize_t read = block.tile ? TIFFReadEncodedTile(file_.tiff(), block.index, out, tmsize_t(bytes))
+                                   : TIFFReadEncodedStrip(file_.tiff(), block.index, out, tmsize_t(bytes));
   if (file_.Damaged()) return fail(block, file_.Said());
   if (read < 0) return false;  // libtiff said why
   if (read != bytes) return fail(block, QStringLiteral("decoded to %1 of %2 bytes").arg(read).arg(bytes));
@@ -68,15 +68,15 @@ bool Blocks::Read(const Block& block, uint8_t* out, int64_t bytes) {
 }
 
 bool Blocks::jbigFits(const Block& block) {
-  const QString misfit = JbigMisfit(tiff_, tags_, block);
+  const QString misfit = JbigMisfit(file_.tiff(), tags_, block);
   return misfit.isEmpty() || fail(block, misfit);
 }
 
 bool Blocks::readStored(const Block& block, uint8_t* out, int64_t bytes) {
-  const uint64_t count = TIFFGetStrileByteCount(tiff_, block.index);
+  const uint64_t count = TIFFGetStrileByteCount(file_.tiff(), block.index);
   if (count < uint64_t(bytes))
     return fail(block, QStringLiteral("the data ends after %1 of %2 bytes").arg(count).arg(bytes));
-  if (readRaw(tiff_, block, out, tmsize_t(bytes)) != bytes) return false;
+  if (readRaw(file_.tiff(), block, out, tmsize_t(bytes)) != bytes) return false;
   if (reversed_) TIFFReverseBits(out, tmsize_t(bytes));
   if (swapped_) TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(out), tmsize_t(bytes / 2));
   return true;
@@ -84,10 +84,10 @@ bool Blocks::readStored(const Block& block, uint8_t* out, int64_t bytes) {
 
 bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
   // Within the file's size: the reader checked every block's end when it opened the file.
-  const uint64_t count = TIFFGetStrileByteCount(tiff_, block.index);
+  const uint64_t count = TIFFGetStrileByteCount(file_.tiff(), block.index);
   if (count == 0) return fail(block, QStringLiteral("no data"));
   raw_.resize(size_t(count));
-  if (readRaw(tiff_, block, raw_.data(), tmsize_t(count)) != tmsize_t(count)) return false;
+  if (readRaw(file_.tiff(), block, raw_.data(), tmsize_t(count)) != tmsize_t(count)) return false;
   if (reversed_) TIFFReverseBits(raw_.data(), tmsize_t(count));
   size_t actual = 0;
   switch (libdeflate_zlib_decompress(inflater_, raw_.data(), raw_.size(), out, size_t(bytes), &actual)) {
@@ -111,7 +111,7 @@ bool Blocks::inflate(const Block& block, uint8_t* out, int64_t bytes) {
 // those bytes thrown away) for its checksum: a stream cut short holds no rows to be believed. More
 // than a whole block beyond them is no block's.
 bool Blocks::inflateWhole(const Block& block, uint8_t* out, int64_t bytes) {
-  const int64_t most = bytes + int64_t(block.tile ? TIFFTileSize64(tiff_) : TIFFStripSize64(tiff_));
+  const int64_t most = bytes + int64_t(block.tile ? TIFFTileSize64(file_.tiff()) : TIFFStripSize64(file_.tiff()));
   z_stream stream{};
   if (::inflateInit(&stream) != Z_OK) return false;
   stream.next_in = raw_.data();
@@ -137,7 +137,7 @@ bool Blocks::inflateWhole(const Block& block, uint8_t* out, int64_t bytes) {
 void Blocks::undoPredictor(const Block& block, uint8_t* out, int64_t bytes) const {
   if (swapped_) TIFFSwabArrayOfShort(reinterpret_cast<uint16_t*>(out), tmsize_t(bytes / 2));
   if (!predictor_) return;
-  const int64_t rowBytes = rowBytesOf(tiff_, block);
+  const int64_t rowBytes = rowBytesOf(file_.tiff(), block);
   if (rowBytes <= 0) return;
   for (uint8_t* row = out; row + rowBytes <= out + bytes; row += rowBytes) {
     if (tags_.bits == 8) {

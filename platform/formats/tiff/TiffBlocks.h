@@ -50,7 +50,6 @@ private:
   bool fail(const Block& block, const QString& what);
 
   const TiffFile& file_;
-  TIFF* tiff_;
   Tags tags_;
   int samples_ = 1;           // in one block's row: 1 when the planes are separate
   bool reversed_ = false;     // the file's bits lie least significant first
