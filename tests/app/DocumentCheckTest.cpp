@@ -229,11 +229,9 @@ TEST(OpenDocumentsAtLaunch, QuitByHandAfterTheStartTheStatusSaysAnItemWasNotTake
       QTimer::singleShot(0, [] { Menu().Choose(QStringLiteral("FileQuit")); });
     });
     poll.start(20);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { Application::Instance()->Quit(9); });
-    watchdog.start(60000);
+    const testsupport::ProgramWatchdog watchdog(60000);
     EXPECT_EQ(RunPelbrix(named), c.status);
+    EXPECT_TRUE(watchdog.Quiet());
     qputenv("XDG_CONFIG_HOME", saved);
     EXPECT_EQ(QDir(work.qpath() + "/out").entryList(QDir::Files).size(), c.written);
   }
