@@ -1,27 +1,35 @@
-// The colour-profile path: a profile taken or passed over, and pixels converted with it as every
-// reader converts them (whole pictures, rows of 8 and 16 bits).
+// The colour-profile path: a profile read, judged and made into a conversion for every kind of
+// data a reader hands over, and rows converted with it as the readers convert them.
 #include "FuzzSupport.h"
 #include "platform/picture/ImageColour.h"
 
+#include <vector>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray profile = fuzzsupport::Bytes(data, size);
-  const QColorSpace space = RgbSpaceOfProfile(profile);
-  if (space.isValid() && !UsableRgbSpace(space)) fuzzsupport::Broken("a profile taken has usable curves");
-  if (ProfileNeedsConversion(profile) && !space.isValid()) fuzzsupport::Broken("only a profile taken converts");
-
-  QImage image(13, 3, QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgba(x * 19, y * 97, (x * y * 31) & 255, x * 20));
-  AttachIccProfile(image, profile);
-  ConvertToSrgb(image);
-  if (image.size() != QSize(13, 3) || !image.hasAlphaChannel()) fuzzsupport::Broken("a conversion keeps the picture");
-
-  const RowColour colour(space);
-  uchar row[13 * 4];
-  quint16 wide[13 * 4];
-  for (int i = 0; i < 13 * 4; ++i) row[i] = uchar(i * 5), wide[i] = quint16(i * 1259);
-  colour.Apply(row, 13, QImage::Format_ARGB32);
-  colour.Apply(row, 13, QImage::Format_RGB32);
-  colour.Apply(reinterpret_cast<uchar*>(wide), 13, QImage::Format_RGBA64);
+  constexpr int kWidth = 13;
+  for (ColourModel model : {ColourModel::Grey, ColourModel::Rgb, ColourModel::Cmyk})
+    for (int bits : {8, 16})
+      for (bool alpha : {false, true}) {
+        const RowFormat format{model, bits, model == ColourModel::Cmyk && alpha, alpha};
+        const RowColour colour = RowColour::OfProfile(profile, format);
+        if (!colour.Converts()) continue;
+        const int channels = model == ColourModel::Cmyk ? 4 + alpha : 4;
+        std::vector<quint16> samples(size_t(kWidth) * size_t(channels) * 2), out(size_t(kWidth) * 4, 0);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = quint16(i * 1259);
+        if (model == ColourModel::Cmyk) {
+          colour.Convert(samples.data(), reinterpret_cast<uchar*>(out.data()), kWidth);
+        } else {
+          colour.Apply(reinterpret_cast<uchar*>(samples.data()), kWidth);
+          colour.Convert(samples.data(), reinterpret_cast<uchar*>(out.data()), kWidth);
+        }
+        // The straight alpha the samples carry comes out as it went in.
+        if (bits == 8 && model != ColourModel::Cmyk) {
+          const auto* in = reinterpret_cast<const uchar*>(samples.data());
+          const auto* made = reinterpret_cast<const uchar*>(out.data());
+          for (int x = 0; x < kWidth; ++x)
+            if (made[4 * x + 3] != in[4 * x + 3]) fuzzsupport::Broken("a conversion keeps alpha");
+        }
+      }
   return 0;
 }

@@ -12,7 +12,6 @@
 #include "platform/formats/psd/PsdReader.h"
 #include "platform/formats/tiff/ImageReaderTiff.h"
 #include "platform/picture/GraphicsResample.h"
-#include "platform/picture/ImageColour.h"
 
 #include <QDir>
 #include <chrono>
@@ -262,12 +261,10 @@ Decoded decodeJpeg(const QString& path, const ImageInfo& info, int minWidth, int
   result.error = decoded.error;
   result.scale = decoded.eighths / 8.0;
   result.origin = decoded.origin;
-  AttachIccProfile(image, decoded.iccProfile);
   if (image.isNull()) {
     if (result.error.isEmpty()) result.error = QStringLiteral("unknown error");
     return result;
   }
-  ConvertToSrgb(image);
   result.picture = imagerows::AdoptStraightAlpha(std::move(image), result.error);
   return result;
 }

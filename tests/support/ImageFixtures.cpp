@@ -1,6 +1,7 @@
 #include "support/ImageFixtures.h"
 
 #include "platform/picture/Graphics.h"
+#include "support/ColourFixtures.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -160,10 +161,9 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
       } else if (components == 3) {
         o[0] = uchar(qRed(p)), o[1] = uchar(qGreen(p)), o[2] = uchar(qBlue(p));
       } else {
-        // Adobe CMYK: inverted ink, K' = max channel, C' = R scaled by it.
-        const int k = std::max({qRed(p), qGreen(p), qBlue(p)});
-        auto ink = [k](int c) { return uchar(k ? (c * 255 + k / 2) / k : 255); };
-        o[0] = ink(qRed(p)), o[1] = ink(qGreen(p)), o[2] = ink(qBlue(p)), o[3] = uchar(k);
+        // Adobe CMYK: inverted ink.
+        const std::array<int, 4> ink = NaiveInk(p);
+        for (int c = 0; c < 4; ++c) o[c] = uchar(255 - ink[size_t(c)]);
       }
     }
   }
@@ -275,10 +275,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
     if (c == colorChannels) return qAlpha(p);
     if (o.mode == PsdMode::Gray) return qGray(p);
     if (o.mode == PsdMode::Rgb) return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
-    const int k = std::max({qRed(p), qGreen(p), qBlue(p)});
-    if (c == 3) return k;
-    const int v = c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
-    return k ? (v * 255 + k / 2) / k : 255;
+    return 255 - NaiveInk(p)[size_t(c)];  // inverted, as Photoshop stores ink
   };
   auto sample = [&](int c, QRgb p) -> int {
     const int v = stored(c, p), a = qAlpha(p);

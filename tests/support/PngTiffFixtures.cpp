@@ -1,5 +1,6 @@
 #include "support/PngTiffFixtures.h"
 
+#include "support/ColourFixtures.h"
 #include "support/ImageFixtures.h"
 
 #include <QFile>
@@ -115,13 +116,15 @@ int tiffSamples(const TiffOptions& o) {
 // (16 bits varying in their low byte). CMYK puts the black in K and the rest in the inks.
 std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
   std::vector<int> v;
-  const int k = std::max({qRed(c), qGreen(c), qBlue(c)});
-  auto ink = [k](int value) { return k ? 255 - (value * 255 + k / 2) / k : 0; };
   switch (o.colour) {
     case TiffColour::Grey: v = {o.whiteIsZero ? 255 - qGray(c) : qGray(c)}; break;
     case TiffColour::Palette: v = {paletteIndex(c, o.bits)}; break;
     case TiffColour::Rgb: v = {qRed(c), qGreen(c), qBlue(c)}; break;
-    case TiffColour::Cmyk: v = {ink(qRed(c)), ink(qGreen(c)), ink(qBlue(c)), 255 - k}; break;
+    case TiffColour::Cmyk: {
+      const std::array<int, 4> ink = NaiveInk(c);
+      v = {ink[0], ink[1], ink[2], ink[3]};
+      break;
+    }
   }
   if (o.colour == TiffColour::Palette) return v;
   const int a = qAlpha(c);

@@ -1,6 +1,7 @@
 #include "platform/formats/jpeg/ImageReaderJpeg.h"
 
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/jpeg/JpegColour.h"
 #include "platform/formats/jpeg/JpegFile.h"
 
 namespace jpegread {
@@ -52,9 +53,9 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
     result.error = jpeg.libraryError();
     return result;
   }
-  if (IsCmyk(jpeg.info()))
-    for (int y = 0; y < image.height(); ++y)
-      CmykToRgb(image.scanLine(y), image.width(), jpeg.info().saw_Adobe_marker);
+  RowConversion conversion(jpeg.info(), result.iccProfile);
+  if (conversion.Converts())
+    for (int y = 0; y < image.height(); ++y) conversion.Apply(image.scanLine(y), image.width());
   const int orientation = result.header.orientation;
   const QSizeF stored(image.size());
   result.image = imagetags::ApplyOrientation(std::move(image), orientation);

@@ -23,7 +23,7 @@ struct Header {
 struct Decoded {
   QString error;    // empty on success
   Header header;
-  QImage image;     // Format_RGB32, upright
+  QImage image;     // Format_RGB32, upright, in sRGB (CMYK and the embedded profile converted)
   int eighths = 8;  // the scale decoded at, in eighths of the stored size
   // Where the top-left corner of the picture lies in `image`. A side reduced to a fraction of a
   // pixel ends in a partial pixel; turned upright, that pixel may come first.

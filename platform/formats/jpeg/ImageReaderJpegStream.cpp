@@ -2,7 +2,7 @@
 #include "platform/formats/jpeg/ImageReaderJpeg.h"
 #include "platform/formats/jpeg/JpegFile.h"
 #include "platform/picture/GraphicsResample.h"
-#include "platform/picture/ImageColour.h"
+#include "platform/formats/jpeg/JpegColour.h"
 
 #include <vector>
 
@@ -13,20 +13,8 @@ QRectF scaled(const QRectF& r, double scale) {
   return QRectF(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
 }
 
-// The conversion of a decoded row to sRGB: a CMYK file's inks, then a colour profile.
-struct RowConversion {
-  bool cmyk = false;
-  bool inverted = false;
-  RowColour colour;
-
-  void Apply(uchar* pixels, int width) const {
-    if (cmyk) CmykToRgb(pixels, width, inverted);
-    colour.Apply(pixels, width, QImage::Format_RGB32);
-  }
-};
-
 // Decodes the rows the scaler needs into it and passes over the others; false on a fatal error.
-bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler, const RowConversion& conversion) {
+bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler, RowConversion& conversion) {
   std::vector<uchar> row(size_t(jpeg.info().output_width) * 4);
   if (!jpeg.start()) return false;
   if (!jpeg.skipRows(scaler.FirstRow())) return false;
@@ -55,12 +43,8 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     }
     return result;
   }
-  RowConversion conversion;
-  conversion.cmyk = IsCmyk(jpeg.info());
-  conversion.inverted = jpeg.info().saw_Adobe_marker;
-  conversion.colour = RowColour(RgbSpaceOfProfile(prepared.iccProfile));
-  if ((conversion.cmyk || conversion.colour.Converts()) && otherColours == OtherColours::DecodeWhole)
-    return result;
+  RowConversion conversion(jpeg.info(), prepared.iccProfile);
+  if (conversion.Converts() && otherColours == OtherColours::DecodeWhole) return result;
   if (output.isEmpty() || int64_t(output.width()) * output.height() > maxBytes / 4) return result;
   result.header = prepared.header;
   result.eighths = prepared.eighths;

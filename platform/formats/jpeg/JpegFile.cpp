@@ -222,7 +222,7 @@ bool PrepareDecode(JpegFile& jpeg, Decoded& result, int minWidth, int minHeight,
   result.eighths = ScaleInEighths(h.width, h.height, needW, needH, steps);
 
   const bool cmyk = IsCmyk(jpeg.info());
-  if (!cmyk) result.iccProfile = jpeg.markers().IccProfile();
+  result.iccProfile = jpeg.markers().IccProfile();
   if (!jpeg.prepare(cmyk, result.eighths)) {
     result.error = jpeg.libraryError();
     return false;

@@ -152,22 +152,22 @@ int exifOrientation(RegularFile& file) {
   return orientation;
 }
 
-// The colour space the pixels are in: an embedded profile, else sRGB when an sRGB chunk says so,
-// else sRGB's primaries with the file's gamma where that is not about sRGB's.
-QColorSpace colourSpaceOf(PngFile& f) {
+// The conversion of the pixels' colours to sRGB: through an embedded profile (a grey one for a
+// grey file), none where an sRGB chunk says they are sRGB, else sRGB's primaries with the file's
+// gamma where that is not sRGB's. Rows of `bits` a sample, grey ones as colour.
+RowColour colourOf(PngFile& f, int bits) {
   png_charp name = nullptr;
   int compression = 0;
   png_bytep profile = nullptr;
   png_uint_32 length = 0;
+  const bool grey = !(png_get_color_type(f.png, f.info) & PNG_COLOR_MASK_COLOR);
   if (png_get_iCCP(f.png, f.info, &name, &compression, &profile, &length))
-    return RgbSpaceOfProfile(QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length)));
-  if (png_get_valid(f.png, f.info, PNG_INFO_sRGB)) return QColorSpace();
+    return RowColour::OfProfile(QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length)),
+                                {grey ? ColourModel::Grey : ColourModel::Rgb, bits, false, false});
+  if (png_get_valid(f.png, f.info, PNG_INFO_sRGB)) return RowColour();
   png_fixed_point fileGamma = 0;
-  if (!png_get_gAMA_fixed(f.png, f.info, &fileGamma) || fileGamma <= 0) return QColorSpace();
-  const double gamma = 100000.0 / fileGamma;  // the decoding exponent
-  if (std::fabs(gamma - 2.2) < 0.05 || gamma < 0.1 || gamma > 10) return QColorSpace();
-  const QColorSpace space(QColorSpace::Primaries::SRgb, float(gamma));
-  return UsableRgbSpace(space) ? space : QColorSpace();
+  if (!png_get_gAMA_fixed(f.png, f.info, &fileGamma) || fileGamma <= 0) return RowColour();
+  return RowColour::OfGamma(100000.0 / fileGamma, bits);  // the decoding exponent
 }
 
 // Reads the header into f.info and `header`; false with header.error set when it cannot be read.
@@ -222,7 +222,6 @@ public:
     layout_.stored = QSize(int(header_.width), int(header_.height));
     layout_.alpha = header_.alpha;
     layout_.orientation = header_.orientation;
-    colour_ = RowColour(colourSpaceOf(file_));
     png_structp png = file_.png;
     const int colourType = png_get_color_type(png, file_.info);
     const int depth = png_get_bit_depth(png, file_.info);
@@ -230,6 +229,7 @@ public:
     if (!(colourType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     // 16 bits are kept for the colour conversion; an interlaced file is held whole, in 8 bits.
     sixteen_ = depth == 16 && !header_.interlaced;
+    colour_ = colourOf(file_, sixteen_ ? 16 : 8);
     if (sixteen_) png_set_swap(png);
     else png_set_scale_16(png);
     if (!sixteen_) png_set_bgr(png);
@@ -247,10 +247,10 @@ public:
     if (passes_ > 1) return nextOfWhole(row);
     if (!readRow(file_, sixteen_ ? reinterpret_cast<uchar*>(row16_.data()) : row)) return fail();
     if (sixteen_) {
-      colour_.Apply(reinterpret_cast<uchar*>(row16_.data()), width, QImage::Format_RGBA64);
+      colour_.Apply(reinterpret_cast<uchar*>(row16_.data()), width);
       imagerows::Narrow16(row16_.data(), row, width);
     } else {
-      colour_.Apply(row, width, layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      colour_.Apply(row, width);
     }
     return true;
   }
@@ -289,8 +289,7 @@ private:
       if (!readPasses(file_, passes_, whole_.get(), rowBytes, header_.height)) return fail();
     }
     uchar* stored = whole_.get() + rowBytes * size_t(next_++);
-    colour_.Apply(stored, layout_.stored.width(),
-                  layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    colour_.Apply(stored, layout_.stored.width());
     std::memcpy(row, stored, rowBytes);
     return true;
   }

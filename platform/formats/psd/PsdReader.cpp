@@ -235,7 +235,9 @@ QString readUpToPixels(Input& in, Layout& l) {
 int64_t heldBytes(const Layout& l) {
   const int64_t counts = l.compression == 1 ? int64_t(l.used) * l.height * 4 : 0;
   const int64_t readAhead = int64_t(l.used) * std::max(kReadAhead, mostPackedRow(l.rowBytes));
-  return counts + readAhead + 2 * l.rowBytes + l.width + (16 << 10);
+  // A row's inks and alpha apart, where a profile turns them into colour.
+  const int64_t inks = l.mode == kCmyk && l.profileBytes > 0 ? 5 * int64_t(l.width) : 0;
+  return counts + readAhead + 2 * l.rowBytes + l.width + inks + (16 << 10);
 }
 
 // One channel's rows, one after another from `start`, read ahead in blocks.
@@ -286,9 +288,12 @@ public:
     } else if (!readCounts()) {
       return false;
     }
-    // Grey and CMYK profiles do not apply.
-    if (l_.mode == kRgb && l_.profileBytes > 0)
-      colour_ = RowColour(RgbSpaceOfProfile(in_.peek(l_.profileAt, l_.profileBytes)));
+    if (l_.profileBytes > 0) {
+      const ColourModel model = l_.mode == kCmyk ? ColourModel::Cmyk : l_.mode == kRgb ? ColourModel::Rgb : ColourModel::Grey;
+      // Photoshop stores ink inverted (255 is no ink); the alpha of CMYK follows its inks.
+      colour_ = RowColour::OfProfile(in_.peek(l_.profileAt, l_.profileBytes),
+                                     {model, 8, l_.mode == kCmyk, l_.mode == kCmyk && l_.alpha});
+    }
     if (l_.mode == kGrayscale) target_ = {0};
     if (l_.mode == kRgb) target_ = {2, 1, 0};
     if (l_.mode == kCmyk) target_ = {2, 1, 0, 3};
@@ -317,19 +322,13 @@ public:
       place(c, row);
     }
     if (l_.mode == kCmyk) {
-      // Photoshop stores ink inverted: 255 is no ink.
-      QRgb* p = reinterpret_cast<QRgb*>(row);
-      for (int x = 0; x < width; ++x) {
-        int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
-        const int a = l_.alpha ? alphaRow_[size_t(x)] : 255;
-        if (a < 255) c = unmatted(c, a), m = unmatted(m, a), ye = unmatted(ye, a), k = unmatted(k, a);
-        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, a);
-      }
-    } else if (l_.alpha) {
-      for (uchar* p = row; p < row + 4 * qint64(width); p += 4)
-        if (p[3] < 255) p[0] = unmatted(p[0], p[3]), p[1] = unmatted(p[1], p[3]), p[2] = unmatted(p[2], p[3]);
+      inks(row);
+    } else {
+      if (l_.alpha)
+        for (uchar* p = row; p < row + 4 * qint64(width); p += 4)
+          if (p[3] < 255) p[0] = unmatted(p[0], p[3]), p[1] = unmatted(p[1], p[3]), p[2] = unmatted(p[2], p[3]);
+      colour_.Apply(row, width);
     }
-    colour_.Apply(row, width, l_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     ++y_;
     return true;
   }
@@ -338,6 +337,29 @@ private:
   bool fail(const QString& message) {
     error_ = message;
     return false;
+  }
+
+  // The inks placed in the row (cyan in red, magenta in green, yellow in blue, black in alpha)
+  // turned into colour: through the profile, else each ink taking its share of white. Photoshop
+  // stores ink inverted: 255 is no ink.
+  void inks(uchar* row) {
+    const int width = l_.width;
+    QRgb* p = reinterpret_cast<QRgb*>(row);
+    const size_t stride = l_.alpha ? 5 : 4;  // as the profile's conversion was made
+    if (colour_.Converts() && ink_.empty()) ink_.resize(size_t(width) * stride);
+    for (int x = 0; x < width; ++x) {
+      int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
+      const int a = l_.alpha ? alphaRow_[size_t(x)] : 255;
+      if (a < 255) c = unmatted(c, a), m = unmatted(m, a), ye = unmatted(ye, a), k = unmatted(k, a);
+      if (!colour_.Converts()) {
+        p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, a);
+        continue;
+      }
+      uchar* ink = &ink_[size_t(x) * stride];
+      ink[0] = uchar(c), ink[1] = uchar(m), ink[2] = uchar(ye), ink[3] = uchar(k);
+      if (l_.alpha) ink[4] = uchar(a);
+    }
+    if (colour_.Converts()) colour_.Convert(ink_.data(), row, width);
   }
 
   // The row counts of every channel precede the data; those of the channels read are kept and
@@ -396,6 +418,7 @@ private:
   std::vector<quint32> counts_;  // of the channels read, channel after channel
   std::vector<ChannelData> channels_;
   std::vector<uchar> samples_, alphaRow_;
+  std::vector<uchar> ink_;  // a row's inks and alpha, where a profile turns them into colour
   std::vector<int> target_;  // the byte of a BGRA pixel each channel goes to; -1: alphaRow_
   RowColour colour_;
   int y_ = 0;

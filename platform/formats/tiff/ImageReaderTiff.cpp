@@ -45,14 +45,35 @@ Stored storedOf(TIFF* t, const BlockGrid& grid, int64_t fileSize) {
   return stored;
 }
 
-// The colour space of an embedded profile, for colour pixels only: grey rows are not converted.
-RowColour colourOf(TIFF* t, const Tags& g) {
+// The file's embedded colour profile; empty when it has none.
+QByteArray profileOf(TIFF* t) {
   uint32_t length = 0;
   void* profile = nullptr;
-  if (g.photometric == PHOTOMETRIC_MINISBLACK || g.photometric == PHOTOMETRIC_MINISWHITE ||
-      !TIFFGetField(t, TIFFTAG_ICCPROFILE, &length, &profile) || !profile)
-    return RowColour();
-  return RowColour(RgbSpaceOfProfile(QByteArray(static_cast<const char*>(profile), qsizetype(length))));
+  if (!TIFFGetField(t, TIFFTAG_ICCPROFILE, &length, &profile) || !profile) return QByteArray();
+  return QByteArray(static_cast<const char*>(profile), qsizetype(length));
+}
+
+// The conversion of the colours of rows turned into pixels here to sRGB: L*a*b* from the white the
+// file declares (D50 where it declares none), the others through the embedded profile.
+RowColour colourOfSamples(TIFF* t, const SampleLayout& l) {
+  RowFormat format;
+  format.bits = IsWide(l) ? 16 : 8;
+  format.alpha = l.alphaSample >= 0 && (l.cmyk || l.lab);
+  if (l.lab) {
+    format.model = ColourModel::Lab;
+    float* white = nullptr;
+    if (TIFFGetField(t, TIFFTAG_WHITEPOINT, &white) && white) return RowColour::OfLab(white[0], white[1], format);
+    return RowColour::OfLab(RowColour::kD50X, RowColour::kD50Y, format);
+  }
+  format.model = l.cmyk ? ColourModel::Cmyk : l.rgb || !l.palette.empty() ? ColourModel::Rgb : ColourModel::Grey;
+  return RowColour::OfProfile(profileOf(t), format);
+}
+
+// The same for the rows of libtiff's RGBA interface: 8-bit colour, or grey in colour (LogL).
+RowColour colourOfRgba(TIFF* t, const Tags& g) {
+  const bool grey = g.photometric == PHOTOMETRIC_MINISBLACK || g.photometric == PHOTOMETRIC_MINISWHITE ||
+                    g.photometric == PHOTOMETRIC_LOGL;
+  return RowColour::OfProfile(profileOf(t), {grey ? ColourModel::Grey : ColourModel::Rgb, 8, false, false});
 }
 
 // Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
@@ -114,7 +135,6 @@ public:
                                  : QStringLiteral("compression scheme %1").arg(tags_.compression));
       return false;
     }
-    colour_ = colourOf(t, tags_);
     grid_.emplace(t, tags_);
     if (grid_->Tiled() && TIFFTileSize64(t) > uint64_t(maxAllocation_)) {
       error_ = blocksTooLarge();  // each tile is decoded whole
@@ -221,8 +241,16 @@ private:
     layout_.alpha = samples_.alphaSample >= 0;
     scanlineBytes_ = int64_t(TIFFScanlineSize64(t));  // of one plane when they are separate
     if (scanlineBytes_ <= 0) return false;            // libtiff says why
+    colour_ = colourOfSamples(t, samples_);
+    converted_ = NeedsConversion(samples_, colour_.Converts());
+    if (samples_.lab && !colour_.Converts()) {
+      error_ = QStringLiteral("not enough memory to convert its L*a*b* colours");
+      return false;
+    }
     const int64_t palette = int64_t(samples_.palette.size()) * int64_t(sizeof(QRgb));
-    held_ = imagebounds::Add(imagebounds::Add(int64_t(tags_.width) * 8, palette), stored);
+    // A row of 16-bit colour, and of the file's own colour samples where they are converted.
+    const int64_t rowBytes = int64_t(tags_.width) * (converted_ ? 18 : 8);
+    held_ = imagebounds::Add(imagebounds::Add(rowBytes, palette), stored);
     std::vector<uint16_t> planes{0};
     if (samples_.separate) {
       const int colours = samples_.cmyk ? 4 : samples_.rgb ? 3 : 1;
@@ -254,18 +282,28 @@ private:
       if (TIFFReadScanline(file_.tiff(), scanline_.data(), uint32_t(next_), 0) < 0) return false;
       rows_[0] = scanline_.data();
     }
-    if (IsWide(samples_)) {
+    if (converted_) {
+      if (ownSamples_.empty()) ownSamples_.resize(size_t(width) * 5);
+      auto* narrow = reinterpret_cast<uint8_t*>(ownSamples_.data());
+      ToColourSamples(samples_, rows_.data(), width, narrow, ownSamples_.data());
+      if (IsWide(samples_)) {
+        colour_.Convert(ownSamples_.data(), reinterpret_cast<uchar*>(wide_.data()), width);
+        imagerows::Narrow16(wide_.data(), row, width);
+      } else {
+        colour_.Convert(narrow, row, width);
+      }
+    } else if (IsWide(samples_)) {
       ToWide(samples_, rows_.data(), width, wide_.data());
-      colour_.Apply(reinterpret_cast<uchar*>(wide_.data()), width, QImage::Format_RGBA64);
+      colour_.Apply(reinterpret_cast<uchar*>(wide_.data()), width);
       imagerows::Narrow16(wide_.data(), row, width);
     } else {
       ToArgb(samples_, rows_.data(), width, reinterpret_cast<QRgb*>(row));
-      colour_.Apply(row, width, layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+      colour_.Apply(row, width);
     }
     return true;
   }
 
-  // Everything else through libtiff's RGBA interface (YCbCr, old-style JPEG, L*a*b*, LogLuv, ...),
+  // Everything else through libtiff's RGBA interface (YCbCr, old-style JPEG, LogLuv, ...),
   // one strip or one row of tiles at a time, so that each is decoded once.
   bool openRgba(int64_t stored) {
     TIFF* t = file_.tiff();
@@ -281,6 +319,7 @@ private:
       return false;
     }
     rgba_ = true;
+    colour_ = colourOfRgba(t, tags_);
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
     // libtiff's RGBA interface takes its alpha from the first extra sample alone.
     layout_.alpha = image_.alpha != 0 && tags_.AlphaSample() == tags_.samples - tags_.extraCount;
@@ -344,7 +383,7 @@ private:
       out[x] = qRgba(Unpremultiplied(int(TIFFGetR(p)), a, 255), Unpremultiplied(int(TIFFGetG(p)), a, 255),
                      Unpremultiplied(int(TIFFGetB(p)), a, 255), a);
     }
-    colour_.Apply(row, layout_.stored.width(), layout_.alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    colour_.Apply(row, layout_.stored.width());
     return true;
   }
 
@@ -365,6 +404,9 @@ private:
   std::unique_ptr<Bands> bands_;
   std::vector<const uint8_t*> rows_;
   std::vector<uint16_t> wide_;
+  // The file's own colour samples (CMYK, L*a*b*) where a colour conversion turns them into colour.
+  bool converted_ = false;
+  std::vector<uint16_t> ownSamples_;
   // libtiff's RGBA interface.
   bool rgba_ = false;
   TIFFRGBAImage image_{};

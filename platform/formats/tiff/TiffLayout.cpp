@@ -20,9 +20,9 @@ QString photometricName(const Tags& g, uint16_t inkSet) {
     case PHOTOMETRIC_SEPARATED:
       return inkSet == INKSET_CMYK ? QStringLiteral("CMYK") : QStringLiteral("separated (ink set %1)").arg(inkSet);
     case PHOTOMETRIC_YCBCR: return QStringLiteral("YCbCr");
-    case PHOTOMETRIC_CIELAB:
-    case PHOTOMETRIC_ICCLAB:
-    case PHOTOMETRIC_ITULAB: return QStringLiteral("L*a*b*");
+    case PHOTOMETRIC_CIELAB: return QStringLiteral("CIE L*a*b*");
+    case PHOTOMETRIC_ICCLAB: return QStringLiteral("ICC L*a*b*");
+    case PHOTOMETRIC_ITULAB: return QStringLiteral("ITU L*a*b*");
     case PHOTOMETRIC_LOGL: return QStringLiteral("LogL");
     case PHOTOMETRIC_LOGLUV: return QStringLiteral("LogLuv");
     default: return QStringLiteral("photometric interpretation %1").arg(g.photometric);
@@ -60,6 +60,11 @@ bool colourKind(TIFF* t, const Tags& g, SampleLayout& l) {
       TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       l.rgb = true;
       return true;
+    case PHOTOMETRIC_CIELAB:
+      // Turned into colour by a colour conversion, from L*a*b* of 8 or 16 bits (a* and b* signed
+      // whatever the sample format says, as the photometric interpretation defines them).
+      l.lab = true;
+      return g.samples >= 3 && (g.bits == 8 || g.bits == 16) && !l.signedSamples;
     case PHOTOMETRIC_PALETTE: {
       uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
       if (g.samples != 1 || l.signedSamples || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
@@ -78,7 +83,7 @@ int Tags::AlphaSample() const {
     const int declared = declaredAlpha(*this), first = samples - extraCount;
     return declared >= 0 && first >= 0 ? first + declared : -1;
   }
-  const int colours = photometric == PHOTOMETRIC_RGB         ? 3
+  const int colours = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_CIELAB ? 3
                       : photometric == PHOTOMETRIC_SEPARATED ? 4
                       : photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ? 1
                                                                                                        : 0;
@@ -139,7 +144,7 @@ bool SampleKind(TIFF* t, const Tags& g, SampleLayout& l) {
   l.separate = g.planar == PLANARCONFIG_SEPARATE && g.samples > 1;
   l.signedSamples = g.sampleFormat == SAMPLEFORMAT_INT;
   if (!colourKind(t, g, l)) return false;
-  const int colours = l.cmyk ? 4 : l.rgb ? 3 : 1;
+  const int colours = l.cmyk ? 4 : l.rgb || l.lab ? 3 : 1;
   // Extra samples declared over the colour ones are no alpha; nor is a JPEG's, which libjpeg drops.
   const int alpha = g.AlphaSample();
   if (alpha >= colours && g.photometric != PHOTOMETRIC_YCBCR) {

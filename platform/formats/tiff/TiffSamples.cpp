@@ -95,7 +95,41 @@ void eachPixel(const SampleLayout& l, Cursor c, Value value, int width, int full
   }
 }
 
+// TIFF's 16-bit a* and b* (signed, 256 a unit) as ICC's (257 a unit, 0 at 32896).
+int iccChroma16(int stored) {
+  const int s = int16_t(uint16_t(stored));
+  return std::min(65535, (257 * s + 32896 * 256 + 128) / 256);
+}
+
+template <typename T, typename Cursor, typename Value>
+void eachColourSample(const SampleLayout& l, Cursor c, Value value, int width, int full, T* out) {
+  const int colours = l.cmyk ? 4 : 3, n = colours + (l.alphaSample >= 0 ? 1 : 0);
+  for (int x = 0; x < width; ++x, c.next(), out += n) {
+    const int a = l.alphaSample >= 0 ? value(c.at(l.alphaSample)) : full;
+    for (int s = 0; s < colours; ++s) {
+      int v = value(c.at(s));
+      if (l.lab && s > 0) v = full == 255 ? v ^ 0x80 : iccChroma16(v);
+      else if (l.associated && l.cmyk) v = Unpremultiplied(v, a, full);
+      out[s] = T(v);
+    }
+    if (n > colours) out[colours] = T(a);
+  }
+}
+
 }  // namespace
+
+void ToColourSamples(const SampleLayout& l, const uint8_t* const* planes, int width, uint8_t* narrow, uint16_t* wide) {
+  if (IsWide(l)) {
+    auto use = [&](auto c) { eachColourSample(l, c, [](int v) { return v; }, width, 65535, wide); };
+    if (l.separate) return useSigned(l, Separate<uint16_t>{planes}, use);
+    return useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
+  }
+  withSamples(l, planes, [&](auto c) {
+    if (l.bits == 8) return eachColourSample(l, c, [](int v) { return v; }, width, 255, narrow);
+    const int full = (1 << l.bits) - 1;
+    eachColourSample(l, c, [full](int v) { return (v * 255 + full / 2) / full; }, width, 255, narrow);
+  });
+}
 
 void ToArgb(const SampleLayout& l, const uint8_t* const* planes, int width, QRgb* out) {
   withSamples(l, planes, [&](auto c) {

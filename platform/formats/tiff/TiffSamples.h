@@ -14,6 +14,7 @@ struct SampleLayout {
   bool separate = false;    // each sample in a plane of its own
   bool rgb = false;         // samples 0..2 are red, green, blue; else sample 0 is grey or an index
   bool cmyk = false;        // samples 0..3 are cyan, magenta, yellow and black ink (0: none)
+  bool lab = false;         // samples 0..2 are CIE L*a*b* (8 or 16 bits), a* and b* signed
   bool whiteIsZero = false; // grey: 0 is white
   int alphaSample = -1;     // the sample holding alpha, -1: none
   bool associated = false;  // the colour samples are premultiplied by alpha
@@ -33,6 +34,19 @@ inline bool IsWide(const SampleLayout& layout) { return layout.bits == 16 && lay
 void ToArgb(const SampleLayout& layout, const uint8_t* const* planes, int width, QRgb* out);
 // One row of 16-bit samples into Format_RGBA64, straight alpha.
 void ToWide(const SampleLayout& layout, const uint8_t* const* planes, int width, uint16_t* out);
+
+// Whether rows of this layout are turned into colour by a colour conversion from the file's own
+// samples (ToColourSamples) rather than by ToArgb or ToWide: L*a*b* always, CMYK with a profile.
+inline bool NeedsConversion(const SampleLayout& layout, bool cmykProfile) {
+  return layout.lab || (layout.cmyk && cmykProfile);
+}
+
+// One row of CMYK or L*a*b* samples as a colour conversion (RowColour) takes them: each pixel's
+// colours then, where the layout has alpha, its alpha, straight. 16-bit samples as they are into
+// `wide`, others scaled to 8 bits into `narrow`; CMYK ink premultiplied by alpha straightened
+// first, L*a*b* encoded as ICC profiles encode it (a* and b* 0 at 128, or at 32896 in 16 bits).
+void ToColourSamples(const SampleLayout& layout, const uint8_t* const* planes, int width, uint8_t* narrow,
+                     uint16_t* wide);
 
 // libtiff's colour map (16 bits an entry, or 8 bits in 16 as some writers put them) as colours.
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries);

@@ -1,7 +1,11 @@
-// Pictures are sRGB: a file with an embedded colour profile is converted when it is read, in each
-// of the four formats; a file without one is taken as sRGB.
+// Pictures are sRGB: a file that declares other colours (an embedded profile for grey, RGB or CMYK
+// data) is converted when it is read, in each of the four formats, to what Little CMS's own
+// unoptimised conversion makes of its samples; a file without one is taken as sRGB, CMYK without
+// one as each ink taking its share of white; a profile that cannot be used counts as none.
 #include "platform/formats/ImageReader.h"
+#include "platform/picture/ColourContext.h"
 #include "platform/picture/ImageColour.h"
+#include "support/ColourFixtures.h"
 #include "support/HostileImages.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
@@ -51,6 +55,36 @@ bool QuadrantsNear(const QImage& image, const Quadrants& expected, int tolerance
          Near(q.bottomRight, expected.bottomRight, tolerance);
 }
 
+std::string Hex(QRgb c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%06x", c & 0xffffffu);
+  return text;
+}
+
+// A kind of file with a profile: how it stores a colour of the quadrant picture, and the sRGB
+// colour that stored sample stands for through the profile.
+struct Kind {
+  const char* name;
+  ColourModel model;
+  QByteArray profile;
+  // The samples the fixtures store for a colour, 0 to 1: grey, RGB, or ink (0 none).
+  std::function<std::vector<double>(QRgb)> stored;
+};
+
+std::vector<double> rgbOf(QRgb c) { return {qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0}; }
+std::vector<double> greyOf(QRgb c) { return {qGray(c) / 255.0}; }
+std::vector<double> inkOf(QRgb c) {
+  const std::array<int, 4> ink = NaiveInk(c);
+  return {ink[0] / 255.0, ink[1] / 255.0, ink[2] / 255.0, ink[3] / 255.0};
+}
+
+using Write = std::function<void(const QString&, const QImage&, const QByteArray& profile)>;
+struct Written {
+  const char* name;
+  Write write;
+  int tolerance;  // JPEG's compression moves flat colours by a level or two
+};
+
 }  // namespace
 
 TEST(ImageColour, AnAdobeRgbFileReadsAsTheSrgbOriginalInEveryFormat) {
@@ -74,63 +108,129 @@ TEST(ImageColour, AnAdobeRgbFileReadsAsTheSrgbOriginalInEveryFormat) {
   }
 }
 
-TEST(ImageColour, OnlyRgbProfilesAreApplied) {
-  const QImage original = QuadrantImage(8, 8);
-  struct Case {
-    const char* what;
-    QByteArray profile;
-    bool attached;
+// Wide-gamut RGB, a printer's CMYK and grey, each in every format and layout that carries it: the
+// colours Little CMS gives the stored samples, the same file without its profile as before.
+TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
+  TempDir dir;
+  const QImage picture = QuadrantImage(64, 48);
+  const Kind proPhoto{"ProPhoto", ColourModel::Rgb, ProPhotoProfile(), rgbOf};
+  const Kind printer{"printer CMYK", ColourModel::Cmyk, PrinterCmykProfile(), inkOf};
+  const Kind grey{"grey of gamma 1", ColourModel::Grey, GreyProfile(1.0), greyOf};
+  using C = TiffCompression;
+  auto tiff = [](TiffOptions o) -> Write {
+    return [o](const QString& p, const QImage& image, const QByteArray& icc) {
+      TiffOptions with = o;
+      with.iccProfile = icc;
+      WriteTiffFile(p, image, with);
+    };
   };
-  QByteArray grey = AdobeRgbProfile();
-  grey.replace(16, 4, "GRAY");
-  const Case cases[] = {
-      {"Adobe RGB", AdobeRgbProfile(), true},
-      {"a grey profile", grey, false},
-      {"too short for a header", AdobeRgbProfile().left(100), false},
-      {"not a profile", QByteArray(400, 'x'), false},
-      {"none", QByteArray(), false},
+  auto png = [](PngOptions o) -> Write {
+    return [o](const QString& p, const QImage& image, const QByteArray& icc) {
+      PngOptions with = o;
+      with.iccProfile = icc;
+      WritePngFile(p, image, with);
+    };
   };
-  for (const Case& c : cases) {
-    QImage image = original;
-    AttachIccProfile(image, c.profile);
-    EXPECT_EQ(image.colorSpace().isValid(), c.attached) << c.what;
+  auto jpeg = [](JpegColor colour) -> Write {
+    return [colour](const QString& p, const QImage& image, const QByteArray& icc) {
+      WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc});
+    };
+  };
+  auto psd = [](PsdMode mode, int depth, bool alpha) -> Write {
+    return [=](const QString& p, const QImage& image, const QByteArray& icc) {
+      WritePsd(p, image, {.depth = depth, .mode = mode, .rle = true, .alpha = alpha, .iccProfile = icc});
+    };
+  };
+  const std::pair<const Kind*, std::vector<Written>> table[] = {
+      {&proPhoto,
+       {{"jpg", jpeg(JpegColor::Rgb), 2},
+        {"png", png({}), 1},
+        {"16-bit png", png({.depth = 16}), 1},
+        {"16-bit lzw tif", tiff({.compression = C::Lzw, .bits = 16}), 1},
+        {"tiled tif in planes", tiff({.tiled = true, .separatePlanes = true}), 1},
+        {"psd", psd(PsdMode::Rgb, 8, false), 1}}},
+      {&printer,
+       {{"Adobe's inverted jpg", jpeg(JpegColor::Cmyk), 3},
+        {"lzw tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk}), 2},
+        {"16-bit tif in planes", tiff({.colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true}), 1},
+        {"tif with alpha", tiff({.colour = TiffColour::Cmyk, .alpha = true}), 2},
+        {"tiled 16-bit tif with premultiplied alpha",
+         tiff({.colour = TiffColour::Cmyk, .bits = 16, .alpha = true, .associated = true, .tiled = true}), 1},
+        {"psd", psd(PsdMode::Cmyk, 8, false), 2},
+        {"16-bit psd with alpha", psd(PsdMode::Cmyk, 16, true), 2}}},
+      {&grey,
+       {{"jpg", jpeg(JpegColor::Gray), 2},
+        {"png", png({.colour = PngColour::Grey}), 1},
+        {"16-bit png with alpha", png({.colour = PngColour::GreyAlpha, .depth = 16}), 1},
+        {"16-bit tif", tiff({.colour = TiffColour::Grey, .bits = 16}), 1},
+        {"psd", psd(PsdMode::Gray, 8, false), 1}}},
+  };
+  for (const auto& [kind, files] : table) {
+    Quadrants expected;
+    QRgb* corner[] = {&expected.topLeft, &expected.topRight, &expected.bottomLeft, &expected.bottomRight};
+    const QRgb colours[] = {kTopLeft, kTopRight, kBottomLeft, kBottomRight};
+    for (int i = 0; i < 4; ++i) *corner[i] = SrgbOf(kind->profile, kind->model, kind->stored(colours[i]));
+    for (const Written& file : files) {
+      SCOPED_TRACE(testing::Message() << kind->name << " " << file.name);
+      const QString tagged = dir.qpath() + "/tagged", plain = dir.qpath() + "/plain";
+      file.write(tagged, picture, kind->profile);
+      file.write(plain, picture, QByteArray());
+      const ImageReadResult withProfile = ReadImage(tagged), without = ReadImage(plain);
+      ASSERT_TRUE(withProfile.ok()) << withProfile.error.toStdString();
+      ASSERT_TRUE(without.ok()) << without.error.toStdString();
+      const Quadrants read = QuadrantsOf(withProfile.picture->Image());
+      EXPECT_TRUE(QuadrantsNear(withProfile.picture->Image(), expected, file.tolerance))
+          << "top left " << Hex(read.topLeft) << " for " << Hex(expected.topLeft) << ", top right " << Hex(read.topRight)
+          << " for " << Hex(expected.topRight) << ", bottom right " << Hex(read.bottomRight) << " for "
+          << Hex(expected.bottomRight);
+      // The profile changes what is read: the case has teeth.
+      EXPECT_FALSE(QuadrantsNear(without.picture->Image(), expected, 6));
+      // Alpha goes through the conversion as it is.
+      EXPECT_EQ(withProfile.picture->HasMask(), without.picture->HasMask());
+      if (without.picture->HasMask())
+        EXPECT_EQ(LargestChannelDifference(withProfile.picture->Mask(false)->Image(), without.picture->Mask(false)->Image()), 0);
+    }
   }
-  // A grey image keeps its values whatever it carries.
-  QImage greyImage = original.convertToFormat(QImage::Format_Grayscale8);
-  const QImage before = greyImage;
-  greyImage.setColorSpace(QColorSpace(QColorSpace::AdobeRgb));
-  ConvertToSrgb(greyImage);
-  EXPECT_EQ(greyImage.constBits()[0], before.constBits()[0]);
-  EXPECT_EQ(greyImage.format(), QImage::Format_Grayscale8);
 }
 
-TEST(ImageColour, AProfileWhoseCurvesCannotBeRightIsIgnoredInEveryFormat) {
+TEST(ImageColour, AProfileThatCannotBeUsedCountsAsNoneInEveryFormat) {
   TempDir dir;
   const QImage picture = QuadrantImage(32, 24);
-  using Write = std::function<void(const QString&, const QByteArray& profile)>;
-  const std::pair<const char*, Write> formats[] = {
+  using WriteProfiled = std::function<void(const QString&, const QByteArray& profile)>;
+  const std::pair<const char*, WriteProfiled> formats[] = {
       {"jpg", [&](const QString& p, const QByteArray& icc) { WriteJpeg(p, picture, {.quality = 100, .iccProfile = icc}); }},
       {"png", [&](const QString& p, const QByteArray& icc) { WritePngFile(p, picture, {.iccProfile = icc}); }},
       {"tif", [&](const QString& p, const QByteArray& icc) { WriteTiffFile(p, picture, {.iccProfile = icc}); }},
       {"psd", [&](const QString& p, const QByteArray& icc) { WritePsd(p, picture, {.iccProfile = icc}); }},
   };
-  const std::pair<const char*, QByteArray> degenerate[] = {
-      {"curv gamma of 0", CurvGamma(0)},
-      {"falling curv points", CurvPoints({0, 50000, 20000, 65535})},
-      {"para of zeros", ParaCurve(3, {0, 0, 0, 0, 0})},
-      {"para of huge parameters", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})},
-      {"para gamma of 30000", ParaCurve(0, {30000})},
+  QByteArray abstract = ProPhotoProfile();
+  abstract.replace(12, 4, "abst");  // a class that describes no device
+  struct Unusable {
+    const char* what;
+    QByteArray profile;
+    bool libpngWritesIt;  // libpng itself takes no profile of the wrong kind, class or length
+  };
+  const Unusable unusable[] = {
+      {"curv gamma of 0", RgbProfileWithCurves(CurvGamma(0)), true},
+      {"falling curv points", RgbProfileWithCurves(CurvPoints({0, 50000, 20000, 65535})), true},
+      {"para of zeros", RgbProfileWithCurves(ParaCurve(3, {0, 0, 0, 0, 0})), true},
+      {"para of huge parameters", RgbProfileWithCurves(ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})), true},
+      {"para gamma of 30000", RgbProfileWithCurves(ParaCurve(0, {30000})), true},
+      {"a CMYK profile on RGB data", PrinterCmykProfile(), false},
+      {"a grey profile on RGB data", GreyProfile(1.0), false},
+      {"an abstract profile", abstract, false},
+      {"cut short", ProPhotoProfile().left(300), false},
+      {"not a profile", QByteArray(400, 'x'), false},
   };
   for (const auto& [extension, write] : formats) {
     const QString plain = dir.qpath() + "/plain." + extension;
     write(plain, QByteArray());
     const ImageReadResult untagged = ReadImage(plain);
     ASSERT_TRUE(untagged.ok());
-    for (const auto& [what, curve] : degenerate) {
+    for (const auto& [what, profile, libpngWritesIt] : unusable) {
+      if (!libpngWritesIt && QLatin1String(extension) == QLatin1String("png")) continue;
       SCOPED_TRACE(testing::Message() << extension << ": " << what);
-      const QByteArray profile = RgbProfileWithCurves(curve);
-      EXPECT_FALSE(RgbSpaceOfProfile(profile).isValid());
-      const QString path = dir.qpath() + "/degenerate." + extension;
+      const QString path = dir.qpath() + "/unusable." + extension;
       write(path, profile);
       const ImageReadResult read = ReadImage(path);
       ASSERT_TRUE(read.ok()) << read.error.toStdString();
@@ -144,5 +244,30 @@ TEST(ImageColour, AProfileWhoseCurvesCannotBeRightIsIgnoredInEveryFormat) {
     ASSERT_TRUE(read.ok());
     EXPECT_GT(qGray(QuadrantsOf(read.picture->Image()).bottomLeft),
               qGray(QuadrantsOf(untagged.picture->Image()).bottomLeft) + 20);
+  }
+  // The profile itself is judged, not sRGB's gamut: ProPhoto's primaries lie outside it, and every
+  // ramp of one primary still rises.
+  EXPECT_TRUE(RowColour::OfProfile(ProPhotoProfile(), {ColourModel::Rgb, 8}).Converts());
+  EXPECT_TRUE(RowColour::OfProfile(PrinterCmykProfile(), {ColourModel::Cmyk, 8}).Converts());
+  EXPECT_FALSE(RowColour::OfProfile(ProPhotoProfile(), {ColourModel::Cmyk, 8}).Converts());
+  // sRGB's own profile converts nothing.
+  EXPECT_FALSE(RowColour::OfProfile(QColorSpace(QColorSpace::SRgb).iccProfile(), {ColourModel::Rgb, 16}).Converts());
+}
+
+// Little CMS allocates what a profile's tables declare before it reads them: within a context's
+// budget, a profile whose tables need more counts as none, and nothing beyond the budget is held.
+TEST(ImageColour, ProfilesAreReadWithinAMemoryBudget) {
+  const QByteArray printer = PrinterCmykProfile();
+  for (const auto& [budget, readable] : {std::pair{int64_t(64) << 20, true}, std::pair{int64_t(40) << 10, false}}) {
+    SCOPED_TRACE(budget);
+    colour::Context context(budget);
+    const colour::Context::Profile profile = context.Open(printer);
+    const colour::Context::Profile srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    const colour::Context::Transform transform(
+        profile && srgb ? cmsCreateTransformTHR(context.get(), profile.get(), TYPE_CMYK_8, srgb.get(), TYPE_RGB_8,
+                                                INTENT_RELATIVE_COLORIMETRIC, 0)
+                        : nullptr);
+    EXPECT_EQ(transform != nullptr, readable);
+    EXPECT_LE(context.HeldBytes(), budget);
   }
 }

@@ -1,0 +1,128 @@
+#include "support/ColourFixtures.h"
+
+#include "support/ImageFixtures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <lcms2.h>
+
+namespace testsupport {
+namespace {
+
+struct ProfileCloser {
+  void operator()(void* p) const { cmsCloseProfile(p); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+QByteArray bytesOf(cmsHPROFILE profile) {
+  Require(profile != nullptr, "a profile made by Little CMS");
+  cmsUInt32Number size = 0;
+  Require(cmsSaveProfileToMem(profile, nullptr, &size), "the profile's size");
+  QByteArray bytes(qsizetype(size), '\0');
+  Require(cmsSaveProfileToMem(profile, bytes.data(), &size), "the profile saved");
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+// Ink (0 none .. 1 full) to L*a*b* (D50): each ink takes away light of every primary, most of its
+// own; the light left is linear sRGB, adapted to D50 as the sRGB profile adapts it.
+cmsInt32Number printerSample(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+  const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+  const double black = 1 - 0.88 * k;
+  const double r = (1 - 0.90 * c) * (1 - 0.12 * m) * (1 - 0.05 * y) * black;
+  const double g = (1 - 0.25 * c) * (1 - 0.85 * m) * (1 - 0.10 * y) * black;
+  const double b = (1 - 0.10 * c) * (1 - 0.20 * m) * (1 - 0.92 * y) * black;
+  // Linear sRGB to XYZ relative to D50 (sRGB's matrix, Bradford-adapted).
+  cmsCIEXYZ xyz{0.4360747 * r + 0.3850649 * g + 0.1430804 * b, 0.2225045 * r + 0.7168786 * g + 0.0606169 * b,
+                0.0139322 * r + 0.0971045 * g + 0.7141733 * b};
+  cmsCIELab lab;
+  cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
+  cmsFloat2LabEncoded(out, &lab);
+  return TRUE;
+}
+
+}  // namespace
+
+QByteArray ProPhotoProfile() {
+  const cmsCIExyY d50{0.3457, 0.3585, 1.0};
+  const cmsCIExyYTRIPLE primaries{{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&d50, &primaries, curves);
+  cmsFreeToneCurve(gamma);
+  return bytesOf(profile);
+}
+
+QByteArray PrinterCmykProfile() {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 4.3);
+  cmsSetDeviceClass(profile, cmsSigOutputClass);
+  cmsSetColorSpace(profile, cmsSigCmykData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+  cmsStage* table = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+  Require(pipeline && table && cmsStageSampleCLut16bit(table, printerSample, nullptr, 0), "the ink table");
+  // A table is stored between curves (here none that change anything).
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+  cmsPipelineInsertStage(pipeline, cmsAT_END, table);
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  Require(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline), "the A2B0 table");
+  Require(cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()), "the white point");
+  cmsPipelineFree(pipeline);
+  return bytesOf(profile);
+}
+
+QByteArray GreyProfile(double gamma) {
+  cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+  cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+  cmsFreeToneCurve(curve);
+  return bytesOf(profile);
+}
+
+QRgb SrgbOf(const QByteArray& bytes, ColourModel model, const std::vector<double>& samples) {
+  const Profile profile(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
+  const Profile srgb(cmsCreate_sRGBProfile());
+  const cmsUInt32Number in = model == ColourModel::Grey ? TYPE_GRAY_DBL : model == ColourModel::Rgb ? TYPE_RGB_DBL : TYPE_CMYK_DBL;
+  cmsHTRANSFORM t = cmsCreateTransform(profile.get(), in, srgb.get(), TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                       cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+  Require(t != nullptr, "a transform to sRGB");
+  // Double-precision CMYK is in percent of ink.
+  std::vector<double> scaled = samples;
+  if (model == ColourModel::Cmyk)
+    for (double& s : scaled) s *= 100;
+  double rgb[3] = {};
+  cmsDoTransform(t, scaled.data(), rgb, 1);
+  cmsDeleteTransform(t);
+  auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return qRgb(level(rgb[0]), level(rgb[1]), level(rgb[2]));
+}
+
+QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY) {
+  const cmsCIExyY whitexyY{whiteX, whiteY, 1.0};
+  cmsCIEXYZ white, xyz, adapted;
+  cmsxyY2XYZ(&white, &whitexyY);
+  const cmsCIELab lab{l, a, b};
+  cmsLab2XYZ(&white, &xyz, &lab);
+  // Adapted to D50, the sRGB profile's connection space, which it adapts to D65 by Bradford.
+  cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &xyz);
+  const Profile xyzProfile(cmsCreateXYZProfile());
+  const Profile srgb(cmsCreate_sRGBProfile());
+  cmsHTRANSFORM t = cmsCreateTransform(xyzProfile.get(), TYPE_XYZ_DBL, srgb.get(), TYPE_RGB_DBL,
+                                       INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
+  Require(t != nullptr, "a transform from XYZ to sRGB");
+  double rgb[3] = {};
+  cmsDoTransform(t, &adapted, rgb, 1);
+  cmsDeleteTransform(t);
+  auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return qRgb(level(rgb[0]), level(rgb[1]), level(rgb[2]));
+}
+
+std::array<int, 4> NaiveInk(QRgb colour) {
+  const int k = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+  auto ink = [k](int value) { return k ? 255 - (value * 255 + k / 2) / k : 0; };
+  return {ink(qRed(colour)), ink(qGreen(colour)), ink(qBlue(colour)), 255 - k};
+}
+
+}  // namespace testsupport

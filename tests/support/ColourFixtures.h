@@ -1,0 +1,32 @@
+#pragma once
+// Colour profiles for tests, made with Little CMS on the spot, and what their colours are in sRGB
+// by Little CMS's own unoptimised, double-precision conversion (relative colorimetric, black
+// point compensation): the readers' conversions are checked against it.
+#include "platform/picture/ImageColour.h"
+
+#include <QByteArray>
+#include <QRgb>
+#include <array>
+#include <vector>
+
+namespace testsupport {
+
+// ProPhoto (ROMM RGB): primaries far outside sRGB's (green and blue beyond any colour), D50, gamma 1.8.
+QByteArray ProPhotoProfile();
+// A printer's CMYK profile (an output profile of a table from ink to L*a*b*): inks that absorb
+// some of the other colours too, black at L* 40 alone and 10 under every ink.
+QByteArray PrinterCmykProfile();
+// Grey of a plain power curve.
+QByteArray GreyProfile(double gamma);
+
+// The sRGB colour of `samples` (0 to 1 each: grey, RGB, or CMYK ink with 0 none) in `profile`.
+QRgb SrgbOf(const QByteArray& profile, ColourModel model, const std::vector<double>& samples);
+// The sRGB colour of L*a*b* relative to the white of chromaticity (x, y), adapted to D65 by Bradford.
+QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY);
+
+// The inks (0 to 255, 0 none: cyan, magenta, yellow, black) the JPEG, TIFF and PSD fixtures store
+// for a colour: all its black in K, the rest of each channel in its ink, so that each ink taking
+// its share of white gives the colour back.
+std::array<int, 4> NaiveInk(QRgb colour);
+
+}  // namespace testsupport
