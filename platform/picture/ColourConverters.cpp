@@ -1,7 +1,7 @@
 #include "platform/picture/ColourConverters.h"
 
 #include "platform/picture/ColourContext.h"
-#include "platform/picture/InkGrid.h"
+#include "platform/picture/SampledGrid.h"
 #include "platform/picture/ProfileCurves.h"
 
 #include <QRgb>
@@ -16,6 +16,10 @@ namespace {
 // comes out black, as Photoshop and most viewers show it.
 constexpr cmsUInt32Number kIntent = INTENT_RELATIVE_COLORIMETRIC;
 constexpr cmsUInt32Number kFlags = cmsFLAGS_BLACKPOINTCOMPENSATION;
+
+// sRGB's white and primaries, for profiles of other curves.
+const cmsCIExyY kD65{0.3127, 0.3290, 1.0};
+const cmsCIExyYTRIPLE kSrgbPrimaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
 
 // A QRgb as it lies in memory.
 constexpr cmsUInt32Number kArgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
@@ -94,18 +98,22 @@ private:
   int bits_;
 };
 
-// 8-bit CMYK through InkGrid.
-class Inks : public Converter {
+// CMYK or L*a*b* through a grid (SampledGrid.h).
+class Gridded : public Converter {
 public:
-  Inks(InkGrid grid, bool alpha) : grid_(std::move(grid)), alpha_(alpha) {}
+  Gridded(SampledGrid grid, RowFormat format) : grid_(std::move(grid)), format_(format) {}
   void Convert(const void* in, uchar* out, int width) const override {
-    grid_.Convert(static_cast<const uint8_t*>(in), alpha_ ? 5 : 4, reinterpret_cast<QRgb*>(out), width);
+    const int stride = (format_.model == ColourModel::Cmyk ? 4 : 3) + (format_.alpha ? 1 : 0);
+    if (format_.bits == 16)
+      grid_.Convert(static_cast<const uint16_t*>(in), stride, format_.alpha, reinterpret_cast<uint16_t*>(out), width);
+    else
+      grid_.Convert(static_cast<const uint8_t*>(in), stride, format_.alpha, reinterpret_cast<QRgb*>(out), width);
   }
-  int64_t HeldBytes() const override { return int64_t(InkGrid::kNodes) * InkGrid::kNodes * InkGrid::kNodes * InkGrid::kNodes * 16; }
+  int64_t HeldBytes() const override { return grid_.HeldBytes(); }
 
 private:
-  InkGrid grid_;
-  bool alpha_;
+  SampledGrid grid_;
+  RowFormat format_;
 };
 
 Context::Profile srgbOf(const Context& context) { return Context::Profile(cmsCreate_sRGBProfileTHR(context.get())); }
@@ -162,23 +170,27 @@ ConverterPtr greyLevels(const Context& context, cmsHPROFILE profile, int bits) {
   return std::make_shared<GreyLevels>(std::move(rgb), bits);
 }
 
+// 8-bit CMYK: the profile's transform taken on the grid of 17 points an ink that Little CMS
+// itself builds for four inputs.
 ConverterPtr inkGrid(const Context& context, cmsHPROFILE profile, RowFormat format) {
   const Context::Profile srgb = srgbOf(context);
   const cmsUInt32Number in = format.inverted ? TYPE_CMYK_16_REV : TYPE_CMYK_16;
   const Context::Transform t(cmsCreateTransformTHR(context.get(), profile, in, srgb.get(), TYPE_RGB_16, kIntent, kFlags));
   if (!t) return nullptr;
-  constexpr int n = InkGrid::kNodes;
-  std::vector<quint16> inks(size_t(n) * n * n * n * 4), rgb(size_t(n) * n * n * n * 3);
+  constexpr int n = 17;
+  auto node = [](int i) { return cmsUInt16Number((i * 65535 + (n - 1) / 2) / (n - 1)); };
+  std::vector<cmsUInt16Number> inks(size_t(n) * n * n * n * 4), rgb(size_t(n) * n * n * n * 3);
   size_t at = 0;
   for (int k = 0; k < n; ++k)
     for (int c = 0; c < n; ++c)
       for (int m = 0; m < n; ++m)
-        for (int y = 0; y < n; ++y, at += 4) {
-          inks[at] = InkGrid::NodeValue(c), inks[at + 1] = InkGrid::NodeValue(m);
-          inks[at + 2] = InkGrid::NodeValue(y), inks[at + 3] = InkGrid::NodeValue(k);
-        }
+        for (int y = 0; y < n; ++y, at += 4)
+          inks[at] = node(c), inks[at + 1] = node(m), inks[at + 2] = node(y), inks[at + 3] = node(k);
   cmsDoTransform(t.get(), inks.data(), rgb.data(), cmsUInt32Number(inks.size() / 4));
-  return std::make_shared<Inks>(InkGrid(rgb), format.alpha);
+  std::vector<float> nodes(rgb.size());
+  for (size_t i = 0; i < rgb.size(); ++i) nodes[i] = float(rgb[i]) / 65535.0f;
+  const SampledGrid::Axis ink{n, float(n - 1) / 255.0f};
+  return std::make_shared<Gridded>(SampledGrid({ink, ink, ink, ink}, nodes, 255), format);
 }
 
 // The chromaticity of a white a file declares, as XYZ of Y 1; false for none that can be a white.
@@ -187,43 +199,6 @@ bool whiteOf(double x, double y, cmsCIEXYZ& white) {
   const cmsCIExyY xyY{x, y, 1.0};
   cmsxyY2XYZ(&white, &xyY);
   return true;
-}
-
-// An abstract profile taking L*a*b* relative to `white` to L*a*b* relative to D50 (the connection
-// space's white), adapted by Bradford, as relative colorimetric adapts: white stays white.
-struct Adaptation {
-  cmsCIEXYZ white;
-};
-
-cmsInt32Number adaptSample(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
-  const auto* a = static_cast<const Adaptation*>(cargo);
-  cmsCIELab lab;
-  cmsCIEXYZ xyz, adapted;
-  cmsLabEncoded2Float(&lab, in);
-  cmsLab2XYZ(&a->white, &xyz, &lab);
-  cmsAdaptToIlluminant(&adapted, &a->white, cmsD50_XYZ(), &xyz);
-  cmsXYZ2Lab(cmsD50_XYZ(), &lab, &adapted);
-  cmsFloat2LabEncoded(out, &lab);
-  return TRUE;
-}
-
-Context::Profile whiteAdaptation(const Context& context, const cmsCIEXYZ& white) {
-  Context::Profile profile(cmsCreateProfilePlaceholder(context.get()));
-  if (!profile) return nullptr;
-  cmsSetProfileVersion(profile.get(), 4.3);
-  cmsSetDeviceClass(profile.get(), cmsSigAbstractClass);
-  cmsSetColorSpace(profile.get(), cmsSigLabData);
-  cmsSetPCS(profile.get(), cmsSigLabData);
-  Adaptation adaptation{white};
-  cmsPipeline* pipeline = cmsPipelineAlloc(context.get(), 3, 3);
-  cmsStage* grid = cmsStageAllocCLut16bit(context.get(), 33, 3, 3, nullptr);
-  const bool made = pipeline && grid && cmsStageSampleCLut16bit(grid, adaptSample, &adaptation, 0) &&
-                    cmsPipelineInsertStage(pipeline, cmsAT_END, grid);
-  if (!made && grid) cmsStageFree(grid);
-  const bool written = made && cmsWriteTag(profile.get(), cmsSigAToB0Tag, pipeline) &&
-                       cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  if (pipeline) cmsPipelineFree(pipeline);
-  return written ? std::move(profile) : nullptr;
 }
 
 }  // namespace
@@ -249,8 +224,6 @@ ConverterPtr ProfileConverter(const QByteArray& bytes, RowFormat format) {
 ConverterPtr GammaConverter(double gamma, int bits) {
   if (!std::isfinite(gamma) || std::fabs(gamma - 2.2) < 0.05 || gamma < 0.1 || gamma > 10) return nullptr;
   auto context = std::make_unique<Context>();
-  static const cmsCIExyY kD65{0.3127, 0.3290, 1.0};
-  static const cmsCIExyYTRIPLE kSrgbPrimaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
   cmsToneCurve* curve = cmsBuildGamma(context->get(), gamma);
   if (!curve) return nullptr;
   cmsToneCurve* curves[3] = {curve, curve, curve};
@@ -265,22 +238,53 @@ ConverterPtr GammaConverter(double gamma, int bits) {
 
 ConverterPtr LabConverter(double whiteX, double whiteY, RowFormat format) {
   if (format.model != ColourModel::Lab) return nullptr;
-  auto context = std::make_unique<Context>();
-  Context::Profile lab(cmsCreateLab4ProfileTHR(context->get(), nullptr));
-  Context::Profile srgb = srgbOf(*context);
-  if (!lab || !srgb) return nullptr;
-  cmsCIEXYZ white;
-  const bool d50 = std::fabs(whiteX - RowColour::kD50X) < 5e-4 && std::fabs(whiteY - RowColour::kD50Y) < 5e-4;
-  Context::Profile adaptation = !d50 && whiteOf(whiteX, whiteY, white) ? whiteAdaptation(*context, white) : nullptr;
-  cmsHPROFILE chain[3] = {lab.get(), adaptation.get(), srgb.get()};
-  if (!adaptation) chain[1] = srgb.get();
-  const cmsUInt32Number flags = kFlags | (format.alpha ? cmsFLAGS_COPY_ALPHA : 0);
-  Context::Transform transform(cmsCreateMultiprofileTransformTHR(context->get(), chain, adaptation ? 3 : 2,
-                                                                 inputFormat(format), outputFormat(format.bits),
-                                                                 kIntent, flags));
-  adaptation.reset(), srgb.reset(), lab.reset();
-  if (!transform) return nullptr;
-  return std::make_shared<Transformed>(std::move(context), std::move(transform), format);
+  // L*a*b* relative to the white, to XYZ, adapted to D50 (Bradford) for the sRGB profile, which
+  // adapts D50 to its own D65 by Bradford: the file's white comes out sRGB's.
+  cmsCIEXYZ white = *cmsD50_XYZ();
+  whiteOf(whiteX, whiteY, white);  // else D50
+  Context context;
+  // sRGB's primaries and white with linear curves: the nodes in light, unoptimised and in double
+  // precision, beyond sRGB's range where they lie there (clipped only once interpolated).
+  cmsToneCurve* linear = cmsBuildGamma(context.get(), 1.0);
+  if (!linear) return nullptr;
+  cmsToneCurve* curves[3] = {linear, linear, linear};
+  const Context::Profile light(cmsCreateRGBProfileTHR(context.get(), &kD65, &kSrgbPrimaries, curves));
+  cmsFreeToneCurve(linear);
+  const Context::Profile xyz(cmsCreateXYZProfileTHR(context.get())), srgb = srgbOf(context);
+  if (!light || !xyz || !srgb) return nullptr;
+  const Context::Transform toLight(cmsCreateTransformTHR(context.get(), xyz.get(), TYPE_XYZ_DBL, light.get(),
+                                                         TYPE_RGB_DBL, kIntent, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+  // sRGB's curve, from light to levels, at 4096 steps.
+  const Context::Transform toLevels(cmsCreateTransformTHR(context.get(), light.get(), TYPE_RGB_DBL, srgb.get(),
+                                                          TYPE_RGB_DBL, kIntent, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+  if (!toLight || !toLevels) return nullptr;
+  constexpr int kSteps = 4096;
+  std::vector<double> ramp(size_t(kSteps + 1) * 3), encoded(ramp.size());
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = double(i / 3) / kSteps;
+  cmsDoTransform(toLevels.get(), ramp.data(), encoded.data(), kSteps + 1);
+  std::vector<float> curve(kSteps + 1);
+  for (size_t i = 0; i < curve.size(); ++i) curve[i] = float(encoded[3 * i + 1]);
+  // L* at 17 nodes over its range; a* and b* every 8 units from -128, so that L* 100, a* b* 0
+  // (sRGB's white) and every neutral lie on nodes. 8-bit samples: L* 0..255, a* and b* 128 for 0;
+  // 16-bit: 257 times those.
+  constexpr int lNodes = 17, abNodes = 33;
+  std::vector<cmsCIEXYZ> at;
+  at.reserve(size_t(lNodes) * abNodes * abNodes);
+  for (int l = 0; l < lNodes; ++l)
+    for (int a = 0; a < abNodes; ++a)
+      for (int b = 0; b < abNodes; ++b) {
+        const cmsCIELab lab{l * 100.0 / (lNodes - 1), a * 8.0 - 128, b * 8.0 - 128};
+        cmsCIEXYZ relative, adapted;
+        cmsLab2XYZ(&white, &relative, &lab);
+        cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &relative);
+        at.push_back(adapted);
+      }
+  std::vector<double> rgb(at.size() * 3);
+  cmsDoTransform(toLight.get(), at.data(), rgb.data(), cmsUInt32Number(at.size()));
+  const std::vector<float> nodes(rgb.begin(), rgb.end());
+  const float full = format.bits == 16 ? 65535.0f : 255.0f;
+  const SampledGrid::Axis lightness{lNodes, float(lNodes - 1) / full}, chroma{abNodes, 1.0f / (8.0f * (full / 255.0f))};
+  return std::make_shared<Gridded>(SampledGrid({lightness, chroma, chroma}, nodes, int(full), std::move(curve)), format);
 }
 
 }  // namespace colour

@@ -14,6 +14,7 @@
 #include "platform/formats/psd/PsdReader.h"
 #include "platform/formats/tiff/ImageReaderTiff.h"
 #include "support/ChildProcess.h"
+#include "support/ColourFixtures.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
@@ -180,6 +181,9 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   const QString zeros = degenerate("zeros.png", ParaCurve(3, {0, 0, 0, 0, 0}));
   const QString huge = degenerate("huge.jpg", ParaCurve(3, {30000, 30000, 30000, 30000, 0.5}));
   const QString hugeGamma = degenerate("huge-gamma.png", ParaCurve(0, {30000}));
+  // A CMYK profile whose table claims 60 points an ink: 78 MB asked before it is read.
+  const QString plainCmyk = file("plain-cmyk.jpg", FlatJpeg(640, 480, 4));
+  const QString tableBomb = file("table.jpg", FlatJpeg(640, 480, 4, CmykProfileClaimingTable(60)));
   // Scans that each walk every coefficient of every block: 2.2 s on an idle machine unbounded, and
   // read whole, 98 MB.
   const QByteArray refining = ProgressiveScanBomb(4096, 4096, 280, ScanKind::Refining);
@@ -283,6 +287,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        0.5, 32 * kMiB},
       {"PNG with a para gamma of 30000", [&] { return untagged(hugeGamma, plainPng); }, "read untagged", 0.5,
        32 * kMiB},
+      {"CMYK JPEG whose profile claims a table of 78 MB", [&] { return untagged(tableBomb, plainCmyk); },
+       "read untagged", 0.5, 48 * kMiB},
       {"PNG header of 2^31 x 2^31", [&] { return whole(sideOf2To31); },
        "too large: 2147483648 x 2147483648 pixels", 0.5, 32 * kMiB},
       {"PNG header of 4294967295^2", [&] { return streamed(sideOf2To32); },

@@ -74,6 +74,27 @@ QByteArray PrinterCmykProfile() {
   return bytesOf(profile);
 }
 
+QByteArray CmykProfileClaimingTable(int points) {
+  QByteArray profile = PrinterCmykProfile();
+  auto number = [&profile](qsizetype at) {
+    const auto* p = reinterpret_cast<const uchar*>(profile.constData() + at);
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+  };
+  // The tag table after the 128-byte header: a count, then signature, offset and size of each.
+  for (quint32 i = 0, count = number(128); i < count; ++i) {
+    const qsizetype entry = 132 + qsizetype(i) * 12;
+    if (profile.mid(entry, 4) != "A2B0") continue;
+    const qsizetype tag = number(entry + 4);
+    Require(profile.mid(tag, 4) == "mAB ", "the A2B0 table is a lutAtoBType");
+    // The CLUT's offset within the tag; its first 16 bytes are the grid points of each input.
+    const qsizetype table = tag + number(tag + 24);
+    for (int input = 0; input < 4; ++input) profile[table + input] = char(points);
+    return profile;
+  }
+  Require(false, "an A2B0 tag");
+  return profile;
+}
+
 QByteArray GreyProfile(double gamma) {
   cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
   cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);

@@ -16,6 +16,10 @@ QByteArray ProPhotoProfile();
 // A printer's CMYK profile (an output profile of a table from ink to L*a*b*): inks that absorb
 // some of the other colours too, black at L* 40 alone and 10 under every ink.
 QByteArray PrinterCmykProfile();
+// PrinterCmykProfile's bytes with its table declaring `points` grid points an ink (9 in truth):
+// 60 ask Little CMS for 78 MB before it reads the table, which the file does not hold (from 100 on it
+// refuses the table by itself).
+QByteArray CmykProfileClaimingTable(int points);
 // Grey of a plain power curve.
 QByteArray GreyProfile(double gamma);
 

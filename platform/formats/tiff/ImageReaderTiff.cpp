@@ -253,7 +253,7 @@ private:
     held_ = imagebounds::Add(imagebounds::Add(rowBytes, palette), stored);
     std::vector<uint16_t> planes{0};
     if (samples_.separate) {
-      const int colours = samples_.cmyk ? 4 : samples_.rgb ? 3 : 1;
+      const int colours = samples_.cmyk ? 4 : samples_.rgb || samples_.lab ? 3 : 1;
       planes.clear();
       for (int s = 0; s < colours; ++s) planes.push_back(uint16_t(s));
       if (samples_.alphaSample >= 0) planes.push_back(uint16_t(samples_.alphaSample));

@@ -1,0 +1,108 @@
+// CIE L*a*b* TIFFs read colorimetrically: L*a*b* relative to the white the file declares (D50
+// where it declares none), adapted to sRGB's white by Bradford: white is white whatever the white
+// point, and every colour what Little CMS makes of it; 8 and 16 bits, contiguous or in planes. The
+// other kinds of L*a*b* are refused, saying which they are.
+#include "platform/formats/ImageReader.h"
+#include "support/ColourFixtures.h"
+#include "support/ImageFixtures.h"
+#include "support/TempDir.h"
+
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <optional>
+#include <tiffio.h>
+
+using namespace testsupport;
+
+namespace {
+
+struct Lab {
+  double l, a, b;
+};
+
+// Four quadrants of 8 x 8 pixels, one colour each, as TIFF's CIE L*a*b* holds them: L* of 0..100
+// over the whole range, a* and b* signed (a unit in 8 bits, 1/256 of one in 16).
+void writeLab(const QString& path, const std::array<Lab, 4>& quadrants, int bits, bool planes,
+              std::optional<std::array<float, 2>> white, int photometric = PHOTOMETRIC_CIELAB) {
+  TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+  Require(t != nullptr, "the TIFF opened for writing");
+  constexpr int side = 16;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, side);
+  if (white) TIFFSetField(t, TIFFTAG_WHITEPOINT, white->data());
+  auto sample = [bits](const Lab& c, int s) -> int {
+    const double v = s == 0 ? c.l : s == 1 ? c.a : c.b;
+    if (s == 0) return int(std::lround(v * ((1 << bits) - 1) / 100));
+    return int(std::lround(bits == 8 ? v : v * 256)) & ((1 << bits) - 1);  // two's complement
+  };
+  const int bytes = bits / 8;
+  auto put = [bytes](QByteArray& row, int value) {
+    const quint16 v = quint16(value);
+    row.append(reinterpret_cast<const char*>(&v), bytes);  // this machine's byte order, as libtiff takes it
+  };
+  for (int plane = 0; plane < (planes ? 3 : 1); ++plane)
+    for (int y = 0; y < side; ++y) {
+      QByteArray row;
+      for (int x = 0; x < side; ++x) {
+        const Lab& c = quadrants[size_t((y >= side / 2 ? 2 : 0) + (x >= side / 2 ? 1 : 0))];
+        if (planes) put(row, sample(c, plane));
+        else
+          for (int s = 0; s < 3; ++s) put(row, sample(c, s));
+      }
+      Require(TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(plane)) == 1, "a row written");
+    }
+  TIFFClose(t);
+}
+
+}  // namespace
+
+TEST(TiffLab, IsReadRelativeToItsWhitePointWhiteBeingWhite) {
+  TempDir dir;
+  const std::array<Lab, 4> colours = {{{100, 0, 0}, {50, 60, 40}, {30, 20, -60}, {75, -40, 70}}};
+  constexpr float kD65[2] = {0.3127f, 0.3290f}, kA[2] = {0.4476f, 0.4074f};
+  const std::pair<const char*, std::optional<std::array<float, 2>>> whites[] = {
+      {"no white point (D50)", std::nullopt},
+      {"D65", std::array<float, 2>{kD65[0], kD65[1]}},
+      {"illuminant A", std::array<float, 2>{kA[0], kA[1]}},
+  };
+  for (int bits : {8, 16})
+    for (bool planes : {false, true})
+      for (const auto& [name, white] : whites) {
+        SCOPED_TRACE(testing::Message() << bits << " bits" << (planes ? " in planes" : "") << ", " << name);
+        const QString path = dir.qpath() + "/lab.tif";
+        writeLab(path, colours, bits, planes, white);
+        const ImageReadResult read = ReadImage(path);
+        ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+        const QImage image = read.picture->Image();
+        EXPECT_EQ(image.pixel(2, 2) & 0xffffff, 0xffffffu) << std::hex << image.pixel(2, 2);
+        const double x = white ? (*white)[0] : RowColour::kD50X, y = white ? (*white)[1] : RowColour::kD50Y;
+        const QPoint centres[] = {{12, 4}, {4, 12}, {12, 12}};
+        for (int i = 1; i < 4; ++i) {
+          const Lab& c = colours[size_t(i)];
+          // As stored: L* in steps of 100 / 255 (or 65535).
+          const double full = (1 << bits) - 1, l = std::round(c.l * full / 100) * 100 / full;
+          const QRgb expected = SrgbOfLab(l, c.a, c.b, x, y), got = image.pixel(centres[i - 1]);
+          EXPECT_TRUE(Near(got, expected, 2)) << "L*a*b* " << c.l << " " << c.a << " " << c.b << ": " << std::hex
+                                              << got << " for " << expected;
+        }
+      }
+}
+
+TEST(TiffLab, OtherKindsAreRefusedSayingWhichTheyAre) {
+  TempDir dir;
+  const std::array<Lab, 4> grey = {{{50, 0, 0}, {50, 0, 0}, {50, 0, 0}, {50, 0, 0}}};
+  for (const auto& [photometric, kind] : {std::pair{PHOTOMETRIC_ICCLAB, "ICC L*a*b*"}, std::pair{PHOTOMETRIC_ITULAB, "ITU L*a*b*"}}) {
+    const QString path = dir.qpath() + "/lab.tif";
+    writeLab(path, grey, 8, false, std::nullopt, photometric);
+    const ImageReadResult read = ReadImage(path);
+    EXPECT_FALSE(read.ok());
+    EXPECT_TRUE(read.reason.startsWith("unsupported TIFF image")) << read.reason.toStdString();
+    EXPECT_TRUE(read.reason.contains(kind)) << read.reason.toStdString();
+  }
+}
