@@ -282,7 +282,9 @@ private:
     }
     rgba_ = true;
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
-    // libtiff's RGBA interface takes its alpha from the first extra sample alone.
+    // libtiff's RGBA interface takes its alpha from the first extra sample alone, one declared
+    // unspecified as associated (past three samples): the kinds read here hold none that
+    // AlphaSample takes for straight alpha (grey, RGB and CMYK are read by their samples).
     layout_.alpha = image_.alpha != 0 && tags_.AlphaSample() == tags_.samples - tags_.extraCount;
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
     const int64_t band = imagebounds::Bytes(grid_->BandRows(), tags_.width, 4);

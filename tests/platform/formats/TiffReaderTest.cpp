@@ -234,9 +234,10 @@ TEST(TiffReader, TilesOfOtherKindsAreReadWhateverTheirSize) {
   EXPECT_LT(qGray(read.pixel(5, 5)) + 64, qGray(read.pixel(20, 5)));
 }
 
-// The alpha is the first extra sample the file declares alpha, associated or not; one declared
-// "unspecified" never is, and the sample past the colours is straight alpha only where the file
-// has no ExtraSamples tag (libtiff reports such a sample as "unspecified" too).
+// The alpha is the first extra sample the file declares alpha, associated or not. Where none is
+// declared alpha, the sample past the colours is straight alpha, whether it is declared
+// "unspecified" (as GraphicsMagick writes every alpha, and ImageMagick and GDAL when asked) or the
+// file has no ExtraSamples tag; so in every layout, grey, RGB and CMYK.
 TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
   TempDir dir;
   const struct {
@@ -247,13 +248,15 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
     QRgb expected;            // straight
   } cases[] = {
       {"rgb-unspecified-then-alpha", 2, {0, 0, 200, 90, 255}, {0, 2}, qRgb(0, 0, 200)},
-      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgb(0, 0, 200)},
+      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgba(0, 0, 200, 90)},
+      {"rgb-unspecified-twice", 2, {0, 0, 200, 90, 30}, {0, 0}, qRgba(0, 0, 200, 90)},
       {"rgb-untagged", 2, {0, 0, 200, 90}, {}, qRgba(0, 0, 200, 90)},
       {"rgb-associated-then-straight", 2, {0, 0, 90, 90, 255}, {1, 2}, qRgba(0, 0, 255, 90)},
       {"rgb-straight-after-colours-and-unspecified", 2, {0, 0, 200, 30, 90}, {0, 2}, qRgba(0, 0, 200, 90)},
       {"grey-untagged", 1, {100, 90}, {}, qRgba(100, 100, 100, 90)},
-      {"grey-unspecified", 1, {100, 90}, {0}, qRgb(100, 100, 100)},
+      {"grey-unspecified", 1, {100, 90}, {0}, qRgba(100, 100, 100, 90)},
       {"cmyk-untagged", 5, {0, 0, 0, 0, 90}, {}, qRgba(255, 255, 255, 90)},
+      {"cmyk-unspecified", 5, {0, 0, 0, 0, 90}, {0}, qRgba(255, 255, 255, 90)},
       {"cmyk-unspecified-then-alpha", 5, {0, 0, 0, 0, 30, 90}, {0, 2}, qRgba(255, 255, 255, 90)},
   };
   for (const auto& c : cases) {
@@ -268,6 +271,32 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
     const QString path = dir.qpath() + "/" + c.name + ".tif";
     WriteBytes(path, BlocksTiff({8, 2, 8, samples, 1, c.photometric, false, 2}, {strip}, {}, tags));
     EXPECT_LE(LargestChannelDifference(readOrFail(path), filled(8, 2, c.expected)), 1);
+  }
+  // An alpha declared unspecified reads as the same picture declared straight.
+  const QImage picture = RampImage(37, 23, true);
+  const struct {
+    const char* name;
+    TiffOptions options;
+  } layouts[] = {
+      {"rgb8-lzw", {.compression = C::Lzw, .alpha = true}},
+      {"rgb8-lzw-tiles", {.compression = C::Lzw, .alpha = true, .tiled = true}},
+      {"rgb16-deflate-planes", {.compression = C::Deflate, .bits = 16, .alpha = true, .separatePlanes = true}},
+      {"rgb8-packbits", {.compression = C::PackBits, .alpha = true}},
+      {"grey8", {.colour = K::Grey, .alpha = true}},
+      {"grey16-tiles", {.colour = K::Grey, .bits = 16, .alpha = true, .tiled = true}},
+      {"cmyk8-planes", {.colour = K::Cmyk, .alpha = true, .separatePlanes = true}},
+  };
+  for (const auto& c : layouts) {
+    SCOPED_TRACE(c.name);
+    TiffOptions unspecified = c.options;
+    unspecified.alphaUnspecified = true;
+    const QString straight = dir.qpath() + "/" + c.name + "-straight.tif", path = dir.qpath() + "/" + c.name + ".tif";
+    WriteTiffFile(straight, picture, c.options);
+    WriteTiffFile(path, picture, unspecified);
+    const QImage read = readOrFail(path), fromStraight = readOrFail(straight);
+    EXPECT_TRUE(read.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(fromStraight.pixel(36, 22)), 0);
+    EXPECT_EQ(LargestChannelDifference(read, fromStraight), 0);
   }
 }
 
