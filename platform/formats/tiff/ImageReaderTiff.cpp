@@ -57,15 +57,18 @@ RowColour colourOf(TIFF* t, const Tags& g) {
 
 // Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
 // scanlines: deflated strips small enough to hold inflated (libdeflate inflates twice as fast as
-// libtiff's zlib), PackBits strips so held (writers whose runs cross rows are read whole as other
-// readers read them; libtiff's scanlines would cut such a run and lose its bytes), and codings
-// libtiff decodes by whole strips only (JBIG).
+// libtiff's zlib), PackBits strips of any size (writers whose runs cross rows are read whole as
+// other readers read them; libtiff's scanlines would cut such a run and lose its bytes; a strip
+// too large to hold is refused by its size), and codings libtiff decodes by whole strips only
+// (JBIG).
 bool wholeStrips(const Tags& g, const BlockGrid& grid, int64_t scanlineBytes) {
-  if (g.compression == COMPRESSION_JBIG) return true;
-  if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE &&
-      g.compression != COMPRESSION_PACKBITS)
-    return false;
-  return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
+  switch (g.compression) {
+    case COMPRESSION_JBIG:
+    case COMPRESSION_PACKBITS: return true;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
+    default: return false;
+  }
 }
 
 // LogL and LogLuv samples, which their codec turns into 8-bit colour for libtiff's RGBA interface
