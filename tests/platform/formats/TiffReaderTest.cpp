@@ -418,17 +418,22 @@ TEST(TiffReader, PackBitsRunsAcrossRowsAreReadAsTheStripMeansThem) {
 }
 
 // A file's own strip sizes are judged, whatever libtiff makes of them: uncompressed contiguous
-// strips whose sizes differ are read by them where each holds its rows, and refused where one does
-// not. (libtiff 4.5 put its own guess in their place where the first two differ: four rows a strip
-// for a file of five.)
+// strips whose sizes differ are read by them where each holds its rows within the file, and
+// refused where one is short of them and the next strip begins within its rows. (libtiff 4.5 put
+// its own guess in their place where the first two differ: four rows a strip for a file of five.)
+// Counts that cannot be right, each strip's offset as some writers put them (in 16 or 32 bits),
+// give way to the strips' rows, as libtiff's guess means them (its guess itself, 14 rows a strip
+// for these 29 rows in strips of 16, holds them only where the strips are of equal rows).
 TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
   TempDir dir;
   // 37 x 29 of 3 samples: 111 bytes a row. Each strip's rows, and `beyond` bytes after them.
-  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond) {
+  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond, int countsAtOffsets = 0) {
     std::vector<QByteArray> strips;
     for (int y = 0, s = 0; y < 29; y += rowsPerStrip, ++s)
       strips.push_back(counting(std::min(rowsPerStrip, 29 - y) * 111 + (s == 1 ? strip1Beyond : 0), 50 * s));
-    return BlocksTiff({37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)}, strips);
+    TiffBlocksLayout layout{37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)};
+    if (countsAtOffsets) layout.countType = countsAtOffsets, layout.countsAreOffsets = true;
+    return BlocksTiff(layout, strips);
   };
   const struct {
     const char* name;
@@ -438,6 +443,9 @@ TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
       {"rgb-4-rows-a-strip", file(2, 4, 2), file(2, 4, 0)},
       {"lab-5-rows-a-strip", file(8, 5, 2), file(8, 5, 0)},
       {"rgb-a-strip-short", file(2, 5, -2), {}},
+      {"rgb-16-rows-a-strip-counts-at-offsets-in-16-bits", file(2, 16, 0, kTiffShort), file(2, 16, 0)},
+      {"rgb-16-rows-a-strip-counts-at-offsets-in-32-bits", file(2, 16, 0, kTiffLong), file(2, 16, 0)},
+      {"rgb-5-rows-a-strip-counts-at-offsets", file(2, 5, 0, kTiffLong), file(2, 5, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
