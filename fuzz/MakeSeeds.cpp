@@ -173,6 +173,11 @@ void rowImageSeeds() {
   // Uncompressed strips of sizes that differ, which libtiff 4.5 replaces with its guess.
   seed("tiff", "own-sizes.tif", BlocksTiff({8, 7, 8, 3, 1, 2, false, 2}, {QByteArray(48, 'a'), QByteArray(50, 'b'),
                                                                            QByteArray(48, 'c'), QByteArray(24, 'd')}));
+  // Uncompressed strips whose counts are their offsets, as some writers put them.
+  TiffBlocksLayout atOffsets{8, 7, 8, 3, 1, 2, false, 2};
+  atOffsets.countsAreOffsets = true;
+  seed("tiff", "counts-at-offsets.tif", BlocksTiff(atOffsets, {QByteArray(48, 'a'), QByteArray(48, 'b'),
+                                                               QByteArray(48, 'c'), QByteArray(24, 'd')}));
   seed("tiff", "refining.tif", JpegInTiff(64, 48, ProgressiveScanBomb(64, 48, 40, ScanKind::Refining)));
   seed("tiff", "jpeg-strip.tif", JpegInTiff(64, 48, FlatJpeg(64, 48)));
   seed("icc", "adobe.icc", AdobeRgbProfile());

@@ -242,6 +242,9 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
   // A small picture in one LZW tile of 65536 x 65536 pixels, 12 GB decoded: the tile is what is
   // too large, not the picture.
   const QString hugeTile = file("tile.tif", BlocksTiff({37, 29, 8, 3, 5, 2, false, 0, 65536}, {QByteArray(64, '\x80')}));
+  // 16-bit RGB of 16384 x 16384 in one PackBits strip, decoded whole: 1.5 GiB.
+  const QString hugeStrip =
+      file("strip.tif", BlocksTiff({16384, 16384, 16, 3, 32773, 2, false, 16384}, {QByteArray(64, '\x80')}));
 
   // Each time bound is six times or more what its case costs on an idle machine (on one loaded
   // several times over, processor time grew up to 4.2 times), and below what the fault the time
@@ -332,6 +335,8 @@ TEST(HostileImage, EveryCraftedPictureIsReadOrRefusedByNameWithinBounds) {
        "its JBIG data declares 24 x 2998009872 pixels", 0.5, 16 * kMiB},
       {"TIFF of 37 x 29 in a tile of 65536 x 65536", [&] { return whole(hugeTile); },
        "the image's tiles are too large: 65536 x 65536 pixels", 0.5, 16 * kMiB},
+      {"PackBits TIFF of 16384 x 16384 16-bit RGB in one strip", [&] { return whole(hugeStrip); },
+       "the image's strips are too large: 16384 x 16384 pixels", 0.5, 16 * kMiB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -110,14 +110,23 @@ QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vec
 
 QByteArray BlocksTiff(const TiffBlocksLayout& l, const std::vector<QByteArray>& blocks,
                       std::vector<quint32> counts, std::vector<TiffEntry> extra) {
-  if (counts.empty())
-    for (const QByteArray& block : blocks) counts.push_back(quint32(block.size()));
   const bool tiled = l.tileSide > 0;
-  const quint32 n = quint32(blocks.size());
+  const quint32 n = quint32(blocks.size()), countBytes = l.countType == kTiffShort ? 2 : 4;
   const int entries = 10 + int(extra.size()) + (tiled ? 1 : 0);
   // After the directory: the bits of each sample, the offsets, the counts, then the blocks.
   const quint32 bitsAt = afterDirectory(entries), offsetsAt = bitsAt + 2 * quint32(l.samples),
-                countsAt = offsetsAt + 4 * n, blocksAt = countsAt + 4 * n;
+                countsAt = offsetsAt + 4 * n, blocksAt = countsAt + countBytes * n;
+  std::vector<quint32> offsets;
+  quint32 at = blocksAt;
+  for (const QByteArray& block : blocks) {
+    offsets.push_back(at);
+    at += quint32(block.size());
+  }
+  if (l.countsAreOffsets) counts = offsets;
+  if (counts.empty())
+    for (const QByteArray& block : blocks) counts.push_back(quint32(block.size()));
+  // Counts that fit the entry's four bytes are written in it.
+  const quint32 countsValue = n == 1 ? counts[0] : countBytes * n <= 4 ? counts[0] | counts[1] << 16 : countsAt;
   std::vector<TiffEntry> all = {
       {256, kTiffLong, 1, l.width}, {257, kTiffLong, 1, l.height},
       {258, kTiffShort, quint32(l.samples),
@@ -128,23 +137,19 @@ QByteArray BlocksTiff(const TiffBlocksLayout& l, const std::vector<QByteArray>& 
     all.push_back({322, kTiffLong, 1, l.tileSide});
     all.push_back({323, kTiffLong, 1, l.tileSide});
     all.push_back({324, kTiffLong, n, n == 1 ? blocksAt : offsetsAt});
-    all.push_back({325, kTiffLong, n, n == 1 ? counts[0] : countsAt});
+    all.push_back({325, l.countType, n, countsValue});
   } else {
     all.push_back({273, kTiffLong, n, n == 1 ? blocksAt : offsetsAt});
     all.push_back({278, kTiffLong, 1, l.rowsPerStrip});
-    all.push_back({279, kTiffLong, n, n == 1 ? counts[0] : countsAt});
+    all.push_back({279, l.countType, n, countsValue});
   }
   all.insert(all.end(), extra.begin(), extra.end());
   std::sort(all.begin(), all.end(), [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
   QByteArray out = tiffStart(all);
   if (int(all.size()) != entries) throw std::logic_error("BlocksTiff: the directory's size is miscounted");
   for (int i = 0; i < l.samples; ++i) little(out, quint64(l.bits), 2);
-  quint32 at = blocksAt;
-  for (const QByteArray& block : blocks) {
-    little(out, at, 4);
-    at += quint32(block.size());
-  }
-  for (quint32 count : counts) little(out, count, 4);
+  for (quint32 offset : offsets) little(out, offset, 4);
+  for (quint32 count : counts) little(out, count, int(countBytes));
   for (const QByteArray& block : blocks) out += block;
   return out;
 }

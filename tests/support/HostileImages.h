@@ -42,13 +42,16 @@ QByteArray OneStripTiff(const TiffStrip& kind, const QByteArray& strip, std::vec
 // A little-endian TIFF laid out by hand, for files no writer makes: width x height pixels of
 // `samples` samples of `bits` bits, in strips of rowsPerStrip rows or, with tileSide set, in tiles
 // of that side (with `planes`, all of the first sample's, then the next's); `blocks` are their
-// bytes one after another, declared with the byte counts `counts` (their own sizes where empty).
+// bytes one after another, declared with the byte counts `counts` (their own sizes where empty),
+// of `countType`; with countsAreOffsets, each block's count is its offset, as some writers put it.
 struct TiffBlocksLayout {
   quint32 width, height;
   int bits, samples, compression, photometric;
   bool planes = false;
   quint32 rowsPerStrip = 0;
   quint32 tileSide = 0;
+  int countType = kTiffLong;  // or kTiffShort
+  bool countsAreOffsets = false;
 };
 QByteArray BlocksTiff(const TiffBlocksLayout& layout, const std::vector<QByteArray>& blocks,
                       std::vector<quint32> counts = {}, std::vector<TiffEntry> extra = {});

@@ -187,7 +187,9 @@ void setTiffTags(TIFF* t, const QImage& image, const TiffOptions& o) {
   if (o.compression == TiffCompression::Lzw || o.compression == TiffCompression::Deflate)
     TIFFSetField(t, TIFFTAG_PREDICTOR, o.predictor == 1 ? PREDICTOR_NONE : PREDICTOR_HORIZONTAL);
   if (o.alpha && !o.alphaUntagged) {
-    const uint16_t kind = o.associated ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+    const uint16_t kind = o.alphaUnspecified ? EXTRASAMPLE_UNSPECIFIED
+                          : o.associated       ? EXTRASAMPLE_ASSOCALPHA
+                                               : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
   }
   if (o.signedSamples) TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);

@@ -42,6 +42,7 @@ struct TiffOptions {
   bool alpha = false;           // an extra sample of alpha
   bool associated = false;      // the alpha premultiplied (else straight)
   bool alphaUntagged = false;   // RGB: the alpha written with no ExtraSamples tag, as old writers did
+  bool alphaUnspecified = false;  // the alpha declared "unspecified", as GraphicsMagick writes it
   bool whiteIsZero = false;     // grey: 0 is white
   bool tiled = false;           // tiles of tileSide x tileSide pixels
   int tileSide = 32;            // a multiple of 16

@@ -25,23 +25,27 @@ constexpr int64_t kCodecBytes = 1 << 20;
 constexpr int64_t kMaxInflatedStrip = 4 << 20;
 
 // The strips or tiles as stored: the largest, which libtiff reads into memory whole, and where the
-// last of them ends, which a whole file reaches.
+// last of them ends, which a whole file reaches. Strips read by their rows (TiffFile::StripsByRows)
+// are as large as their rows.
 struct Stored {
   int64_t largest = 0;
   uint64_t end = 0;
 };
 
-Stored storedOf(TIFF* t, const BlockGrid& grid, int64_t fileSize) {
+Stored storedOf(const TiffFile& file, const BlockGrid& grid) {
+  TIFF* t = file.tiff();
   const uint32_t count = grid.Count();
   Stored stored;
   uint64_t largest = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint64_t bytes = TIFFGetStrileByteCount(t, i), offset = TIFFGetStrileOffset(t, i);
+    const uint64_t bytes = file.StripsByRows() ? uint64_t(std::max<int64_t>(grid.DecodedBytes(grid.At(i)), 0))
+                                               : TIFFGetStrileByteCount(t, i);
+    const uint64_t offset = TIFFGetStrileOffset(t, i);
     largest = std::max(largest, bytes);
     // A strip whose end cannot even be reckoned lies beyond any file.
     if (bytes > 0) stored.end = std::max(stored.end, offset <= UINT64_MAX - bytes ? offset + bytes : UINT64_MAX);
   }
-  stored.largest = int64_t(std::min<uint64_t>(largest, uint64_t(fileSize)));
+  stored.largest = int64_t(std::min<uint64_t>(largest, uint64_t(file.FileSize())));
   return stored;
 }
 
@@ -78,15 +82,20 @@ RowColour colourOfRgba(TIFF* t, const Tags& g) {
 
 // Whether a contiguous file in strips is read a strip at a time (Bands) rather than by libtiff's
 // scanlines: deflated strips small enough to hold inflated (libdeflate inflates twice as fast as
-// libtiff's zlib), PackBits strips so held (writers whose runs cross rows are read whole as other
-// readers read them; libtiff's scanlines would cut such a run and lose its bytes), and codings
-// libtiff decodes by whole strips only (JBIG).
-bool wholeStrips(const Tags& g, const BlockGrid& grid, int64_t scanlineBytes) {
-  if (g.compression == COMPRESSION_JBIG) return true;
-  if (g.compression != COMPRESSION_ADOBE_DEFLATE && g.compression != COMPRESSION_DEFLATE &&
-      g.compression != COMPRESSION_PACKBITS)
-    return false;
-  return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
+// libtiff's zlib), PackBits strips of any size (writers whose runs cross rows are read whole as
+// other readers read them; libtiff's scanlines would cut such a run and lose its bytes; a strip
+// too large to hold is refused by its size), uncompressed strips read by their rows (libtiff's
+// scanlines go by its guess of their counts), and codings libtiff decodes by whole strips only
+// (JBIG).
+bool wholeStrips(const TiffFile& file, const Tags& g, const BlockGrid& grid, int64_t scanlineBytes) {
+  switch (g.compression) {
+    case COMPRESSION_JBIG:
+    case COMPRESSION_PACKBITS: return true;
+    case COMPRESSION_NONE: return file.StripsByRows();
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return scanlineBytes <= kMaxInflatedStrip / grid.BandRows();
+    default: return false;
+  }
 }
 
 // LogL and LogLuv samples, which their codec turns into 8-bit colour for libtiff's RGBA interface
@@ -140,14 +149,16 @@ public:
       error_ = blocksTooLarge();  // each tile is decoded whole
       return false;
     }
-    const Stored strips = storedOf(t, *grid_, file_.FileSize());
+    const Stored strips = storedOf(file_, *grid_);
     if (strips.end > uint64_t(file_.FileSize())) {
       error_ = imagebounds::Damaged(QStringLiteral("the file has %1 bytes, its pixel data runs to byte %2")
                                         .arg(file_.FileSize())
                                         .arg(strips.end));
       return false;
     }
-    for (const QString& misfit : {ShortUncompressedData(t, tags_, *grid_), JbigSizeMismatch(t, tags_, *grid_)}) {
+    // Strips read by their rows were judged to hold them when the file was opened.
+    const QString shortData = file_.StripsByRows() ? QString() : ShortUncompressedData(t, tags_, *grid_);
+    for (const QString& misfit : {shortData, JbigSizeMismatch(t, tags_, *grid_)}) {
       if (misfit.isEmpty()) continue;
       error_ = imagebounds::Damaged(misfit);
       return false;
@@ -259,7 +270,7 @@ private:
       if (samples_.alphaSample >= 0) planes.push_back(uint16_t(samples_.alphaSample));
     }
     rows_.assign(size_t(planes.back()) + 1, nullptr);
-    if (!grid_->Tiled() && !samples_.separate && !wholeStrips(tags_, *grid_, scanlineBytes_)) {
+    if (!grid_->Tiled() && !samples_.separate && !wholeStrips(file_, tags_, *grid_, scanlineBytes_)) {
       held_ = imagebounds::Add(held_, scanlineBytes_);
       return true;
     }
@@ -321,7 +332,9 @@ private:
     rgba_ = true;
     colour_ = colourOfRgba(t, tags_);
     image_.req_orientation = image_.orientation;  // rows as stored; turned like any other's
-    // libtiff's RGBA interface takes its alpha from the first extra sample alone.
+    // libtiff's RGBA interface takes its alpha from the first extra sample alone, one declared
+    // unspecified as associated (past three samples): the kinds read here hold none that
+    // AlphaSample takes for straight alpha (grey, RGB and CMYK are read by their samples).
     layout_.alpha = image_.alpha != 0 && tags_.AlphaSample() == tags_.samples - tags_.extraCount;
     if (tags_.planar == PLANARCONFIG_SEPARATE) decoded *= tags_.samples;
     const int64_t band = imagebounds::Bytes(grid_->BandRows(), tags_.width, 4);

@@ -73,6 +73,10 @@ bool Blocks::jbigFits(const Block& block) {
 }
 
 bool Blocks::readStored(const Block& block, uint8_t* out, int64_t bytes) {
+  // libtiff reads an uncompressed strip's rows from where it begins, whatever its count says, and
+  // puts its bits and bytes in order itself.
+  if (file_.StripsByRows())
+    return TIFFReadEncodedStrip(file_.tiff(), block.index, out, tmsize_t(bytes)) == tmsize_t(bytes);
   const uint64_t count = TIFFGetStrileByteCount(file_.tiff(), block.index);
   if (count < uint64_t(bytes))
     return fail(block, QStringLiteral("the data ends after %1 of %2 bytes").arg(count).arg(bytes));

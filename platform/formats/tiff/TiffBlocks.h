@@ -1,9 +1,10 @@
 #pragma once
-// The strips and tiles of a TIFF decoded one whole at a time, their byte counts believed: data
-// shorter than its rows need is damage, never made up from the bytes after it. Uncompressed data
-// is read here, and deflated data inflated here (libdeflate; zlib where a block holds more than
-// its rows), whole streams only; other codings go through libtiff's decoders, which check their
-// data themselves or warn of what they could not decode.
+// The strips and tiles of a TIFF decoded one whole at a time, their byte counts believed (but
+// counts that cannot be right: TiffFile::StripsByRows): data shorter than its rows need is damage,
+// never made up from the bytes after it. Uncompressed data is read here, and deflated data
+// inflated here (libdeflate; zlib where a block holds more than its rows), whole streams only;
+// other codings go through libtiff's decoders, which check their data themselves or warn of what
+// they could not decode.
 // libtiff 4.5 takes neither of the first two at its word when it reads a file it has not mapped:
 // uncompressed blocks are read at their full size from where they begin, whatever their count
 // says, and its inflater takes a stream that runs out (as libdeflate fills it with zeros).

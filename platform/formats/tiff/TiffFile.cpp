@@ -53,6 +53,36 @@ bool warnsOfDamage(const char* module, const QString& text) {
                      [&](QLatin1String start) { return text.startsWith(start); });
 }
 
+// What stands for the byte counts of an uncompressed file's contiguous strips: the file's own,
+// unless one cannot be right (it runs past the file's end or into the next strip, as where some
+// writers put each strip's offset in its count) while each strip's rows lie within the file and
+// end before the next strip begins: then those rows. A count short of its strip's rows that could
+// be right stays, and the strip is damage.
+enum class StripCounts { Own, Rows };
+
+StripCounts judged(TIFF* t, uint64_t fileSize) {
+  uint32_t height = 0, rowsPerStrip = 0;
+  uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  if (compression != COMPRESSION_NONE || planar != PLANARCONFIG_CONTIG || TIFFIsTiled(t) || rowsPerStrip == 0)
+    return StripCounts::Own;
+  bool wrong = false, rowsHold = true;
+  const uint32_t strips = TIFFNumberOfStrips(t);
+  for (uint32_t i = 0; i < strips && rowsHold; ++i) {
+    const uint64_t first = uint64_t(i) * rowsPerStrip;
+    const uint64_t rows = first < height ? std::min<uint64_t>(rowsPerStrip, height - first) : 0;
+    const uint64_t needed = TIFFVStripSize64(t, uint32_t(rows)), offset = TIFFGetStrileOffset(t, i);
+    const uint64_t count = TIFFGetStrileByteCount(t, i), room = offset <= fileSize ? fileSize - offset : 0;
+    const uint64_t next = i + 1 < strips ? TIFFGetStrileOffset(t, i + 1) : fileSize;
+    wrong = wrong || count > room || (next > offset && count > next - offset);
+    rowsHold = needed <= room && (next >= offset && needed <= next - offset);
+  }
+  return wrong && rowsHold ? StripCounts::Rows : StripCounts::Own;
+}
+
 }  // namespace
 
 TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
@@ -67,16 +97,23 @@ TiffFile::TiffFile(const QString& path, int64_t maxAllocation) : file_(path) {
     return bytes;
   });
   tiff_ = open(maxAllocation, "rm");
-  // libtiff 4.5 takes the sizes of an uncompressed file's strips for wrong where the first two
-  // differ, and puts its own guess in their place (strips of its own reckoning of rows): such a
-  // file is opened again with the strips' places and sizes read only when first asked for ("D"),
-  // which keeps the file's own.
-  if (tiff_ && sizesGuessed_) {
-    TIFFClose(tiff_);
-    Forget();
-    tiff_ = file_.Seek(0) ? open(maxAllocation, "rmD") : nullptr;
-  }
+  // libtiff 4.5 takes the sizes of an uncompressed file's strips for wrong where the first two of
+  // three or more differ, and puts its own guess in their place (strips of its own reckoning of
+  // rows, four a strip for a file of five): such a file is opened again with the strips' places and
+  // sizes read only when first asked for ("D"), which keeps the file's own, and they are judged.
+  // Where they cannot be right, its guess is taken back for its own reader (it holds the rows of
+  // strips of equal rows), and the strips are read by their rows.
+  const bool reopened = tiff_ && sizesGuessed_;
+  if (reopened) reopen(maxAllocation, "rmD");
+  stripsByRows_ = tiff_ && judged(tiff_, uint64_t(file_.Size())) == StripCounts::Rows;
+  if (stripsByRows_ && reopened) reopen(maxAllocation, "rm");
   if (!tiff_ && said_.isEmpty()) said_ = QStringLiteral("not a readable TIFF file");
+}
+
+void TiffFile::reopen(int64_t maxAllocation, const char* mode) {
+  TIFFClose(tiff_);
+  Forget();
+  tiff_ = file_.Seek(0) ? open(maxAllocation, mode) : nullptr;
 }
 
 TIFF* TiffFile::open(int64_t maxAllocation, const char* mode) {

@@ -29,9 +29,10 @@ QString photometricName(const Tags& g, uint16_t inkSet) {
   }
 }
 
-// Which of the extra samples the ExtraSamples tag first declares alpha; -1: none, or no tag.
+// Which of the extra samples the ExtraSamples tag first declares alpha; -1: none, or no tag
+// (libtiff reports the samples past the colours of a file without one as "unspecified").
 int declaredAlpha(const Tags& g) {
-  if (!g.extraTagged || !g.extraTypes) return -1;
+  if (!g.extraTypes) return -1;
   for (int i = 0; i < g.extraCount; ++i)
     if (g.extraTypes[i] == EXTRASAMPLE_ASSOCALPHA || g.extraTypes[i] == EXTRASAMPLE_UNASSALPHA) return i;
   return -1;
@@ -79,10 +80,8 @@ bool colourKind(TIFF* t, const Tags& g, SampleLayout& l) {
 }  // namespace
 
 int Tags::AlphaSample() const {
-  if (extraTagged) {
-    const int declared = declaredAlpha(*this), first = samples - extraCount;
-    return declared >= 0 && first >= 0 ? first + declared : -1;
-  }
+  const int declared = declaredAlpha(*this), first = samples - extraCount;
+  if (declared >= 0) return first >= 0 ? first + declared : -1;
   const int colours = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_CIELAB ? 3
                       : photometric == PHOTOMETRIC_SEPARATED ? 4
                       : photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ? 1
@@ -105,8 +104,7 @@ Tags TagsOf(TIFF* t) {
   TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &g.compression);
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &g.sampleFormat);
   TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &g.orientation);
-  g.extraTagged = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
-  if (!g.extraTagged) TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
+  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
   g.hasPhotometric = TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &g.photometric);
   return g;
 }

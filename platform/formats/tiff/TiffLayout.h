@@ -17,15 +17,13 @@ struct Tags {
   uint16_t compression = COMPRESSION_NONE, sampleFormat = SAMPLEFORMAT_UINT, orientation = 1;
   uint16_t extraCount = 0;
   const uint16_t* extraTypes = nullptr;
-  bool extraTagged = false;  // the file has an ExtraSamples tag (libtiff reports the samples past
-                             // the colours of a file without one as "unspecified")
   bool hasPhotometric = false;
 
   // The sample holding alpha, -1 for none: the first extra sample the ExtraSamples tag declares
-  // alpha, associated or not (one it declares unspecified never is). Without the tag, the sample
-  // after grey's one, RGB's three or CMYK's four, taken as ImageMagick takes it, as straight alpha
-  // (libtiff's RGBA interface takes it as associated, which makes colours brighter than their
-  // alpha wrong).
+  // alpha, associated or not. Where none is declared alpha (declared "unspecified", as
+  // GraphicsMagick writes every alpha, or no tag), the sample after grey's one, RGB's three or
+  // CMYK's four, taken as ImageMagick takes it, as straight alpha (libtiff's RGBA interface takes
+  // an unspecified one as associated, which makes colours brighter than their alpha wrong).
   int AlphaSample() const;
   bool AlphaAssociated() const;
 };

@@ -41,6 +41,29 @@ QByteArray counting(int bytes, int from) {
   return out;
 }
 
+// `bytes` coded as one PackBits stream: runs of three to 128 equal bytes, and the bytes between
+// them 128 at most at a time, wherever rows begin.
+QByteArray packBits(const QByteArray& bytes) {
+  QByteArray out;
+  for (int i = 0; i < bytes.size();) {
+    int run = 1;
+    while (i + run < bytes.size() && run < 128 && bytes[i + run] == bytes[i]) ++run;
+    if (run >= 3) {
+      out.append(char(1 - run)).append(bytes[i]);
+      i += run;
+      continue;
+    }
+    int literal = 0;
+    while (i + literal < bytes.size() && literal < 128 &&
+           !(i + literal + 2 < bytes.size() && bytes[i + literal] == bytes[i + literal + 1] &&
+             bytes[i + literal] == bytes[i + literal + 2]))
+      ++literal;
+    out.append(char(literal - 1)).append(bytes.mid(i, literal));
+    i += literal;
+  }
+  return out;
+}
+
 // A picture of one colour, straight.
 QImage filled(int width, int height, QRgb colour) {
   QImage image(width, height, QImage::Format_ARGB32);
@@ -234,9 +257,10 @@ TEST(TiffReader, TilesOfOtherKindsAreReadWhateverTheirSize) {
   EXPECT_LT(qGray(read.pixel(5, 5)) + 64, qGray(read.pixel(20, 5)));
 }
 
-// The alpha is the first extra sample the file declares alpha, associated or not; one declared
-// "unspecified" never is, and the sample past the colours is straight alpha only where the file
-// has no ExtraSamples tag (libtiff reports such a sample as "unspecified" too).
+// The alpha is the first extra sample the file declares alpha, associated or not. Where none is
+// declared alpha, the sample past the colours is straight alpha, whether it is declared
+// "unspecified" (as GraphicsMagick writes every alpha, and ImageMagick and GDAL when asked) or the
+// file has no ExtraSamples tag; so in every layout, grey, RGB and CMYK.
 TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
   TempDir dir;
   const struct {
@@ -247,13 +271,15 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
     QRgb expected;            // straight
   } cases[] = {
       {"rgb-unspecified-then-alpha", 2, {0, 0, 200, 90, 255}, {0, 2}, qRgb(0, 0, 200)},
-      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgb(0, 0, 200)},
+      {"rgb-unspecified", 2, {0, 0, 200, 90}, {0}, qRgba(0, 0, 200, 90)},
+      {"rgb-unspecified-twice", 2, {0, 0, 200, 90, 30}, {0, 0}, qRgba(0, 0, 200, 90)},
       {"rgb-untagged", 2, {0, 0, 200, 90}, {}, qRgba(0, 0, 200, 90)},
       {"rgb-associated-then-straight", 2, {0, 0, 90, 90, 255}, {1, 2}, qRgba(0, 0, 255, 90)},
       {"rgb-straight-after-colours-and-unspecified", 2, {0, 0, 200, 30, 90}, {0, 2}, qRgba(0, 0, 200, 90)},
       {"grey-untagged", 1, {100, 90}, {}, qRgba(100, 100, 100, 90)},
-      {"grey-unspecified", 1, {100, 90}, {0}, qRgb(100, 100, 100)},
+      {"grey-unspecified", 1, {100, 90}, {0}, qRgba(100, 100, 100, 90)},
       {"cmyk-untagged", 5, {0, 0, 0, 0, 90}, {}, qRgba(255, 255, 255, 90)},
+      {"cmyk-unspecified", 5, {0, 0, 0, 0, 90}, {0}, qRgba(255, 255, 255, 90)},
       {"cmyk-unspecified-then-alpha", 5, {0, 0, 0, 0, 30, 90}, {0, 2}, qRgba(255, 255, 255, 90)},
   };
   for (const auto& c : cases) {
@@ -269,21 +295,51 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
     WriteBytes(path, BlocksTiff({8, 2, 8, samples, 1, c.photometric, false, 2}, {strip}, {}, tags));
     EXPECT_LE(LargestChannelDifference(readOrFail(path), filled(8, 2, c.expected)), 1);
   }
+  // An alpha declared unspecified reads as the same picture declared straight.
+  const QImage picture = RampImage(37, 23, true);
+  const struct {
+    const char* name;
+    TiffOptions options;
+  } layouts[] = {
+      {"rgb8-lzw", {.compression = C::Lzw, .alpha = true}},
+      {"rgb8-lzw-tiles", {.compression = C::Lzw, .alpha = true, .tiled = true}},
+      {"rgb16-deflate-planes", {.compression = C::Deflate, .bits = 16, .alpha = true, .separatePlanes = true}},
+      {"rgb8-packbits", {.compression = C::PackBits, .alpha = true}},
+      {"grey8", {.colour = K::Grey, .alpha = true}},
+      {"grey16-tiles", {.colour = K::Grey, .bits = 16, .alpha = true, .tiled = true}},
+      {"cmyk8-planes", {.colour = K::Cmyk, .alpha = true, .separatePlanes = true}},
+  };
+  for (const auto& c : layouts) {
+    SCOPED_TRACE(c.name);
+    TiffOptions unspecified = c.options;
+    unspecified.alphaUnspecified = true;
+    const QString straight = dir.qpath() + "/" + c.name + "-straight.tif", path = dir.qpath() + "/" + c.name + ".tif";
+    WriteTiffFile(straight, picture, c.options);
+    WriteTiffFile(path, picture, unspecified);
+    const QImage read = readOrFail(path), fromStraight = readOrFail(straight);
+    EXPECT_TRUE(read.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(fromStraight.pixel(36, 22)), 0);
+    EXPECT_EQ(LargestChannelDifference(read, fromStraight), 0);
+  }
 }
 
 // A strip or tile that a decoder reports short, or running past its rows, is damage named by its
 // place, also where libtiff only warns of it and decodes on (its fax decoders, PackBits): cut to
 // half its bytes, or with 24 bytes of garbage in its middle. Whole, each is read as its
-// uncompressed twin.
+// uncompressed twin. PackBits strips are decoded whole at any size (a strip of 4.5 MB, beyond the
+// size up to which a deflated one is), so a damaged one is named by its place too.
 TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
   TempDir dir;
   // The ramp's fine detail in grey, so that every fax-coded block holds some tens of bytes.
-  QImage picture = RampImage(64, 32, false);
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const int detail = qBlue(picture.pixel(x, y));
-      picture.setPixel(x, y, qRgb(detail, detail, detail));
-    }
+  auto detail = [](QSize size) {
+    QImage picture = RampImage(size.width(), size.height(), false);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const int level = qBlue(picture.pixel(x, y));
+        picture.setPixel(x, y, qRgb(level, level, level));
+      }
+    return picture;
+  };
   const TiffOptions fax{.colour = K::Grey, .bits = 1, .whiteIsZero = true, .rowsPerStrip = 8};
   const TiffOptions grey{.colour = K::Grey, .rowsPerStrip = 8};
   auto with = [](TiffOptions o, C compression, bool tiled, bool twoDimensional = false) {
@@ -293,22 +349,27 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
   const struct {
     const char* name;
     TiffOptions options;
+    QSize size{64, 32};
   } codings[] = {
       {"g3-1d-strips", with(fax, C::Fax3, false)},      {"g3-2d-strips", with(fax, C::Fax3, false, true)},
       {"g3-2d-tiles", with(fax, C::Fax3, true, true)},  {"g4-strips", with(fax, C::Fax4, false)},
       {"g4-tiles", with(fax, C::Fax4, true)},           {"packbits-strips", with(grey, C::PackBits, false)},
       {"packbits-tiles", with(grey, C::PackBits, true)},
+      {"packbits-rgb-strips-of-4.5-MB", {.compression = C::PackBits, .rowsPerStrip = 500}, {3001, 1000}},
   };
   for (const auto& c : codings) {
     SCOPED_TRACE(c.name);
     const QString path = dir.qpath() + "/" + c.name, written = path + "-written.tif";
     const TiffOptions& o = c.options;
+    const QImage picture = detail(c.size);
     WriteTiffFile(written, picture, o);
     std::vector<QByteArray> blocks = TiffRawBlocks(written);
     ASSERT_GT(blocks.size(), 1u);
     ASSERT_GE(blocks[1].size(), 48);  // room for the garbage in its middle
-    const TiffBlocksLayout layout{64, 32, o.bits, 1, int(o.compression), o.whiteIsZero ? 0 : 1, false,
-                                  o.tiled ? 0u : 8u, o.tiled ? 32u : 0u};
+    const bool rgb = o.colour == K::Rgb;
+    const TiffBlocksLayout layout{quint32(c.size.width()), quint32(c.size.height()), o.bits, rgb ? 3 : 1,
+                                  int(o.compression), rgb ? 2 : o.whiteIsZero ? 0 : 1, false,
+                                  o.tiled ? 0u : quint32(o.rowsPerStrip), o.tiled ? 32u : 0u};
     const std::vector<TiffEntry> tags{{292, kTiffLong, 1, o.twoDimensional ? 1u : 0u}};
     WriteBytes(path + "-whole.tif", BlocksTiff(layout, blocks, {}, tags));
     std::vector<quint32> counts;
@@ -322,35 +383,57 @@ TEST(TiffReader, ABlockADecoderFindsShortOrOverrunIsDamageNamedByItsPlace) {
     twin.compression = C::None;
     WriteTiffFile(path + "-twin.tif", picture, twin);
     EXPECT_EQ(LargestChannelDifference(readOrFail(path + "-whole.tif"), readOrFail(path + "-twin.tif")), 0);
-    const QString block = o.tiled ? "the tile at 32, 0" : "rows 8 to 15";
+    const QString block =
+        o.tiled ? QString("the tile at 32, 0") : QString("rows %1 to %2").arg(o.rowsPerStrip).arg(2 * o.rowsPerStrip - 1);
     expectDamaged(ReadImage(path + "-cut.tif"), block);
     expectDamaged(ReadImage(path + "-garbage.tif"), block);
   }
 }
 
-// PackBits runs that cross rows, as some writers make them, are read as the strip means them: a
-// strip of 16 x 8 grey pixels of one level in a single run of 128 bytes, beside its uncompressed
-// twin.
+// PackBits runs that cross rows, as some writers make them, are read as the strip means them,
+// beside the uncompressed twin of the strip: 16 x 8 grey pixels of one level in a single run of
+// 128 bytes, and 3001 x 1500 RGB pixels in one strip of 13.5 MB coded as one stream, its runs of
+// one level and of 700 bytes that differ lying across rows (9003 bytes).
 TEST(TiffReader, PackBitsRunsAcrossRowsAreReadAsTheStripMeansThem) {
   TempDir dir;
-  const TiffBlocksLayout packed{16, 8, 8, 1, int(C::PackBits), 1, false, 8}, plain{16, 8, 8, 1, 1, 1, false, 8};
-  WriteBytes(dir.qpath() + "/runs.tif", BlocksTiff(packed, {QByteArray("\x81\x60", 2)}));
-  WriteBytes(dir.qpath() + "/twin.tif", BlocksTiff(plain, {QByteArray(128, '\x60')}));
-  EXPECT_EQ(LargestChannelDifference(readOrFail(dir.qpath() + "/runs.tif"), readOrFail(dir.qpath() + "/twin.tif")), 0);
+  QByteArray large(3001 * 1500 * 3, '\0');
+  for (int i = 0; i < large.size(); ++i) large[i] = char(i / 700 % 2 ? i * 7 : i / 700);
+  const struct {
+    const char* name;
+    TiffBlocksLayout layout;
+    QByteArray strip, packed;
+  } cases[] = {
+      {"grey-16-x-8", {16, 8, 8, 1, 1, 1, false, 8}, QByteArray(128, '\x60'), QByteArray("\x81\x60", 2)},
+      {"rgb-3001-x-1500", {3001, 1500, 8, 3, 1, 2, false, 1500}, large, packBits(large)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBlocksLayout packedLayout = c.layout;
+    packedLayout.compression = int(C::PackBits);
+    const QString runs = dir.qpath() + "/" + c.name + ".tif", twin = dir.qpath() + "/" + c.name + "-twin.tif";
+    WriteBytes(runs, BlocksTiff(packedLayout, {c.packed}));
+    WriteBytes(twin, BlocksTiff(c.layout, {c.strip}));
+    EXPECT_EQ(LargestChannelDifference(readOrFail(runs), readOrFail(twin)), 0);
+  }
 }
 
 // A file's own strip sizes are judged, whatever libtiff makes of them: uncompressed contiguous
-// strips whose sizes differ are read by them where each holds its rows, and refused where one does
-// not. (libtiff 4.5 put its own guess in their place where the first two differ: four rows a strip
-// for a file of five.)
+// strips whose sizes differ are read by them where each holds its rows within the file, and
+// refused where one is short of them and the next strip begins within its rows. (libtiff 4.5 put
+// its own guess in their place where the first two differ: four rows a strip for a file of five.)
+// Counts that cannot be right, each strip's offset as some writers put them (in 16 or 32 bits),
+// give way to the strips' rows, as libtiff's guess means them (its guess itself, 14 rows a strip
+// for these 29 rows in strips of 16, holds them only where the strips are of equal rows).
 TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
   TempDir dir;
   // 37 x 29 of 3 samples: 111 bytes a row. Each strip's rows, and `beyond` bytes after them.
-  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond) {
+  auto file = [](int photometric, int rowsPerStrip, int strip1Beyond, int countsAtOffsets = 0) {
     std::vector<QByteArray> strips;
     for (int y = 0, s = 0; y < 29; y += rowsPerStrip, ++s)
       strips.push_back(counting(std::min(rowsPerStrip, 29 - y) * 111 + (s == 1 ? strip1Beyond : 0), 50 * s));
-    return BlocksTiff({37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)}, strips);
+    TiffBlocksLayout layout{37, 29, 8, 3, 1, photometric, false, quint32(rowsPerStrip)};
+    if (countsAtOffsets) layout.countType = countsAtOffsets, layout.countsAreOffsets = true;
+    return BlocksTiff(layout, strips);
   };
   const struct {
     const char* name;
@@ -360,6 +443,9 @@ TEST(TiffReader, StripsAreJudgedByTheirOwnSizes) {
       {"rgb-4-rows-a-strip", file(2, 4, 2), file(2, 4, 0)},
       {"lab-5-rows-a-strip", file(8, 5, 2), file(8, 5, 0)},
       {"rgb-a-strip-short", file(2, 5, -2), {}},
+      {"rgb-16-rows-a-strip-counts-at-offsets-in-16-bits", file(2, 16, 0, kTiffShort), file(2, 16, 0)},
+      {"rgb-16-rows-a-strip-counts-at-offsets-in-32-bits", file(2, 16, 0, kTiffLong), file(2, 16, 0)},
+      {"rgb-5-rows-a-strip-counts-at-offsets", file(2, 5, 0, kTiffLong), file(2, 5, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -112,7 +112,10 @@ TEST(ImageColour, AnAdobeRgbFileReadsAsTheSrgbOriginalInEveryFormat) {
 // colours Little CMS gives the stored samples, the same file without its profile as before.
 TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
   TempDir dir;
-  const QImage picture = QuadrantImage(64, 48);
+  // The bottom right quadrant partly transparent, for the files that keep alpha.
+  QImage picture = QuadrantImage(64, 48).convertToFormat(QImage::Format_ARGB32);
+  for (int y = 24; y < 48; ++y)
+    for (int x = 32; x < 64; ++x) picture.setPixel(x, y, (kBottomRight & 0xffffff) | 200u << 24);
   const Kind proPhoto{"ProPhoto", ColourModel::Rgb, ProPhotoProfile(), rgbOf};
   const Kind printer{"printer CMYK", ColourModel::Cmyk, PrinterCmykProfile(), inkOf};
   const Kind grey{"grey of gamma 1", ColourModel::Grey, GreyProfile(1.0), greyOf};
@@ -186,9 +189,12 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
       // The profile changes what is read: the case has teeth.
       EXPECT_FALSE(QuadrantsNear(without.picture->Image(), expected, 6));
       // Alpha goes through the conversion as it is.
+      EXPECT_EQ(withProfile.picture->HasMask(), std::string(file.name).find("alpha") != std::string::npos);
       EXPECT_EQ(withProfile.picture->HasMask(), without.picture->HasMask());
-      if (without.picture->HasMask())
+      if (without.picture->HasMask()) {
         EXPECT_EQ(LargestChannelDifference(withProfile.picture->Mask(false)->Image(), without.picture->Mask(false)->Image()), 0);
+        EXPECT_NEAR(Picture::AlphaOfMaskPixel(withProfile.picture->Mask(false)->Image().pixel(48, 36)), 200, 1);
+      }
     }
   }
 }
