@@ -126,8 +126,12 @@ std::vector<int> tiffPixel(QRgb c, int x, int y, const TiffOptions& o) {
       break;
     }
   }
-  if (o.colour == TiffColour::Palette) return v;
   const int a = qAlpha(c);
+  if (o.colour == TiffColour::Palette) {
+    // An index and, as GraphicsMagick writes grey with alpha of few levels, straight alpha.
+    if (o.alpha) v.push_back(o.bits == 16 ? a * 257 : atDepth(a, o.bits));
+    return v;
+  }
   if (o.bits == 16)
     for (int& s : v) s = wide(s, x, y);
   else if (o.bits != 8)
@@ -236,7 +240,7 @@ QImage AsStored(const QImage& image, const TiffOptions& o) {
     for (int x = 0; x < stored.width(); ++x) {
       const QRgb c = row[x];
       const int g = o.whiteIsZero ? 255 - level(255 - qGray(c)) : level(qGray(c)), a = o.alpha ? level(qAlpha(c)) : 255;
-      row[x] = o.colour == TiffColour::Palette ? paletteColour(paletteIndex(c, o.bits), o.bits)
+      row[x] = o.colour == TiffColour::Palette ? (paletteColour(paletteIndex(c, o.bits), o.bits) & 0xffffff) | uint32_t(a) << 24
                : o.colour == TiffColour::Grey  ? qRgba(g, g, g, a)
                                                : qRgba(level(qRed(c)), level(qGreen(c)), level(qBlue(c)), a);
     }

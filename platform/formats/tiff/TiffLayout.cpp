@@ -38,6 +38,19 @@ int declaredAlpha(const Tags& g) {
   return -1;
 }
 
+// The samples a pixel's colour takes, where the alpha may follow them; 0 for other kinds.
+int colourSamplesOf(uint16_t photometric) {
+  switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_PALETTE: return 1;
+    case PHOTOMETRIC_RGB:
+    case PHOTOMETRIC_CIELAB: return 3;
+    case PHOTOMETRIC_SEPARATED: return 4;
+    default: return 0;
+  }
+}
+
 bool jpegCompressed(const Tags& g) {
   return g.compression == COMPRESSION_JPEG || g.compression == COMPRESSION_OJPEG;
 }
@@ -68,7 +81,7 @@ bool colourKind(TIFF* t, const Tags& g, SampleLayout& l) {
       return g.samples >= 3 && (g.bits == 8 || g.bits == 16) && !l.signedSamples;
     case PHOTOMETRIC_PALETTE: {
       uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
-      if (g.samples != 1 || l.signedSamples || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
+      if (l.signedSamples || !TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue)) return false;
       l.palette = PaletteOf(red, green, blue, 1 << g.bits);
       return true;
     }
@@ -82,10 +95,7 @@ bool colourKind(TIFF* t, const Tags& g, SampleLayout& l) {
 int Tags::AlphaSample() const {
   const int declared = declaredAlpha(*this), first = samples - extraCount;
   if (declared >= 0) return first >= 0 ? first + declared : -1;
-  const int colours = photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_CIELAB ? 3
-                      : photometric == PHOTOMETRIC_SEPARATED ? 4
-                      : photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ? 1
-                                                                                                       : 0;
+  const int colours = colourSamplesOf(photometric);
   return colours > 0 && samples > colours ? colours : -1;
 }
 

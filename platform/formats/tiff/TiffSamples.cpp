@@ -134,7 +134,14 @@ void ToColourSamples(const SampleLayout& l, const uint8_t* const* planes, int wi
 void ToArgb(const SampleLayout& l, const uint8_t* const* planes, int width, QRgb* out) {
   withSamples(l, planes, [&](auto c) {
     if (!l.palette.empty()) {
-      for (int x = 0; x < width; ++x, c.next()) out[x] = l.palette[size_t(c.at(0))];
+      if (l.alphaSample < 0) {
+        for (int x = 0; x < width; ++x, c.next()) out[x] = l.palette[size_t(c.at(0))];
+        return;
+      }
+      // An index's colour with straight alpha (premultiplying has no meaning for an index).
+      const int full = (1 << l.bits) - 1;
+      for (int x = 0; x < width; ++x, c.next())
+        out[x] = (l.palette[size_t(c.at(0))] & 0xffffffu) | uint32_t((c.at(l.alphaSample) * 255 + full / 2) / full) << 24;
       return;
     }
     auto store = [out](int x, int r, int g, int b, int a) { out[x] = qRgba(r, g, b, a); };

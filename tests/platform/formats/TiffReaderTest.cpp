@@ -308,6 +308,8 @@ TEST(TiffReader, AlphaIsTheSampleTheFileDeclares) {
       {"grey8", {.colour = K::Grey, .alpha = true}},
       {"grey16-tiles", {.colour = K::Grey, .bits = 16, .alpha = true, .tiled = true}},
       {"cmyk8-planes", {.colour = K::Cmyk, .alpha = true, .separatePlanes = true}},
+      {"palette8", {.colour = K::Palette, .alpha = true}},
+      {"palette4-planes", {.colour = K::Palette, .bits = 4, .alpha = true, .separatePlanes = true}},
   };
   for (const auto& c : layouts) {
     SCOPED_TRACE(c.name);
