@@ -6,6 +6,7 @@
 #include "settings/PresetKeys.h"
 #include "settings/PropertyList.h"
 #include "settings/SettingsFiles.h"
+#include "support/ColourFixtures.h"
 #include "support/HostileImages.h"
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
@@ -154,6 +155,8 @@ void rowImageSeeds() {
       {"palette.tif", {.colour = TiffColour::Palette, .orientation = 8}},
       {"planes.tif", {.separatePlanes = true, .iccProfile = AdobeRgbProfile()}},
       {"cmyk.tif", {.colour = TiffColour::Cmyk, .rowsPerStrip = 5}},
+      {"cmyk-printer.tif", {.colour = TiffColour::Cmyk, .alpha = true, .rowsPerStrip = 5, .iccProfile = PrinterCmykProfile()}},
+      {"grey16-profile.tif", {.colour = TiffColour::Grey, .bits = 16, .iccProfile = GreyProfile(1.0)}},
       {"deflate.tif", {.compression = C::Deflate, .rowsPerStrip = 3}},
       {"deflate16.tif", {.compression = C::Deflate, .bits = 16, .alpha = true, .rowsPerStrip = 4, .bigEndian = true}},
       {"cmyk16-planes.tif", {.compression = C::Lzw, .colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true, .rowsPerStrip = 5}},
@@ -178,6 +181,10 @@ void rowImageSeeds() {
   atOffsets.countsAreOffsets = true;
   seed("tiff", "counts-at-offsets.tif", BlocksTiff(atOffsets, {QByteArray(48, 'a'), QByteArray(48, 'b'),
                                                                QByteArray(48, 'c'), QByteArray(24, 'd')}));
+  // CIE L*a*b*, contiguous and in planes.
+  seed("tiff", "lab.tif", BlocksTiff({8, 4, 8, 3, 1, 8, false, 4}, {QByteArray(96, '\x40')}));
+  seed("tiff", "lab-planes.tif",
+       BlocksTiff({8, 4, 8, 3, 1, 8, true, 4}, {QByteArray(32, '\x60'), QByteArray(32, '\x10'), QByteArray(32, '\xf0')}));
   seed("tiff", "refining.tif", JpegInTiff(64, 48, ProgressiveScanBomb(64, 48, 40, ScanKind::Refining)));
   seed("tiff", "jpeg-strip.tif", JpegInTiff(64, 48, FlatJpeg(64, 48)));
   seed("icc", "adobe.icc", AdobeRgbProfile());
@@ -187,6 +194,10 @@ void rowImageSeeds() {
   seed("icc", "gamma0.icc", RgbProfileWithCurves(CurvGamma(0)));
   seed("icc", "zeros.icc", RgbProfileWithCurves(ParaCurve(3, {0, 0, 0, 0, 0})));
   seed("icc", "huge.icc", RgbProfileWithCurves(ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})));
+  seed("icc", "prophoto.icc", ProPhotoProfile());
+  seed("icc", "printer-cmyk.icc", PrinterCmykProfile());
+  seed("icc", "grey.icc", GreyProfile(2.2));
+  seed("icc", "table-claims.icc", CmykProfileClaimingTable(60));
   QDir(scratch).removeRecursively();
 }
 

@@ -3,6 +3,7 @@
 // for every orientation, crop, scale and kind of file.
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
+#include "support/ColourFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/TempDir.h"
 #include "tests/engine/TargetSizes.h"
@@ -150,6 +151,9 @@ TEST(StreamedDecode, FilesTheStreamDoesNotTakeAreReadWholeWithTheSameResult) {
          testsupport::WriteJpeg(p, testsupport::InAdobeRgb(picture), {.iccProfile = testsupport::AdobeRgbProfile()});
        }, false},
       {"cmyk.jpg", [&](const QString& p) { testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk}); }, false},
+      {"printer-cmyk.jpg", [&](const QString& p) {
+         testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk, .iccProfile = testsupport::PrinterCmykProfile()});
+       }, false},
       {"picture.png", [&](const QString& p) { testsupport::WritePng(p, picture); }, true},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 // scale; turned, within the level or two a mirrored weight may round apart.
 #include "engine/OutputPicture.h"
 #include "engine/SourceDecode.h"
+#include "support/ColourFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -71,6 +72,12 @@ TEST(StreamedRows, AgreeWithTheWholePictureForEveryKindTurnCropAndScale) {
       {"rgb16.tif", tiff({.bits = 16})},
       {"rgba.tif", tiff({.alpha = true}), true},
       {"cmyk.tif", tiff({.colour = TiffColour::Cmyk})},
+      {"cmyk-printer-planes.tif", tiff({.colour = TiffColour::Cmyk, .alpha = true, .separatePlanes = true,
+                                       .iccProfile = PrinterCmykProfile()}), true},
+      {"cmyk16-printer.tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk, .bits = 16,
+                                   .iccProfile = PrinterCmykProfile()})},
+      {"grey16-profile.png", png({.colour = PngColour::GreyAlpha, .depth = 16, .iccProfile = GreyProfile(1.0)}), true},
+      {"prophoto.png", png({.iccProfile = ProPhotoProfile()})},
   };
   for (int orientation = 2; orientation <= 8; ++orientation) {
     files.push_back({"turned.tif", tiff({.compression = C::Deflate, .orientation = orientation}), false, orientation});

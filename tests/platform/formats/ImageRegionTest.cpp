@@ -4,6 +4,7 @@
 // handed out like a PNG's.
 #include "platform/formats/ImageReader.h"
 #include "platform/picture/GraphicsResample.h"
+#include "support/ColourFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/PngTiffFixtures.h"
 #include "support/TempDir.h"
@@ -53,6 +54,15 @@ TEST(ImageRegion, APartDrawnFromTheRowsIsThePartOfTheWholePicture) {
       {"grey.psb", [&](const QString& p) { WritePsd(p, opaque, {.mode = PsdMode::Gray, .rle = true, .version = 2}); }, 0},
       {"adobe-alpha.psd", [&](const QString& p) {
          WritePsd(p, InAdobeRgb(clear), {.rle = true, .alpha = true, .iccProfile = AdobeRgbProfile()});
+       }, 0},
+      {"printer-cmyk.jpg", [&](const QString& p) {
+         WriteJpeg(p, opaque, {.color = JpegColor::Cmyk, .iccProfile = PrinterCmykProfile()});
+       }, 0},
+      {"printer-cmyk-alpha.psd", [&](const QString& p) {
+         WritePsd(p, clear, {.mode = PsdMode::Cmyk, .alpha = true, .iccProfile = PrinterCmykProfile()});
+       }, 0},
+      {"grey-profile.jpg", [&](const QString& p) {
+         WriteJpeg(p, opaque, {.color = JpegColor::Gray, .iccProfile = GreyProfile(1.0)});
        }, 0},
   };
   // A thumbnail of the whole picture, and a stamp's part at its own size and reduced.
