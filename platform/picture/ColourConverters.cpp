@@ -141,8 +141,11 @@ bool showsAsSrgb(const Converter& converter, RowFormat format) {
   auto close = [](int a, int b) { return std::abs(a - b) <= 1; };
   if (format.bits == 16) {
     std::vector<quint16> wide(in.size() * 4);
-    for (size_t i = 0; i < in.size(); ++i)
-      for (int c = 0; c < 4; ++c) wide[4 * i + size_t(c)] = quint16(((in[i] >> (16 - 8 * c)) & 0xff) * 257);
+    for (size_t i = 0; i < in.size(); ++i) {
+      quint16* p = &wide[4 * i];
+      p[0] = quint16(qRed(in[i]) * 257), p[1] = quint16(qGreen(in[i]) * 257), p[2] = quint16(qBlue(in[i]) * 257);
+      p[3] = 0xffff;
+    }
     std::vector<quint16> out(wide.size());
     converter.Convert(wide.data(), reinterpret_cast<uchar*>(out.data()), width);
     for (size_t i = 0; i < wide.size(); ++i)
