@@ -23,8 +23,8 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
-  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                 bool launchedBefore) override;
+  std::function<void()> Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                                  const InstanceChannel::Caller& caller) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).

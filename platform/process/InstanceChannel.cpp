@@ -232,7 +232,11 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
               const Reception reception = receive_ ? receive_(paths, Called(*socket))
                                                    : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
               if (gone()) return;
-              sendAnswer(socket, reception.answer);
+              if (AtAnswerStep) AtAnswerStep(AnswerStep::Judged);
+              const Answer answer = reception.answer();
+              if (!socket) return;
+              sendAnswer(socket, answer);
+              if (AtAnswerStep) AtAnswerStep(AnswerStep::Sent);
               if (reception.then) reception.then();
             },
             Qt::QueuedConnection);
