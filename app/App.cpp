@@ -66,12 +66,17 @@ std::function<void()> AppClass::Event_OpenHandedDocuments(const QStringList& pat
     // Counted before the intake, which may itself start the job that has them: the start timer
     // that fired while a folder of them was being scanned.
     const int jobsBefore = window->JobsStarted();
-    // A start launched before this program that reached it after it had begun (the two raced to
-    // the socket): the items this program was started with came after its own, and replace them
-    // as they would have had it come first (with "add to the batch" off, until the start timer's
-    // job has them).
-    if (!(caller.launchedBefore && startItemsTaken_ && !window->AddFilesStatus && jobsBefore == 0))
+    // With "add to the batch" off, until the start timer's job has them, the items of the start
+    // launched last are kept, whatever the order the starts were heard in: a start launched
+    // before this program reached it after it had begun (the two raced to the socket), or before
+    // another later start heard first.
+    const bool replacing = !window->AddFilesStatus && jobsBefore == 0;
+    const bool launchedBeforeKept = keptLaunch_ ? caller.launch && *caller.launch < *keptLaunch_
+                                                : caller.launchedBefore && startItemsTaken_;
+    if (!(replacing && launchedBeforeKept)) {
       window->OpenDocuments(paths);
+      if (replacing) keptLaunch_ = caller.launch;
+    }
     handedOver_.Listed(ticket, jobsBefore);
     RenewLastWords();
   };

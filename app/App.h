@@ -4,10 +4,12 @@
 // main window's intake. The windows know it as the PelbrixApp it derives from.
 #include "app/HandOverTexts.h"
 #include "app/HandedOverItems.h"
+#include "platform/process/LaunchOrder.h"
 #include "ui/main/PelbrixApp.h"
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class UnattendedDialogs;
@@ -51,4 +53,8 @@ private:
   // The items named at start brought some that exist (an image, a folder): they replaced the
   // batch.
   bool startItemsTaken_ = false;
+  // The launch of the later start whose items replaced the batch while it waits for the start
+  // timer's job ("add to the batch" off), when known: those of a start launched before it do not
+  // replace them.
+  std::optional<Launch> keptLaunch_;
 };

@@ -258,8 +258,8 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
 
 InstanceChannel::Caller InstanceChannel::Called(QLocalSocket& socket) const {
   const std::optional<pid_t> peer = PeerProcess(int(socket.socketDescriptor()));
-  const std::optional<Launch> peerLaunch = peer ? LaunchOf(*peer) : std::nullopt;
-  return {.launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
+  const std::optional<Launch> peerLaunch = callerLaunch_ ? callerLaunch_ : peer ? LaunchOf(*peer) : std::nullopt;
+  return {.launch = peerLaunch, .launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
 }
 
 QStringList DocumentArguments(int argc, const char* const* argv) {

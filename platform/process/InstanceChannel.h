@@ -48,6 +48,8 @@ public:
   // This program's launch as a test has it: starts of the test's own threads then count as
   // launched before it.
   void SetLaunchForTest(const Launch& launch) { launch_ = launch; }
+  // The launch of the starts heard from now on, as a test has it: its threads share its own.
+  void SetCallerLaunchForTest(const Launch& launch) { callerLaunch_ = launch; }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -93,9 +95,11 @@ public:
     std::function<instancemessage::Answer()> answer;
     std::function<void()> then;
   };
-  // What is known of a later start: whether it was launched before this program (LaunchOrder.h),
-  // though heard after it took the socket: two starts raced to it.
+  // What is known of a later start: its launch, when the system still shows it (LaunchOrder.h),
+  // and whether that came before this program's, though the start was heard after this program
+  // took the socket: two starts raced to it.
   struct Caller {
+    std::optional<Launch> launch;
     bool launchedBefore = false;
   };
   // Where tests act, on the receiver's thread: a start's paths have been judged and its answer is
@@ -134,6 +138,7 @@ private:
   int connections_ = 0;
   Bounds bounds_;
   std::optional<Launch> launch_;
+  std::optional<Launch> callerLaunch_;
 };
 
 // The documents on a command line: every argument after the program's name but the first "--",

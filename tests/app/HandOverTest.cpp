@@ -392,17 +392,19 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   }
 }
 
-// Two starts close together, "add to the batch" off: the one launched last has its items kept,
-// whichever of the two took the socket and whenever the window heard the other: a later start
-// heard before the window took the items it was started with (held there by the test) comes after
-// them, and so does one heard while the window's message about its own items is up; a start
-// launched before the window (here: the window's launch put later by the test) comes before them,
-// also when heard after.
+// Starts close together, "add to the batch" off: the one launched last has its items kept,
+// whichever took the socket and whenever the window heard the others: a later start heard before
+// the window took the items it was started with (held there by the test) comes after them, and so
+// does one heard while the window's message about its own items is up; a start launched before
+// the window (here: the window's launch put later by the test) comes before them, also when heard
+// after; of two later starts, the one launched first comes first, also when heard second (the
+// launches the test's: its threads share its own).
 TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
   const QString own = dir_.qpath() + "/own.jpg";
   const QString handed = dir_.qpath() + "/handed.jpg";
+  const QString between = dir_.qpath() + "/between.jpg";
   const QString missing = dir_.qpath() + "/nothere.jpg";
-  for (const QString& path : {own, handed}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  for (const QString& path : {own, handed, between}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
   enum class Heard { BeforeOwnTaken, WhileOwnMessageUp, AfterOwnTaken };
   const struct {
     const char* what;
@@ -411,6 +413,8 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     Heard heard;
     bool addToBatch;
     QStringList kept;
+    // Then between.jpg, from a start launched after the window and before the one of handed.jpg.
+    bool thenOneLaunchedBetween = false;
   } cases[] = {
       {"a later start heard before the window took its own", true, false, Heard::BeforeOwnTaken, false, {handed}},
       {"a later start heard while the message on the window's own is up", true, false, Heard::WhileOwnMessageUp,
@@ -420,22 +424,30 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
       {"a start launched before, heard before", true, true, Heard::BeforeOwnTaken, false, {own}},
       {"a start launched before a window started with nothing", false, true, Heard::AfterOwnTaken, false, {handed}},
       {"a start launched before, adding to the batch", true, true, Heard::AfterOwnTaken, true, {handed, own}},
+      {"two later starts, the one launched last heard first", true, false, Heard::AfterOwnTaken, false, {handed}, true},
+      {"two later starts heard so, adding to the batch", true, false, Heard::AfterOwnTaken, true, {between, handed, own},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
     if (c.handedLaunchedBefore) channel.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
+    const Launch windowLaunch{1, 1}, betweenLaunch{1, 2}, handedLaunch{1, 3};
+    if (c.thenOneLaunchedBetween) {
+      channel.SetLaunchForTest(windowLaunch);
+      channel.SetCallerLaunchForTest(handedLaunch);
+    }
     std::thread secondStart;
     std::atomic<bool> answered = false;
-    const auto handOver = [&] {
-      secondStart = std::thread([&] {
-        EXPECT_EQ(HandOver(channel, {handed}).result, Result::Taken);
+    const auto handOver = [&](const QString& path) {
+      secondStart = std::thread([&, path] {
+        EXPECT_EQ(HandOver(channel, {path}).result, Result::Taken);
         answered = true;
       });
     };
     const auto handOverAndWait = [&] {
-      handOver();
+      handOver(handed);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
     // Held between listening and taking its own items, or at their message, until the later start
@@ -455,11 +467,19 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     });
     QTimer poll;
     QStringList kept;
+    bool betweenHandedOver = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
       const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
-      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver();
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver(handed);
       if (!answered || !idle) return;
+      if (c.thenOneLaunchedBetween && !betweenHandedOver) {
+        secondStart.join();
+        answered = false;
+        betweenHandedOver = true;
+        channel.SetCallerLaunchForTest(betweenLaunch);
+        return handOver(between);
+      }
       poll.stop();
       kept = window.JobList.DateiPfadListeArray;
       App().Quit();
