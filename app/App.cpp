@@ -43,10 +43,11 @@ QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList
 }
 
 // All of them go to the intake, as on the command line: it passes over those refused, and shows
-// what became of the others. They are taken now, named should the program end before a job has
+// what became of the others. They are kept now, named should the program end before a job has
 // done them, and taken in in their turn.
-void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                         bool launchedBefore) {
+std::function<void()> AppClass::Event_OpenHandedDocuments(const QStringList& paths,
+                                                          const QList<instancemessage::Refusal>& refused,
+                                                          const InstanceChannel::Caller& caller) {
   QList<UnopenableItem> items;
   QStringList taken = paths;
   for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
@@ -57,7 +58,7 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
     handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
   const int ticket = handedOver_.Taken(taken);
   RenewLastWords();
-  std::function<void()> takeIn = [this, paths, items, ticket, launchedBefore] {
+  std::function<void()> takeIn = [this, paths, items, ticket, caller] {
     TellUnopenable(items);
     // While quitting (a signal came while the message was up) nothing is taken in any more.
     MainWinClass* window = WindowInstance<MainWinClass>::Existing();
@@ -65,20 +66,27 @@ void AppClass::Event_OpenHandedDocuments(const QStringList& paths, const QList<i
     // Counted before the intake, which may itself start the job that has them: the start timer
     // that fired while a folder of them was being scanned.
     const int jobsBefore = window->JobsStarted();
-    // A start launched before this program that reached it after it had begun (the two raced to
-    // the socket): the items this program was started with came after its own, and replace them
-    // as they would have had it come first (with "add to the batch" off, until the start timer's
-    // job has them).
-    if (!(launchedBefore && startItemsTaken_ && !window->AddFilesStatus && jobsBefore == 0))
+    // With "add to the batch" off, until the start timer's job has them, the items of the start
+    // launched last are kept, whatever the order the starts were heard in: a start launched
+    // before this program reached it after it had begun (the two raced to the socket), or before
+    // another later start heard first.
+    const bool replacing = !window->AddFilesStatus && jobsBefore == 0;
+    const bool launchedBeforeKept = keptLaunch_ ? caller.launch && *caller.launch < *keptLaunch_
+                                                : caller.launchedBefore && startItemsTaken_;
+    if (!(replacing && launchedBeforeKept)) {
       window->OpenDocuments(paths);
+      if (replacing) keptLaunch_ = caller.launch;
+    }
     handedOver_.Listed(ticket, jobsBefore);
     RenewLastWords();
   };
   // After those named at start, when they have not come yet.
-  if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
-    TakeInTurn({OpenDocumentsInTurn(start), std::move(takeIn)});
-  else
-    TakeInTurn({std::move(takeIn)});
+  return [this, takeIn = std::move(takeIn)] {
+    if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
+      TakeInTurn({OpenDocumentsInTurn(start), takeIn});
+    else
+      TakeInTurn({takeIn});
+  };
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {

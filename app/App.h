@@ -4,10 +4,12 @@
 // main window's intake. The windows know it as the PelbrixApp it derives from.
 #include "app/HandOverTexts.h"
 #include "app/HandedOverItems.h"
+#include "platform/process/LaunchOrder.h"
 #include "ui/main/PelbrixApp.h"
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class UnattendedDialogs;
@@ -23,8 +25,8 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
-  void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                 bool launchedBefore) override;
+  std::function<void()> Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                                  const InstanceChannel::Caller& caller) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
@@ -51,4 +53,8 @@ private:
   // The items named at start brought some that exist (an image, a folder): they replaced the
   // batch.
   bool startItemsTaken_ = false;
+  // The launch of the later start whose items replaced the batch while it waits for the start
+  // timer's job ("add to the batch" off), when known: those of a start launched before it do not
+  // replace them.
+  std::optional<Launch> keptLaunch_;
 };

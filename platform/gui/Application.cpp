@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -63,10 +64,13 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
 
 QStringList Application::TakeStartDocuments() { return std::exchange(startDocuments_, {}); }
 
-void Application::Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                            bool launchedBefore) {
-  if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
-  Event_OpenDocuments(paths);
+std::function<void()> Application::Event_OpenHandedDocuments(const QStringList& paths,
+                                                             const QList<instancemessage::Refusal>& refused,
+                                                             const InstanceChannel::Caller& caller) {
+  return [this, paths] {
+    if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
+    Event_OpenDocuments(paths);
+  };
 }
 
 InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller) {
@@ -82,9 +86,22 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths,
             }};
   }
   QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
-  // The answer and the delivery come in one turn of the event loop: no quit comes between them.
-  return {Answer::Taken(refused), [this, paths, refused, caller] {
-            if (!quitting_) DeliverEvent([&] { Event_OpenHandedDocuments(paths, refused, caller.launchedBefore); });
+  // Kept as the answer is made, taken in once it has gone: all in one turn of the event loop, so
+  // that no quit comes between them.
+  auto takeIn = std::make_shared<std::function<void()>>();
+  return {[this, paths, refused, caller, takeIn] {
+            DeliverEvent([&] { *takeIn = Event_OpenHandedDocuments(paths, refused, caller); });
+            if (!*takeIn) return Answer::NotTaken(QStringLiteral("it could not take them"));
+            // A signal heard until they were kept: its handler may have said what was kept before
+            // them, and the start sees to them itself.
+            if (EndSignals::Heard()) {
+              *takeIn = nullptr;
+              return Answer::NotTaken(QStringLiteral("it is quitting"));
+            }
+            return Answer::Taken(refused);
+          },
+          [this, takeIn] {
+            if (*takeIn && !quitting_) DeliverEvent(*takeIn);
           }};
 }
 

@@ -5,10 +5,10 @@
 // Run: the application's Open event, then the default window is made (OpenDefaultWindow, which
 // opens the main window through its accessor), then the documents named on the command line
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
-// a second start of the program are judged at once (JudgeHandedDocuments), without showing
-// anything: the start hears which were taken and which not, and why (none, once the application
-// is quitting); then they arrive (Event_OpenHandedDocuments), after the documents named on the
-// command line.
+// a second start of the program are judged at once (JudgeHandedDocuments) and kept
+// (Event_OpenHandedDocuments), without showing anything: the start hears which were taken and
+// which not, and why (none, once the application is quitting); then they are taken in, after the
+// documents named on the command line.
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
@@ -75,13 +75,15 @@ protected:
   // with why; the others are taken. Shows nothing and does not turn the event loop: the start
   // waits.
   virtual QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) { return {}; }
-  // The documents of a later start once it has heard the judgement (those refused, by their
-  // index, with why; `launchedBefore`: the start was launched before this program, and reached it
-  // after it had begun). They come after the documents named on the command line: by default an
-  // open-documents event of those, unless they have had theirs (TakeStartDocuments), then one of
-  // these.
-  virtual void Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                         bool launchedBefore);
+  // The documents of a later start, judged (those refused, by their index, with why), right
+  // before the start hears that they were taken: what the program keeps of them from now on, for
+  // the start ends believing them taken. Shows nothing and does not turn the event loop. Returns
+  // their taking in, which runs once the start has heard, after the documents named on the command
+  // line: by default an open-documents event of those, unless they have had theirs
+  // (TakeStartDocuments), then one of these.
+  virtual std::function<void()> Event_OpenHandedDocuments(const QStringList& paths,
+                                                          const QList<instancemessage::Refusal>& refused,
+                                                          const InstanceChannel::Caller& caller);
   // The documents named on the command line when their open-documents event has not come yet
   // (it will not come then), else none.
   QStringList TakeStartDocuments();

@@ -23,10 +23,14 @@ std::atomic<int> writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnSignal(int signal) {
-  // First of all, whatever the state: a second signal may end the program before the event loop
-  // hears this one.
+  // Heard before anything is said: words the program keeps current until it finds no signal
+  // heard (Heard) are the ones said.
+  int watching = kWatching;
+  const bool first = state.compare_exchange_strong(watching, signal);
+  // Then, whatever the state, the words: a second signal may end the program before the event
+  // loop hears this one.
   lastwords::SayOnce();
-  if (int watching = kWatching; !state.compare_exchange_strong(watching, signal)) {
+  if (!first) {
     temporaryfiles::RemoveAllNow();
     ::_exit(EndSignals::ExitStatus(signal));
   }

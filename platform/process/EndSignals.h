@@ -28,7 +28,8 @@ public:
   int Stop();
 
   // A watch has heard a signal, which the event loop may not have heard yet: the program is
-  // ending, and takes nothing more in.
+  // ending, and takes nothing more in. Heard before the signal's handler says the last words:
+  // words set while nothing is heard are the ones said.
   static bool Heard();
 
   // Until a watch begins, and for the rest of the program once one has stopped, a signal ends the

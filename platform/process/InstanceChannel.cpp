@@ -232,7 +232,11 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
               const Reception reception = receive_ ? receive_(paths, Called(*socket))
                                                    : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
               if (gone()) return;
-              sendAnswer(socket, reception.answer);
+              if (AtAnswerStep) AtAnswerStep(AnswerStep::Judged);
+              const Answer answer = reception.answer();
+              if (!socket) return;
+              sendAnswer(socket, answer);
+              if (AtAnswerStep) AtAnswerStep(AnswerStep::Sent);
               if (reception.then) reception.then();
             },
             Qt::QueuedConnection);
@@ -254,8 +258,8 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
 
 InstanceChannel::Caller InstanceChannel::Called(QLocalSocket& socket) const {
   const std::optional<pid_t> peer = PeerProcess(int(socket.socketDescriptor()));
-  const std::optional<Launch> peerLaunch = peer ? LaunchOf(*peer) : std::nullopt;
-  return {.launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
+  const std::optional<Launch> peerLaunch = callerLaunch_ ? callerLaunch_ : peer ? LaunchOf(*peer) : std::nullopt;
+  return {.launch = peerLaunch, .launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
 }
 
 QStringList DocumentArguments(int argc, const char* const* argv) {

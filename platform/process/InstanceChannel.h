@@ -48,6 +48,8 @@ public:
   // This program's launch as a test has it: starts of the test's own threads then count as
   // launched before it.
   void SetLaunchForTest(const Launch& launch) { launch_ = launch; }
+  // The launch of the starts heard from now on, as a test has it: its threads share its own.
+  void SetCallerLaunchForTest(const Launch& launch) { callerLaunch_ = launch; }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -81,26 +83,38 @@ public:
   // user.
   HandOver HandToRunningInstance(const QStringList& paths, int connectTimeoutMs = 2000) const;
 
-  // What the receiver makes of one later start's paths: the answer, and what to do once it has
-  // been sent (take the paths in), which may show things and turn the event loop.
+  // What the receiver makes of one later start's paths: the answer, made right before it is sent,
+  // once the start is known to be there to hear it (what it says was taken is kept by then, for
+  // the start ends believing it; it shows nothing and does not turn the event loop), and what to
+  // do once it has been sent (take the paths in), which may show things and turn the event loop.
   struct Reception {
     Reception(instancemessage::Answer answer, std::function<void()> then = {})
+        : answer([answer = std::move(answer)] { return answer; }), then(std::move(then)) {}
+    Reception(std::function<instancemessage::Answer()> answer, std::function<void()> then)
         : answer(std::move(answer)), then(std::move(then)) {}
-    instancemessage::Answer answer;
+    std::function<instancemessage::Answer()> answer;
     std::function<void()> then;
   };
-  // What is known of a later start: whether it was launched before this program (LaunchOrder.h),
-  // though heard after it took the socket: two starts raced to it.
+  // What is known of a later start: its launch, when the system still shows it (LaunchOrder.h),
+  // and whether that came before this program's, though the start was heard after this program
+  // took the socket: two starts raced to it.
   struct Caller {
+    std::optional<Launch> launch;
     bool launchedBefore = false;
   };
+  // Where tests act, on the receiver's thread: a start's paths have been judged and its answer is
+  // about to be made, or the answer has been sent and the reception's `then` has not run yet.
+  // Nothing by default.
+  enum class AnswerStep { Judged, Sent };
+  static inline std::function<void(AnswerStep)> AtAnswerStep;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
   // Listens for later starts; each start's paths reach `receive` from the event loop, never
   // inside a socket's signal, unless the start has hung up meanwhile (it has given up, and sees
   // to them itself); its answer goes back to the start before the reception's `then` runs.
-  // Neither `receive` nor `then` may throw: the program runs them inside its event boundary.
+  // Neither `receive`, the answer nor `then` may throw: the program runs them inside its event
+  // boundary.
   // False, with the reason in Problem(), when the folder is not private or the socket could not
   // be opened; false with AnotherListens() when another instance listens there.
   bool Listen(Receiver receive);
@@ -124,6 +138,7 @@ private:
   int connections_ = 0;
   Bounds bounds_;
   std::optional<Launch> launch_;
+  std::optional<Launch> callerLaunch_;
 };
 
 // The documents on a command line: every argument after the program's name but the first "--",

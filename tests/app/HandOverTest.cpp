@@ -28,10 +28,12 @@
 #include <csignal>
 #include <future>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using Result = InstanceChannel::HandOver::Result;
 
@@ -119,6 +121,10 @@ protected:
   }
   void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
   QString Target() const { return dir_.qpath() + "/out/"; }
+  void EmptyTarget() const {
+    QDir(Target()).removeRecursively();
+    QDir().mkpath(Target());
+  }
 
   // Runs the program on the job images; while its job runs, later starts hand over `handed`,
   // `handOvers` times, one after another.
@@ -306,65 +312,99 @@ TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
 }
 
 // A signal ends the program: the items later starts handed over that no job has done are named on
-// standard error (those resized before are not), for the starts that handed them over have ended.
+// standard error (those resized before are not), for the starts that handed them over have ended:
+// also when it comes right as their start hears that they were taken, before the window takes
+// them in. One that comes once they are judged, before the answer is made, leaves them to their
+// start, which hears that they were not taken; they are not named. The moments are held by the
+// test (the channel's answer steps).
 TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
+  using Step = InstanceChannel::AnswerStep;
   const QString resized = dir_.qpath() + "/resized.jpg";
   const QString waiting = dir_.qpath() + "/waiting.jpg";
   for (const QString& path : {resized, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
-  InstanceChannel channel(dir_.qpath() + "/socket");
-  Lifted(channel);
-  std::thread secondStart;
-  std::atomic<int> taken = 0;
-  const auto handOver = [&](const QString& path, std::function<void()> then) {
-    if (secondStart.joinable()) secondStart.join();
-    secondStart = std::thread([&, path, then] {
-      taken += HandOver(channel, {path}).result == Result::Taken;
-      then();
-    });
+  const struct {
+    const char* what;
+    std::optional<Step> at;  // none: once the item waits in the job list
+    Result heard;            // by the start that handed it over
+    bool named;
+  } cases[] = {
+      {"once it waits in the job list", std::nullopt, Result::Taken, true},
+      {"as its start hears that it was taken", Step::Sent, Result::Taken, true},
+      {"once it is judged, before the answer", Step::Judged, Result::NotTaken, false},
   };
-  // The first is handed over at once, and the start timer's job resizes it; the second once that
-  // job has ended, with nothing to start a job for it (the timer has fired); then the signal.
-  QTimer poll;
-  int step = 0;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    MainWinClass& window = MainWin();
-    if (step == 0 && window.JobsStarted() == 1 && !window.JobRunning()) {
-      ++step;
-      handOver(waiting, [] {});
-    } else if (step == 1 && taken == 2 && window.JobList.AnzahlDatei() == 1) {
-      ++step;
-      poll.stop();
-      ::raise(SIGTERM);
-    }
-  });
-  QTimer::singleShot(0, [&] {
-    MainWinClass& window = MainWin();
-    window.UseTarget = true;
-    window.DefaultTargetFolder = Target();
-    HoldStartTimer();
-    handOver(resized, FireStartTimer);
-    poll.start(20);
-  });
-  const auto [status, said] = RunWatched({}, channel);
-  secondStart.join();
-  EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
-  EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
-  EXPECT_TRUE(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"))
-      << said.toStdString();
-  EXPECT_FALSE(said.contains(resized)) << said.toStdString();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyTarget();
+    InstanceChannel channel(dir_.qpath() + "/socket");
+    Lifted(channel);
+    std::thread secondStart;
+    std::atomic<int> taken = 0;
+    std::atomic<Result> waitingHeard = Result::NoListener;
+    const auto handOver = [&](const QString& path, std::function<void()> then) {
+      if (secondStart.joinable()) secondStart.join();
+      secondStart = std::thread([&, path, then] {
+        const Result result = HandOver(channel, {path}).result;
+        taken += result == Result::Taken;
+        if (path == waiting) waitingHeard = result;
+        then();
+      });
+    };
+    // The first is handed over at once, and the start timer's job resizes it; the second once that
+    // job has ended, with nothing to start a job for it (the timer has fired); then the signal.
+    QTimer poll;
+    int step = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (App().IsQuitting()) return poll.stop();
+      MainWinClass& window = MainWin();
+      if (step == 0 && window.JobsStarted() == 1 && !window.JobRunning()) {
+        ++step;
+        if (c.at) {
+          InstanceChannel::AtAnswerStep = [&c, raised = false](Step at) mutable {
+            if (at != *c.at || std::exchange(raised, true)) return;
+            ::raise(SIGTERM);
+          };
+        }
+        handOver(waiting, [] {});
+      } else if (step == 1 && !c.at && taken == 2 && window.JobList.AnzahlDatei() == 1) {
+        ++step;
+        poll.stop();
+        ::raise(SIGTERM);
+      }
+    });
+    QTimer::singleShot(0, [&] {
+      MainWinClass& window = MainWin();
+      window.UseTarget = true;
+      window.DefaultTargetFolder = Target();
+      HoldStartTimer();
+      handOver(resized, FireStartTimer);
+      poll.start(20);
+    });
+    const auto [status, said] = RunWatched({}, channel);
+    InstanceChannel::AtAnswerStep = nullptr;
+    secondStart.join();
+    EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
+    EXPECT_EQ(waitingHeard, c.heard);
+    EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
+    EXPECT_EQ(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"),
+              c.named)
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(resized)) << said.toStdString();
+  }
 }
 
-// Two starts close together, "add to the batch" off: the one launched last has its items kept,
-// whichever of the two took the socket and whenever the window heard the other: a later start
-// heard before the window took the items it was started with (held there by the test) comes after
-// them, and so does one heard while the window's message about its own items is up; a start
-// launched before the window (here: the window's launch put later by the test) comes before them,
-// also when heard after.
+// Starts close together, "add to the batch" off: the one launched last has its items kept,
+// whichever took the socket and whenever the window heard the others: a later start heard before
+// the window took the items it was started with (held there by the test) comes after them, and so
+// does one heard while the window's message about its own items is up; a start launched before
+// the window (here: the window's launch put later by the test) comes before them, also when heard
+// after; of two later starts, the one launched first comes first, also when heard second (the
+// launches the test's: its threads share its own).
 TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
   const QString own = dir_.qpath() + "/own.jpg";
   const QString handed = dir_.qpath() + "/handed.jpg";
+  const QString between = dir_.qpath() + "/between.jpg";
   const QString missing = dir_.qpath() + "/nothere.jpg";
-  for (const QString& path : {own, handed}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  for (const QString& path : {own, handed, between}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
   enum class Heard { BeforeOwnTaken, WhileOwnMessageUp, AfterOwnTaken };
   const struct {
     const char* what;
@@ -373,6 +413,8 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     Heard heard;
     bool addToBatch;
     QStringList kept;
+    // Then between.jpg, from a start launched after the window and before the one of handed.jpg.
+    bool thenOneLaunchedBetween = false;
   } cases[] = {
       {"a later start heard before the window took its own", true, false, Heard::BeforeOwnTaken, false, {handed}},
       {"a later start heard while the message on the window's own is up", true, false, Heard::WhileOwnMessageUp,
@@ -382,22 +424,30 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
       {"a start launched before, heard before", true, true, Heard::BeforeOwnTaken, false, {own}},
       {"a start launched before a window started with nothing", false, true, Heard::AfterOwnTaken, false, {handed}},
       {"a start launched before, adding to the batch", true, true, Heard::AfterOwnTaken, true, {handed, own}},
+      {"two later starts, the one launched last heard first", true, false, Heard::AfterOwnTaken, false, {handed}, true},
+      {"two later starts heard so, adding to the batch", true, false, Heard::AfterOwnTaken, true, {between, handed, own},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
     if (c.handedLaunchedBefore) channel.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
+    const Launch windowLaunch{1, 1}, betweenLaunch{1, 2}, handedLaunch{1, 3};
+    if (c.thenOneLaunchedBetween) {
+      channel.SetLaunchForTest(windowLaunch);
+      channel.SetCallerLaunchForTest(handedLaunch);
+    }
     std::thread secondStart;
     std::atomic<bool> answered = false;
-    const auto handOver = [&] {
-      secondStart = std::thread([&] {
-        EXPECT_EQ(HandOver(channel, {handed}).result, Result::Taken);
+    const auto handOver = [&](const QString& path) {
+      secondStart = std::thread([&, path] {
+        EXPECT_EQ(HandOver(channel, {path}).result, Result::Taken);
         answered = true;
       });
     };
     const auto handOverAndWait = [&] {
-      handOver();
+      handOver(handed);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
     // Held between listening and taking its own items, or at their message, until the later start
@@ -417,11 +467,19 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     });
     QTimer poll;
     QStringList kept;
+    bool betweenHandedOver = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
       const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
-      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver();
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver(handed);
       if (!answered || !idle) return;
+      if (c.thenOneLaunchedBetween && !betweenHandedOver) {
+        secondStart.join();
+        answered = false;
+        betweenHandedOver = true;
+        channel.SetCallerLaunchForTest(betweenLaunch);
+        return handOver(between);
+      }
       poll.stop();
       kept = window.JobList.DateiPfadListeArray;
       App().Quit();

@@ -41,7 +41,7 @@ end_while_writing() {  # end_while_writing CASE STATUS SIGNAL...
   mkdir -p "$dir/out"
   write_prefs "$dir/config" "UseTarget=True" "DefaultTargetFolder=$dir/out" "QuitAfterJob=True" \
     "ResizeMenuIDX=0" "SizePercent=100" "Quality=100"
-  local events line="" created="" status
+  local events line="" created="" part status
   exec {events}< <(exec inotifywait -e create --format %f "$dir/out" 2>&1)
   until [ "$line" = "Watches established." ]; do
     read -r -u "$events" line || fail "$case: inotifywait did not watch the target folder"
@@ -51,11 +51,14 @@ end_while_writing() {  # end_while_writing CASE STATUS SIGNAL...
     XDG_CONFIG_HOME="$dir/config" exec "$pelbrix" "$in"
   ) >"$dir/log" 2>&1 &
   running=$!
-  # The first file made there, unless the program ends first.
+  # The first file made there, unless the program ends first. A read whose time runs out keeps
+  # what it had of the line (a loaded machine may leave it half read), and the next goes on with
+  # it, also once the program has ended: the rest is in the pipe.
   while :; do
-    status=0
-    read -r -t 1 -u "$events" created || status=$?
-    [ "$status" -gt 128 ] && kill -0 "$running" 2>/dev/null || break
+    status=0 part=""
+    read -r -t 1 -u "$events" part || status=$?
+    created+=$part
+    [ "$status" -gt 128 ] && { [ -n "$created" ] || kill -0 "$running" 2>/dev/null; } || break
   done
   exec {events}<&-
   [[ "$created" == .??.jpg.?????? ]] || { cat "$dir/log" >&2; fail "$case: no temporary file was made (${created:-none})"; }

@@ -82,7 +82,8 @@ end_what_was_started() {
   # Xvfb removes its lock and socket as it ends; what has not ended after 10 s is killed.
   for _ in $(seq 100); do any_running "${below[@]}" || break; sleep 0.1; done
   for pid in "${below[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  # Only those: a bare `wait` waits for every process substitution bash still counts as running.
+  wait "${below[@]}" 2>/dev/null
   rm -rf "${folders_to_remove[@]}"
 }
 

@@ -625,22 +625,24 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
   }
 }
 
-// The receiver hears whether a start was launched before the program listening: two starts raced
-// to the socket, and the one launched later took it. The test's own thread is launched with the
-// test; a listener whose launch the test puts later finds it launched before.
+// The receiver hears a start's launch, and whether it came before the program listening: two
+// starts raced to the socket, and the one launched later took it. The test's own thread is
+// launched with the test; a listener whose launch the test puts later finds it launched before.
 TEST(InstanceChannel, TheReceiverHearsWhetherTheStartWasLaunchedBefore) {
   for (const bool listenerLaunchedLater : {false, true}) {
     SCOPED_TRACE(listenerLaunchedLater ? "the listener launched later" : "the listener launched with the start");
     testsupport::TempDir dir;
     InstanceChannel server(dir.qpath() + "/socket");
     if (listenerLaunchedLater) server.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
-    std::vector<bool> launchedBefore;
+    std::vector<InstanceChannel::Caller> callers;
     ASSERT_TRUE(Lifted(server).Listen([&](const QStringList&, const InstanceChannel::Caller& caller) {
-      launchedBefore.push_back(caller.launchedBefore);
+      callers.push_back(caller);
       return Answer::Taken();
     }));
     LaterStart start(server.Name(), {"/x/a.jpg"});
     EXPECT_EQ(start.Answered().result, Result::Taken);
-    EXPECT_EQ(launchedBefore, std::vector<bool>{listenerLaunchedLater});
+    ASSERT_EQ(callers.size(), 1u);
+    EXPECT_EQ(callers[0].launch, LaunchOf(::getpid()));
+    EXPECT_EQ(callers[0].launchedBefore, listenerLaunchedLater);
   }
 }
