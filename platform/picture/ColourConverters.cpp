@@ -26,15 +26,11 @@ constexpr cmsUInt32Number kArgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_
 
 cmsUInt32Number outputFormat(int bits) { return bits == 16 ? TYPE_RGBA_16 : kArgb32; }
 
+// CMYK's own samples, or grey and RGB rows, in the output's format (L*a*b* goes through a grid).
 cmsUInt32Number inputFormat(RowFormat f) {
-  const cmsUInt32Number bytes = BYTES_SH(f.bits / 8), extra = EXTRA_SH(f.alpha ? 1 : 0);
-  switch (f.model) {
-    case ColourModel::Grey:
-    case ColourModel::Rgb: return outputFormat(f.bits);
-    case ColourModel::Cmyk: return COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | bytes | extra | FLAVOR_SH(f.inverted ? 1 : 0);
-    case ColourModel::Lab: return COLORSPACE_SH(PT_Lab) | CHANNELS_SH(3) | bytes | extra;
-  }
-  return outputFormat(f.bits);
+  if (f.model != ColourModel::Cmyk) return outputFormat(f.bits);
+  return COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | BYTES_SH(f.bits / 8) | EXTRA_SH(f.alpha ? 1 : 0) |
+         FLAVOR_SH(f.inverted ? 1 : 0);
 }
 
 // Alpha where the samples carry none: what Little CMS leaves of the output's alpha is not set.
@@ -117,6 +113,16 @@ private:
 };
 
 Context::Profile srgbOf(const Context& context) { return Context::Profile(cmsCreate_sRGBProfileTHR(context.get())); }
+
+// RGB of sRGB's white and primaries with a plain power curve of `gamma` (1: linear, light itself).
+Context::Profile srgbPrimariesOfGamma(const Context& context, double gamma) {
+  cmsToneCurve* curve = cmsBuildGamma(context.get(), gamma);
+  if (!curve) return nullptr;
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  Context::Profile profile(cmsCreateRGBProfileTHR(context.get(), &kD65, &kSrgbPrimaries, curves));
+  cmsFreeToneCurve(curve);
+  return profile;
+}
 
 Context::Transform transformOf(const Context& context, cmsHPROFILE from, RowFormat format) {
   const Context::Profile srgb = srgbOf(context);
@@ -227,11 +233,7 @@ ConverterPtr ProfileConverter(const QByteArray& bytes, RowFormat format) {
 ConverterPtr GammaConverter(double gamma, int bits) {
   if (!std::isfinite(gamma) || std::fabs(gamma - 2.2) < 0.05 || gamma < 0.1 || gamma > 10) return nullptr;
   auto context = std::make_unique<Context>();
-  cmsToneCurve* curve = cmsBuildGamma(context->get(), gamma);
-  if (!curve) return nullptr;
-  cmsToneCurve* curves[3] = {curve, curve, curve};
-  Context::Profile profile(cmsCreateRGBProfileTHR(context->get(), &kD65, &kSrgbPrimaries, curves));
-  cmsFreeToneCurve(curve);
+  Context::Profile profile = srgbPrimariesOfGamma(*context, gamma);
   const RowFormat format{ColourModel::Rgb, bits, false, false};
   Context::Transform transform = transformOf(*context, profile.get(), format);
   profile.reset();
@@ -248,11 +250,7 @@ ConverterPtr LabConverter(double whiteX, double whiteY, RowFormat format) {
   Context context;
   // sRGB's primaries and white with linear curves: the nodes in light, unoptimised and in double
   // precision, beyond sRGB's range where they lie there (clipped only once interpolated).
-  cmsToneCurve* linear = cmsBuildGamma(context.get(), 1.0);
-  if (!linear) return nullptr;
-  cmsToneCurve* curves[3] = {linear, linear, linear};
-  const Context::Profile light(cmsCreateRGBProfileTHR(context.get(), &kD65, &kSrgbPrimaries, curves));
-  cmsFreeToneCurve(linear);
+  const Context::Profile light = srgbPrimariesOfGamma(context, 1.0);
   const Context::Profile xyz(cmsCreateXYZProfileTHR(context.get())), srgb = srgbOf(context);
   if (!light || !xyz || !srgb) return nullptr;
   const Context::Transform toLight(cmsCreateTransformTHR(context.get(), xyz.get(), TYPE_XYZ_DBL, light.get(),

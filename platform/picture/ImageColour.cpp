@@ -69,21 +69,18 @@ QByteArray keyOf(char kind, RowFormat f, const QByteArray& detail) {
 
 RowColour RowColour::OfProfile(const QByteArray& profile, RowFormat format) {
   if (profile.isEmpty()) return RowColour();
-  return RowColour(kept().Get(keyOf('p', format, profile), [&] { return colour::ProfileConverter(profile, format); }),
-                   format);
+  return RowColour(kept().Get(keyOf('p', format, profile), [&] { return colour::ProfileConverter(profile, format); }));
 }
 
 RowColour RowColour::OfGamma(double gamma, int bits) {
   const RowFormat format{ColourModel::Rgb, bits, false, false};
   return RowColour(kept().Get(keyOf('g', format, QByteArray::number(gamma, 'g', 17)),
-                              [&] { return colour::GammaConverter(gamma, bits); }),
-                   format);
+                              [&] { return colour::GammaConverter(gamma, bits); }));
 }
 
 RowColour RowColour::OfLab(double whiteX, double whiteY, RowFormat format) {
   const QByteArray white = QByteArray::number(whiteX, 'g', 17) + ',' + QByteArray::number(whiteY, 'g', 17);
-  return RowColour(kept().Get(keyOf('l', format, white), [&] { return colour::LabConverter(whiteX, whiteY, format); }),
-                   format);
+  return RowColour(kept().Get(keyOf('l', format, white), [&] { return colour::LabConverter(whiteX, whiteY, format); }));
 }
 
 void RowColour::Apply(uchar* row, int width) const {

@@ -49,7 +49,6 @@ public:
   static constexpr double kD50X = 0.3457, kD50Y = 0.3585;
 
   bool Converts() const { return converter_ != nullptr; }
-  const RowFormat& Format() const { return format_; }
 
   // Grey and RGB, in place: `width` pixels of Format_RGB32 or Format_ARGB32 (8 bits) or
   // Format_RGBA64 (16 bits), straight alpha kept; grey pixels have red = green = blue.
@@ -61,9 +60,7 @@ public:
   void Convert(const void* samples, uchar* out, int width) const;
 
 private:
-  RowColour(std::shared_ptr<const colour::Converter> converter, RowFormat format)
-      : converter_(std::move(converter)), format_(format) {}
+  explicit RowColour(std::shared_ptr<const colour::Converter> converter) : converter_(std::move(converter)) {}
 
   std::shared_ptr<const colour::Converter> converter_;
-  RowFormat format_;
 };

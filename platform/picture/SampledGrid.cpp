@@ -7,21 +7,20 @@ namespace {
 
 // The tetrahedron a point of the cube between nodes lies in, by the order of its fractions along
 // the first (0), second (1) and third (2) axis: the two corners walked through from the node below
-// to the one above (as steps along the axes), and which fraction weighs each step.
+// to the one above, as steps along the axes (the largest fraction's axis first).
 struct Tetrahedron {
   bool second[3], third[3];  // the axes stepped along to reach each corner
-  int first, middle, last;   // the fractions, largest first
 };
 
 constexpr Tetrahedron tetrahedronOf(bool f01, bool f12, bool f02) {
   if (f01) {
-    if (f12) return {{1, 0, 0}, {1, 1, 0}, 0, 1, 2};
-    if (f02) return {{1, 0, 0}, {1, 0, 1}, 0, 2, 1};
-    return {{0, 0, 1}, {1, 0, 1}, 2, 0, 1};
+    if (f12) return {{1, 0, 0}, {1, 1, 0}};
+    if (f02) return {{1, 0, 0}, {1, 0, 1}};
+    return {{0, 0, 1}, {1, 0, 1}};
   }
-  if (f02) return {{0, 1, 0}, {1, 1, 0}, 1, 0, 2};
-  if (f12) return {{0, 1, 0}, {0, 1, 1}, 1, 2, 0};
-  return {{0, 0, 1}, {0, 1, 1}, 2, 1, 0};
+  if (f02) return {{0, 1, 0}, {1, 1, 0}};
+  if (f12) return {{0, 1, 0}, {0, 1, 1}};
+  return {{0, 0, 1}, {0, 1, 1}};
 }
 
 // By (f0 >= f1) << 2 | (f1 >= f2) << 1 | (f0 >= f2): a table, not branches, as photos choose

@@ -43,6 +43,12 @@ cmsInt32Number printerSample(const cmsUInt16Number in[], cmsUInt16Number out[], 
   return TRUE;
 }
 
+// sRGB of 0 to 1 as 8-bit levels, rounded, what lies beyond clipped.
+QRgb levelsOf(const double* rgb) {
+  auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return qRgb(level(rgb[0]), level(rgb[1]), level(rgb[2]));
+}
+
 }  // namespace
 
 QByteArray ProPhotoProfile() {
@@ -116,8 +122,7 @@ QRgb SrgbOf(const QByteArray& bytes, ColourModel model, const std::vector<double
   double rgb[3] = {};
   cmsDoTransform(t, scaled.data(), rgb, 1);
   cmsDeleteTransform(t);
-  auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return qRgb(level(rgb[0]), level(rgb[1]), level(rgb[2]));
+  return levelsOf(rgb);
 }
 
 QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY) {
@@ -136,8 +141,7 @@ QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY) {
   double rgb[3] = {};
   cmsDoTransform(t, &adapted, rgb, 1);
   cmsDeleteTransform(t);
-  auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return qRgb(level(rgb[0]), level(rgb[1]), level(rgb[2]));
+  return levelsOf(rgb);
 }
 
 std::array<int, 4> NaiveInk(QRgb colour) {

@@ -57,13 +57,19 @@ void useSigned(const SampleLayout& l, Cursor c, Use use) {
 }
 
 // Calls use(cursor) once a row with a cursor of its samples as the layout lays them out.
+// The same for 16-bit samples alone.
+template <typename Use>
+void withWideSamples(const SampleLayout& l, const uint8_t* const* planes, Use use) {
+  if (l.separate) return useSigned(l, Separate<uint16_t>{planes}, use);
+  useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
+}
+
 template <typename Use>
 void withSamples(const SampleLayout& l, const uint8_t* const* planes, Use use) {
   if (l.bits != 8 && l.bits != 16) return useSigned(l, Packed{planes, l.separate, l.samples, l.bits}, use);
-  if (l.separate)
-    return l.bits == 8 ? useSigned(l, Separate<uint8_t>{planes}, use) : useSigned(l, Separate<uint16_t>{planes}, use);
-  if (l.bits == 8) return useSigned(l, Contiguous<uint8_t>{planes[0], l.samples}, use);
-  useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
+  if (l.bits == 16) return withWideSamples(l, planes, use);
+  if (l.separate) return useSigned(l, Separate<uint8_t>{planes}, use);
+  useSigned(l, Contiguous<uint8_t>{planes[0], l.samples}, use);
 }
 
 // Each pixel of a row as straight red, green, blue and alpha of `full` at most, handed to
@@ -120,9 +126,7 @@ void eachColourSample(const SampleLayout& l, Cursor c, Value value, int width, i
 
 void ToColourSamples(const SampleLayout& l, const uint8_t* const* planes, int width, uint8_t* narrow, uint16_t* wide) {
   if (IsWide(l)) {
-    auto use = [&](auto c) { eachColourSample(l, c, [](int v) { return v; }, width, 65535, wide); };
-    if (l.separate) return useSigned(l, Separate<uint16_t>{planes}, use);
-    return useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
+    return withWideSamples(l, planes, [&](auto c) { eachColourSample(l, c, [](int v) { return v; }, width, 65535, wide); });
   }
   withSamples(l, planes, [&](auto c) {
     if (l.bits == 8) return eachColourSample(l, c, [](int v) { return v; }, width, 255, narrow);
@@ -157,9 +161,7 @@ void ToWide(const SampleLayout& l, const uint8_t* const* planes, int width, uint
     p[0] = uint16_t(r), p[1] = uint16_t(g), p[2] = uint16_t(b), p[3] = uint16_t(a);
   };
   const auto same = [](int v) { return v; };
-  auto use = [&](auto c) { eachPixel(l, c, same, width, 65535, store); };
-  if (l.separate) return useSigned(l, Separate<uint16_t>{planes}, use);
-  useSigned(l, Contiguous<uint16_t>{reinterpret_cast<const uint16_t*>(planes[0]), l.samples}, use);
+  withWideSamples(l, planes, [&](auto c) { eachPixel(l, c, same, width, 65535, store); });
 }
 
 std::vector<QRgb> PaletteOf(const uint16_t* red, const uint16_t* green, const uint16_t* blue, int entries) {
