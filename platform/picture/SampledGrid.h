@@ -2,8 +2,8 @@
 // A conversion of three or four samples a pixel (CMYK ink, L*a*b*) into colour through a grid:
 // the conversion taken at the grid's nodes, and interpolated between them as Little CMS
 // interpolates its own tables, tetrahedrally in the first three samples and linearly in a fourth.
-// Little CMS's own 8-bit CMYK transform takes 40 ns a pixel, this about 10 (a 24-megapixel photo:
-// 1000 ms against 240); and the grid can be laid so that a colour that must come out exactly (an
+// Little CMS's own 8-bit CMYK transform takes 43 ns a pixel, this 6 (a 24-megapixel photo: 1030
+// ms against 140); and the grid can be laid so that a colour that must come out exactly (an
 // L*a*b* white) lies on a node.
 #include <QRgb>
 #include <cstdint>
