@@ -180,7 +180,8 @@ ConverterPtr greyLevels(const Context& context, cmsHPROFILE profile, int bits) {
 }
 
 // 8-bit CMYK: the profile's transform taken on the grid of 17 points an ink that Little CMS
-// itself builds for four inputs.
+// itself builds for four inputs, laid out and interpolated as Little CMS's (cyan slowest, and
+// linear between its nodes).
 ConverterPtr inkGrid(const Context& context, cmsHPROFILE profile, RowFormat format) {
   const Context::Profile srgb = srgbOf(context);
   const cmsUInt32Number in = format.inverted ? TYPE_CMYK_16_REV : TYPE_CMYK_16;
@@ -190,10 +191,10 @@ ConverterPtr inkGrid(const Context& context, cmsHPROFILE profile, RowFormat form
   auto node = [](int i) { return cmsUInt16Number((i * 65535 + (n - 1) / 2) / (n - 1)); };
   std::vector<cmsUInt16Number> inks(size_t(n) * n * n * n * 4), rgb(size_t(n) * n * n * n * 3);
   size_t at = 0;
-  for (int k = 0; k < n; ++k)
-    for (int c = 0; c < n; ++c)
-      for (int m = 0; m < n; ++m)
-        for (int y = 0; y < n; ++y, at += 4)
+  for (int c = 0; c < n; ++c)
+    for (int m = 0; m < n; ++m)
+      for (int y = 0; y < n; ++y)
+        for (int k = 0; k < n; ++k, at += 4)
           inks[at] = node(c), inks[at + 1] = node(m), inks[at + 2] = node(y), inks[at + 3] = node(k);
   cmsDoTransform(t.get(), inks.data(), rgb.data(), cmsUInt32Number(inks.size() / 4));
   std::vector<float> nodes(rgb.size());

@@ -26,21 +26,50 @@ QByteArray bytesOf(cmsHPROFILE profile) {
   return bytes;
 }
 
-// Ink (0 none .. 1 full) to L*a*b* (D50): each ink takes away light of every primary, most of its
-// own; the light left is linear sRGB, adapted to D50 as the sRGB profile adapts it.
-cmsInt32Number printerSample(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
-  const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
-  const double black = 1 - 0.88 * k;
-  const double r = (1 - 0.90 * c) * (1 - 0.12 * m) * (1 - 0.05 * y) * black;
-  const double g = (1 - 0.25 * c) * (1 - 0.85 * m) * (1 - 0.10 * y) * black;
-  const double b = (1 - 0.10 * c) * (1 - 0.20 * m) * (1 - 0.92 * y) * black;
+// Linear sRGB (the light left under ink) as L*a*b* (D50), adapted as the sRGB profile adapts it.
+void encodeLight(double r, double g, double b, cmsUInt16Number out[]) {
   // Linear sRGB to XYZ relative to D50 (sRGB's matrix, Bradford-adapted).
   cmsCIEXYZ xyz{0.4360747 * r + 0.3850649 * g + 0.1430804 * b, 0.2225045 * r + 0.7168786 * g + 0.0606169 * b,
                 0.0139322 * r + 0.0971045 * g + 0.7141733 * b};
   cmsCIELab lab;
   cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
   cmsFloat2LabEncoded(out, &lab);
+}
+
+// Ink (0 none .. 1 full) to L*a*b*: each ink takes away light of every primary, most of its own.
+cmsInt32Number printerSample(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+  const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+  const double black = 1 - 0.88 * k;
+  encodeLight((1 - 0.90 * c) * (1 - 0.12 * m) * (1 - 0.05 * y) * black,
+              (1 - 0.25 * c) * (1 - 0.85 * m) * (1 - 0.10 * y) * black,
+              (1 - 0.10 * c) * (1 - 0.20 * m) * (1 - 0.92 * y) * black, out);
   return TRUE;
+}
+
+cmsInt32Number postScriptSample(const cmsUInt16Number in[], cmsUInt16Number out[], void*) {
+  const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+  encodeLight(1 - std::min(1.0, c + k), 1 - std::min(1.0, m + k), 1 - std::min(1.0, y + k), out);
+  return TRUE;
+}
+
+// An output profile of a table of `points` an ink from ink to L*a*b*, of `sample`'s colours.
+QByteArray cmykProfileOf(cmsSAMPLER16 sample, int points) {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 4.3);
+  cmsSetDeviceClass(profile, cmsSigOutputClass);
+  cmsSetColorSpace(profile, cmsSigCmykData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+  cmsStage* table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), 4, 3, nullptr);
+  Require(pipeline && table && cmsStageSampleCLut16bit(table, sample, nullptr, 0), "the ink table");
+  // A table is stored between curves (here none that change anything).
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+  cmsPipelineInsertStage(pipeline, cmsAT_END, table);
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  Require(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline), "the A2B0 table");
+  Require(cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()), "the white point");
+  cmsPipelineFree(pipeline);
+  return bytesOf(profile);
 }
 
 // sRGB of 0 to 1 as 8-bit levels, rounded, what lies beyond clipped.
@@ -61,24 +90,9 @@ QByteArray ProPhotoProfile() {
   return bytesOf(profile);
 }
 
-QByteArray PrinterCmykProfile() {
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 4.3);
-  cmsSetDeviceClass(profile, cmsSigOutputClass);
-  cmsSetColorSpace(profile, cmsSigCmykData);
-  cmsSetPCS(profile, cmsSigLabData);
-  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
-  cmsStage* table = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-  Require(pipeline && table && cmsStageSampleCLut16bit(table, printerSample, nullptr, 0), "the ink table");
-  // A table is stored between curves (here none that change anything).
-  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-  cmsPipelineInsertStage(pipeline, cmsAT_END, table);
-  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-  Require(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline), "the A2B0 table");
-  Require(cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()), "the white point");
-  cmsPipelineFree(pipeline);
-  return bytesOf(profile);
-}
+QByteArray PrinterCmykProfile() { return cmykProfileOf(printerSample, 9); }
+
+QByteArray PostScriptCmykProfile() { return cmykProfileOf(postScriptSample, 5); }
 
 QByteArray CmykProfileClaimingTable(int points) {
   QByteArray profile = PrinterCmykProfile();
@@ -123,6 +137,21 @@ QRgb SrgbOf(const QByteArray& bytes, ColourModel model, const std::vector<double
   cmsDoTransform(t, scaled.data(), rgb, 1);
   cmsDeleteTransform(t);
   return levelsOf(rgb);
+}
+
+std::vector<QRgb> SrgbOfInkByLittleCms(const QByteArray& bytes, const std::vector<uint8_t>& inks, bool inverted) {
+  const Profile profile(cmsOpenProfileFromMem(bytes.constData(), cmsUInt32Number(bytes.size())));
+  const Profile srgb(cmsCreate_sRGBProfile());
+  cmsHTRANSFORM t = cmsCreateTransform(profile.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb.get(), TYPE_RGB_8,
+                                       INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+  Require(t != nullptr, "an 8-bit transform to sRGB");
+  const size_t pixels = inks.size() / 4;
+  std::vector<uint8_t> rgb(pixels * 3);
+  cmsDoTransform(t, inks.data(), rgb.data(), cmsUInt32Number(pixels));
+  cmsDeleteTransform(t);
+  std::vector<QRgb> colours(pixels);
+  for (size_t i = 0; i < pixels; ++i) colours[i] = qRgb(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+  return colours;
 }
 
 QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY) {

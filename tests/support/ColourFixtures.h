@@ -16,6 +16,10 @@ QByteArray ProPhotoProfile();
 // A printer's CMYK profile (an output profile of a table from ink to L*a*b*): inks that absorb
 // some of the other colours too, black at L* 40 alone and 10 under every ink.
 QByteArray PrinterCmykProfile();
+// A coarse CMYK table as Ghostscript's ps_cmyk.icc is, 5 points an ink, of PostScript's rule: each
+// ink and black take their sum from white's light (red = 1 - min(1, cyan + black), ...), which
+// bends sharply between the table's points.
+QByteArray PostScriptCmykProfile();
 // PrinterCmykProfile's bytes with its table declaring `points` grid points an ink (9 in truth):
 // 60 ask Little CMS for 78 MB before it reads the table, which the file does not hold (from 100 on it
 // refuses the table by itself).
@@ -25,6 +29,9 @@ QByteArray GreyProfile(double gamma);
 
 // The sRGB colour of `samples` (0 to 1 each: grey, RGB, or CMYK ink with 0 none) in `profile`.
 QRgb SrgbOf(const QByteArray& profile, ColourModel model, const std::vector<double>& samples);
+// The sRGB colours of 8-bit ink (cyan, magenta, yellow, black a pixel; 255 less each ink where
+// `inverted`) by Little CMS's own 8-bit transform, as its tools (tificc, jpgicc) convert them.
+std::vector<QRgb> SrgbOfInkByLittleCms(const QByteArray& profile, const std::vector<uint8_t>& inks, bool inverted);
 // The sRGB colour of L*a*b* relative to the white of chromaticity (x, y), adapted to D65 by Bradford.
 QRgb SrgbOfLab(double l, double a, double b, double whiteX, double whiteY);
 

@@ -199,6 +199,38 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
   }
 }
 
+// 8-bit CMYK goes through a table of Little CMS's own conversion, which follows a printer's
+// coarse table (5 points an ink, as Ghostscript's) only where it interpolates as Little CMS
+// interpolates its own: every ink of a dense sample of the cube comes out as Little CMS's own 8-bit
+// transform gives it, within a level, plain and inverted.
+TEST(ImageColour, EightBitInkComesOutAsLittleCmsConvertsIt) {
+  std::vector<uint8_t> inks;
+  for (int c = 0; c < 256; c += 15)
+    for (int m = 0; m < 256; m += 15)
+      for (int y = 0; y < 256; y += 15)
+        for (int k = 0; k < 256; k += 15) inks.insert(inks.end(), {uint8_t(c), uint8_t(m), uint8_t(y), uint8_t(k)});
+  const int pixels = int(inks.size() / 4);
+  for (const auto& [name, profile] : {std::pair{"coarse", PostScriptCmykProfile()}, std::pair{"printer", PrinterCmykProfile()}})
+    for (bool inverted : {false, true}) {
+      SCOPED_TRACE(testing::Message() << name << (inverted ? ", inverted" : ""));
+      const RowColour ours = RowColour::OfProfile(profile, {ColourModel::Cmyk, 8, inverted, false});
+      ASSERT_TRUE(ours.Converts());
+      std::vector<QRgb> read(size_t(pixels), 0);
+      ours.Convert(inks.data(), reinterpret_cast<uchar*>(read.data()), pixels);
+      const std::vector<QRgb> expected = SrgbOfInkByLittleCms(profile, inks, inverted);
+      int worst = 0;
+      size_t worstAt = 0;
+      for (size_t i = 0; i < expected.size(); ++i) {
+        const int d = std::max({std::abs(qRed(read[i]) - qRed(expected[i])), std::abs(qGreen(read[i]) - qGreen(expected[i])),
+                                std::abs(qBlue(read[i]) - qBlue(expected[i]))});
+        if (d > worst) worst = d, worstAt = i;
+      }
+      EXPECT_LE(worst, 1) << "ink " << int(inks[4 * worstAt]) << " " << int(inks[4 * worstAt + 1]) << " "
+                          << int(inks[4 * worstAt + 2]) << " " << int(inks[4 * worstAt + 3]) << ": " << Hex(read[worstAt])
+                          << " for " << Hex(expected[worstAt]);
+    }
+}
+
 TEST(ImageColour, AProfileThatCannotBeUsedCountsAsNoneInEveryFormat) {
   TempDir dir;
   const QImage picture = QuadrantImage(32, 24);
