@@ -6,9 +6,12 @@
 // colorimetric with black point compensation: the file's white is sRGB's white, its black sRGB's
 // black, colours beyond sRGB are clipped. A profile that cannot be used counts as none: one Little
 // CMS cannot read within its budget (ColourContext.h), of another colour space than the data, of a
-// class that describes no device, or whose own curves cannot be right (constant, falling, not
-// finite: everything would come out one colour). One that shows colours as sRGB does converts
-// nothing. Conversions are made once for a profile and kept for the next picture with it.
+// class that describes no device, whose own curves cannot be right (one value throughout, falling,
+// not finite: everything would come out one colour; long flat stretches, as a film's log curve
+// has, are right), or, for RGB whose colours come from a table (as XYB's), whose table gives
+// colours that are not finite or all on one colour or one line. One that shows colours as sRGB
+// does converts nothing. Conversions are made once for a profile and kept for the next picture
+// with it.
 #include <QByteArray>
 #include <QtGlobal>
 #include <memory>

@@ -72,6 +72,53 @@ QByteArray cmykProfileOf(cmsSAMPLER16 sample, int points) {
   return bytesOf(profile);
 }
 
+// JPEG XL's XYB: the table's points (as XYB's profile holds them), the bias the cube curves take
+// away, the scales and offsets of the channels, and the matrix to XYZ (halved, as a table's XYZ is
+// encoded).
+constexpr cmsUInt16Number kXybCube[24] = {0,     3206,  0,     0,     3206,  28873, 62329, 65535,
+                                          36662, 62329, 65535, 65535, 3206,  0,     0,     3206,
+                                          0,     28873, 65535, 62329, 36662, 65535, 62329, 65535};
+constexpr double kXybBias = 0.0037930732552754493;
+constexpr double kXybScaledOffset[3] = {0.015386134, 0.0, 0.27770459};
+constexpr double kXybScaledScale[3] = {22.995788804, 1.183000077, 1.502141333};
+constexpr double kXybMatrix[9] = {1.5170095, -1.1065225, 0.071623, -0.050022, 0.5683655,
+                                  -0.018344, -1.387676,  1.1145555, 0.6857255};
+
+// An XYB profile of the table `cube` (2 points a channel, the first channel slowest).
+QByteArray xybProfileOf(const cmsUInt16Number* cube) {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 4.4);
+  cmsSetDeviceClass(profile, cmsSigInputClass);
+  cmsSetColorSpace(profile, cmsSigRgbData);
+  cmsSetPCS(profile, cmsSigXYZData);
+  const double* so = kXybScaledOffset;
+  const double* ss = kXybScaledScale;
+  const double offset[3] = {so[0] + so[1], so[1] - so[0] + 1 / ss[0], so[1] + so[2]};
+  const double scale[3] = {ss[0] * ss[1] / (ss[0] + ss[1]), ss[0] * ss[1] / (ss[0] + ss[1]), ss[1] * ss[2] / (ss[1] + ss[2])};
+  // Each channel cubed: (x / scale - offset + cbrt(bias))^3, 0 below where that is 0.
+  cmsToneCurve* cubes[3];
+  for (int i = 0; i < 3; ++i) {
+    const double b = -offset[i] + std::cbrt(kXybBias);
+    const double parameters[5] = {3, 1 / scale[i], b, 0, std::max(0.0, -b * scale[i])};
+    cubes[i] = cmsBuildParametricToneCurve(nullptr, 4, parameters);
+  }
+  double intercept[3];
+  for (int i = 0; i < 3; ++i) intercept[i] = -kXybBias * (kXybMatrix[3 * i] + kXybMatrix[3 * i + 1] + kXybMatrix[3 * i + 2]);
+  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
+  cmsStage* table = cmsStageAllocCLut16bit(nullptr, 2, 3, 3, cube);
+  Require(pipeline && table && cubes[0] && cubes[1] && cubes[2], "the XYB table");
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsPipelineInsertStage(pipeline, cmsAT_END, table);
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, cubes));
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocMatrix(nullptr, 3, 3, kXybMatrix, intercept));
+  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  Require(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline), "the A2B0 table");
+  Require(cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()), "the white point");
+  cmsPipelineFree(pipeline);
+  cmsFreeToneCurveTriple(cubes);
+  return bytesOf(profile);
+}
+
 // sRGB of 0 to 1 as 8-bit levels, rounded, what lies beyond clipped.
 QRgb levelsOf(const double* rgb) {
   auto level = [](double v) { return int(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
@@ -93,6 +140,14 @@ QByteArray ProPhotoProfile() {
 QByteArray PrinterCmykProfile() { return cmykProfileOf(printerSample, 9); }
 
 QByteArray PostScriptCmykProfile() { return cmykProfileOf(postScriptSample, 5); }
+
+QByteArray XybProfile() { return xybProfileOf(kXybCube); }
+
+QByteArray OneColourTableProfile() {
+  cmsUInt16Number grey[24];
+  std::fill(std::begin(grey), std::end(grey), cmsUInt16Number(30000));
+  return xybProfileOf(grey);
+}
 
 QByteArray CmykProfileClaimingTable(int points) {
   QByteArray profile = PrinterCmykProfile();

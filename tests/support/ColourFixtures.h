@@ -24,6 +24,13 @@ QByteArray PostScriptCmykProfile();
 // 60 ask Little CMS for 78 MB before it reads the table, which the file does not hold (from 100 on it
 // refuses the table by itself).
 QByteArray CmykProfileClaimingTable(int points);
+// An RGB profile whose colours come from a table (an input profile of a lutAtoBType A2B0 to XYZ)
+// made as JPEG XL's XYB profile, which jpegli embeds in its XYB JPEGs: curves, a table of 2 points
+// a channel that mixes the channels, parametric cube curves, a matrix. Its channels are not red,
+// green and blue: a ramp of one channel alone does not rise in light.
+QByteArray XybProfile();
+// The same table with every point of one colour: every RGB value gives that colour.
+QByteArray OneColourTableProfile();
 // Grey of a plain power curve.
 QByteArray GreyProfile(double gamma);
 

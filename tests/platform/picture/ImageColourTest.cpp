@@ -119,6 +119,11 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
   const Kind proPhoto{"ProPhoto", ColourModel::Rgb, ProPhotoProfile(), rgbOf};
   const Kind printer{"printer CMYK", ColourModel::Cmyk, PrinterCmykProfile(), inkOf};
   const Kind grey{"grey of gamma 1", ColourModel::Grey, GreyProfile(1.0), greyOf};
+  // Curves flat over their first and last quarter, as a film's log curve is at its toe and shoulder.
+  std::vector<quint16> toeAndShoulder(17, 0);
+  for (int i = 0; i < 17; ++i) toeAndShoulder[size_t(i)] = quint16(std::clamp(i - 4, 0, 8) * 65535 / 8);
+  const Kind flat{"flat toe and shoulder", ColourModel::Rgb, RgbProfileWithCurves(CurvPoints(toeAndShoulder)), rgbOf};
+  const Kind xyb{"XYB table", ColourModel::Rgb, XybProfile(), rgbOf};
   using C = TiffCompression;
   auto tiff = [](TiffOptions o) -> Write {
     return [o](const QString& p, const QImage& image, const QByteArray& icc) {
@@ -167,6 +172,8 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
         {"16-bit png with alpha", png({.colour = PngColour::GreyAlpha, .depth = 16}), 1},
         {"16-bit tif", tiff({.colour = TiffColour::Grey, .bits = 16}), 1},
         {"psd", psd(PsdMode::Gray, 8, false), 1}}},
+      {&flat, {{"jpg", jpeg(JpegColor::Rgb), 2}, {"png", png({}), 1}}},
+      {&xyb, {{"jpg", jpeg(JpegColor::Rgb), 2}, {"png", png({}), 1}, {"16-bit tif", tiff({.bits = 16}), 1}}},
   };
   for (const auto& [kind, files] : table) {
     Quadrants expected;
@@ -254,6 +261,7 @@ TEST(ImageColour, AProfileThatCannotBeUsedCountsAsNoneInEveryFormat) {
       {"para of zeros", RgbProfileWithCurves(ParaCurve(3, {0, 0, 0, 0, 0})), true},
       {"para of huge parameters", RgbProfileWithCurves(ParaCurve(3, {30000, 30000, 30000, 30000, 0.5})), true},
       {"para gamma of 30000", RgbProfileWithCurves(ParaCurve(0, {30000})), true},
+      {"a table of one colour", OneColourTableProfile(), true},
       {"a CMYK profile on RGB data", PrinterCmykProfile(), false},
       {"a grey profile on RGB data", GreyProfile(1.0), false},
       {"an abstract profile", abstract, false},
