@@ -203,12 +203,46 @@ ConverterPtr inkGrid(const Context& context, cmsHPROFILE profile, RowFormat form
   return std::make_shared<Gridded>(SampledGrid({ink, ink, ink, ink}, nodes, 255), format);
 }
 
-// The chromaticity of a white a file declares, as XYZ of Y 1; false for none that can be a white.
+// Whether Bradford can adapt from a white of Y 1: adapting divides by each of its cone responses,
+// which for a real white are 0.01 or more (that of a 1000 K light), never near 0.
+bool bradfordAdaptsFrom(const cmsCIEXYZ& white) {
+  static constexpr double kBradford[3][3] = {{0.8951, 0.2664, -0.1614}, {-0.7502, 1.7135, 0.0367}, {0.0389, -0.0685, 1.0296}};
+  for (const auto& cone : kBradford)
+    if (!(cone[0] * white.X + cone[1] * white.Y + cone[2] * white.Z > 1.0 / 1024)) return false;
+  return true;
+}
+
+// The chromaticity of a white a file declares, as XYZ of Y 1; false for none that can be a white
+// or that Bradford cannot adapt from.
 bool whiteOf(double x, double y, cmsCIEXYZ& white) {
   if (!std::isfinite(x) || !std::isfinite(y) || x <= 0 || y <= 0.01 || x + y >= 1) return false;
   const cmsCIExyY xyY{x, y, 1.0};
   cmsxyY2XYZ(&white, &xyY);
-  return true;
+  return bradfordAdaptsFrom(white);
+}
+
+// L* at 17 nodes over its range; a* and b* every 8 units from -128, so that L* 100, a* b* 0 (sRGB's
+// white) and every neutral lie on nodes. 8-bit samples: L* 0..255, a* and b* 128 for 0; 16-bit:
+// 257 times those.
+constexpr int kLNodes = 17, kAbNodes = 33;
+
+// L*a*b* relative to `white` at each node, as XYZ adapted to D50 (Bradford); empty where Little CMS
+// cannot adapt from the white or a node comes out not finite.
+std::vector<cmsCIEXYZ> labNodesOf(const cmsCIEXYZ& white) {
+  std::vector<cmsCIEXYZ> at;
+  at.reserve(size_t(kLNodes) * kAbNodes * kAbNodes);
+  for (int l = 0; l < kLNodes; ++l)
+    for (int a = 0; a < kAbNodes; ++a)
+      for (int b = 0; b < kAbNodes; ++b) {
+        const cmsCIELab lab{l * 100.0 / (kLNodes - 1), a * 8.0 - 128, b * 8.0 - 128};
+        cmsCIEXYZ relative, adapted;
+        cmsLab2XYZ(&white, &relative, &lab);
+        if (!cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &relative) || !std::isfinite(adapted.X) ||
+            !std::isfinite(adapted.Y) || !std::isfinite(adapted.Z))
+          return {};
+        at.push_back(adapted);
+      }
+  return at;
 }
 
 }  // namespace
@@ -246,8 +280,11 @@ ConverterPtr LabConverter(double whiteX, double whiteY, RowFormat format) {
   if (format.model != ColourModel::Lab) return nullptr;
   // L*a*b* relative to the white, to XYZ, adapted to D50 (Bradford) for the sRGB profile, which
   // adapts D50 to its own D65 by Bradford: the file's white comes out sRGB's.
-  cmsCIEXYZ white = *cmsD50_XYZ();
-  whiteOf(whiteX, whiteY, white);  // else D50
+  cmsCIEXYZ white;
+  std::vector<cmsCIEXYZ> at;
+  if (whiteOf(whiteX, whiteY, white)) at = labNodesOf(white);
+  if (at.empty()) at = labNodesOf(*cmsD50_XYZ());  // a white that cannot be used counts as none
+  if (at.empty()) return nullptr;
   Context context;
   // sRGB's primaries and white with linear curves: the nodes in light, unoptimised and in double
   // precision, beyond sRGB's range where they lie there (clipped only once interpolated).
@@ -266,26 +303,11 @@ ConverterPtr LabConverter(double whiteX, double whiteY, RowFormat format) {
   cmsDoTransform(toLevels.get(), ramp.data(), encoded.data(), kSteps + 1);
   std::vector<float> curve(kSteps + 1);
   for (size_t i = 0; i < curve.size(); ++i) curve[i] = float(encoded[3 * i + 1]);
-  // L* at 17 nodes over its range; a* and b* every 8 units from -128, so that L* 100, a* b* 0
-  // (sRGB's white) and every neutral lie on nodes. 8-bit samples: L* 0..255, a* and b* 128 for 0;
-  // 16-bit: 257 times those.
-  constexpr int lNodes = 17, abNodes = 33;
-  std::vector<cmsCIEXYZ> at;
-  at.reserve(size_t(lNodes) * abNodes * abNodes);
-  for (int l = 0; l < lNodes; ++l)
-    for (int a = 0; a < abNodes; ++a)
-      for (int b = 0; b < abNodes; ++b) {
-        const cmsCIELab lab{l * 100.0 / (lNodes - 1), a * 8.0 - 128, b * 8.0 - 128};
-        cmsCIEXYZ relative, adapted;
-        cmsLab2XYZ(&white, &relative, &lab);
-        cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &relative);
-        at.push_back(adapted);
-      }
   std::vector<double> rgb(at.size() * 3);
   cmsDoTransform(toLight.get(), at.data(), rgb.data(), cmsUInt32Number(at.size()));
   const std::vector<float> nodes(rgb.begin(), rgb.end());
   const float full = format.bits == 16 ? 65535.0f : 255.0f;
-  const SampledGrid::Axis lightness{lNodes, float(lNodes - 1) / full}, chroma{abNodes, 1.0f / (8.0f * (full / 255.0f))};
+  const SampledGrid::Axis lightness{kLNodes, float(kLNodes - 1) / full}, chroma{kAbNodes, 1.0f / (8.0f * (full / 255.0f))};
   return std::make_shared<Gridded>(SampledGrid({lightness, chroma, chroma}, nodes, int(full), std::move(curve)), format);
 }
 

@@ -47,7 +47,8 @@ public:
   // turns a sample (0..1) into light. None for 2.2 within 0.05 (sRGB's own) and outside 0.1..10.
   static RowColour OfGamma(double gamma, int bits);
   // CIE L*a*b* relative to the white of chromaticity (x, y), as a TIFF declares it: D50 where it
-  // declares none (or none that can be a white). L* 100, a* b* 0 is sRGB's white, whatever the white.
+  // declares none, or none the conversion can use (not finite, not positive, or one Bradford cannot
+  // adapt from). L* 100, a* b* 0 is sRGB's white, whatever the white.
   static RowColour OfLab(double whiteX, double whiteY, RowFormat format);
   static constexpr double kD50X = 0.3457, kD50Y = 0.3585;
 

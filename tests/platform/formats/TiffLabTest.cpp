@@ -66,14 +66,24 @@ TEST(TiffLab, IsReadRelativeToItsWhitePointWhiteBeingWhite) {
   TempDir dir;
   const std::array<Lab, 4> colours = {{{100, 0, 0}, {50, 60, 40}, {30, 20, -60}, {75, -40, 70}}};
   constexpr float kD65[2] = {0.3127f, 0.3290f}, kA[2] = {0.4476f, 0.4074f};
-  const std::pair<const char*, std::optional<std::array<float, 2>>> whites[] = {
-      {"no white point (D50)", std::nullopt},
-      {"D65", std::array<float, 2>{kD65[0], kD65[1]}},
-      {"illuminant A", std::array<float, 2>{kA[0], kA[1]}},
+  constexpr std::array<double, 2> kD50{RowColour::kD50X, RowColour::kD50Y};
+  struct White {
+    const char* name;
+    std::optional<std::array<float, 2>> stored;
+    std::array<double, 2> read;
+  };
+  const White whites[] = {
+      {"no white point (D50)", std::nullopt, kD50},
+      {"D65", std::array<float, 2>{kD65[0], kD65[1]}, {kD65[0], kD65[1]}},
+      {"illuminant A", std::array<float, 2>{kA[0], kA[1]}, {kA[0], kA[1]}},
+      // Whites the conversion cannot use read as none: one of a cone response of 0, which Bradford
+      // would divide by, and one of negative x.
+      {"a white Bradford cannot adapt from", std::array<float, 2>{0.05686739f, 0.23683871f}, kD50},
+      {"a white of negative x", std::array<float, 2>{-0.3f, 0.3f}, kD50},
   };
   for (int bits : {8, 16})
     for (bool planes : {false, true})
-      for (const auto& [name, white] : whites) {
+      for (const auto& [name, white, readWhite] : whites) {
         SCOPED_TRACE(testing::Message() << bits << " bits" << (planes ? " in planes" : "") << ", " << name);
         const QString path = dir.qpath() + "/lab.tif";
         writeLab(path, colours, bits, planes, white);
@@ -81,7 +91,7 @@ TEST(TiffLab, IsReadRelativeToItsWhitePointWhiteBeingWhite) {
         ASSERT_TRUE(read.ok()) << read.reason.toStdString();
         const QImage image = read.picture->Image();
         EXPECT_EQ(image.pixel(2, 2) & 0xffffff, 0xffffffu) << std::hex << image.pixel(2, 2);
-        const double x = white ? (*white)[0] : RowColour::kD50X, y = white ? (*white)[1] : RowColour::kD50Y;
+        const double x = readWhite[0], y = readWhite[1];
         const QPoint centres[] = {{12, 4}, {4, 12}, {12, 12}};
         for (int i = 1; i < 4; ++i) {
           const Lab& c = colours[size_t(i)];
