@@ -107,6 +107,22 @@ int iccChroma16(int stored) {
   return std::min(65535, (257 * s + 32896 * 256 + 128) / 256);
 }
 
+// A signed sample premultiplied by alpha (a* or b* times alpha, about 0) back to straight, rounded
+// and within the sample's range (-128..127, or -32768..32767 for `full` 65535); 0 where alpha is 0.
+int unpremultipliedSigned(int value, int alpha, int full) {
+  if (alpha <= 0) return 0;
+  const int64_t scaled = int64_t(value) * full, half = (int64_t(full) + 1) / 2;
+  return int(std::clamp<int64_t>((scaled + (scaled < 0 ? -alpha : alpha) / 2) / alpha, -half, half - 1));
+}
+
+// A TIFF's a* or b* (signed, two's complement) as ICC profiles encode it (0 at 128, or at 32896),
+// premultiplied ones straightened first.
+int iccChroma(int stored, int alpha, int full, bool associated) {
+  int chroma = full == 255 ? int(int8_t(uint8_t(stored))) : int(int16_t(uint16_t(stored)));
+  if (associated) chroma = unpremultipliedSigned(chroma, alpha, full);
+  return full == 255 ? chroma + 128 : iccChroma16(chroma);
+}
+
 template <typename T, typename Cursor, typename Value>
 void eachColourSample(const SampleLayout& l, Cursor c, Value value, int width, int full, T* out) {
   const int colours = l.cmyk ? 4 : 3, n = colours + (l.alphaSample >= 0 ? 1 : 0);
@@ -114,8 +130,8 @@ void eachColourSample(const SampleLayout& l, Cursor c, Value value, int width, i
     const int a = l.alphaSample >= 0 ? value(c.at(l.alphaSample)) : full;
     for (int s = 0; s < colours; ++s) {
       int v = value(c.at(s));
-      if (l.lab && s > 0) v = full == 255 ? v ^ 0x80 : iccChroma16(v);
-      else if (l.associated && l.cmyk) v = Unpremultiplied(v, a, full);
+      if (l.lab && s > 0) v = iccChroma(v, a, full, l.associated);
+      else if (l.associated) v = Unpremultiplied(v, a, full);  // ink, or L*
       out[s] = T(v);
     }
     if (n > colours) out[colours] = T(a);

@@ -43,8 +43,9 @@ inline bool NeedsConversion(const SampleLayout& layout, bool cmykProfile) {
 
 // One row of CMYK or L*a*b* samples as a colour conversion (RowColour) takes them: each pixel's
 // colours then, where the layout has alpha, its alpha, straight. 16-bit samples as they are into
-// `wide`, others scaled to 8 bits into `narrow`; CMYK ink premultiplied by alpha straightened
-// first, L*a*b* encoded as ICC profiles encode it (a* and b* 0 at 128, or at 32896 in 16 bits).
+// `wide`, others scaled to 8 bits into `narrow`; CMYK ink and L*a*b* premultiplied by alpha
+// straightened first (L* as ink is, a* and b* about their 0), L*a*b* encoded as ICC profiles
+// encode it (a* and b* 0 at 128, or at 32896 in 16 bits).
 void ToColourSamples(const SampleLayout& layout, const uint8_t* const* planes, int width, uint8_t* narrow,
                      uint16_t* wide);
 

@@ -22,38 +22,45 @@ struct Lab {
 };
 
 // Four quadrants of 8 x 8 pixels, one colour each, as TIFF's CIE L*a*b* holds them: L* of 0..100
-// over the whole range, a* and b* signed (a unit in 8 bits, 1/256 of one in 16).
+// over the whole range, a* and b* signed (a unit in 8 bits, 1/256 of one in 16). With `alpha`
+// (EXTRASAMPLE_UNASSALPHA or EXTRASAMPLE_ASSOCALPHA), every pixel half opaque, its colour
+// premultiplied where the alpha is associated.
 void writeLab(const QString& path, const std::array<Lab, 4>& quadrants, int bits, bool planes,
-              std::optional<std::array<float, 2>> white, int photometric = PHOTOMETRIC_CIELAB) {
+              std::optional<std::array<float, 2>> white, int photometric = PHOTOMETRIC_CIELAB,
+              std::optional<uint16_t> alpha = std::nullopt) {
   TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
   Require(t != nullptr, "the TIFF opened for writing");
   constexpr int side = 16;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  const int samples = alpha ? 4 : 3, full = (1 << bits) - 1, opacity = (full + 1) / 2;
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+  if (alpha) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &*alpha);
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, side);
   if (white) TIFFSetField(t, TIFFTAG_WHITEPOINT, white->data());
-  auto sample = [bits](const Lab& c, int s) -> int {
-    const double v = s == 0 ? c.l : s == 1 ? c.a : c.b;
-    if (s == 0) return int(std::lround(v * ((1 << bits) - 1) / 100));
-    return int(std::lround(bits == 8 ? v : v * 256)) & ((1 << bits) - 1);  // two's complement
+  const double share = alpha == EXTRASAMPLE_ASSOCALPHA ? double(opacity) / full : 1.0;
+  auto sample = [&](const Lab& c, int s) -> int {
+    if (s == 3) return opacity;
+    const double v = (s == 0 ? c.l : s == 1 ? c.a : c.b) * share;
+    if (s == 0) return int(std::lround(v * full / 100));
+    return int(std::lround(bits == 8 ? v : v * 256)) & full;  // two's complement
   };
   const int bytes = bits / 8;
   auto put = [bytes](QByteArray& row, int value) {
     const quint16 v = quint16(value);
     row.append(reinterpret_cast<const char*>(&v), bytes);  // this machine's byte order, as libtiff takes it
   };
-  for (int plane = 0; plane < (planes ? 3 : 1); ++plane)
+  for (int plane = 0; plane < (planes ? samples : 1); ++plane)
     for (int y = 0; y < side; ++y) {
       QByteArray row;
       for (int x = 0; x < side; ++x) {
         const Lab& c = quadrants[size_t((y >= side / 2 ? 2 : 0) + (x >= side / 2 ? 1 : 0))];
         if (planes) put(row, sample(c, plane));
         else
-          for (int s = 0; s < 3; ++s) put(row, sample(c, s));
+          for (int s = 0; s < samples; ++s) put(row, sample(c, s));
       }
       Require(TIFFWriteScanline(t, row.data(), uint32_t(y), uint16_t(plane)) == 1, "a row written");
     }
@@ -102,6 +109,27 @@ TEST(TiffLab, IsReadRelativeToItsWhitePointWhiteBeingWhite) {
                                               << got << " for " << expected;
         }
       }
+}
+
+// Premultiplied L*a*b* is straightened as premultiplied ink is: L* from 0, a* and b* about 0.
+TEST(TiffLab, AssociatedAlphaReadsAsItsStraightTwin) {
+  TempDir dir;
+  const std::array<Lab, 4> colours = {{{50, 0, 0}, {50, 60, 40}, {30, 20, -60}, {75, -40, 70}}};
+  for (int bits : {8, 16}) {
+    SCOPED_TRACE(testing::Message() << bits << " bits");
+    const QString straight = dir.qpath() + "/straight.tif", associated = dir.qpath() + "/associated.tif";
+    writeLab(straight, colours, bits, false, std::nullopt, PHOTOMETRIC_CIELAB, EXTRASAMPLE_UNASSALPHA);
+    writeLab(associated, colours, bits, false, std::nullopt, PHOTOMETRIC_CIELAB, EXTRASAMPLE_ASSOCALPHA);
+    const ImageReadResult twin = ReadImage(straight), read = ReadImage(associated);
+    ASSERT_TRUE(twin.ok()) << twin.reason.toStdString();
+    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+    for (const QPoint centre : {QPoint{4, 4}, QPoint{12, 4}, QPoint{4, 12}, QPoint{12, 12}}) {
+      const QRgb got = read.picture->Image().pixel(centre), expected = twin.picture->Image().pixel(centre);
+      EXPECT_TRUE(Near(got, expected, 3)) << std::hex << got << " for " << expected;
+    }
+    ASSERT_TRUE(read.picture->HasMask() && twin.picture->HasMask());
+    EXPECT_EQ(read.picture->Mask(false)->Image().pixel(4, 4), twin.picture->Mask(false)->Image().pixel(4, 4));
+  }
 }
 
 TEST(TiffLab, OtherKindsAreRefusedSayingWhichTheyAre) {
