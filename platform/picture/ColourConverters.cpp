@@ -283,7 +283,8 @@ ConverterPtr LabConverter(double whiteX, double whiteY, RowFormat format) {
   cmsCIEXYZ white;
   std::vector<cmsCIEXYZ> at;
   if (whiteOf(whiteX, whiteY, white)) at = labNodesOf(white);
-  if (at.empty()) at = labNodesOf(*cmsD50_XYZ());  // a white that cannot be used counts as none
+  // A white that cannot be used counts as none: D50, as the file that declares none has it.
+  if (at.empty() && whiteOf(RowColour::kD50X, RowColour::kD50Y, white)) at = labNodesOf(white);
   if (at.empty()) return nullptr;
   Context context;
   // sRGB's primaries and white with linear curves: the nodes in light, unoptimised and in double
