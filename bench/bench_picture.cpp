@@ -1,6 +1,6 @@
 // Timings of the picture work one image of a job does: reading a 12-megapixel JPEG (whole and
 // with reduced decoding), reading its header, scaling it to about 1 megapixel and writing that;
-// reading 24-megapixel TIFFs in strips, tiles and planes; and judging crafted files whose readers
+// reading 24-megapixel TIFFs in strips, tiles and planes, and transparent PSDs; and judging crafted files whose readers
 // walk what they do not use by its headers.
 // Prints milliseconds (the best of a few runs, on one core).
 #include "platform/formats/ImageReader.h"
@@ -93,6 +93,24 @@ int main(int argc, char** argv) {
     const QString file = dir.filePath("big.tif");
     WriteTiffFile(file, tiffPicture, t.options);
     std::printf("read 24 MP TIFF, %-26s %7.1f ms\n", (std::string(t.name) + ":").c_str(),
+                bestOf(3, [&] { ReadImage(file); }));
+  }
+  // A transparent merged image: Photoshop's is taken from white at once; one without a version
+  // info is judged by its colours first, a pass over its rows that a composition over white
+  // (as Photoshop's) makes whole and straight colours (as ImageMagick's) end early.
+  const QImage clear = RampImage(6000, 4000, true);
+  const struct {
+    const char* name;
+    PsdOptions options;
+  } psds[] = {
+      {"Photoshop's", {.rle = true, .alpha = true, .realMergedData = 1}},
+      {"no version info", {.rle = true, .alpha = true}},
+      {"straight", {.rle = true, .alpha = true, .straight = true}},
+  };
+  for (const auto& p : psds) {
+    const QString file = dir.filePath("big.psd");
+    WritePsd(file, clear, p.options);
+    std::printf("read 24 MP RGBA PSD, %-22s %7.1f ms\n", (std::string(p.name) + ":").c_str(),
                 bestOf(3, [&] { ReadImage(file); }));
   }
   const QString chunks = dir.filePath("chunks.png"), tiles = dir.filePath("tiles.tif"),

@@ -42,11 +42,11 @@ QByteArray resolutionResource(int dpi) {
 
 // The version-info resource (0x0421): version, hasRealMergedData, writer and reader names as
 // Unicode strings (a count, then UTF-16 big-endian), file version.
-QByteArray versionInfoResource(int realMergedData) {
+QByteArray versionInfoResource(int realMergedData, const QString& writer) {
   QByteArray data;
   AppendBE(data, 1, 4);
   data.append(char(realMergedData));
-  for (const QString& name : {QStringLiteral("Adobe Photoshop"), QStringLiteral("Adobe Photoshop 2024")}) {
+  for (const QString& name : {writer, QStringLiteral("Adobe Photoshop 2024")}) {
     AppendBE(data, quint64(name.size()), 4);
     for (const QChar c : name) AppendBE(data, c.unicode(), 2);
   }
@@ -254,7 +254,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
 
   QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
   if (!o.iccProfile.isEmpty()) resources += photoshopResource(0x040F, o.iccProfile);
-  if (o.realMergedData >= 0) resources += versionInfoResource(o.realMergedData);
+  if (o.realMergedData >= 0) resources += versionInfoResource(o.realMergedData, o.writer);
   AppendBE(out, quint64(resources.size()), 4);
   out += resources;
 
@@ -270,7 +270,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   }
 
   // One plane per channel, each as rows of big-endian samples; with transparency, the colours
-  // composed over white, as Photoshop stores them.
+  // composed over white, as Photoshop stores them, unless stored straight.
   auto stored = [&](int c, QRgb p) -> int {
     if (c == colorChannels) return qAlpha(p);
     if (o.mode == PsdMode::Gray) return qGray(p);
@@ -279,7 +279,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   };
   auto sample = [&](int c, QRgb p) -> int {
     const int v = stored(c, p), a = qAlpha(p);
-    return !o.alpha || c == colorChannels ? v : (v * a + 255 * (255 - a) + 127) / 255;
+    return !o.alpha || o.straight || c == colorChannels ? v : (v * a + 255 * (255 - a) + 127) / 255;
   };
   std::vector<QByteArray> rows;
   for (int c = 0; c < channels; ++c) {

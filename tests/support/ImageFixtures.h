@@ -66,11 +66,13 @@ struct PsdOptions {
   int dpi = 0;            // 0: no resolution resource
   bool alpha = false;     // an extra channel marked as the merged image's transparency, the
                           // colours stored composed over white as Photoshop stores them
+  bool straight = false;  // with alpha: the colours stored as they are, as ImageMagick stores them
   int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
   QByteArray iccProfile{};  // an ICC profile resource when not empty
   // A version-info resource whose hasRealMergedData byte is this: 0 as Photoshop writes a file
   // saved without "Maximize Compatibility", 1 with it; -1: no such resource.
   int realMergedData = -1;
+  QString writer = QStringLiteral("Adobe Photoshop");  // the version info's writer name
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});

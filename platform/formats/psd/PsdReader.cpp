@@ -1,6 +1,7 @@
 #include "platform/formats/psd/PsdReader.h"
 
 #include "platform/files/RegularFile.h"
+#include "platform/formats/DecodeInterrupt.h"
 #include "platform/formats/ImageReaderTags.h"
 #include "platform/picture/ImageColour.h"
 
@@ -15,8 +16,11 @@ enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
 // the other formats.
 constexpr quint32 kMaxProfileBytes = 16u << 20;
 // The version-info resource: a 4-byte version, then whether the image data is the real merged
-// image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds.
+// image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds, then the
+// writer's name (a count of UTF-16 characters, then the characters).
 constexpr quint16 kVersionInfo = 0x0421;
+// How much of the writer's name is looked at: "Adobe Photoshop" is 15 characters.
+constexpr int kWriterNameChars = 64;
 
 QString modeName(int mode) {
   switch (mode) {
@@ -89,6 +93,17 @@ private:
   bool failed_ = false;
 };
 
+// The writer's name in the start of the version info's data, as far as it holds it.
+QString writerName(const QByteArray& info) {
+  if (info.size() < 9) return QString();
+  const auto* p = reinterpret_cast<const uchar*>(info.constData());
+  const quint32 chars = quint32(p[5]) << 24 | p[6] << 16 | p[7] << 8 | p[8];
+  QString name;
+  for (qsizetype at = 9; at + 1 < info.size() && quint32(name.size()) < chars; at += 2)
+    name += QChar(char16_t(p[at] << 8 | p[at + 1]));
+  return name;
+}
+
 struct Layout {
   int version = 1;
   int channels = 0;
@@ -101,6 +116,7 @@ struct Layout {
   qint64 profileAt = 0;  // where the colour profile lies in the file, and its size; 0: none
   quint32 profileBytes = 0;
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
+  bool byPhotoshop = false;  // the version info names Photoshop as the writer
   // The merged image as read: its colour channels, the channels read (with transparency, the
   // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
   int colourChannels = 0;
@@ -142,9 +158,11 @@ QString readLayout(Input& in, Layout& l) {
       std::min<qint64>(resources, in.left()),
       {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, kVersionInfo});
   if (places[2].Found() && places[2].size >= 5) {
-    const QByteArray info = in.peek(resourcesAt + places[2].at, 5);
-    if (info.size() == 5 && info[4] == 0)
+    const QByteArray info =
+        in.peek(resourcesAt + places[2].at, std::min<qint64>(places[2].size, 9 + 2 * kWriterNameChars));
+    if (info.size() >= 5 && info[4] == 0)
       return "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
+    l.byPhotoshop = writerName(info).contains("Photoshop");
   }
   if (places[0].Found()) {
     const imagetags::Resolution r = imagetags::PhotoshopResolution(in.peek(resourcesAt + places[0].at, 16));
@@ -191,6 +209,10 @@ uchar unmatted(int s, int a) {
   if (a == 0) return 255;
   return uchar(std::clamp((255 * (s - 255 + a) + a / 2) / a, 0, 255));
 }
+
+// Composed over white, no sample of a pixel of opacity a lies below (1 - a) x 255, give or take
+// the rounding of its 8 or 16 bits.
+bool belowWhite(int lowestSample, int a) { return lowestSample + a + 2 < 255; }
 
 // PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
 // times, -128 does nothing.
@@ -305,12 +327,29 @@ public:
   int64_t HeldBytes() const override { return heldBytes(l_); }
 
   bool Next(uchar* row) override {
+    if (!decided_ && !decideMatte(row)) return false;
+    if (!readRow(row)) return false;
     const int width = l_.width;
+    if (l_.mode == kCmyk) {
+      inks(row);
+    } else {
+      if (l_.alpha && overWhite_)
+        for (uchar* p = row; p < row + 4 * qint64(width); p += 4)
+          if (p[3] < 255) p[0] = unmatted(p[0], p[3]), p[1] = unmatted(p[1], p[3]), p[2] = unmatted(p[2], p[3]);
+      colour_.Apply(row, width);
+    }
+    return true;
+  }
+
+private:
+  // The next row's samples as stored: grey, RGB or ink with its alpha in the row's bytes (as
+  // place() puts them), CMYK's alpha in alphaRow_.
+  bool readRow(uchar* row) {
     if (samples_.empty()) {
       samples_.resize(size_t(l_.rowBytes));
-      if (l_.alpha && l_.mode == kCmyk) alphaRow_.resize(size_t(width));
+      if (l_.alpha && l_.mode == kCmyk) alphaRow_.resize(size_t(l_.width));
     }
-    std::fill(row, row + 4 * qint64(width), uchar(255));
+    std::fill(row, row + 4 * qint64(l_.width), uchar(255));
     std::fill(alphaRow_.begin(), alphaRow_.end(), uchar(255));
     for (int c = 0; c < l_.used; ++c) {
       const qint64 n = l_.compression == 0 ? l_.rowBytes : counts_[size_t(c) * l_.height + y_];
@@ -321,19 +360,40 @@ public:
         return fail("the compressed image data is corrupt");
       place(c, row);
     }
-    if (l_.mode == kCmyk) {
-      inks(row);
-    } else {
-      if (l_.alpha)
-        for (uchar* p = row; p < row + 4 * qint64(width); p += 4)
-          if (p[3] < 255) p[0] = unmatted(p[0], p[3]), p[1] = unmatted(p[1], p[3]), p[2] = unmatted(p[2], p[3]);
-      colour_.Apply(row, width);
-    }
     ++y_;
     return true;
   }
 
-private:
+  // Whether a transparent merged image's colours are composed over white, decided before its
+  // first row is handed out. Photoshop composes them so; other writers may store them straight
+  // (ImageMagick does). A file Photoshop did not write is judged by its colours: it was not
+  // composed over white when more than one of its transparent pixels in a thousand lies below
+  // white's bound, for which its rows are read through once, into `row`, and then from the start.
+  bool decideMatte(uchar* row) {
+    decided_ = true;
+    overWhite_ = l_.byPhotoshop;
+    if (!l_.alpha || l_.byPhotoshop) return true;
+    const std::vector<ChannelData> start = channels_;
+    const int64_t enough = int64_t(l_.width) * l_.height / 1000;  // below it, whatever the rest
+    int64_t transparent = 0, below = 0;
+    while (y_ < l_.height && below <= enough) {
+      if (decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
+      if (!readRow(row)) return false;
+      for (int x = 0; x < l_.width; ++x) {
+        const uchar* p = row + 4 * x;
+        const int a = l_.mode == kCmyk ? alphaRow_[size_t(x)] : p[3];
+        if (a == 255) continue;
+        ++transparent;
+        const int lowest = std::min({p[0], p[1], p[2], l_.mode == kCmyk ? p[3] : uchar(255)});
+        if (belowWhite(lowest, a)) ++below;
+      }
+    }
+    overWhite_ = below * 1000 <= transparent;
+    channels_ = start;
+    y_ = 0;
+    return true;
+  }
+
   bool fail(const QString& message) {
     error_ = message;
     return false;
@@ -350,7 +410,7 @@ private:
     for (int x = 0; x < width; ++x) {
       int c = qRed(p[x]), m = qGreen(p[x]), ye = qBlue(p[x]), k = qAlpha(p[x]);
       const int a = l_.alpha ? alphaRow_[size_t(x)] : 255;
-      if (a < 255) c = unmatted(c, a), m = unmatted(m, a), ye = unmatted(ye, a), k = unmatted(k, a);
+      if (a < 255 && overWhite_) c = unmatted(c, a), m = unmatted(m, a), ye = unmatted(ye, a), k = unmatted(k, a);
       if (!colour_.Converts()) {
         p[x] = qRgba(c * k / 255, m * k / 255, ye * k / 255, a);
         continue;
@@ -422,6 +482,8 @@ private:
   std::vector<int> target_;  // the byte of a BGRA pixel each channel goes to; -1: alphaRow_
   RowColour colour_;
   int y_ = 0;
+  bool decided_ = false;   // whether overWhite_ is known
+  bool overWhite_ = true;  // the colours are composed over white, to be taken back from it
 };
 
 }  // namespace

@@ -144,9 +144,10 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
       WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc});
     };
   };
-  auto psd = [](PsdMode mode, int depth, bool alpha) -> Write {
+  auto psd = [](PsdMode mode, int depth, bool alpha, bool straight = false) -> Write {
     return [=](const QString& p, const QImage& image, const QByteArray& icc) {
-      WritePsd(p, image, {.depth = depth, .mode = mode, .rle = true, .alpha = alpha, .iccProfile = icc});
+      WritePsd(p, image,
+               {.depth = depth, .mode = mode, .rle = true, .alpha = alpha, .straight = straight, .iccProfile = icc});
     };
   };
   const std::pair<const Kind*, std::vector<Written>> table[] = {
@@ -156,7 +157,8 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
         {"16-bit png", png({.depth = 16}), 1},
         {"16-bit lzw tif", tiff({.compression = C::Lzw, .bits = 16}), 1},
         {"tiled tif in planes", tiff({.tiled = true, .separatePlanes = true}), 1},
-        {"psd", psd(PsdMode::Rgb, 8, false), 1}}},
+        {"psd", psd(PsdMode::Rgb, 8, false), 1},
+        {"ImageMagick's psd with alpha, stored straight", psd(PsdMode::Rgb, 8, true, true), 1}}},
       {&printer,
        {{"Adobe's inverted jpg", jpeg(JpegColor::Cmyk), 3},
         {"lzw tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk}), 2},
@@ -165,7 +167,8 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
         {"tiled 16-bit tif with premultiplied alpha",
          tiff({.colour = TiffColour::Cmyk, .bits = 16, .alpha = true, .associated = true, .tiled = true}), 1},
         {"psd", psd(PsdMode::Cmyk, 8, false), 2},
-        {"16-bit psd with alpha", psd(PsdMode::Cmyk, 16, true), 2}}},
+        {"16-bit psd with alpha", psd(PsdMode::Cmyk, 16, true), 2},
+        {"ImageMagick's psd with alpha, stored straight", psd(PsdMode::Cmyk, 8, true, true), 2}}},
       {&grey,
        {{"jpg", jpeg(JpegColor::Gray), 2},
         {"png", png({.colour = PngColour::Grey}), 1},

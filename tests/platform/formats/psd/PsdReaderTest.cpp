@@ -170,26 +170,58 @@ TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
   for (int x = 0; x < 30; ++x)
     for (int y = 0; y < 10; ++y)
       image.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 204) : x < 20 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 255, 255));
-  for (int depth : {8, 16})
-    for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
-      SCOPED_TRACE(QString("%1 bits, mode %2").arg(depth).arg(int(mode)).toStdString());
-      const QString file = dir.qpath() + QString("/matted-%1-%2.psd").arg(depth).arg(int(mode));
-      WritePsd(file, image, {.depth = depth, .mode = mode, .rle = true, .alpha = true});
-      if (mode == PsdMode::Rgb && depth == 8) {
-        const QByteArray bytes = MakePsd(image, {.mode = mode, .alpha = true});
-        const qsizetype pixels = bytes.size() - 4 * 300;  // the four planes of 300 samples
-        ASSERT_EQ(int(uchar(bytes[pixels])), 255);
-        ASSERT_EQ(int(uchar(bytes[pixels + 300])), 51);  // the fixture stores it as Photoshop does
+  // Without a version info, and with Photoshop's.
+  for (int versionInfo : {-1, 1})
+    for (int depth : {8, 16})
+      for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
+        SCOPED_TRACE(QString("%1 bits, mode %2, version info %3").arg(depth).arg(int(mode)).arg(versionInfo).toStdString());
+        const QString file = dir.qpath() + QString("/matted-%1-%2.psd").arg(depth).arg(int(mode));
+        WritePsd(file, image,
+                 {.depth = depth, .mode = mode, .rle = true, .alpha = true, .realMergedData = versionInfo});
+        if (mode == PsdMode::Rgb && depth == 8) {
+          const QByteArray bytes = MakePsd(image, {.mode = mode, .alpha = true});
+          const qsizetype pixels = bytes.size() - 4 * 300;  // the four planes of 300 samples
+          ASSERT_EQ(int(uchar(bytes[pixels])), 255);
+          ASSERT_EQ(int(uchar(bytes[pixels + 300])), 51);  // the fixture stores it as Photoshop does
+        }
+        const PicturePtr p = OpenAsPicture(file);
+        ASSERT_TRUE(p && p->HasMask());
+        const QRgb red = mode == PsdMode::Gray ? grey(qRgb(255, 0, 0)) : qRgb(255, 0, 0);
+        EXPECT_TRUE(Near(p->Image().pixel(5, 5), red, 2)) << std::hex << p->Image().pixel(5, 5);
+        EXPECT_TRUE(Near(p->Mask()->Image().pixel(5, 5), qRgb(51, 51, 51), 1));
+        EXPECT_EQ(p->Image().pixel(15, 5), qRgb(255, 255, 255));
+        const QRgb blue = mode == PsdMode::Gray ? grey(qRgb(0, 0, 255)) : qRgb(0, 0, 255);
+        EXPECT_TRUE(Near(p->Image().pixel(25, 5), blue, 2)) << std::hex << p->Image().pixel(25, 5);
       }
-      const PicturePtr p = OpenAsPicture(file);
-      ASSERT_TRUE(p && p->HasMask());
-      const QRgb red = mode == PsdMode::Gray ? grey(qRgb(255, 0, 0)) : qRgb(255, 0, 0);
-      EXPECT_TRUE(Near(p->Image().pixel(5, 5), red, 2)) << std::hex << p->Image().pixel(5, 5);
-      EXPECT_TRUE(Near(p->Mask()->Image().pixel(5, 5), qRgb(51, 51, 51), 1));
-      EXPECT_EQ(p->Image().pixel(15, 5), qRgb(255, 255, 255));
-      const QRgb blue = mode == PsdMode::Gray ? grey(qRgb(0, 0, 255)) : qRgb(0, 0, 255);
-      EXPECT_TRUE(Near(p->Image().pixel(25, 5), blue, 2)) << std::hex << p->Image().pixel(25, 5);
-    }
+}
+
+// Other writers store a transparent merged image's colours as they are: ImageMagick, which
+// writes no version info, and writers that name themselves in it. Colours that no composition
+// over white gives, darker than white would leave them, are read as they are stored.
+TEST(PsdReader, AMergedImageStoredStraightIsReadAsItIs) {
+  TempDir dir;
+  const QRgb half = qRgba(40, 120, 200, 128);
+  QImage image(30, 10, QImage::Format_ARGB32);
+  for (int x = 0; x < 30; ++x)
+    for (int y = 0; y < 10; ++y)
+      image.setPixel(x, y, x < 10 ? half : x < 20 ? qRgba(90, 60, 30, 0) : qRgba(0, 0, 255, 255));
+  const std::pair<int, QString> writers[] = {{-1, QString()}, {1, QStringLiteral("psd-tools 1.9.24")}};
+  for (const auto& [versionInfo, writer] : writers)
+    for (int depth : {8, 16})
+      for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
+        SCOPED_TRACE(QString("%1, %2 bits, mode %3").arg(writer).arg(depth).arg(int(mode)).toStdString());
+        const QString file = dir.qpath() + QString("/straight-%1-%2.psd").arg(depth).arg(int(mode));
+        WritePsd(file, image, {.depth = depth, .mode = mode, .rle = true, .dpi = 72, .alpha = true,
+                               .straight = true, .realMergedData = versionInfo, .writer = writer});
+        const PicturePtr p = OpenAsPicture(file);
+        ASSERT_TRUE(p && p->HasMask());
+        const QRgb colour = mode == PsdMode::Gray ? grey(half) : qRgb(qRed(half), qGreen(half), qBlue(half));
+        EXPECT_TRUE(Near(p->Image().pixel(5, 5), colour, 2)) << std::hex << p->Image().pixel(5, 5);
+        EXPECT_TRUE(Near(p->Mask()->Image().pixel(5, 5), qRgb(127, 127, 127), 1));
+        EXPECT_EQ(p->Mask()->Image().pixel(15, 5), qRgb(255, 255, 255));
+        const QRgb blue = mode == PsdMode::Gray ? grey(qRgb(0, 0, 255)) : qRgb(0, 0, 255);
+        EXPECT_TRUE(Near(p->Image().pixel(25, 5), blue, 2)) << std::hex << p->Image().pixel(25, 5);
+      }
 }
 
 // PackBits codes n bytes in at most 2n: a writer that codes each pair of equal bytes as a run
