@@ -59,8 +59,9 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
                Steps steps = Steps::PowersOfTwo, const Header* expected = nullptr);
 
 // Converts `width` pixels of a CMYK decode (4 bytes each) in place to Format_RGB32, as Decode
-// does: Adobe's files hold inverted ink values (255 no ink), others plain ones.
-void CmykToRgb(uchar* row, int width, bool inverted);
+// does: a CMYK JPEG holds its ink inverted (255 no ink), as Adobe writes it, and as every writer of
+// them does and their readers take it, with Adobe's marker or without (JpegColour.h).
+void CmykToRgb(uchar* row, int width);
 
 // What a streamed decode does with a CMYK file or one whose colour profile needs converting:
 // leaves it to a whole decode, or converts each row as it comes, as Decode and the conversion

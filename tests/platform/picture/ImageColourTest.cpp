@@ -134,9 +134,9 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
       WritePngFile(p, image, with);
     };
   };
-  auto jpeg = [](JpegColor colour) -> Write {
-    return [colour](const QString& p, const QImage& image, const QByteArray& icc) {
-      WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc});
+  auto jpeg = [](JpegColor colour, bool adobeMarker = true) -> Write {
+    return [colour, adobeMarker](const QString& p, const QImage& image, const QByteArray& icc) {
+      WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc, .adobeMarker = adobeMarker});
     };
   };
   auto psd = [](PsdMode mode, int depth, bool alpha) -> Write {
@@ -154,6 +154,8 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
         {"psd", psd(PsdMode::Rgb, 8, false), 1}}},
       {&printer,
        {{"Adobe's inverted jpg", jpeg(JpegColor::Cmyk), 3},
+        {"inverted jpg without Adobe's marker", jpeg(JpegColor::Cmyk, false), 3},
+        {"jpeg-compressed tif", tiff({.compression = C::Jpeg, .colour = TiffColour::Cmyk}), 3},
         {"lzw tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk}), 2},
         {"16-bit tif in planes", tiff({.colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true}), 1},
         {"tif with alpha", tiff({.colour = TiffColour::Cmyk, .alpha = true}), 2},
