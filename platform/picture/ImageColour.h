@@ -8,9 +8,11 @@
 // CMS cannot read within its budget (ColourContext.h), of another colour space than the data, of a
 // class that describes no device, or whose own curves cannot be right (constant, falling, not
 // finite: everything would come out one colour). One that shows colours as sRGB does converts
-// nothing. Conversions are made once for a profile and kept for the next picture with it.
+// nothing. Conversions are made once for a profile, however many readers meet it together, and
+// kept for the next picture with it.
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace colour {
@@ -64,3 +66,9 @@ private:
 
   std::shared_ptr<const colour::Converter> converter_;
 };
+
+// Called, where set, on the reading thread: `making` as a conversion not kept begins to be made
+// (what it throws, the making throws), `awaiting` as a reader finds the one it needs being made by
+// another and waits for it. Where a test holds a making until the others wait. Set while nothing
+// is read.
+void SetConversionHooks(std::function<void()> making, std::function<void()> awaiting);

@@ -12,8 +12,12 @@
 #include "support/TempDir.h"
 
 #include <QColorSpace>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <new>
+#include <thread>
 
 using namespace testsupport;
 
@@ -277,5 +281,51 @@ TEST(ImageColour, ProfilesAreReadWithinAMemoryBudget) {
                         : nullptr);
     EXPECT_EQ(transform != nullptr, readable);
     EXPECT_LE(context.HeldBytes(), budget);
+  }
+}
+
+// Readers meeting a profile no conversion is kept for, together: one makes its conversion, the
+// others wait for it and share it. Where that making fails, its reader is told and the others
+// make it themselves, one of them, the rest waiting again.
+TEST(ImageColour, ReadersMeetingANewProfileTogetherMakeItsConversionOnce) {
+  constexpr int kReaders = 6;
+  for (bool firstFails : {false, true}) {
+    SCOPED_TRACE(firstFails ? "the first making fails" : "the making succeeds");
+    // A gamma no other test uses: a profile met for the first time.
+    const QByteArray profile = GreyProfile(firstFails ? 1.2345 : 1.3456);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int made = 0, awaiting = 0;
+    // The first making goes on once every other reader waits for it; with the fix undone, each
+    // reader makes its own, and the count shows it.
+    SetConversionHooks(
+        [&] {
+          std::unique_lock<std::mutex> lock(mutex);
+          const bool first = made++ == 0;
+          changed.notify_all();
+          if (!first) return;
+          changed.wait(lock, [&] { return made + awaiting >= kReaders; });
+          if (firstFails) throw std::bad_alloc();
+        },
+        [&] {
+          std::lock_guard<std::mutex> lock(mutex);
+          ++awaiting;
+          changed.notify_all();
+        });
+    std::vector<int> outcome(kReaders);  // 1 converts, 0 converts nothing, -1 threw
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+      readers.emplace_back([&, i] {
+        try {
+          outcome[size_t(i)] = RowColour::OfProfile(profile, {ColourModel::Grey, 8, false, false}).Converts() ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+          outcome[size_t(i)] = -1;
+        }
+      });
+    for (std::thread& reader : readers) reader.join();
+    SetConversionHooks(nullptr, nullptr);
+    EXPECT_EQ(made, firstFails ? 2 : 1);
+    EXPECT_EQ(std::count(outcome.begin(), outcome.end(), -1), firstFails ? 1 : 0);
+    EXPECT_EQ(std::count(outcome.begin(), outcome.end(), 1), firstFails ? kReaders - 1 : kReaders);
   }
 }
