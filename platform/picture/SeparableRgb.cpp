@@ -16,6 +16,9 @@ constexpr int kLightSteps = 65535;
 // How far from the sum the conversion of a mix may lie, in light: a twentieth of a level at the
 // darkest.
 constexpr double kMaxSumError = 1e-5;
+// The most light a channel's share may hold, far beyond any colour: three of them add up in floats
+// without overflow.
+constexpr double kMaxShare = 1e6;
 
 class Separable : public Converter {
 public:
@@ -39,7 +42,7 @@ public:
 
 private:
   uchar level(float light) const {
-    light = std::clamp(light, 0.0f, 1.0f);
+    light = light > 0 ? std::min(light, 1.0f) : 0.0f;  // NaN too: no index from it
     return levels_[size_t(light * kLightSteps + 0.5f)];
   }
 
@@ -64,7 +67,10 @@ ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFI
   const double* black = &light[0];  // red's level 0: all three 0
   std::vector<std::array<double, 3>> shares(3 * 256);
   for (size_t i = 0; i < shares.size(); ++i)
-    for (size_t o = 0; o < 3; ++o) shares[i][o] = light[i * 3 + o] - (i >= 256 ? black[o] : 0.0);
+    for (size_t o = 0; o < 3; ++o) {
+      shares[i][o] = light[i * 3 + o] - (i >= 256 ? black[o] : 0.0);
+      if (!std::isfinite(shares[i][o]) || std::fabs(shares[i][o]) > kMaxShare) return nullptr;
+    }
   // A sum it must be, over mixes of every part of the cube.
   constexpr int kMixes = 4096;
   std::vector<double> mixes(kMixes * 3), mixed(mixes.size());
