@@ -13,7 +13,8 @@
 //  - Quality: for every image (and a zone plate and a page of small text) the PSNR of the job's
 //    output and vipsthumbnail's against a Lanczos resize of the full picture, at 80 and at 100.
 //  - Decode scales (EngineScales.h): per fast scale the time and the PSNR on real photos.
-//  - Colour (EngineColour.h): what converting through a CMYK or an Adobe RGB profile costs.
+//  - Colour (EngineColour.h): what converting through an Adobe RGB, a ProPhoto or a CMYK printer
+//    profile costs a job of six 24-megapixel JPEGs.
 //  - Memory (EngineMemory.h): each mixed image's count against its measured peak; with --memory
 //    also enlarged outputs, and a job of three images enlarged to 16384 against one alone.
 //  - Responsiveness: the job in the real main window (offscreen) with every core busy, with a
@@ -26,7 +27,8 @@
 //                             page faults and processor time of each run, the first one cold
 //   bench_engine --scales     the decode scales alone
 //   bench_engine --memory     the memory counts alone, of reduced and of enlarged outputs
-//   bench_engine --colour     what a CMYK and an Adobe RGB profile cost a 24-megapixel JPEG
+//   bench_engine --colour     what an Adobe RGB, a ProPhoto and a CMYK profile cost a job of six
+//                             24-megapixel JPEGs
 //
 // Generated images are kept between runs in the cache folder. scripts/bench-deps installs
 // vipsthumbnail, ImageMagick and the wallpaper packages.
@@ -70,8 +72,6 @@ constexpr double kSoakMaxMemoryGrowth = 50e6;
 constexpr double kSoakMaxPerImageGrowth = 1.25;  // "linear": per-image time within 25 %
 // Outputs larger than the budget are drawn one at a time, whatever the job's length.
 constexpr double kMaxEnlargedJobToOne = 1.5;
-// A CMYK JPEG's profile costs the job at most this share more than the same file without one.
-constexpr double kMaxCmykProfileCost = 0.3;
 
 using enginebench::Verdict;
 
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
       std::printf("no real photos (scripts/bench-deps)\n");
       return 1;
     }
-    return enginebench::PrintColourCosts(convert, photos.front(), work, kMaxCmykProfileCost) ? 0 : 1;
+    return enginebench::PrintColourCosts(convert, photos, work, enginebench::ColourTargets{}) ? 0 : 1;
   }
   if (mode == QLatin1String("--scales") || (mode.isEmpty() && !photos.isEmpty() && !convert.isEmpty())) {
     const QStringList one = enginebench::UniquelyNamed(enginebench::OnePerWallpaper(photos));

@@ -15,8 +15,8 @@ namespace engine {
 
 using ::DecodeRoad;
 
-// The road the reader of the image's format takes unless the file asks for another (a JPEG in
-// CMYK or with a colour profile to convert is read whole).
+// The road the reader of the image's format takes unless the file asks for another (one the
+// streamed decode does not take is read whole).
 DecodeRoad UsualRoad(const ImageInfo& info);
 
 // How the output picture is finished once it is drawn: turned a quarter (or half) or not, and the

@@ -25,8 +25,8 @@ struct DecodeRequest {
 
 struct FormatMemory {
   const char* format;  // as ImageInfo::format names it
-  // The road its reader takes unless the file asks for another (a JPEG in CMYK or with a colour
-  // profile to convert is read whole).
+  // The road its reader takes unless the file asks for another (one the streamed decode does not
+  // take is read whole).
   DecodeRoad usualRoad;
   // What the reader holds on `road`: rows or the whole picture, with the copies the format needs;
   // the output picture not counted.

@@ -48,6 +48,7 @@ struct Sniffed {
 std::function<void(const QString&)> kindToldHook;
 std::function<void(const QString&)> halfReadHook;
 std::function<void(const QString&)> changeAwaitedHook;
+std::function<bool(const QString&)> streamDeclinedHook;
 
 // How long a read that found its file written over in place waits for the writer to close it. A
 // copy or a save of a picture file ends well within it (cp cuts a 21 MB TIFF short and copies it
@@ -367,6 +368,7 @@ ImageReadResult read(const QString& path, int minWidth, int minHeight, JpegScale
 std::optional<ImageReadResult> resampledJpeg(const QString& path, int minWidth, int minHeight,
                                              JpegScales scales, const QRectF& from, QSize output,
                                              const ImageInfo* judged) {
+  if (streamDeclinedHook && streamDeclinedHook(path)) return std::nullopt;
   const ImageInfo info = headerInfo(path, Kind::Jpeg);
   if (!info.ok() ||
       imagebounds::Bytes(uint64_t(info.width), uint64_t(info.height), 4) > Picture::kMaxBytes)
@@ -440,7 +442,7 @@ QImage ReadImageRegion(const QString& path, int minWidth, int minHeight, const Q
     if (sniffed.kind == Kind::Jpeg) {
       const jpegread::Resampled streamed =
           jpegread::DecodeResampled(path, minWidth, minHeight, Picture::kMaxBytes, jpegread::Steps::PowersOfTwo,
-                                    from, output, nullptr, jpegread::OtherColours::ConvertRows);
+                                    from, output);
       if (!streamed.ReadWholeInstead()) {
         error = streamed.error;
         return streamed.image;
@@ -465,6 +467,8 @@ void SetKindToldHook(std::function<void(const QString& path)> hook) { kindToldHo
 void SetHalfReadHook(std::function<void(const QString& path)> hook) { halfReadHook = std::move(hook); }
 
 void SetChangeAwaitedHook(std::function<void(const QString& path)> hook) { changeAwaitedHook = std::move(hook); }
+
+void SetStreamDeclinedHook(std::function<bool(const QString& path)> hook) { streamDeclinedHook = std::move(hook); }
 
 PicturePtr OpenAsPicture(const QString& path) { return ReadImage(path).picture; }
 

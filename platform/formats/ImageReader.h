@@ -80,10 +80,11 @@ ImageReadResult ReadImageScaled(const QString& path, int minWidth, int minHeight
                                 const ImageInfo* judged = nullptr);
 // The picture of `output` pixels that drawing the rectangle `from` (in pixels of the file's upright
 // full-size picture) of ReadImageScaled's picture onto a new white picture gives, scale for scale;
-// but the rows of a JPEG, PNG, TIFF or PSD flow from the decoder straight into the resampler, so
-// its decoded picture is never whole in memory. nullopt, having read nothing, where that does not
-// apply (CMYK JPEG, a JPEG colour profile to convert, a JPEG ReadImageScaled refuses, an output
-// beyond the picture limit): read the picture whole and draw it instead. A file that is no image,
+// but the rows of a JPEG, PNG, TIFF or PSD flow from the decoder straight into the resampler (a
+// CMYK JPEG's and a colour profile's converted as they come), so its decoded picture is never
+// whole in memory. nullopt, having read nothing, where that does not apply (a JPEG
+// ReadImageScaled refuses, an output beyond the picture limit): read the picture whole and draw it
+// instead. A file that is no image,
 // or a PNG, TIFF or PSD that cannot be read, gives its error here.
 // A file that no longer has the `judged` header gives a result that says so (changed).
 std::optional<ImageReadResult> ReadImageResampled(const QString& path, int minWidth, int minHeight,
@@ -123,6 +124,10 @@ void SetHalfReadHook(std::function<void(const QString& path)> hook);
 // is about to wait for the writer to close it: where a test ends the write it began. Set while
 // nothing is read.
 void SetChangeAwaitedHook(std::function<void(const QString& path)> hook);
+// Asked, where set, on the reading thread before ReadImageResampled streams a JPEG: true leaves it
+// to be read whole (nullopt), as a JPEG whose drawn output finds no memory to be turned upright
+// is: where a test sends a file down that road. Set while nothing is read.
+void SetStreamDeclinedHook(std::function<bool(const QString& path)> hook);
 
 // The most ReadImageResampled holds at once for a PNG, TIFF or PSD file with this header drawn into an
 // output of `output` pixels, the output picture itself not counted: the reader's rows, the

@@ -3,6 +3,7 @@
 #include "platform/picture/ColourContext.h"
 #include "platform/picture/SampledGrid.h"
 #include "platform/picture/ProfileCurves.h"
+#include "platform/picture/SeparableRgb.h"
 
 #include <QRgb>
 #include <cmath>
@@ -257,6 +258,10 @@ ConverterPtr ProfileConverter(const QByteArray& bytes, RowFormat format) {
     return levels && !showsAsSrgb(*levels, format) ? levels : nullptr;
   }
   if (format.model == ColourModel::Cmyk && format.bits == 8) return inkGrid(*context, profile.get(), format);
+  if (format.model == ColourModel::Rgb && format.bits == 8)
+    if (ConverterPtr sum = SeparableRgb(*context, profile.get(), srgbPrimariesOfGamma(*context, 1.0).get(),
+                                        srgbOf(*context).get()))
+      return showsAsSrgb(*sum, format) ? nullptr : sum;
   Context::Transform transform = transformOf(*context, profile.get(), format);
   profile.reset();  // closed in its context, before the context goes with the conversion
   if (!transform) return nullptr;

@@ -4,7 +4,11 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <future>
 #include <list>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -15,34 +19,71 @@ namespace {
 // kKeptBytes together are let go, the least lately used first; a larger one is not kept.
 constexpr int64_t kKeptBytes = int64_t(48) << 20;
 
+std::function<void()> makingHook, awaitingHook;
+
 class KeptConversions {
 public:
-  // The conversion for `key`, made by `make` unless kept; made outside the lock, so that readers
-  // of other profiles do not wait for it.
+  // The conversion for `key`, made by `make` unless kept. It is made outside the lock, so that
+  // readers of other profiles do not wait for it; readers that ask for it while it is made wait for
+  // that one and share it (a CMYK conversion takes 10 to 30 ms and its own Little CMS context).
+  // Where its making throws, they make it themselves.
   template <typename Make>
   colour::ConverterPtr Get(const QByteArray& key, Make make) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        if (it->key == key) {
-          kept_.splice(kept_.begin(), kept_, it);
-          return kept_.front().converter;
+    for (;;) {
+      std::promise<colour::ConverterPtr> promise;
+      std::shared_future<colour::ConverterPtr> underWay;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+          if (it->key == key) {
+            kept_.splice(kept_.begin(), kept_, it);
+            return kept_.front().converter;
+          }
+        const auto making = making_.find(key);
+        if (making != making_.end()) underWay = making->second;
+        else making_.emplace(key, promise.get_future().share());
+      }
+      if (underWay.valid()) {
+        if (awaitingHook) awaitingHook();
+        try {
+          return underWay.get();
+        } catch (...) {
+          continue;  // its maker failed, and has said so to its own reader
         }
+      }
+      colour::ConverterPtr made;
+      try {
+        if (makingHook) makingHook();
+        made = make();
+      } catch (...) {
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          making_.erase(key);
+        }
+        promise.set_exception(std::current_exception());
+        throw;
+      }
+      keep(key, made);
+      promise.set_value(made);
+      return made;
     }
-    colour::ConverterPtr made = make();
+  }
+
+private:
+  // Kept unless larger than all that is kept may be; no longer under way either way.
+  void keep(const QByteArray& key, const colour::ConverterPtr& made) {
     const int64_t bytes = (made ? made->HeldBytes() : 0) + key.size();
-    if (bytes > kKeptBytes) return made;
     std::lock_guard<std::mutex> lock(mutex_);
+    making_.erase(key);
+    if (bytes > kKeptBytes) return;
     kept_.push_front({key, made, bytes});
     held_ += bytes;
     while (held_ > kKeptBytes && !kept_.empty()) {
       held_ -= kept_.back().bytes;
       kept_.pop_back();
     }
-    return made;
   }
 
-private:
   struct Kept {
     QByteArray key;
     colour::ConverterPtr converter;  // null: nothing to convert, kept so as not to judge it again
@@ -51,6 +92,7 @@ private:
   std::mutex mutex_;
   std::list<Kept> kept_;
   int64_t held_ = 0;
+  std::map<QByteArray, std::shared_future<colour::ConverterPtr>> making_;  // under way
 };
 
 KeptConversions& kept() {
@@ -81,6 +123,11 @@ RowColour RowColour::OfGamma(double gamma, int bits) {
 RowColour RowColour::OfLab(double whiteX, double whiteY, RowFormat format) {
   const QByteArray white = QByteArray::number(whiteX, 'g', 17) + ',' + QByteArray::number(whiteY, 'g', 17);
   return RowColour(kept().Get(keyOf('l', format, white), [&] { return colour::LabConverter(whiteX, whiteY, format); }));
+}
+
+void SetConversionHooks(std::function<void()> making, std::function<void()> awaiting) {
+  makingHook = std::move(making);
+  awaitingHook = std::move(awaiting);
 }
 
 void RowColour::Apply(uchar* row, int width) const {

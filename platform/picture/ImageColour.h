@@ -10,10 +10,11 @@
 // not finite: everything would come out one colour; long flat stretches, as a film's log curve
 // has, are right), or, for RGB whose colours come from a table (as XYB's), whose table gives
 // colours that are not finite or all on one colour or one line. One that shows colours as sRGB
-// does converts nothing. Conversions are made once for a profile and kept for the next picture
-// with it.
+// does converts nothing. Conversions are made once for a profile, however many readers meet it
+// together, and kept for the next picture with it.
 #include <QByteArray>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace colour {
@@ -68,3 +69,9 @@ private:
 
   std::shared_ptr<const colour::Converter> converter_;
 };
+
+// Called, where set, on the reading thread: `making` as a conversion not kept begins to be made
+// (what it throws, the making throws), `awaiting` as a reader finds the one it needs being made by
+// another and waits for it. Where a test holds a making until the others wait. Set while nothing
+// is read.
+void SetConversionHooks(std::function<void()> making, std::function<void()> awaiting);

@@ -256,14 +256,15 @@ TEST(ImageLookahead, AFileThatNeedsMoreThanJudgedIsCountedAgainBeforeItIsDrawn) 
       {"a JPEG that grew", [&](const QString& p) { testsupport::WriteJpeg(p, small); },
        [&](const QString& p) { testsupport::WriteJpeg(p, large, {.progressive = true}); },
        DecodeRoad::Streamed},
-      {"a CMYK JPEG, read whole", [&](const QString& p) {
-         testsupport::WriteJpeg(p, large, {.color = testsupport::JpegColor::Cmyk});
-       }, nullptr, DecodeRoad::Whole},
+      {"a JPEG the stream leaves to be read whole", [&](const QString& p) { testsupport::WriteJpeg(p, large); },
+       nullptr, DecodeRoad::Whole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QString path = dir.qpath() + "/image";
     c.judged(path);
+    SetStreamDeclinedHook([whole = c.road == DecodeRoad::Whole](const QString&) { return whole; });
+    const auto unhook = qScopeGuard([] { SetStreamDeclinedHook(nullptr); });  // once the lookahead is gone
     const ImageInfo judged = ReadImageInfo(path);
     const PreparationSettings settings = LongestSide(100);
     // One worker judges the image, tells of it (the file is replaced then), and draws it after.

@@ -6,6 +6,9 @@
 #include "engine/SettingsAdapters.h"
 #include "support/ChildProcess.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 using namespace jobtest;
 
 namespace {
@@ -131,15 +134,17 @@ TEST_F(ResizeJobWorkersTest, OutputsLargerThanTheBudgetAreMadeOneAtATime) {
   EXPECT_LE(growth[3], testsupport::MemoryBound(growth[1] * 5 / 4)) << growth[1];
 }
 
-// A CMYK JPEG is judged by the streamed count and then found to need its whole picture, more than
-// the budget: while its drawing was tried, the images after it were drawn, and their results wait
-// for the job, which waits for it. It is drawn all the same, alone (those results are given back
-// and drawn again after it), and every image is written. Six workers draw the images after it
-// while the first drawing is tried; at full size (an 8000 x 6000 CMYK JPEG against 512 MB) the
-// same job once waited for ever.
+// A JPEG is judged by the streamed count and then found to need its whole picture (the stream
+// leaves it to be read whole), more than the budget: while its drawing was tried, the images after
+// it were drawn, and their results wait for the job, which waits for it. It is drawn all the same,
+// alone (those results are given back and drawn again after it), and every image is written. Six
+// workers draw the images after it while the first drawing is tried; at full size (an 8000 x 6000
+// CMYK JPEG against 512 MB, when CMYK JPEGs were read whole) the same job once waited for ever.
 TEST_F(ResizeJobWorkersTest, AnImageFoundToNeedMoreThanTheBudgetIsDrawnWhateverResultsWait) {
   const QString cmyk = SourcePath("cmyk.jpg");
   testsupport::WriteJpeg(cmyk, testsupport::QuadrantImage(1600, 1200), {.color = testsupport::JpegColor::Cmyk});
+  SetStreamDeclinedHook([](const QString& path) { return QFileInfo(path).fileName() == QLatin1String("cmyk.jpg"); });
+  const auto unhook = qScopeGuard([] { SetStreamDeclinedHook(nullptr); });
   QStringList sources{cmyk};
   for (int i = 0; i < 6; ++i) sources << SourceJpeg(QString("s%1.jpg").arg(i), 400, 300);
   CurrentSetting& s = Restart();

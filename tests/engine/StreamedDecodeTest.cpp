@@ -136,25 +136,33 @@ TEST(StreamedDecode, AgreesWithTheWholeDecodeForEveryTurnCropAndScale) {
   }
 }
 
-TEST(StreamedDecode, FilesTheStreamDoesNotTakeAreReadWholeWithTheSameResult) {
+// A profile that converts, or CMYK ink, converts each row as it comes, as the whole decode converts
+// its picture.
+TEST(StreamedDecode, FilesOfOtherColoursStreamWithTheWholeDecodesResult) {
   testsupport::TempDir dir;
   const QImage picture = DetailImage(640, 480);
   struct Case {
     const char* name;
     std::function<void(const QString&)> write;
-    bool streams;
   } cases[] = {
       {"srgb.jpg", [&](const QString& p) {
          testsupport::WriteJpeg(p, picture, {.iccProfile = QColorSpace(QColorSpace::SRgb).iccProfile()});
-       }, true},
+       }},
       {"adobe.jpg", [&](const QString& p) {
          testsupport::WriteJpeg(p, testsupport::InAdobeRgb(picture), {.iccProfile = testsupport::AdobeRgbProfile()});
-       }, false},
-      {"cmyk.jpg", [&](const QString& p) { testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk}); }, false},
+       }},
+      {"prophoto.jpg", [&](const QString& p) {
+         testsupport::WriteJpeg(p, picture, {.iccProfile = testsupport::ProPhotoProfile()});
+       }},
+      {"cmyk.jpg", [&](const QString& p) { testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk}); }},
       {"printer-cmyk.jpg", [&](const QString& p) {
          testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk, .iccProfile = testsupport::PrinterCmykProfile()});
-       }, false},
-      {"picture.png", [&](const QString& p) { testsupport::WritePng(p, picture); }, true},
+       }},
+      {"printer-cmyk-progressive.jpg", [&](const QString& p) {
+         testsupport::WriteJpeg(p, picture, {.color = JpegColor::Cmyk, .iccProfile = testsupport::PrinterCmykProfile(),
+                                             .progressive = true, .adobeMarker = false});
+       }},
+      {"picture.png", [&](const QString& p) { testsupport::WritePng(p, picture); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,7 +171,7 @@ TEST(StreamedDecode, FilesTheStreamDoesNotTakeAreReadWholeWithTheSameResult) {
     const ImageInfo info = ReadImageInfo(path);
     ASSERT_TRUE(info.ok());
     for (const TargetSize& size : {Plain(200, 150), Cropped(100, 100, 300, 300)}) {
-      EXPECT_EQ(Streams(path, size, info), c.streams);
+      EXPECT_TRUE(Streams(path, size, info));
       const SourceOutput drawn = DrawOutputFromSource(path, size, info);
       const PicturePtr whole = DrawnFromWhole(path, size, info);
       ASSERT_TRUE(drawn.picture && whole);

@@ -14,8 +14,8 @@ namespace testsupport {
 enum class ScanKind { FirstPasses, Refining };
 QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind = ScanKind::FirstPasses);
 // A baseline JPEG of width x height pixels of one colour, 2 bits a block: a photo's size in a few
-// hundred kilobytes. One component is grey, three YCbCr, four CMYK (plain ink values, no Adobe
-// marker); with a colour profile, in one APP2 segment.
+// hundred kilobytes. One component is grey, three YCbCr, four CMYK (no Adobe marker, as GDAL writes
+// it); with a colour profile, in one APP2 segment.
 QByteArray FlatJpeg(int width, int height, int components = 1, const QByteArray& iccProfile = {});
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.

@@ -180,7 +180,10 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
   cinfo.input_components = components;
   cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&cinfo);
-  if (components == 4) jpeg_set_colorspace(&cinfo, JCS_YCCK);
+  if (components == 4) {
+    jpeg_set_colorspace(&cinfo, options.adobeMarker ? JCS_YCCK : JCS_CMYK);
+    cinfo.write_Adobe_marker = options.adobeMarker;
+  }
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&cinfo);
   cinfo.write_JFIF_header = components != 4;

@@ -48,8 +48,11 @@ struct JpegOptions {
   bool exifLittleEndian = false;  // "II" byte order in the EXIF block (else "MM")
   QByteArray iccProfile{};        // embedded in APP2 segments when not empty
   bool progressive = false;       // several scans, as libjpeg's simple progression writes them
+  // CMYK: Adobe's marker, with its ink as YCCK; else its ink as it is, with no marker (as GDAL
+  // writes it).
+  bool adobeMarker = true;
 };
-// Written with libjpeg; CMYK in Adobe's inverted form with the Adobe marker.
+// Written with libjpeg; CMYK in Adobe's inverted form.
 void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});
 // The APP1 segment (marker, length, "Exif\0\0", a TIFF block with one orientation tag).
 QByteArray ExifOrientationSegment(int orientation, bool littleEndian = false);

@@ -6,11 +6,10 @@
 
 namespace jpegread {
 
-void CmykToRgb(uchar* row, int width, bool inverted) {
+void CmykToRgb(uchar* row, int width) {
   uchar* p = row;
   for (int x = 0; x < width; ++x, p += 4) {
-    int c = p[0], m = p[1], ye = p[2], k = p[3];
-    if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+    const int c = p[0], m = p[1], ye = p[2], k = p[3];
     reinterpret_cast<QRgb*>(p)[0] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
   }
 }

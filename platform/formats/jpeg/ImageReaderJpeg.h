@@ -59,20 +59,15 @@ Decoded Decode(const QString& path, int minWidth, int minHeight, qint64 maxBytes
                Steps steps = Steps::PowersOfTwo, const Header* expected = nullptr);
 
 // Converts `width` pixels of a CMYK decode (4 bytes each) in place to Format_RGB32, as Decode
-// does: Adobe's files hold inverted ink values (255 no ink), others plain ones.
-void CmykToRgb(uchar* row, int width, bool inverted);
-
-// What a streamed decode does with a CMYK file or one whose colour profile needs converting:
-// leaves it to a whole decode, or converts each row as it comes, as Decode and the conversion
-// to sRGB of its picture would.
-enum class OtherColours { DecodeWhole, ConvertRows };
+// does: a CMYK JPEG holds its ink inverted (255 no ink), as Adobe writes it, and as every writer of
+// them does and their readers take it, with Adobe's marker or without (JpegColour.h).
+void CmykToRgb(uchar* row, int width);
 
 // A decode drawn straight into an output picture (DecodeResampled).
 struct Resampled {
-  // False: the file is not one for a streamed decode (it is CMYK or carries a colour profile to
-  // convert, and DecodeWhole was asked for, or it is one Decode fails or refuses before
-  // decoding) and nothing was drawn: decode it whole instead, which gives the same picture or the
-  // error.
+  // False: the file is not one for a streamed decode (one Decode fails or refuses before
+  // decoding, or an output beyond the bound) and nothing was drawn: decode it whole instead, which
+  // gives the same picture or the error.
   bool streamed = false;
   QString error;   // with streamed: empty on success, else why the decode failed
   Header header;
@@ -89,10 +84,10 @@ struct Resampled {
 // of the upright full-size picture onto a white picture of `output` pixels would give: the
 // file is decoded at the same scale, but row by row into the resampler, so only the rows its
 // filter spans are ever held. Rows above and below the rectangle's reach are skipped. A turned
-// file is resampled as stored and the small output turned upright.
+// file is resampled as stored and the small output turned upright. A CMYK file's rows, and those of
+// a file whose colour profile converts, are converted as they come, as Decode converts its picture.
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
                           Steps steps, const QRectF& from, QSize output,
-                          const Header* expected = nullptr,
-                          OtherColours otherColours = OtherColours::DecodeWhole);
+                          const Header* expected = nullptr);
 
 }  // namespace jpegread

@@ -30,8 +30,7 @@ bool decodeRows(JpegFile& jpeg, resample::RowScaler& scaler, RowConversion& conv
 }  // namespace
 
 Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint64 maxBytes,
-                          Steps steps, const QRectF& from, QSize output, const Header* expected,
-                          OtherColours otherColours) {
+                          Steps steps, const QRectF& from, QSize output, const Header* expected) {
   Resampled result;
   JpegFile jpeg(path);
   Decoded prepared;
@@ -44,7 +43,6 @@ Resampled DecodeResampled(const QString& path, int minWidth, int minHeight, qint
     return result;
   }
   RowConversion conversion(jpeg.info(), prepared.iccProfile);
-  if (conversion.Converts() && otherColours == OtherColours::DecodeWhole) return result;
   if (output.isEmpty() || int64_t(output.width()) * output.height() > maxBytes / 4) return result;
   result.header = prepared.header;
   result.eighths = prepared.eighths;

@@ -2,6 +2,10 @@
 // The colours of a decoded JPEG row turned into sRGB, alike for the whole picture's decode and the
 // streamed one: CMYK ink through the embedded profile, else each ink taking its share of white;
 // grey and RGB through the embedded profile, where it converts.
+// A CMYK JPEG's ink is inverted (255 no ink) with Adobe's marker or without it: Photoshop writes it
+// so with the marker, GDAL without (its four bands as they are), and ImageMagick, GraphicsMagick,
+// libvips, Pillow, GDAL and browsers read every CMYK JPEG so. A JPEG-compressed TIFF's strips hold
+// TIFF's plain ink; libtiff decodes those, not this.
 #include "platform/picture/ImageColour.h"
 
 #include <QByteArray>
@@ -26,7 +30,6 @@ public:
 
 private:
   bool cmyk_ = false;
-  bool inverted_ = false;  // Adobe's files hold inverted ink (255 no ink), others plain ink
   RowColour colour_;
   std::vector<uchar> ink_;  // a CMYK row apart, converted back into its place
 };

@@ -98,11 +98,16 @@ TEST(ImageReader, ReadsEachFormatWithItsResolution) {
   WriteJpeg(path(dir, "rgb.jpg"), quads, {.quality = 95, .dpi = 300});
   WriteJpeg(path(dir, "grey.jpg"), quads, {.quality = 95, .dpi = 300, .color = JpegColor::Gray});
   WriteJpeg(path(dir, "cmyk.jpg"), quads, {.quality = 95, .dpi = 300, .color = JpegColor::Cmyk});
+  // Inverted ink without Adobe's marker, as GDAL writes it: read as every reader of CMYK JPEGs
+  // reads it, not as a negative.
+  WriteJpeg(path(dir, "cmyk-no-marker.jpg"), quads,
+            {.quality = 95, .dpi = 300, .color = JpegColor::Cmyk, .adobeMarker = false});
   WritePng(path(dir, "image.png"), quads, 300);
   WriteTiff(path(dir, "image.tif"), quads, 300);
   WritePsd(path(dir, "image.psd"), quads, {.dpi = 300});
   for (const Case c : {Case{"rgb.jpg", "jpeg", false, 10}, Case{"grey.jpg", "jpeg", true, 6},
-                       Case{"cmyk.jpg", "jpeg", false, 12}, Case{"image.png", "png", false, 0},
+                       Case{"cmyk.jpg", "jpeg", false, 12}, Case{"cmyk-no-marker.jpg", "jpeg", false, 12},
+                       Case{"image.png", "png", false, 0},
                        Case{"image.tif", "tiff", false, 0}, Case{"image.psd", "psd", false, 0}}) {
     SCOPED_TRACE(c.name);
     const ImageReadResult r = ReadImage(path(dir, c.name));

@@ -79,6 +79,8 @@ const Kind kKinds[] = {
     {"tiled16.tif", tiff({.bits = 16, .tiled = true}), false},
     {"planes.tif", tiff({.compression = C::Lzw, .separatePlanes = true}), false},
     {"cmyk.tif", tiff({.colour = TiffColour::Cmyk}), false},
+    // Plain ink, as TIFF holds it, in JPEG strips without Adobe's marker (as libtiff writes them).
+    {"cmyk-jpeg.tif", tiff({.compression = C::Jpeg, .colour = TiffColour::Cmyk}), false},
     {"cmyk-planes.tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk, .separatePlanes = true, .rowsPerStrip = 7}), false},
     {"rgba-planes.tif", tiff({.alpha = true, .separatePlanes = true}), true},
 };

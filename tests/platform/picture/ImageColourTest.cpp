@@ -12,8 +12,12 @@
 #include "support/TempDir.h"
 
 #include <QColorSpace>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <new>
+#include <thread>
 
 using namespace testsupport;
 
@@ -139,9 +143,9 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
       WritePngFile(p, image, with);
     };
   };
-  auto jpeg = [](JpegColor colour) -> Write {
-    return [colour](const QString& p, const QImage& image, const QByteArray& icc) {
-      WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc});
+  auto jpeg = [](JpegColor colour, bool adobeMarker = true) -> Write {
+    return [colour, adobeMarker](const QString& p, const QImage& image, const QByteArray& icc) {
+      WriteJpeg(p, image, {.quality = 100, .color = colour, .iccProfile = icc, .adobeMarker = adobeMarker});
     };
   };
   auto psd = [](PsdMode mode, int depth, bool alpha, bool straight = false) -> Write {
@@ -161,6 +165,8 @@ TEST(ImageColour, EveryKindOfProfileGivesTheColoursItDeclaresInEveryFormat) {
         {"ImageMagick's psd with alpha, stored straight", psd(PsdMode::Rgb, 8, true, true), 1}}},
       {&printer,
        {{"Adobe's inverted jpg", jpeg(JpegColor::Cmyk), 3},
+        {"inverted jpg without Adobe's marker", jpeg(JpegColor::Cmyk, false), 3},
+        {"jpeg-compressed tif", tiff({.compression = C::Jpeg, .colour = TiffColour::Cmyk}), 3},
         {"lzw tif", tiff({.compression = C::Lzw, .colour = TiffColour::Cmyk}), 2},
         {"16-bit tif in planes", tiff({.colour = TiffColour::Cmyk, .bits = 16, .separatePlanes = true}), 1},
         {"tif with alpha", tiff({.colour = TiffColour::Cmyk, .alpha = true}), 2},
@@ -303,6 +309,77 @@ TEST(ImageColour, AProfileThatCannotBeUsedCountsAsNoneInEveryFormat) {
   EXPECT_FALSE(RowColour::OfProfile(QColorSpace(QColorSpace::SRgb).iccProfile(), {ColourModel::Rgb, 16}).Converts());
 }
 
+namespace {
+
+// An RGB profile of a table (A2B0, 17 points a side) that gives sRGB's colours a tenth more
+// chroma in L*a*b*: a conversion that is no sum of one curve a channel.
+QByteArray SaturatingTableProfile() {
+  const colour::Context context;
+  const colour::Context::Profile srgb(cmsCreate_sRGBProfileTHR(context.get())), lab(cmsCreateLab2ProfileTHR(context.get(), nullptr));
+  const colour::Context::Transform toLab(cmsCreateTransformTHR(context.get(), srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16,
+                                                               INTENT_RELATIVE_COLORIMETRIC, 0));
+  cmsPipeline* table = cmsPipelineAlloc(context.get(), 3, 3);
+  cmsStage* grid = cmsStageAllocCLut16bit(context.get(), 17, 3, 3, nullptr);
+  cmsStageSampleCLut16bit(
+      grid,
+      [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
+        cmsDoTransform(transform, in, out, 1);
+        for (int c = 1; c < 3; ++c) out[c] = cmsUInt16Number(std::clamp(32896 + (out[c] - 32896) * 11 / 10, 0, 65535));
+        return TRUE;
+      },
+      toLab.get(), 0);
+  cmsPipelineInsertStage(table, cmsAT_BEGIN, grid);
+  const colour::Context::Profile profile(cmsCreateProfilePlaceholder(context.get()));
+  cmsSetProfileVersion(profile.get(), 2.1);
+  cmsSetDeviceClass(profile.get(), cmsSigDisplayClass);
+  cmsSetColorSpace(profile.get(), cmsSigRgbData);
+  cmsSetPCS(profile.get(), cmsSigLabData);
+  cmsWriteTag(profile.get(), cmsSigAToB0Tag, table);
+  cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsPipelineFree(table);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile.get(), nullptr, &size);
+  QByteArray bytes(qsizetype(size), '\0');
+  cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+  return bytes;
+}
+
+}  // namespace
+
+// An 8-bit RGB conversion within a level of Little CMS's own 8-bit transform of the profile
+// (relative colorimetric, black point compensation), over the whole cube: a matrix-and-curves
+// profile's through its quicker sum of curves, a table's through Little CMS.
+TEST(ImageColour, EightBitRgbConvertsAsLittleCmsDoes) {
+  const std::pair<const char*, QByteArray> profiles[] = {
+      {"ProPhoto", ProPhotoProfile()}, {"Adobe RGB", AdobeRgbProfile()}, {"a table", SaturatingTableProfile()}};
+  std::vector<QRgb> cube;
+  for (int r = 0; r < 256; r += 5)
+    for (int g = 0; g < 256; g += 5)
+      for (int b = 0; b < 256; b += 5) cube.push_back(qRgba(r, g, b, (r + g + b) % 256));
+  for (const auto& [name, profile] : profiles) {
+    SCOPED_TRACE(name);
+    const RowColour conversion = RowColour::OfProfile(profile, {ColourModel::Rgb, 8});
+    ASSERT_TRUE(conversion.Converts());
+    std::vector<QRgb> ours = cube, theirs(cube.size());
+    conversion.Apply(reinterpret_cast<uchar*>(ours.data()), int(ours.size()));
+    const colour::Context context;
+    const colour::Context::Profile from = context.Open(profile), srgb(cmsCreate_sRGBProfileTHR(context.get()));
+    const cmsUInt32Number bgra = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
+    const colour::Context::Transform transform(cmsCreateTransformTHR(
+        context.get(), from.get(), bgra, srgb.get(), bgra, INTENT_RELATIVE_COLORIMETRIC,
+        cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_COPY_ALPHA));
+    ASSERT_TRUE(transform);
+    cmsDoTransform(transform.get(), cube.data(), theirs.data(), cmsUInt32Number(cube.size()));
+    int largest = 0;
+    for (size_t i = 0; i < cube.size(); ++i) {
+      largest = std::max({largest, std::abs(qRed(ours[i]) - qRed(theirs[i])), std::abs(qGreen(ours[i]) - qGreen(theirs[i])),
+                          std::abs(qBlue(ours[i]) - qBlue(theirs[i]))});
+      ASSERT_EQ(qAlpha(ours[i]), qAlpha(cube[i]));
+    }
+    EXPECT_LE(largest, 1);
+  }
+}
+
 // Little CMS allocates what a profile's tables declare before it reads them: within a context's
 // budget, a profile whose tables need more counts as none, and nothing beyond the budget is held.
 TEST(ImageColour, ProfilesAreReadWithinAMemoryBudget) {
@@ -318,5 +395,51 @@ TEST(ImageColour, ProfilesAreReadWithinAMemoryBudget) {
                         : nullptr);
     EXPECT_EQ(transform != nullptr, readable);
     EXPECT_LE(context.HeldBytes(), budget);
+  }
+}
+
+// Readers meeting a profile no conversion is kept for, together: one makes its conversion, the
+// others wait for it and share it. Where that making fails, its reader is told and the others
+// make it themselves, one of them, the rest waiting again.
+TEST(ImageColour, ReadersMeetingANewProfileTogetherMakeItsConversionOnce) {
+  constexpr int kReaders = 6;
+  for (bool firstFails : {false, true}) {
+    SCOPED_TRACE(firstFails ? "the first making fails" : "the making succeeds");
+    // A gamma no other test uses: a profile met for the first time.
+    const QByteArray profile = GreyProfile(firstFails ? 1.2345 : 1.3456);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int made = 0, awaiting = 0;
+    // The first making goes on once every other reader waits for it; with the fix undone, each
+    // reader makes its own, and the count shows it.
+    SetConversionHooks(
+        [&] {
+          std::unique_lock<std::mutex> lock(mutex);
+          const bool first = made++ == 0;
+          changed.notify_all();
+          if (!first) return;
+          changed.wait(lock, [&] { return made + awaiting >= kReaders; });
+          if (firstFails) throw std::bad_alloc();
+        },
+        [&] {
+          std::lock_guard<std::mutex> lock(mutex);
+          ++awaiting;
+          changed.notify_all();
+        });
+    std::vector<int> outcome(kReaders);  // 1 converts, 0 converts nothing, -1 threw
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+      readers.emplace_back([&, i] {
+        try {
+          outcome[size_t(i)] = RowColour::OfProfile(profile, {ColourModel::Grey, 8, false, false}).Converts() ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+          outcome[size_t(i)] = -1;
+        }
+      });
+    for (std::thread& reader : readers) reader.join();
+    SetConversionHooks(nullptr, nullptr);
+    EXPECT_EQ(made, firstFails ? 2 : 1);
+    EXPECT_EQ(std::count(outcome.begin(), outcome.end(), -1), firstFails ? 1 : 0);
+    EXPECT_EQ(std::count(outcome.begin(), outcome.end(), 1), firstFails ? kReaders - 1 : kReaders);
   }
 }

@@ -1,0 +1,100 @@
+#include "platform/picture/SeparableRgb.h"
+
+#include <QRgb>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace colour {
+namespace {
+
+constexpr cmsUInt32Number kFlags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE;
+// Steps of light between 0 and 1 the sRGB levels are looked up at: one level of sRGB's darkest
+// (its slope is 12.92 there) spans 20 of them.
+constexpr int kLightSteps = 65535;
+// How far from the sum the conversion of a mix may lie, in light: a twentieth of a level at the
+// darkest.
+constexpr double kMaxSumError = 1e-5;
+// The most light a channel's share may hold, far beyond any colour: three of them add up in floats
+// without overflow.
+constexpr double kMaxShare = 1e6;
+
+class Separable : public Converter {
+public:
+  // shares[channel][level]: red, green, blue light; the conversion of black counted in red's.
+  Separable(std::vector<std::array<float, 3>> shares, std::vector<uchar> levels)
+      : shares_(std::move(shares)), levels_(std::move(levels)) {}
+
+  void Convert(const void* in, uchar* out, int width) const override {
+    const auto* p = static_cast<const QRgb*>(in);
+    auto* q = reinterpret_cast<QRgb*>(out);
+    for (int x = 0; x < width; ++x) {
+      const QRgb c = p[x];
+      const std::array<float, 3>&r = shares_[size_t(qRed(c))], &g = shares_[256 + size_t(qGreen(c))],
+                             &b = shares_[512 + size_t(qBlue(c))];
+      q[x] = qRgba(level(r[0] + g[0] + b[0]), level(r[1] + g[1] + b[1]), level(r[2] + g[2] + b[2]), qAlpha(c));
+    }
+  }
+  int64_t HeldBytes() const override {
+    return int64_t(shares_.size() * sizeof(shares_[0]) + levels_.size());
+  }
+
+private:
+  uchar level(float light) const {
+    light = light > 0 ? std::min(light, 1.0f) : 0.0f;  // NaN too: no index from it
+    return levels_[size_t(light * kLightSteps + 0.5f)];
+  }
+
+  std::vector<std::array<float, 3>> shares_;
+  std::vector<uchar> levels_;
+};
+
+}  // namespace
+
+ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFILE srgbLight, cmsHPROFILE srgb) {
+  if (!profile || !srgbLight || !srgb) return nullptr;
+  const Context::Transform toLight(cmsCreateTransformTHR(context.get(), profile, TYPE_RGB_DBL, srgbLight,
+                                                         TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, kFlags));
+  const Context::Transform toLevels(cmsCreateTransformTHR(context.get(), srgbLight, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL,
+                                                          INTENT_RELATIVE_COLORIMETRIC, kFlags));
+  if (!toLight || !toLevels) return nullptr;
+  // Each channel's levels alone, the others 0.
+  std::vector<double> ramps(3 * 256 * 3, 0.0), light(ramps.size());
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) ramps[size_t(c * 256 + v) * 3 + size_t(c)] = v / 255.0;
+  cmsDoTransform(toLight.get(), ramps.data(), light.data(), 3 * 256);
+  const double* black = &light[0];  // red's level 0: all three 0
+  std::vector<std::array<double, 3>> shares(3 * 256);
+  for (size_t i = 0; i < shares.size(); ++i)
+    for (size_t o = 0; o < 3; ++o) {
+      shares[i][o] = light[i * 3 + o] - (i >= 256 ? black[o] : 0.0);
+      if (!std::isfinite(shares[i][o]) || std::fabs(shares[i][o]) > kMaxShare) return nullptr;
+    }
+  // A sum it must be, over mixes of every part of the cube.
+  constexpr int kMixes = 4096;
+  std::vector<double> mixes(kMixes * 3), mixed(mixes.size());
+  for (int i = 0; i < kMixes; ++i)
+    for (int c = 0; c < 3; ++c) mixes[size_t(i * 3 + c)] = double((i * (37 + 54 * c) + 11 * c) % 256) / 255.0;
+  cmsDoTransform(toLight.get(), mixes.data(), mixed.data(), kMixes);
+  for (int i = 0; i < kMixes; ++i)
+    for (size_t o = 0; o < 3; ++o) {
+      double sum = 0;
+      for (int c = 0; c < 3; ++c) sum += shares[size_t(c * 256) + size_t(std::lround(mixes[size_t(i * 3 + c)] * 255))][o];
+      if (!std::isfinite(mixed[size_t(i) * 3 + o]) || std::fabs(mixed[size_t(i) * 3 + o] - sum) > kMaxSumError)
+        return nullptr;
+    }
+  // sRGB's level of each step of light.
+  std::vector<double> steps(size_t(kLightSteps + 1) * 3), encoded(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i) steps[i] = double(i / 3) / kLightSteps;
+  cmsDoTransform(toLevels.get(), steps.data(), encoded.data(), kLightSteps + 1);
+  std::vector<uchar> levels(size_t(kLightSteps) + 1);
+  for (size_t i = 0; i < levels.size(); ++i)
+    levels[i] = uchar(std::lround(std::clamp(encoded[3 * i + 1], 0.0, 1.0) * 255));
+  std::vector<std::array<float, 3>> narrow(shares.size());
+  for (size_t i = 0; i < shares.size(); ++i)
+    for (size_t o = 0; o < 3; ++o) narrow[i][o] = float(shares[i][o]);
+  return std::make_shared<Separable>(std::move(narrow), std::move(levels));
+}
+
+}  // namespace colour
