@@ -171,7 +171,10 @@ protected:
       window.NameNrLastStatus = true;  // each job numbers on: no name is written twice
       poll.start(20);
     });
-    const Ran ran = RunWatched(jobImages_, channel, 240000);
+    // The job and its hand-overs: 10 s under the sanitizers alone, over 240 s on one core beside two
+    // busy loops, which run above the job's niced workers. A hang is still named before ctest's
+    // 600 s end the test.
+    const Ran ran = RunWatched(jobImages_, channel, 480000);
     outcome.exitCode = ran.status;
     outcome.said = ran.said;
     if (secondStart.joinable()) {
