@@ -39,7 +39,7 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
   if (channel && !listening && !channel->AnotherListens())  // told once the window is up
-    QTimer::singleShot(0, [this, problem = channel->Problem()] {
+    QTimer::singleShot(0, &postedCalls_, [this, problem = channel->Problem()] {
       if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
     });
   // Taken in at the first turn of the event loop, or before the items of a later start heard
@@ -47,7 +47,7 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   startDocuments_ = documents;
   if (AtStartDocumentsWaiting) AtStartDocumentsWaiting();
   if (!documents.isEmpty())
-    QTimer::singleShot(0, [this] {
+    QTimer::singleShot(0, &postedCalls_, [this] {
       if (const QStringList start = TakeStartDocuments(); !start.isEmpty() && !quitting_) DeliverOpenDocuments(start);
     });
   int code = 0;
@@ -111,7 +111,7 @@ void Application::Quit(int exitCode) {
   quitting_ = true;
   // Later starts from now on find no one to take their documents and see to them themselves.
   if (channel_) channel_->StopListening();
-  if (looping_) QTimer::singleShot(0, [this] { FinishQuit(); });
+  if (looping_) QTimer::singleShot(0, &postedCalls_, [this] { FinishQuit(); });
 }
 
 void Application::FinishQuit() {

@@ -12,6 +12,7 @@
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,6 +99,10 @@ private:
   // The paths of a later start: judged and answered unless quitting, then delivered.
   InstanceChannel::Reception TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller);
 
+  // Receives the calls the application posts to itself: those still waiting when it goes (a quit
+  // before the loop ran leaves the start documents' call) go with it, never to run in the event
+  // loop of a later one.
+  QObject postedCalls_;
   MenuBar* menuBar_ = nullptr;
   InstanceChannel* channel_ = nullptr;
   QStringList startDocuments_;

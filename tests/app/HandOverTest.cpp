@@ -171,7 +171,10 @@ protected:
       window.NameNrLastStatus = true;  // each job numbers on: no name is written twice
       poll.start(20);
     });
-    const Ran ran = RunWatched(jobImages_, channel, 240000);
+    // The job and its hand-overs: 10 s under the sanitizers alone, over 240 s on one core beside two
+    // busy loops, which run above the job's niced workers. A hang is still named before ctest's
+    // 600 s end the test.
+    const Ran ran = RunWatched(jobImages_, channel, 480000);
     outcome.exitCode = ran.status;
     outcome.said = ran.said;
     if (secondStart.joinable()) {
@@ -450,14 +453,17 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
       handOver(handed);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
+    bool held = false;
     // Held between listening and taking its own items, or at their message, until the later start
     // has been answered.
     ScriptedDialogs dialogs;
     if (c.heard == Heard::WhileOwnMessageUp) dialogs.Then(handOverAndWait).Press("OK", missing);
     if (c.heard == Heard::BeforeOwnTaken) {
       Application::AtStartDocumentsWaiting = [&] {
+        held = true;
         MainWin().AddFilesStatus = c.addToBatch;
         handOverAndWait();
+        held = false;
       };
     }
     QTimer::singleShot(0, [&] {
@@ -469,6 +475,8 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     QStringList kept;
     bool betweenHandedOver = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+      // Not while the window is held before its event loop: it reads and quits from that loop.
+      if (held) return;
       MainWinClass& window = MainWin();
       const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
       if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver(handed);

@@ -4,6 +4,7 @@
 #include "support/ProcessorTime.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using intaketest::ReferenceExchangeSort;
@@ -100,8 +101,9 @@ TEST(DateSorter, LeavesArraysOfUnequalLengthAlone) {
   EXPECT_EQ(names, QStringList({"a", "b"}));
 }
 
-// In processor time: 0.01 to 0.02 s here idle; the exchange sort's quadratic work on 20,000 dates
-// costs seconds.
+// Beside the standard library's stable sort of the same dates, in the same run: 8 to 10 times its
+// cost here (7 to 10 ms against 0.7 to 1.1, on one core alone or shared with two busy loops),
+// whatever the machine's speed and load. The exchange sort's quadratic work costs 900 times it.
 TEST(DateSorter, SortsTwentyThousandDatesQuickly) {
   QRandomGenerator random(7);
   QList<Date> keys, other;
@@ -112,10 +114,19 @@ TEST(DateSorter, SortsTwentyThousandDatesQuickly) {
     names.append(QString::number(i));
     paths.append(names.last());
   }
-  const double start = testsupport::ProcessorSeconds();
-  DateSorter_D(keys, names, paths, other, [] {});
-  EXPECT_LT(testsupport::ProcessorSeconds() - start, 1.0);
-  for (int i = 1; i < keys.size(); ++i) ASSERT_GE(keys[i - 1], keys[i]);
+  QList<Date> sorted;
+  const double ours = testsupport::LeastProcessorSeconds(3, [&] {
+    QList<Date> k = keys, o = other;
+    QStringList n = names, p = paths;
+    DateSorter_D(k, n, p, o, [] {});
+    sorted = k;
+  });
+  const double library = testsupport::LeastProcessorSeconds(3, [&] {
+    QList<Date> k = keys;
+    std::stable_sort(k.begin(), k.end(), [](const Date& a, const Date& b) { return b < a; });
+  });
+  EXPECT_TRUE(testsupport::AtMostTimesTheReference(ours, library, 50));
+  for (int i = 1; i < sorted.size(); ++i) ASSERT_GE(sorted[i - 1], sorted[i]);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "support/ProcessorTime.h"
 #include "support/UnprivilegedFileAccess.h"
 
+#include <QDir>
+#include <QFileInfo>
 
 using namespace intaketest;
 
@@ -127,19 +129,26 @@ TEST(FolderScan, FindsAnImageThirtyLevelsDown) {
   EXPECT_TRUE(Search(dir.qpath(), false).isEmpty());
 }
 
-// The scan's processor time, which a loaded machine hardly changes (its clock time grew to 7 s
-// beside 48 busy loops): 0.2 to 0.25 s here idle. A listing read again for each of its items costs
-// ten thousand times more.
+// Beside Qt's listing of the same folder with each file's dates, in the same run: 1.5 to 2.3 times
+// its cost here (0.17 to 0.27 s against 0.11 to 0.16, on one core alone or shared with two busy
+// loops), whatever the machine's speed and load. A listing read again for each of its items costs
+// thousands of times more.
 TEST(FolderScan, TakesTenThousandFilesOfOneFolder) {
   testsupport::TempDir dir;
   for (int i = 0; i < 10000; ++i) MakeFile(dir.qpath(), QStringLiteral("img%1.jpg").arg(i, 5, 10, QChar('0')));
-  const double start = testsupport::ProcessorSeconds();
-  const QList<IntakeItem> found = Search(dir.qpath(), true);
-  const double seconds = testsupport::ProcessorSeconds() - start;
+  QList<IntakeItem> found;
+  const double ours = testsupport::LeastProcessorSeconds(3, [&] { found = Search(dir.qpath(), true); });
+  int dated = 0;
+  const double qt = testsupport::LeastProcessorSeconds(3, [&] {
+    dated = 0;
+    for (const QFileInfo& file : QDir(dir.qpath()).entryInfoList(QDir::Files, QDir::Name))
+      dated += file.lastModified().isValid() && file.metadataChangeTime().isValid();
+  });
+  EXPECT_EQ(dated, 10000);
   EXPECT_EQ(found.size(), 10000);
   EXPECT_EQ(found.first().name, "img00000.jpg");
   EXPECT_EQ(found.last().name, "img09999.jpg");
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_TRUE(testsupport::AtMostTimesTheReference(ours, qt, 20));
 }
 
 // A folder that may not be read, or may be read but not entered, is passed over and named with

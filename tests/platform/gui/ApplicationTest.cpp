@@ -54,15 +54,21 @@ TEST(Application, OpensInOrderDeliversDocumentsAndQuitsOnceFromACloseStep) {
   guitest::DeleteClosedWindows();
 }
 
+// The documents named at start are not delivered; the call that would have taken them in goes
+// with the application, and the next turn of the event loop does not run it on an application
+// gone (which the sanitizers catch).
 TEST(Application, QuitBeforeTheLoopRunsTakesEffectAfterTheStartUpSteps) {
-  TestApp app;
-  app.afterOpen = [&app] {
-    app.Quit(3);
-    app.log.push_back("open step goes on");
-  };
-  EXPECT_EQ(app.Run({}), 3);
-  EXPECT_EQ(app.log, (std::vector<QString>{"app open", "window open", "open step goes on", "window close",
-                                           "app close"}));
+  {
+    TestApp app;
+    app.afterOpen = [&app] {
+      app.Quit(3);
+      app.log.push_back("open step goes on");
+    };
+    EXPECT_EQ(app.Run({"/tmp/a.jpg"}), 3);
+    EXPECT_EQ(app.log, (std::vector<QString>{"app open", "window open", "open step goes on", "window close",
+                                             "app close"}));
+  }
+  testsupport::HandleWaitingEvents();
   guitest::DeleteClosedWindows();
 }
 

@@ -126,18 +126,23 @@ TEST(PictureDraw, DrawingAPictureIntoItself) {
   EXPECT_EQ(p->Image().pixel(75, 75), testsupport::kBottomRight);
 }
 
-// Measured in processor time, which a loaded machine hardly changes (its clock time grew from
-// 50 ms to 3.4 s beside 48 busy loops): 30 to 40 ms here idle. The bound catches a resampler
-// grown ten times slower.
-TEST(PictureDraw, TwelveMegapixelReductionIsFast) {
+// Beside Qt's smooth scaling of the same picture to the same size, in the same run: 0.7 to 1.3
+// times its cost here (26 to 40 ms against 22 to 52, on one core alone or shared with two busy
+// loops), whatever the machine's speed and load. The bound catches a resampler grown ten times
+// slower.
+TEST(PictureDraw, TwelveMegapixelReductionCostsLittleMoreThanQtsScaling) {
   PicturePtr big = fromImage(testsupport::QuadrantImage(4000, 3000));
   PicturePtr out = NewPicture(1155, 866);
-  const double start = testsupport::ProcessorSeconds();
-  out->Graphics().DrawPicture(big, 0, 0, 1155, 866, 0, 0, 4000, 3000);
-  const int ms = int((testsupport::ProcessorSeconds() - start) * 1000);
-  RecordProperty("milliseconds", ms);
-  std::printf("12 MP -> 1 MP: %d ms of processor time\n", ms);
-  EXPECT_LT(ms, 400);
+  const double ours = testsupport::LeastProcessorSeconds(3, [&] {
+    out->Graphics().DrawPicture(big, 0, 0, 1155, 866, 0, 0, 4000, 3000);
+  });
+  QImage scaled;
+  const double qt = testsupport::LeastProcessorSeconds(3, [&] {
+    scaled = big->Image().scaled(1155, 866, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  });
+  EXPECT_EQ(scaled.size(), QSize(1155, 866));
+  RecordProperty("milliseconds", int(ours * 1000));
+  EXPECT_TRUE(testsupport::AtMostTimesTheReference(ours, qt, 5));
 }
 
 TEST(PictureDraw, GraphicsOverAPainter) {
