@@ -17,13 +17,17 @@ public:
   // back for the next job. `jobsStarted`: the jobs started before they were taken in (a job the
   // intake itself started has them).
   void Listed(int ticket, int jobsStarted);
+  // The items of `ticket` are not taken after all: their start gave up before it heard that they
+  // were.
+  void Forget(int ticket);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
-  // started and the last of them still runs (`jobRunning`) or not.
-  QStringList Undone(int jobsStarted, bool jobRunning) const;
-  // Lets go of the items done by now.
-  void ForgetDone(int jobsStarted, bool jobRunning);
+  // started and the last of them still runs (`jobRunning`) or not. Without images waiting
+  // (`imagesWait` false), only those on their way in: the others gave no image.
+  QStringList Undone(int jobsStarted, bool jobRunning, bool imagesWait = true) const;
+  // Lets go of the items done by now; their tickets.
+  QList<int> ForgetDone(int jobsStarted, bool jobRunning);
   // Undone, and lets go of every item: they are named once.
-  QStringList TakeUndone(int jobsStarted, bool jobRunning);
+  QStringList TakeUndone(int jobsStarted, bool jobRunning, bool imagesWait = true);
 
 private:
   struct Entry {

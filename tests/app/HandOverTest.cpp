@@ -66,8 +66,11 @@ QStringList LinksTo(const QString& file, const QString& folder, int n) {
 using testsupport::Lifted;
 
 // A later start: hands `paths` to the window listening on `channel` and says what became of them.
-InstanceChannel::HandOver HandOver(const InstanceChannel& channel, const QStringList& paths) {
+// Launched as the test is (its threads share one launch), unless told otherwise.
+InstanceChannel::HandOver HandOver(const InstanceChannel& channel, const QStringList& paths,
+                                   std::optional<Launch> launch = std::nullopt) {
   InstanceChannel start(channel.Name());
+  if (launch) start.SetLaunchForTest(*launch);
   return Lifted(start).HandToRunningInstance(paths, 20000);
 }
 
@@ -397,8 +400,7 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
 // the window took the items it was started with (held there by the test) comes after them, and so
 // does one heard while the window's message about its own items is up; a start launched before
 // the window (here: the window's launch put later by the test) comes before them, also when heard
-// after; of two later starts, the one launched first comes first, also when heard second (the
-// launches the test's: its threads share its own).
+// after; of two later starts, the one launched first comes first, also when heard second.
 TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
   const QString own = dir_.qpath() + "/own.jpg";
   const QString handed = dir_.qpath() + "/handed.jpg";
@@ -432,22 +434,21 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     SCOPED_TRACE(c.what);
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
-    if (c.handedLaunchedBefore) channel.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
-    const Launch windowLaunch{1, 1}, betweenLaunch{1, 2}, handedLaunch{1, 3};
-    if (c.thenOneLaunchedBetween) {
-      channel.SetLaunchForTest(windowLaunch);
-      channel.SetCallerLaunchForTest(handedLaunch);
-    }
+    const Launch windowLaunch{1, 1, 1}, betweenLaunch{1, 2, 2}, handedLaunch{1, 3, 3};
+    const uint64_t latest = std::numeric_limits<uint64_t>::max();
+    if (c.handedLaunchedBefore) channel.SetLaunchForTest({latest, latest, latest});
+    if (c.thenOneLaunchedBetween) channel.SetLaunchForTest(windowLaunch);
     std::thread secondStart;
     std::atomic<bool> answered = false;
-    const auto handOver = [&](const QString& path) {
-      secondStart = std::thread([&, path] {
-        EXPECT_EQ(HandOver(channel, {path}).result, Result::Taken);
+    const auto handOver = [&](const QString& path, std::optional<Launch> launch) {
+      secondStart = std::thread([&, path, launch] {
+        EXPECT_EQ(HandOver(channel, {path}, launch).result, Result::Taken);
         answered = true;
       });
     };
+    const std::optional<Launch> handedStartLaunch = c.thenOneLaunchedBetween ? std::optional(handedLaunch) : std::nullopt;
     const auto handOverAndWait = [&] {
-      handOver(handed);
+      handOver(handed, handedStartLaunch);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
     // Held between listening and taking its own items, or at their message, until the later start
@@ -471,14 +472,14 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
       const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
-      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver(handed);
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0))
+        handOver(handed, handedStartLaunch);
       if (!answered || !idle) return;
       if (c.thenOneLaunchedBetween && !betweenHandedOver) {
         secondStart.join();
         answered = false;
         betweenHandedOver = true;
-        channel.SetCallerLaunchForTest(betweenLaunch);
-        return handOver(between);
+        return handOver(between, betweenLaunch);
       }
       poll.stop();
       kept = window.JobList.DateiPfadListeArray;

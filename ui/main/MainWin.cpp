@@ -159,7 +159,7 @@ void MainWinClass::Event_Close() {
   const bool jobUnfinished = JobRunning() || quitStatus_.has_value();
   // Told while the job that has them still runs: the job cut short below has not done them. Items
   // that gave no image (an empty folder) wait for nothing.
-  const bool handedUndone = (jobUnfinished || ImagesWaiting()) && App().TellUndoneHandedItems();
+  const bool handedUndone = App().TellUndoneHandedItems(jobUnfinished || ImagesWaiting());
   const bool imagesLeftWaiting = handedUndone || StartJobWaiting();
   // Whichever road closes the window, a job running ends as a signal ends it: the number stored
   // below is the one the next job goes on from.

@@ -30,8 +30,10 @@ public:
   void TellUnopenable(const QList<UnopenableItem>& items);
   // The main window closes, the program quitting: names on standard error the items later starts
   // handed over that no job has done (the job it cuts short has not), once, and answers whether
-  // there were any. None here: only an application that takes later starts' items has them.
-  virtual bool TellUndoneHandedItems() { return false; }
+  // there were any. Without images waiting (`imagesWait` false: the job list empty, nothing coming
+  // in, no job running) only those on their way in count: the others gave no image. None here:
+  // only an application that takes later starts' items has them.
+  virtual bool TellUndoneHandedItems(bool imagesWait) { return false; }
   // A job has ended: what the items handed over wait for has changed. Nothing here.
   virtual void JobEnded() {}
 
