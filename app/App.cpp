@@ -29,9 +29,7 @@ std::function<void()> AppClass::OpenDocumentsInTurn(const QStringList& paths) {
     // While quitting, the main window may be gone; documents then have nowhere to go.
     MainWinClass* window = WindowInstance<MainWinClass>::Existing();
     if (!window) return;
-    const int32_t counted = DragDropAppQuit();
-    window->OpenDocuments(paths);
-    startItemsTaken_ = startItemsTaken_ || DragDropAppQuit() > counted;
+    window->OpenDocuments(paths, [this] { return startItemsTaken_ = true; });
   };
 }
 
@@ -69,14 +67,18 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
     // that fired while a folder of them was being scanned.
     const int jobsBefore = window->JobsStarted();
     // With "add to the batch" off, until the start timer's job has them, the items of the start
-    // launched last are kept, whatever the order the starts were heard in: a start launched
-    // before this program reached it after it had begun (the two raced to the socket), or before
-    // another later start heard first.
-    const bool replacing = !window->AddFilesStatus && jobsBefore == 0;
-    const bool launchedBeforeKept = keptLaunch_ ? caller.launch < *keptLaunch_ : caller.launchedBefore && startItemsTaken_;
-    if (!(replacing && launchedBeforeKept)) {
-      window->OpenDocuments(paths);
-      if (replacing) keptLaunch_ = caller.launch;
+    // launched last among those that bring images are kept, whatever the order the starts were
+    // heard in: a start launched before this program reached it after it had begun (the two
+    // raced to the socket), or before another later start heard first. Which start brings images
+    // is known once they are found: until then the batch stays as it was.
+    const auto replacing = [window] { return !window->AddFilesStatus && window->JobsStarted() == 0; };
+    if (!(replacing() && LaunchedBeforeKept(caller))) {
+      window->OpenDocuments(paths, [this, replacing, caller] {
+        if (!replacing()) return true;
+        if (LaunchedBeforeKept(caller)) return false;
+        keptLaunch_ = caller.launch;
+        return true;
+      });
     }
     handedOver_.Listed(ticket, jobsBefore);
   };
@@ -91,6 +93,10 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
             handedOver_.Forget(ticket);
             ForgetLastWords({ticket});
           }};
+}
+
+bool AppClass::LaunchedBeforeKept(const InstanceChannel::Caller& caller) const {
+  return keptLaunch_ ? caller.launch < *keptLaunch_ : caller.launchedBefore && startItemsTaken_;
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {

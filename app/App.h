@@ -44,6 +44,9 @@ private:
   // handler of a signal has named them); whether there were any. `imagesWait` as
   // HandedOverItems::Undone has it.
   bool TellUndone(handovertexts::Ending ending, bool imagesWait);
+  // The start was launched before the one whose images wait for the start timer's job ("add to the
+  // batch" off): the window's own, or a later start's.
+  bool LaunchedBeforeKept(const InstanceChannel::Caller& caller) const;
   // Lets go of the items done by now, and of their part of the words a signal's handler says.
   void ForgetDone();
   // The items of these tickets are no longer named by a signal's handler.
@@ -58,10 +61,9 @@ private:
   // What a signal's handler says of each ticket's items while they are undone (LastWords.h): a
   // second signal may end the program before the event loop hears the first.
   QHash<int, lastwords::Piece*> lastWords_;
-  // The items named at start brought some that exist (an image, a folder): they replaced the
-  // batch.
+  // The items named at start brought images: they replaced the batch.
   bool startItemsTaken_ = false;
-  // The launch of the later start whose items replaced the batch while it waits for the start
+  // The launch of the later start whose images replaced the batch while it waits for the start
   // timer's job ("add to the batch" off): those of a start launched before it do not replace them.
   std::optional<Launch> keptLaunch_;
 };

@@ -398,40 +398,54 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
 // Starts close together, "add to the batch" off: the one launched last has its items kept,
 // whichever took the socket and whenever the window heard the others: a later start heard before
 // the window took the items it was started with (held there by the test) comes after them, and so
-// does one heard while the window's message about its own items is up; a start launched before
-// the window (here: the window's launch put later by the test) comes before them, also when heard
-// after; of two later starts, the one launched first comes first, also when heard second.
+// does one heard while the window's message about its own items is up; a start launched before the
+// window (here: the window's launch put later by the test) comes before them, also when heard
+// after; of two later starts, the one launched first comes first, also when heard second. A start
+// that brings no image (a missing file, an empty folder) replaces nothing, also when launched last
+// and heard first: of those that bring images, the one launched last is kept.
 TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
   const QString own = dir_.qpath() + "/own.jpg";
   const QString handed = dir_.qpath() + "/handed.jpg";
   const QString between = dir_.qpath() + "/between.jpg";
   const QString missing = dir_.qpath() + "/nothere.jpg";
+  const QString empty = dir_.qpath() + "/empty";
   for (const QString& path : {own, handed, between}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  ASSERT_TRUE(QDir().mkpath(empty));
   enum class Heard { BeforeOwnTaken, WhileOwnMessageUp, AfterOwnTaken };
   const struct {
     const char* what;
-    bool ownItems;  // the window was started with own.jpg
+    QString startedWith;  // the window's own item, if any
     bool handedLaunchedBefore;
     Heard heard;
     bool addToBatch;
     QStringList kept;
     // Then between.jpg, from a start launched after the window and before the one of handed.jpg.
     bool thenOneLaunchedBetween = false;
+    // What the start of handed.jpg hands over in its place.
+    QString handing = {};
   } cases[] = {
-      {"a later start heard before the window took its own", true, false, Heard::BeforeOwnTaken, false, {handed}},
-      {"a later start heard while the message on the window's own is up", true, false, Heard::WhileOwnMessageUp,
+      {"a later start heard before the window took its own", own, false, Heard::BeforeOwnTaken, false, {handed}},
+      {"a later start heard while the message on the window's own is up", own, false, Heard::WhileOwnMessageUp,
        false, {handed}},
-      {"a later start heard after", true, false, Heard::AfterOwnTaken, false, {handed}},
-      {"a start launched before, heard after", true, true, Heard::AfterOwnTaken, false, {own}},
-      {"a start launched before, heard before", true, true, Heard::BeforeOwnTaken, false, {own}},
-      {"a start launched before a window started with nothing", false, true, Heard::AfterOwnTaken, false, {handed}},
-      {"a start launched before, adding to the batch", true, true, Heard::AfterOwnTaken, true, {handed, own}},
-      {"two later starts, the one launched last heard first", true, false, Heard::AfterOwnTaken, false, {handed}, true},
-      {"two later starts heard so, adding to the batch", true, false, Heard::AfterOwnTaken, true, {between, handed, own},
+      {"a later start heard after", own, false, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, heard after", own, true, Heard::AfterOwnTaken, false, {own}},
+      {"a start launched before, heard before", own, true, Heard::BeforeOwnTaken, false, {own}},
+      {"a start launched before a window started with nothing", {}, true, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, adding to the batch", own, true, Heard::AfterOwnTaken, true, {handed, own}},
+      {"two later starts, the one launched last heard first", own, false, Heard::AfterOwnTaken, false, {handed}, true},
+      {"two later starts heard so, adding to the batch", own, false, Heard::AfterOwnTaken, true, {between, handed, own},
        true},
+      {"the one launched last naming a missing file, heard first", own, false, Heard::AfterOwnTaken, false, {between},
+       true, missing},
+      {"the one launched last naming an empty folder, heard first", own, false, Heard::AfterOwnTaken, false, {between},
+       true, empty},
+      {"a later start naming an empty folder", own, false, Heard::AfterOwnTaken, false, {own}, false, empty},
+      {"a start launched before, the window started with an empty folder", empty, true, Heard::AfterOwnTaken, false,
+       {handed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const QString handing = c.handing.isEmpty() ? handed : c.handing;
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
     const Launch windowLaunch{1, 1, 1}, betweenLaunch{1, 2, 2}, handedLaunch{1, 3, 3};
@@ -446,15 +460,16 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
         answered = true;
       });
     };
-    const std::optional<Launch> handedStartLaunch = c.thenOneLaunchedBetween ? std::optional(handedLaunch) : std::nullopt;
+    const std::optional<Launch> handingLaunch = c.thenOneLaunchedBetween ? std::optional(handedLaunch) : std::nullopt;
     const auto handOverAndWait = [&] {
-      handOver(handed, handedStartLaunch);
+      handOver(handing, handingLaunch);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
     // Held between listening and taking its own items, or at their message, until the later start
     // has been answered.
     ScriptedDialogs dialogs;
     if (c.heard == Heard::WhileOwnMessageUp) dialogs.Then(handOverAndWait).Press("OK", missing);
+    if (handing == missing) dialogs.Press("OK", missing);
     if (c.heard == Heard::BeforeOwnTaken) {
       Application::AtStartDocumentsWaiting = [&] {
         MainWin().AddFilesStatus = c.addToBatch;
@@ -472,8 +487,7 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
       const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
-      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0))
-        handOver(handed, handedStartLaunch);
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.startedWith.isEmpty() ? 0 : 1)) handOver(handing, handingLaunch);
       if (!answered || !idle) return;
       if (c.thenOneLaunchedBetween && !betweenHandedOver) {
         secondStart.join();
@@ -487,7 +501,7 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     });
     poll.start(20);
     QStringList named;
-    if (c.ownItems) named << own;
+    if (!c.startedWith.isEmpty()) named << c.startedWith;
     if (c.heard == Heard::WhileOwnMessageUp) named << missing;
     RunWatched(named, channel);
     Application::AtStartDocumentsWaiting = nullptr;

@@ -115,8 +115,9 @@ public:
   QString SelectedPresetName() const;
   // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
   FolderItem CurrentPresetFile() const;
-  // Documents opened through the application (command line, a second start).
-  void OpenDocuments(const QStringList& paths);
+  // Documents opened through the application (command line, a second start); `accept` as the
+  // intake's (Intake::OpenDocuments).
+  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {});
   // Whether a resize job runs right now.
   bool JobRunning() const;
   // Ends a running job at once, as the program quits: an output being written is finished first,

@@ -104,13 +104,13 @@ void MainWinClass::Event_DropObject(const QStringList& paths) {
   StartIfTheTimerWaited();
 }
 
-void MainWinClass::OpenDocuments(const QStringList& paths) {
+void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
     const QScopedValueRollback opening(openingDocuments_, true);
-    intake_->OpenDocuments(documents);
+    intake_->OpenDocuments(documents, std::move(accept));
   }
   StartIfTheTimerWaited();
 }
