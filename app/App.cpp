@@ -119,7 +119,11 @@ bool AppClass::TellUndone(handovertexts::Ending ending, bool imagesWait) {
   return !undone.isEmpty();
 }
 
-void AppClass::JobEnded() { ForgetDone(); }
+void AppClass::JobEnded(bool atSetUp) {
+  const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
+  if (window && atSetUp) handedOver_.JobEndedAtSetUp(window->JobsStarted(), window->JobList.AnzahlDatei() > 0);
+  ForgetDone();
+}
 
 void AppClass::ForgetDone() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())

@@ -37,7 +37,7 @@ public:
   // the signal's handler, as it came (LastWords.h).
   void EndBySignal(int signal);
   bool TellUndoneHandedItems(bool imagesWait) override;
-  void JobEnded() override;
+  void JobEnded(bool atSetUp) override;
 
 private:
   // Takes the items handed over that no job has done, once, and names them (for a quit; the

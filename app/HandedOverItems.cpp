@@ -10,6 +10,16 @@ void HandedOverItems::Listed(int ticket, int jobsStarted) {
     if (entry.ticket == ticket) entry.listedAfterJobs = jobsStarted;
 }
 
+void HandedOverItems::JobEndedAtSetUp(int jobsStarted, bool listKept) {
+  for (Entry& entry : entries_) {
+    if (!entry.listedAfterJobs || *entry.listedAfterJobs + 1 != jobsStarted) continue;
+    if (listKept)
+      entry.listedAfterJobs = jobsStarted;
+    else
+      entry.letGo = true;
+  }
+}
+
 void HandedOverItems::Forget(int ticket) {
   entries_.removeIf([ticket](const Entry& entry) { return entry.ticket == ticket; });
 }
@@ -17,7 +27,7 @@ void HandedOverItems::Forget(int ticket) {
 // Listed during a job, the items wait for its end: the next job started has them, as it has
 // those listed with no job running.
 bool HandedOverItems::Done(const Entry& entry, int jobsStarted, bool jobRunning) {
-  if (!entry.listedAfterJobs) return false;
+  if (!entry.listedAfterJobs || entry.letGo) return false;
   const int theirJob = *entry.listedAfterJobs + 1;
   return jobsStarted > theirJob || (jobsStarted == theirJob && !jobRunning);
 }
@@ -25,7 +35,7 @@ bool HandedOverItems::Done(const Entry& entry, int jobsStarted, bool jobRunning)
 QStringList HandedOverItems::Undone(int jobsStarted, bool jobRunning, bool imagesWait) const {
   QStringList undone;
   for (const Entry& entry : entries_)
-    if (!Done(entry, jobsStarted, jobRunning) && (imagesWait || !entry.listedAfterJobs))
+    if (!Done(entry, jobsStarted, jobRunning) && (imagesWait || entry.letGo || !entry.listedAfterJobs))
       undone << entry.paths;
   return undone;
 }

@@ -545,7 +545,9 @@ TEST_F(HandOverTest, TwoSignalsBackToBackStillNameTheItemsHandedOver) {
 
 // Quitting by any road before the start timer's job: the images named at launch and those a later
 // start handed over meanwhile are left undone, so the status is 1 and the handed ones are named on
-// standard error, as a signal names them (the user named the others). With nothing waiting, 0.
+// standard error, as a signal names them (the user named the others). With nothing waiting, 0. So
+// also once the job's folder question was cancelled: it let the images go with the batch, but
+// those handed over are named and the status is 1; those named at launch alone leave it 0.
 TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
   const QString launched = dir_.qpath() + "/a.jpg";
   const QString handed = dir_.qpath() + "/b.jpg";
@@ -555,11 +557,14 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
     QStringList atLaunch;
     QStringList handedOver;
     int status;
+    bool folderQuestionCancelled = false;
   };
   const Case cases[] = {
       {"named at launch, and handed over", {launched}, {handed}, kImagesLeftWaiting},
       {"named at launch", {launched}, {}, kImagesLeftWaiting},
       {"nothing", {}, {}, 0},
+      {"handed over, the job's folder question cancelled", {}, {handed}, kImagesLeftWaiting, true},
+      {"named at launch, the job's folder question cancelled", {launched}, {}, 0, true},
   };
   for (const testsupport::QuitRoad& road : testsupport::QuitRoads()) {
     for (const Case& c : cases) {
@@ -569,18 +574,30 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       std::thread secondStart;
       // With "add to the batch" off, the factory value, the images handed over replace those waiting.
       const QStringList waiting = c.handedOver.isEmpty() ? c.atLaunch : c.handedOver;
+      ScriptedDialogs dialogs;
+      if (c.folderQuestionCancelled) dialogs.ChooseFolder("");
       QTimer::singleShot(0, [&] {
         MainWinClass& window = MainWin();
-        window.UseTarget = true;
-        window.DefaultTargetFolder = Target();
+        window.UseTarget = !c.folderQuestionCancelled;
+        window.DefaultTargetFolder = c.folderQuestionCancelled ? QString() : Target();
         HoldStartTimer();
         if (!c.handedOver.isEmpty())
           secondStart = std::thread([&] { EXPECT_EQ(HandOver(channel, c.handedOver).result, Result::Taken); });
       });
-      // Once the images are in the job list, the quit comes, as a person's does, from the event loop.
+      // Once the images are in the job list (and the job that asked for a folder has ended), the
+      // quit comes, as a person's does, from the event loop.
       QTimer poll;
+      bool timerFired = false;
       QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (MainWin().JobList.DateiPfadListeArray != waiting || MainWin().JobIntake().Busy()) return;
+        MainWinClass& window = MainWin();
+        if (!timerFired && c.folderQuestionCancelled) {
+          if (window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy()) return;
+          timerFired = true;
+          return FireStartTimer();
+        }
+        if (c.folderQuestionCancelled ? window.JobsStarted() != 1 || window.JobRunning()
+                                      : window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy())
+          return;
         poll.stop();
         QTimer::singleShot(0, road.take);
       });
@@ -588,6 +605,7 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       const auto [status, said] = RunWatched(c.atLaunch, channel);
       if (secondStart.joinable()) secondStart.join();
       EXPECT_EQ(status, c.status);
+      EXPECT_EQ(dialogs.Pending(), 0);
       EXPECT_EQ(said.count("before a job had done"), c.handedOver.isEmpty() ? 0 : 1) << said.toStdString();
       if (!c.handedOver.isEmpty()) {
         EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, c.handedOver)))
