@@ -58,6 +58,7 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
   // The heading is set each time: a watch of the signals begins with none.
   lastwords::SetHeading(handovertexts::UndoneHeading(handovertexts::Ending::Signal));
   lastWords_.insert(ticket, lastwords::Add(handovertexts::ItemLines(taken)));
+  StartToBeHeard(+1);
   std::function<void()> takeIn = [this, paths, items, ticket, caller] {
     TellUnopenable(items);
     // While quitting (a signal came while the message was up) nothing is taken in any more.
@@ -81,17 +82,21 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
       });
     }
     handedOver_.Listed(ticket, jobsBefore);
+    window->StartIfTheTimerWaited();
   };
   // After those named at start, when they have not come yet.
   return {[this, takeIn = std::move(takeIn)] {
+            StartToBeHeard(-1);
             if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
               TakeInTurn({OpenDocumentsInTurn(start), takeIn});
             else
               TakeInTurn({takeIn});
           },
           [this, ticket] {
+            StartToBeHeard(-1);
             handedOver_.Forget(ticket);
             ForgetLastWords({ticket});
+            if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->StartIfTheTimerWaited();
           }};
 }
 

@@ -35,8 +35,7 @@ bool HandedOverItems::Done(const Entry& entry, int jobsStarted, bool jobRunning)
 QStringList HandedOverItems::Undone(int jobsStarted, bool jobRunning, bool imagesWait) const {
   QStringList undone;
   for (const Entry& entry : entries_)
-    if (!Done(entry, jobsStarted, jobRunning) && (imagesWait || entry.letGo || !entry.listedAfterJobs))
-      undone << entry.paths;
+    if (!Done(entry, jobsStarted, jobRunning) && (imagesWait || entry.letGo)) undone << entry.paths;
   return undone;
 }
 

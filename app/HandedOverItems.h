@@ -27,8 +27,8 @@ public:
   void Forget(int ticket);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
-  // (`imagesWait` false), only those on their way in and those let go with a job list: the others
-  // gave no image.
+  // (`imagesWait` false: none in the job list or on their way in), only those let go with a job
+  // list: the others gave no image.
   QStringList Undone(int jobsStarted, bool jobRunning, bool imagesWait = true) const;
   // Lets go of the items done by now; their tickets.
   QList<int> ForgetDone(int jobsStarted, bool jobRunning);

@@ -281,26 +281,29 @@ InstanceChannel::Caller InstanceChannel::Called(const Launch& launch) const {
 }
 
 // The start's word, or its end without one, decides; what follows runs from the event loop, never
-// inside the socket's signal (taking the paths in may turn the event loop). A start that is stopped
-// before its word keeps its connection: a word may still come.
+// inside the socket's signal (taking the paths in may turn the event loop). A start that is silent
+// beyond its time is cut off for good: once the connection reads nothing more, a word it sends
+// meanwhile fails, so that a word is either read here or known to the start as unheard.
 void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& reception) {
   auto settled = std::make_shared<bool>(false);
-  auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo] {
+  auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
     if (*settled) return;
-    bool word = false;
-    if (socket->bytesAvailable() > 0) {
-      char byte = 0;
-      word = socket->read(&byte, 1) == 1 && byte == instancemessage::kHeard;
-    } else if (socket->state() == QLocalSocket::ConnectedState) {
-      return;
-    }
+    if (cut) ::shutdown(int(socket->socketDescriptor()), SHUT_RD);
+    char byte = 0;
+    bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
+    if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;
+    if (!said && !cut && socket->state() == QLocalSocket::ConnectedState) return;
     *settled = true;
     socket->disconnectFromServer();
-    Then(word ? then : letGo);
+    Then(said && byte == instancemessage::kHeard ? then : letGo);
   };
-  QObject::connect(socket, &QLocalSocket::readyRead, socket, heard);
-  QObject::connect(socket, &QLocalSocket::disconnected, socket, heard);
-  heard();
+  auto* silence = new QTimer(socket);
+  silence->setSingleShot(true);
+  QObject::connect(silence, &QTimer::timeout, socket, [heard] { heard(true); });
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, [heard] { heard(false); });
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, [heard] { heard(false); });
+  silence->start(bounds_.wordMs);
+  heard(false);
 }
 
 void InstanceChannel::Then(const std::function<void()>& next) {

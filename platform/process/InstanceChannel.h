@@ -37,6 +37,10 @@ public:
   // microseconds a path, measured here on a busy machine).
   static constexpr int kAnswerTimeoutMs = 5000;
   static constexpr int kPathsJudgedPerMs = 100;
+  // A start that heard that its paths were taken says so at once; one that has not said so this
+  // long after the answer (it is stopped) is cut off: it can say so no more, and sees to them
+  // itself. Until then the receiver holds them on their way in.
+  static constexpr int kWordTimeoutMs = 5000;
 
   // The bounds this object keeps: the ones above. A test of something else sets them beyond what
   // a starved thread or a busy window takes on a loaded machine, and waits for the event itself;
@@ -45,6 +49,7 @@ public:
     int idleMs = kIdleTimeoutMs;
     int writeMs = kWriteTimeoutMs;
     int answerMs = kAnswerTimeoutMs;  // and 10 microseconds a path, as above
+    int wordMs = kWordTimeoutMs;
   };
   void SetBoundsForTest(const Bounds& bounds) { bounds_ = bounds; }
   // This program's launch as a test has it, as the listener's own and as a start's that this

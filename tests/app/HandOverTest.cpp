@@ -17,6 +17,7 @@
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/ProgramWatchdog.h"
+#include "support/StartByHand.h"
 #include "support/TempDir.h"
 #include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
@@ -158,8 +159,8 @@ protected:
           handing = false;
         });
       }
-      if (jobSeen && !window.JobRunning() && !secondStart.joinable() && !window.JobIntake().Busy() &&
-          window.JobIntake().HeldDrops() == 0) {
+      if (jobSeen && !window.JobRunning() && !secondStart.joinable() && !App().DocumentsOnTheirWay() &&
+          !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0) {
         outcome.listedAfterJob = window.JobList.AnzahlDatei();
         poll.stop();
         App().Quit();
@@ -486,7 +487,7 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     bool betweenHandedOver = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
-      const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
+      const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().DocumentsOnTheirWay();
       if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.startedWith.isEmpty() ? 0 : 1)) handOver(handing, handingLaunch);
       if (!answered || !idle) return;
       if (c.thenOneLaunchedBetween && !betweenHandedOver) {
@@ -547,7 +548,9 @@ TEST_F(HandOverTest, TwoSignalsBackToBackStillNameTheItemsHandedOver) {
 // start handed over meanwhile are left undone, so the status is 1 and the handed ones are named on
 // standard error, as a signal names them (the user named the others). With nothing waiting, 0. So
 // also once the job's folder question was cancelled: it let the images go with the batch, but
-// those handed over are named and the status is 1; those named at launch alone leave it 0.
+// those handed over are named and the status is 1; those named at launch alone leave it 0. Items
+// whose start has heard that they were taken but not yet said so (held there by the test) wait
+// too.
 TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
   const QString launched = dir_.qpath() + "/a.jpg";
   const QString handed = dir_.qpath() + "/b.jpg";
@@ -558,6 +561,7 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
     QStringList handedOver;
     int status;
     bool folderQuestionCancelled = false;
+    bool startHeldBeforeItsWord = false;
   };
   const Case cases[] = {
       {"named at launch, and handed over", {launched}, {handed}, kImagesLeftWaiting},
@@ -565,6 +569,7 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       {"nothing", {}, {}, 0},
       {"handed over, the job's folder question cancelled", {}, {handed}, kImagesLeftWaiting, true},
       {"named at launch, the job's folder question cancelled", {launched}, {}, 0, true},
+      {"handed over, their start not yet saying that it heard so", {}, {handed}, kImagesLeftWaiting, false, true},
   };
   for (const testsupport::QuitRoad& road : testsupport::QuitRoads()) {
     for (const Case& c : cases) {
@@ -576,13 +581,30 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       const QStringList waiting = c.handedOver.isEmpty() ? c.atLaunch : c.handedOver;
       ScriptedDialogs dialogs;
       if (c.folderQuestionCancelled) dialogs.ChooseFolder("");
+      // A held start is held once it has its answer, until the program has ended; the quit comes
+      // as it is answered.
+      std::promise<void> programEnded;
+      std::shared_future<void> ended = programEnded.get_future().share();
+      if (c.startHeldBeforeItsWord) {
+        InstanceChannel::AtAnswerStep = [&road](InstanceChannel::AnswerStep step) {
+          if (step == InstanceChannel::AnswerStep::Sent) QTimer::singleShot(0, road.take);
+        };
+      }
       QTimer::singleShot(0, [&] {
         MainWinClass& window = MainWin();
         window.UseTarget = !c.folderQuestionCancelled;
         window.DefaultTargetFolder = c.folderQuestionCancelled ? QString() : Target();
         HoldStartTimer();
-        if (!c.handedOver.isEmpty())
+        if (c.startHeldBeforeItsWord) {
+          secondStart = std::thread([&] {
+            testsupport::StartByHand start(channel.Name(), c.handedOver);
+            EXPECT_EQ(start.Answer(), instancemessage::Answer::Taken());
+            ended.wait();
+            start.SayHeard();
+          });
+        } else if (!c.handedOver.isEmpty()) {
           secondStart = std::thread([&] { EXPECT_EQ(HandOver(channel, c.handedOver).result, Result::Taken); });
+        }
       });
       // Once the images are in the job list (and the job that asked for a folder has ended), the
       // quit comes, as a person's does, from the event loop.
@@ -590,6 +612,7 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       bool timerFired = false;
       QObject::connect(&poll, &QTimer::timeout, [&] {
         MainWinClass& window = MainWin();
+        if (c.startHeldBeforeItsWord) return poll.stop();
         if (!timerFired && c.folderQuestionCancelled) {
           if (window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy()) return;
           timerFired = true;
@@ -603,6 +626,8 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       });
       poll.start(20);
       const auto [status, said] = RunWatched(c.atLaunch, channel);
+      InstanceChannel::AtAnswerStep = nullptr;
+      programEnded.set_value();
       if (secondStart.joinable()) secondStart.join();
       EXPECT_EQ(status, c.status);
       EXPECT_EQ(dialogs.Pending(), 0);

@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/EventWait.h"
+#include "support/StartByHand.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -677,7 +678,8 @@ TEST(InstanceChannel, TheReceiverHearsTheLaunchTheStartTells) {
 // Taking is agreed by both sides: the receiver takes a start's paths (`then`) once the start has
 // said that it heard the answer that took them, and lets go of them (`letGo`) when it ends without
 // that word: it gave up, and sees to them itself; also one that gave up while the answer was made
-// (held here until then), before it was sent.
+// (held here until then), before it was sent. One silent beyond its time is cut off: its paths are
+// let go, and a word it sends after that fails.
 TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -730,18 +732,32 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
     hungUp.get_future().wait();
   };
   std::thread impatient([&] {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(server.Name()).constData());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const QByteArray message = instancemessage::Encode({"/impatient.jpg"}, {});
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(::send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL), ssize_t(message.size()));
+    testsupport::StartByHand start(server.Name(), {"/impatient.jpg"});
+    EXPECT_TRUE(start.Connected());
     answering.get_future().wait();
-    ::close(fd);
+    start.HangUp();
     hungUp.set_value();
   });
   ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
   impatient.join();
   EXPECT_EQ(outcomes, std::vector<QString>{"let go /impatient.jpg"});
+
+  // A start silent beyond its time (the word's bound cut short here).
+  outcomes.clear();
+  holdAnswer = nullptr;
+  server.SetBoundsForTest({.idleMs = testsupport::kLiftedBoundMs, .writeMs = testsupport::kLiftedBoundMs,
+                           .answerMs = testsupport::kLiftedBoundMs, .wordMs = 100});
+  std::promise<void> cutOff;
+  bool wordSent = true;
+  std::thread silent([&, cut = cutOff.get_future()] {
+    testsupport::StartByHand start(server.Name(), {"/silent.jpg"});
+    EXPECT_EQ(start.Answer(), Answer::Taken());
+    cut.wait();
+    wordSent = start.SayHeard();
+  });
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+  cutOff.set_value();
+  silent.join();
+  EXPECT_EQ(outcomes, std::vector<QString>{"let go /silent.jpg"});
+  EXPECT_FALSE(wordSent);
 }
