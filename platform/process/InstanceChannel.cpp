@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using instancemessage::Answer;
 
@@ -84,6 +85,10 @@ InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_
 // file is removed through the folder while that is still open.
 InstanceChannel::~InstanceChannel() {
   server_.reset();
+  if (claimed_ >= 0) {  // taken, never listened on
+    ::close(claimed_);
+    ::unlinkat(folder_, fileOf(name_).constData(), 0);
+  }
   if (folder_ >= 0) ::close(folder_);
 }
 
@@ -153,6 +158,24 @@ bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, 
 bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
   ++receiver_;
+  if (claimed_ < 0 && !Claim()) return false;
+  server_ = std::make_unique<QLocalServer>();
+  if (!server_->listen(qintptr(claimed_))) {
+    problem_ = server_->errorString();
+    server_.reset();
+    ::close(std::exchange(claimed_, -1));
+    return false;
+  }
+  claimed_ = -1;  // the server's now
+  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
+  });
+  return true;
+}
+
+bool InstanceChannel::Claim() {
+  if (claimed_ >= 0) return true;
+  anotherListens_ = false;
   const QString folderPath = folderOf(name_);
   // The cache folder itself may be missing on a new account; it is the user's alone, too.
   const QString parent = QFileInfo(folderPath).absolutePath();
@@ -161,6 +184,7 @@ bool InstanceChannel::Listen(Receiver receive) {
     problem_ = *refusal;
     return false;
   }
+  if (folder_ >= 0) ::close(folder_);
   folder_ = OpenPrivateFolder(folderPath);
   if (folder_ < 0) {
     problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
@@ -182,16 +206,7 @@ bool InstanceChannel::Listen(Receiver receive) {
     problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(errno));
     return false;
   }
-  server_ = std::make_unique<QLocalServer>();
-  if (!server_->listen(qintptr(fd))) {
-    problem_ = server_->errorString();
-    server_.reset();
-    ::close(fd);
-    return false;
-  }
-  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
-  });
+  claimed_ = fd;
   return true;
 }
 

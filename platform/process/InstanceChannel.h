@@ -128,6 +128,11 @@ public:
   // False, with the reason in Problem(), when the folder is not private or the socket could not
   // be opened; false with AnotherListens() when another instance listens there.
   bool Listen(Receiver receive);
+  // Takes the socket for this program before it listens (Listen then listens on it), so that a
+  // start that found no one listening learns at once whether another start took the socket
+  // meanwhile: false with AnotherListens() then (that one's window takes documents), or with the
+  // reason in Problem() as Listen. Later starts that connect meanwhile wait for the answer.
+  bool Claim();
   const QString& Problem() const { return problem_; }
   bool AnotherListens() const { return anotherListens_; }
   // Later starts find no one listening from now on; the paths of those already connected still
@@ -149,6 +154,7 @@ private:
   QString problem_;
   bool anotherListens_ = false;
   int folder_ = -1;  // the socket's folder, held open while the server may name it through it
+  int claimed_ = -1;  // the socket taken, until the server listens on it
   std::unique_ptr<QLocalServer> server_;
   Receiver receive_;
   int receiver_ = 0;  // counts the receivers given, and their end

@@ -500,6 +500,23 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   EXPECT_TRUE(received.empty());
 }
 
+// Two starts raced to a socket no one listened on: the first takes it before its window is made,
+// the second learns so when it tries to take it too, and hands its paths to the first, which
+// answers them once it listens.
+TEST(InstanceChannel, OfTwoStartsRacedToTheSocketTheSecondHandsOverToTheFirst) {
+  testsupport::TempDir dir;
+  InstanceChannel first(dir.qpath() + "/socket");
+  InstanceChannel second(first.Name());
+  ASSERT_TRUE(first.Claim()) << first.Problem().toStdString();
+  EXPECT_FALSE(second.Claim());
+  EXPECT_TRUE(second.AnotherListens());
+  LaterStart start(second.Name(), {"/x/a.jpg"});
+  std::vector<QStringList> received;
+  ASSERT_TRUE(Lifted(first).Listen(TakeAll(&received)));
+  EXPECT_EQ(start.Answered().result, Result::Taken);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/x/a.jpg"}}));
+}
+
 // A listener that never answers (a window stopped, or hung): the start gives up a few seconds
 // after it has sent its paths, and says why; its paths are its own to see to.
 TEST(InstanceChannel, AStartWaitsForNoAnswerLongerThanItsBound) {
