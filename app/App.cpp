@@ -13,7 +13,7 @@
 AppClass::AppClass() { SetMenuBar(&Menu()); }
 
 AppClass::~AppClass() {
-  lastwords::Set({});
+  ForgetLastWords(lastWords_.keys());
   if (unattended_ && &Dialogs::Current() == unattended_.get()) Dialogs::Install(attended_);
 }
 
@@ -29,9 +29,7 @@ std::function<void()> AppClass::OpenDocumentsInTurn(const QStringList& paths) {
     // While quitting, the main window may be gone; documents then have nowhere to go.
     MainWinClass* window = WindowInstance<MainWinClass>::Existing();
     if (!window) return;
-    const int32_t counted = DragDropAppQuit();
-    window->OpenDocuments(paths);
-    startItemsTaken_ = startItemsTaken_ || DragDropAppQuit() > counted;
+    window->OpenDocuments(paths, [this] { return startItemsTaken_ = true; });
   };
 }
 
@@ -44,20 +42,23 @@ QList<instancemessage::Refusal> AppClass::JudgeHandedDocuments(const QStringList
 
 // All of them go to the intake, as on the command line: it passes over those refused, and shows
 // what became of the others. They are kept now, named should the program end before a job has
-// done them, and taken in in their turn.
-std::function<void()> AppClass::Event_OpenHandedDocuments(const QStringList& paths,
-                                                          const QList<instancemessage::Refusal>& refused,
-                                                          const InstanceChannel::Caller& caller) {
+// done them, and taken in in their turn once their start has said that it heard so; let go when it
+// gave up instead.
+Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList& paths,
+                                                               const QList<instancemessage::Refusal>& refused,
+                                                               const InstanceChannel::Caller& caller) {
   QList<UnopenableItem> items;
   QStringList taken = paths;
   for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
     items.prepend({paths[refusal->index], refusal->why});
     taken.removeAt(refusal->index);
   }
-  if (MainWinClass* window = WindowInstance<MainWinClass>::Existing())
-    handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning());
+  ForgetDone();
   const int ticket = handedOver_.Taken(taken);
-  RenewLastWords();
+  // The heading is set each time: a watch of the signals begins with none.
+  lastwords::SetHeading(handovertexts::UndoneHeading(handovertexts::Ending::Signal));
+  lastWords_.insert(ticket, lastwords::Add(handovertexts::ItemLines(taken)));
+  StartToBeHeard(+1);
   std::function<void()> takeIn = [this, paths, items, ticket, caller] {
     TellUnopenable(items);
     // While quitting (a signal came while the message was up) nothing is taken in any more.
@@ -67,26 +68,40 @@ std::function<void()> AppClass::Event_OpenHandedDocuments(const QStringList& pat
     // that fired while a folder of them was being scanned.
     const int jobsBefore = window->JobsStarted();
     // With "add to the batch" off, until the start timer's job has them, the items of the start
-    // launched last are kept, whatever the order the starts were heard in: a start launched
-    // before this program reached it after it had begun (the two raced to the socket), or before
-    // another later start heard first.
-    const bool replacing = !window->AddFilesStatus && jobsBefore == 0;
-    const bool launchedBeforeKept = keptLaunch_ ? caller.launch && *caller.launch < *keptLaunch_
-                                                : caller.launchedBefore && startItemsTaken_;
-    if (!(replacing && launchedBeforeKept)) {
-      window->OpenDocuments(paths);
-      if (replacing) keptLaunch_ = caller.launch;
+    // launched last among those that bring images are kept, whatever the order the starts were
+    // heard in: a start launched before this program reached it after it had begun (the two
+    // raced to the socket), or before another later start heard first. Which start brings images
+    // is known once they are found: until then the batch stays as it was.
+    const auto replacing = [window] { return !window->AddFilesStatus && window->JobsStarted() == 0; };
+    if (!(replacing() && LaunchedBeforeKept(caller))) {
+      window->OpenDocuments(paths, [this, replacing, caller] {
+        if (!replacing()) return true;
+        if (LaunchedBeforeKept(caller)) return false;
+        keptLaunch_ = caller.launch;
+        return true;
+      });
     }
     handedOver_.Listed(ticket, jobsBefore);
-    RenewLastWords();
+    window->StartIfTheTimerWaited();
   };
   // After those named at start, when they have not come yet.
-  return [this, takeIn = std::move(takeIn)] {
-    if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
-      TakeInTurn({OpenDocumentsInTurn(start), takeIn});
-    else
-      TakeInTurn({takeIn});
-  };
+  return {[this, takeIn = std::move(takeIn)] {
+            StartToBeHeard(-1);
+            if (const QStringList start = TakeStartDocuments(); !start.isEmpty())
+              TakeInTurn({OpenDocumentsInTurn(start), takeIn});
+            else
+              TakeInTurn({takeIn});
+          },
+          [this, ticket] {
+            StartToBeHeard(-1);
+            handedOver_.Forget(ticket);
+            ForgetLastWords({ticket});
+            if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->StartIfTheTimerWaited();
+          }};
+}
+
+bool AppClass::LaunchedBeforeKept(const InstanceChannel::Caller& caller) const {
+  return keptLaunch_ ? caller.launch < *keptLaunch_ : caller.launchedBefore && startItemsTaken_;
 }
 
 void AppClass::Event_LaterStartsAlone(const QString& problem) {
@@ -96,27 +111,32 @@ void AppClass::Event_LaterStartsAlone(const QString& problem) {
          msgbox::CautionIcon);
 }
 
-bool AppClass::TellUndoneHandedItems() { return TellUndone(handovertexts::Ending::Quit); }
+bool AppClass::TellUndoneHandedItems(bool imagesWait) { return TellUndone(handovertexts::Ending::Quit, imagesWait); }
 
-bool AppClass::TellUndone(handovertexts::Ending ending) {
+bool AppClass::TellUndone(handovertexts::Ending ending, bool imagesWait) {
   const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
   if (!window) return false;
-  const QStringList undone = handedOver_.TakeUndone(window->JobsStarted(), window->JobRunning());
-  RenewLastWords();
+  const QStringList undone = handedOver_.TakeUndone(window->JobsStarted(), window->JobRunning(), imagesWait);
+  ForgetLastWords(lastWords_.keys());
   // A signal's handler has named them already, as it came.
   if (!undone.isEmpty() && ending == handovertexts::Ending::Quit)
     handovertexts::WriteToStandardError(handovertexts::UndoneHandedItems(ending, undone));
   return !undone.isEmpty();
 }
 
-void AppClass::JobEnded() { RenewLastWords(); }
-
-// The items a signal would leave undone, named by its handler as it comes: a second signal may end
-// the program before the event loop hears the first.
-void AppClass::RenewLastWords() {
+void AppClass::JobEnded(bool atSetUp) {
   const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
-  const QStringList undone = window ? handedOver_.Undone(window->JobsStarted(), window->JobRunning()) : QStringList();
-  lastwords::Set(undone.isEmpty() ? QByteArray() : handovertexts::UndoneHandedItems(handovertexts::Ending::Signal, undone));
+  if (window && atSetUp) handedOver_.JobEndedAtSetUp(window->JobsStarted(), window->JobList.AnzahlDatei() > 0);
+  ForgetDone();
+}
+
+void AppClass::ForgetDone() {
+  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    ForgetLastWords(handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning()));
+}
+
+void AppClass::ForgetLastWords(const QList<int>& tickets) {
+  for (const int ticket : tickets) lastwords::Remove(lastWords_.take(ticket));
 }
 
 void AppClass::EndBySignal(int signal) {
@@ -125,7 +145,7 @@ void AppClass::EndBySignal(int signal) {
     attended_ = Dialogs::Install(unattended_.get());
   }
   // Named by the signal's handler; none of them again as the windows close.
-  TellUndone(handovertexts::Ending::Signal);
+  TellUndone(handovertexts::Ending::Signal, true);
   UnattendedDialogs::CloseOpenDialogs();
   // Quitting first: the job's end then takes in no drops held back for it. The job ends now, so
   // that it begins nothing more before the windows close.

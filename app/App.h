@@ -4,9 +4,11 @@
 // main window's intake. The windows know it as the PelbrixApp it derives from.
 #include "app/HandOverTexts.h"
 #include "app/HandedOverItems.h"
+#include "platform/process/LastWords.h"
 #include "platform/process/LaunchOrder.h"
 #include "ui/main/PelbrixApp.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -25,8 +27,8 @@ public:
   void OpenDefaultWindow() override;
   void Event_OpenDocuments(const QStringList& paths) override;
   QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) override;
-  std::function<void()> Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
-                                                  const InstanceChannel::Caller& caller) override;
+  KeptDocuments Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                          const InstanceChannel::Caller& caller) override;
   void Event_LaterStartsAlone(const QString& problem) override;
   // A signal asked the program to end (EndSignals): it quits as the Quit command does, with the
   // signal's exit status, and the job ends at once (an output being written is finished first).
@@ -34,15 +36,21 @@ public:
   // The items later starts handed over that no job has done yet were named on standard error by
   // the signal's handler, as it came (LastWords.h).
   void EndBySignal(int signal);
-  bool TellUndoneHandedItems() override;
-  void JobEnded() override;
+  bool TellUndoneHandedItems(bool imagesWait) override;
+  void JobEnded(bool atSetUp) override;
 
 private:
   // Takes the items handed over that no job has done, once, and names them (for a quit; the
-  // handler of a signal has named them); whether there were any.
-  bool TellUndone(handovertexts::Ending ending);
-  // Keeps the text that names them current for the handler of a signal.
-  void RenewLastWords();
+  // handler of a signal has named them); whether there were any. `imagesWait` as
+  // HandedOverItems::Undone has it.
+  bool TellUndone(handovertexts::Ending ending, bool imagesWait);
+  // The start was launched before the one whose images wait for the start timer's job ("add to the
+  // batch" off): the window's own, or a later start's.
+  bool LaunchedBeforeKept(const InstanceChannel::Caller& caller) const;
+  // Lets go of the items done by now, and of their part of the words a signal's handler says.
+  void ForgetDone();
+  // The items of these tickets are no longer named by a signal's handler.
+  void ForgetLastWords(const QList<int>& tickets);
   // Taking in documents named at start (their message, then the job list), in their turn.
   std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 
@@ -50,11 +58,12 @@ private:
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
   HandedOverItems handedOver_;
-  // The items named at start brought some that exist (an image, a folder): they replaced the
-  // batch.
+  // What a signal's handler says of each ticket's items while they are undone (LastWords.h): a
+  // second signal may end the program before the event loop hears the first.
+  QHash<int, lastwords::Piece*> lastWords_;
+  // The items named at start brought images: they replaced the batch.
   bool startItemsTaken_ = false;
-  // The launch of the later start whose items replaced the batch while it waits for the start
-  // timer's job ("add to the batch" off), when known: those of a start launched before it do not
-  // replace them.
+  // The launch of the later start whose images replaced the batch while it waits for the start
+  // timer's job ("add to the batch" off): those of a start launched before it do not replace them.
   std::optional<Launch> keptLaunch_;
 };

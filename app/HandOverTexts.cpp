@@ -5,20 +5,17 @@
 #include <cstdio>
 
 namespace handovertexts {
-namespace {
 
-QByteArray lines(const QStringList& lines) {
+QByteArray ItemLines(const QStringList& paths) {
   QByteArray text;
-  for (const QString& line : lines) text += nativepath::ToNative(line) + '\n';
+  for (const QString& path : paths) text += nativepath::ToNative(path) + '\n';
   return text;
 }
-
-}  // namespace
 
 QByteArray RefusedItems(const QList<UnopenableItem>& items, bool othersTaken) {
   return QByteArray("Pelbrix: the window already open ") +
          (othersTaken ? "took the other files, but cannot open these items:\n" : "cannot open these items:\n") +
-         lines(UnopenableItemLines(items));
+         ItemLines(UnopenableItemLines(items));
 }
 
 QByteArray NotTaken(const QString& reason) {
@@ -31,10 +28,12 @@ QByteArray NoAnswer(const QString& reason) {
          "); this start opens a window of its own.\n";
 }
 
-QByteArray UndoneHandedItems(Ending ending, const QStringList& paths) {
+QByteArray UndoneHeading(Ending ending) {
   return QByteArray("Pelbrix: ") + (ending == Ending::Signal ? "ended by a signal" : "quit") +
-         " before a job had done these items, which other starts handed over:\n" + lines(paths);
+         " before a job had done these items, which other starts handed over:\n";
 }
+
+QByteArray UndoneHandedItems(Ending ending, const QStringList& paths) { return UndoneHeading(ending) + ItemLines(paths); }
 
 void WriteToStandardError(const QByteArray& text) {
   std::fwrite(text.constData(), 1, size_t(text.size()), stderr);

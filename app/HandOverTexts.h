@@ -20,8 +20,11 @@ QByteArray NotTaken(const QString& reason);
 QByteArray NoAnswer(const QString& reason);
 // How the program ended before a job had done items handed over by later starts.
 enum class Ending { Signal, Quit };
-// It ended before a job had done these items, handed over by later starts.
+// It ended before a job had done these items, handed over by later starts: the heading, then the
+// items, one a line.
 QByteArray UndoneHandedItems(Ending ending, const QStringList& paths);
+QByteArray UndoneHeading(Ending ending);
+QByteArray ItemLines(const QStringList& paths);
 
 // Writes the text on standard error, whole.
 void WriteToStandardError(const QByteArray& text);

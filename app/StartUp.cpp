@@ -42,7 +42,11 @@ int RunPelbrix(const QStringList& documents, InstanceChannel* channel) {
 
 int StartPelbrix(const QStringList& documents, InstanceChannel& channel) {
   using Result = InstanceChannel::HandOver::Result;
-  const InstanceChannel::HandOver handOver = channel.HandToRunningInstance(documents);
+  InstanceChannel::HandOver handOver = channel.HandToRunningInstance(documents);
+  // Starts raced: another may have taken the socket between this one's look and its taking it.
+  // That one's window takes this one's documents.
+  if (handOver.result == Result::NoListener && !channel.Claim() && channel.AnotherListens())
+    handOver = channel.HandToRunningInstance(documents);
   switch (handOver.result) {
     case Result::Taken: {
       if (handOver.refused.isEmpty()) return 0;

@@ -19,7 +19,8 @@ extern std::function<void(EndStep)> AtEndStep;
 // One start of the program: hands `documents` to the window already open and ends once that
 // window has answered: status 0 when it took them all; kNotAllTaken when it refused some, which
 // are named on standard error with their reasons (it took the others). With no window open, runs
-// the program and listens on `channel`. When the open window takes none of them (it is quitting,
+// the program and listens on `channel` (a start that another, raced with it, beat to the socket
+// hands its documents to that one's window). When the open window takes none of them (it is quitting,
 // or is taking the files of too many other starts) or gives no answer in time, says why on
 // standard error and runs a window of its own for them.
 int StartPelbrix(const QStringList& documents, InstanceChannel& channel);

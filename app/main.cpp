@@ -3,6 +3,7 @@
 #include "platform/gui/DisplayCheck.h"
 #include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
+#include "platform/process/LaunchOrder.h"
 
 #include <QApplication>
 #include <csignal>
@@ -14,9 +15,13 @@ namespace {
 // program still exits with 128 + the signal's number, never killed by it: from the first code of
 // ours that runs, once the loader has linked the libraries and before their own start-up code
 // (4 to 9 ms of them under load), and with the signals the parent left ignored still ignored,
-// since nothing has changed them yet.
-void EndBySignalFromTheStart() { EndSignals::EndAtOnce(); }
-[[gnu::used, gnu::section(".preinit_array")]] void (*endBySignalFromTheStart)() = EndBySignalFromTheStart;
+// since nothing has changed them yet. Its moment is kept too: where the system does not number
+// the processes it makes, it orders this start's launch within a tick (LaunchOrder.h).
+void AtTheFirstCode() {
+  EndSignals::EndAtOnce();
+  NoteFirstCode();
+}
+[[gnu::used, gnu::section(".preinit_array")]] void (*atTheFirstCode)() = AtTheFirstCode;
 
 }  // namespace
 

@@ -79,7 +79,7 @@ void ResizeJob::Run() {
     OrderJobList(host_.Jobs(), settings_.FileArrangement, settings_.DateSorterDesc,
                  [this] { host_.Yield(); });
     if (!SetUp()) {
-      host_.JobFinished();
+      host_.JobFinished(false);
       return;
     }
     Loop();
@@ -340,7 +340,7 @@ void ResizeJob::EndJob() {
   host_.ShowStatus(JobStatus::Ready);
   host_.SetPreferencesEnabled(true);
   host_.SetResizeEnabled(false);
-  host_.JobFinished();
+  host_.JobFinished(true);
   if (settings_.QuitAfterJob) host_.Quit(endedEarly_ ? JobOutcome::EndedEarly : JobOutcome::Completed);
 }
 

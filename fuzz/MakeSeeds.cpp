@@ -202,14 +202,18 @@ void rowImageSeeds() {
 }
 
 void channelSeeds() {
-  seed("channel", "none", instancemessage::Encode({}));
-  seed("channel", "two", QByteArray(1, '\x07') + instancemessage::Encode({"/photos/a.jpg", QString::fromUtf8("/fotos/ä ö")}));
-  seed("channel", "empty-path", QByteArray(1, '\x01') + instancemessage::Encode({""}));
-  seed("channel", "count-bomb", QByteArray(1, '\x03') + QByteArray("\xFF\xFF\xFF\xFF", 4));
+  const Launch launch{317967, 54125, 3179670000001};
+  const QByteArray head = instancemessage::Encode({}, launch).left(instancemessage::kStartHeadBytes);
+  const auto paths = [&](const QStringList& list) { return instancemessage::Encode(list, launch).mid(head.size()); };
+  seed("channel", "none", instancemessage::Encode({}, launch));
+  seed("channel", "two", QByteArray(1, '\x07') + head + paths({"/photos/a.jpg", QString::fromUtf8("/fotos/ä ö")}));
+  seed("channel", "empty-path", QByteArray(1, '\x01') + head + paths({""}));
+  seed("channel", "count-bomb", QByteArray(1, '\x03') + head + QByteArray("\xFF\xFF\xFF\xFF", 4));
+  seed("channel", "form-before", QByteArray(1, '\x01') + paths({"/photos/a.jpg"}));
   // The same paths in two messages, the first saying that another follows.
   seed("channel", "two-messages",
-       QByteArray(1, '\x05') + QByteArray("\x80\0\0\1", 4) + instancemessage::Encode({"/photos/a.jpg"}).mid(4) +
-           instancemessage::Encode({QString::fromUtf8("/fotos/ä ö")}));
+       QByteArray(1, '\x05') + head + QByteArray("\x80\0\0\1", 4) + paths({"/photos/a.jpg"}).mid(4) +
+           paths({QString::fromUtf8("/fotos/ä ö")}));
   seed("channel", "answer-taken", QByteArray(1, '\x01') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken()));
   seed("channel", "answer-not-taken",
        QByteArray(1, '\x02') + instancemessage::EncodeAnswer(instancemessage::Answer::NotTaken("it is quitting")));

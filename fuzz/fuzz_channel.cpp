@@ -1,7 +1,7 @@
 // The instance channel's messages and answers: the same bytes give the same verdict however the
-// socket cuts them, a complete hand-over's paths encode to messages that read back the same (one
-// message, to exactly these bytes), and an answer is read only as the exact encoding it gives,
-// naming none but the paths sent.
+// socket cuts them, a complete hand-over's launch and paths encode to messages that read back the
+// same (one message, to exactly these bytes), and an answer is read only as the exact encoding it
+// gives, naming none but the paths sent.
 #include "FuzzSupport.h"
 #include "platform/process/InstanceMessage.h"
 
@@ -22,12 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (whole.Current() != cut.Current()) fuzzsupport::Broken("the verdict does not depend on the pieces");
   if (whole.Paths() != cut.Paths()) fuzzsupport::Broken("the paths do not depend on the pieces");
   if (whole.Current() == Parser::State::Complete) {
-    const QByteArray encoded = instancemessage::Encode(whole.Paths());
-    const bool oneMessage = (uchar(message[0]) & 0x80) == 0;
-    if (oneMessage && encoded != message) fuzzsupport::Broken("one message is its paths' encoding");
+    if (whole.TheLaunch() != cut.TheLaunch()) fuzzsupport::Broken("the launch does not depend on the pieces");
+    const QByteArray encoded = instancemessage::Encode(whole.Paths(), whole.TheLaunch());
+    const bool oneMessage = (uchar(message[instancemessage::kStartHeadBytes]) & 0x80) == 0;
+    if (oneMessage && encoded != message) fuzzsupport::Broken("one message is its launch's and paths' encoding");
     Parser again;
-    if (again.Feed(encoded) != Parser::State::Complete || again.Paths() != whole.Paths())
-      fuzzsupport::Broken("the paths' encoding reads back the same");
+    if (again.Feed(encoded) != Parser::State::Complete || again.Paths() != whole.Paths() ||
+        again.TheLaunch() != whole.TheLaunch())
+      fuzzsupport::Broken("the encoding reads back the same");
     if (whole.Paths().size() > instancemessage::kMaxHandOverPaths) fuzzsupport::Broken("the count is bounded");
   }
 

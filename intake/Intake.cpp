@@ -77,7 +77,15 @@ void Intake::Event_DropObject(const QList<FolderItem>& items) {
 bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID,
                                     const std::optional<QList<FolderItem>>& documents) {
   if (eventClass != u"aevt" || eventID != u"odoc") return false;
-  if (!documents) return true;
+  if (documents) TakeDocuments(*documents, {});
+  return true;
+}
+
+void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept) {
+  TakeDocuments(documents, std::move(accept));
+}
+
+void Intake::TakeDocuments(const QList<FolderItem>& documents, Accept accept) {
   bool outermost;
   {
     ActiveScope scope(active_);
@@ -85,7 +93,7 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
     const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
     QList<IntakeItem> taken;
-    for (const FolderItem& document : *documents) {
+    for (const FolderItem& document : documents) {
       if (const auto captured = Capture(document)) taken.append(*captured);
       yield();
     }
@@ -94,20 +102,15 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
       appDrops_.Insert(item);
       appDrops_.DragDropAppQuit += 1;
     }
-    GoWeiter(outermost, heldBefore);
+    GoWeiter(outermost, heldBefore, std::move(accept));
   }
   if (outermost) DrainHeld();
-  return true;
 }
 
-void Intake::OpenDocuments(const QList<FolderItem>& documents) {
-  Event_HandleAppleEvent(QStringLiteral("aevt"), QStringLiteral("odoc"), documents);
-}
-
-void Intake::GoWeiter(bool outermost, size_t heldBefore) {
+void Intake::GoWeiter(bool outermost, size_t heldBefore, Accept accept) {
   // The application's buffer holds the event's documents in reverse; copying them with every
   // element at index 0 turns them round again: the event's first document ends at index 0.
-  Pending pending{true, {}};
+  Pending pending{true, {}, std::move(accept)};
   for (int i = 0; i < appDrops_.Count(); ++i) pending.items.Insert(appDrops_.At(i));
   appDrops_.Clear();
   TakeInOrHold(std::move(pending), outermost, heldBefore);
@@ -219,6 +222,11 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     }
     if (SameLists(jobs_, before)) break;
   }
+  // Documents opened that bring no image take no images' place, and those whose images the opener
+  // does not accept none at all: the list stays as it was.
+  if (pending.openDocuments && dispatch != Dispatch::None &&
+      (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0 : pending.accept && !pending.accept()))
+    next = jobs_;
   jobs_ = std::move(next);
   if (dispatch != Dispatch::None) {
     const int32_t count = jobs_.AnzahlDatei();

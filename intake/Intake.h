@@ -39,8 +39,13 @@ public:
   // not counted.
   bool Event_HandleAppleEvent(const QString& eventClass, const QString& eventID,
                               const std::optional<QList<FolderItem>>& documents);
-  // The open-documents event with these documents.
-  void OpenDocuments(const QList<FolderItem>& documents);
+  // Asked once an open-documents step has found its documents' images, right before they go into
+  // the job list: false leaves the list as it was.
+  using Accept = std::function<bool()>;
+  // The open-documents event with these documents; `accept`, when given, is asked as above.
+  // Documents that bring no image leave the list as it was, also with "add to the batch" off: they
+  // take no images' place.
+  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {});
 
   // An intake step is running (scanning); the JobList is about to change.
   bool Busy() const { return active_; }
@@ -61,10 +66,13 @@ private:
   struct Pending {
     bool openDocuments;
     DropBuffer items;
+    Accept accept = {};
   };
 
+  // Counts and takes in the documents of an open-documents event.
+  void TakeDocuments(const QList<FolderItem>& documents, Accept accept);
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
-  void GoWeiter(bool outermost, size_t heldBefore);
+  void GoWeiter(bool outermost, size_t heldBefore, Accept accept);
   // Runs the step now when this is the outermost handler, no job runs and nothing was held before
   // the handler began (heldBefore: the number of held drops then); else holds it in its place.
   void TakeInOrHold(Pending pending, bool outermost, size_t heldBefore);

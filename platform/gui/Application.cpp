@@ -58,19 +58,21 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   } else {  // quit before the loop ran
     FinishQuit();
   }
+  if (channel) channel->EndReceiving();
   channel_ = nullptr;
   return quitting_ ? exitCode_ : code;
 }
 
 QStringList Application::TakeStartDocuments() { return std::exchange(startDocuments_, {}); }
 
-std::function<void()> Application::Event_OpenHandedDocuments(const QStringList& paths,
-                                                             const QList<instancemessage::Refusal>& refused,
-                                                             const InstanceChannel::Caller& caller) {
-  return [this, paths] {
-    if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
-    Event_OpenDocuments(paths);
-  };
+Application::KeptDocuments Application::Event_OpenHandedDocuments(const QStringList& paths,
+                                                                 const QList<instancemessage::Refusal>& refused,
+                                                                 const InstanceChannel::Caller& caller) {
+  return {[this, paths] {
+            if (const QStringList start = TakeStartDocuments(); !start.isEmpty()) Event_OpenDocuments(start);
+            Event_OpenDocuments(paths);
+          },
+          {}};
 }
 
 InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths, const InstanceChannel::Caller& caller) {
@@ -86,22 +88,26 @@ InstanceChannel::Reception Application::TakeLaterStart(const QStringList& paths,
             }};
   }
   QList<instancemessage::Refusal> refused = JudgeHandedDocuments(paths);
-  // Kept as the answer is made, taken in once it has gone: all in one turn of the event loop, so
-  // that no quit comes between them.
-  auto takeIn = std::make_shared<std::function<void()>>();
-  return {[this, paths, refused, caller, takeIn] {
-            DeliverEvent([&] { *takeIn = Event_OpenHandedDocuments(paths, refused, caller); });
-            if (!*takeIn) return Answer::NotTaken(QStringLiteral("it could not take them"));
+  // Kept as the answer is made; taken in once the start has said that it heard, unless the program
+  // is quitting by then (it has named them), or let go when the start gave up.
+  auto kept = std::make_shared<KeptDocuments>();
+  return {[this, paths, refused, caller, kept] {
+            DeliverEvent([&] { *kept = Event_OpenHandedDocuments(paths, refused, caller); });
+            if (!kept->takeIn) return Answer::NotTaken(QStringLiteral("it could not take them"));
             // A signal heard until they were kept: its handler may have said what was kept before
             // them, and the start sees to them itself.
             if (EndSignals::Heard()) {
-              *takeIn = nullptr;
+              if (kept->letGo) DeliverEvent(kept->letGo);
+              *kept = {};
               return Answer::NotTaken(QStringLiteral("it is quitting"));
             }
             return Answer::Taken(refused);
           },
-          [this, takeIn] {
-            if (*takeIn && !quitting_) DeliverEvent(*takeIn);
+          [this, kept] {
+            if (kept->takeIn && !quitting_) DeliverEvent(kept->takeIn);
+          },
+          [kept] {
+            if (kept->letGo) DeliverEvent(kept->letGo);
           }};
 }
 

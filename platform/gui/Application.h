@@ -7,8 +7,9 @@
 // arrive as one open-documents event, then the event loop runs until Quit. Documents handed over by
 // a second start of the program are judged at once (JudgeHandedDocuments) and kept
 // (Event_OpenHandedDocuments), without showing anything: the start hears which were taken and
-// which not, and why (none, once the application is quitting); then they are taken in, after the
-// documents named on the command line.
+// which not, and why (none, once the application is quitting); once it has said that it heard,
+// they are taken in, after the documents named on the command line (a start that gave up instead
+// has them let go).
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 
@@ -76,15 +77,20 @@ protected:
   // with why; the others are taken. Shows nothing and does not turn the event loop: the start
   // waits.
   virtual QList<instancemessage::Refusal> JudgeHandedDocuments(const QStringList& paths) { return {}; }
+  // What becomes of the documents of a later start that are kept: taken in once the start has
+  // said that it heard that they were taken, or let go when it ended without a word.
+  struct KeptDocuments {
+    std::function<void()> takeIn;
+    std::function<void()> letGo;
+  };
   // The documents of a later start, judged (those refused, by their index, with why), right
   // before the start hears that they were taken: what the program keeps of them from now on, for
-  // the start ends believing them taken. Shows nothing and does not turn the event loop. Returns
-  // their taking in, which runs once the start has heard, after the documents named on the command
-  // line: by default an open-documents event of those, unless they have had theirs
-  // (TakeStartDocuments), then one of these.
-  virtual std::function<void()> Event_OpenHandedDocuments(const QStringList& paths,
-                                                          const QList<instancemessage::Refusal>& refused,
-                                                          const InstanceChannel::Caller& caller);
+  // the start may end believing them taken. Shows nothing and does not turn the event loop.
+  // Returns their taking in, which runs after the documents named on the command line: by default
+  // an open-documents event of those, unless they have had theirs (TakeStartDocuments), then one
+  // of these; and their letting go.
+  virtual KeptDocuments Event_OpenHandedDocuments(const QStringList& paths, const QList<instancemessage::Refusal>& refused,
+                                                  const InstanceChannel::Caller& caller);
   // The documents named on the command line when their open-documents event has not come yet
   // (it will not come then), else none.
   QStringList TakeStartDocuments();

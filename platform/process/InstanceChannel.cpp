@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using instancemessage::Answer;
 
@@ -43,11 +44,12 @@ bool callerHungUp(QLocalSocket& socket) {
   return ::recv(int(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-// Sends the answer; the connection ends once it is written.
+// Sends the answer. The connection ends once it is written, unless the paths were taken: then
+// it stays open for the start's word that it heard.
 void sendAnswer(QLocalSocket* socket, const Answer& answer) {
-  socket->write(instancemessage::EncodeAnswer(answer));
+  socket->write(instancemessage::FrameAnswer(answer));
   socket->flush();
-  socket->disconnectFromServer();
+  if (!answer.taken) socket->disconnectFromServer();
 }
 
 // The runtime folder when it is set and absolute: a relative one would name a folder in the
@@ -77,12 +79,16 @@ QString InstanceChannel::DefaultName() {
   return cache + "/pelbrix/" + socket;
 }
 
-InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(LaunchOf(::getpid())) {}
+InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(ThisLaunch()) {}
 
 // The server goes first: its sockets, going with it, still count themselves out, and its socket
 // file is removed through the folder while that is still open.
 InstanceChannel::~InstanceChannel() {
   server_.reset();
+  if (claimed_ >= 0) {  // taken, never listened on
+    ::close(claimed_);
+    ::unlinkat(folder_, fileOf(name_).constData(), 0);
+  }
   if (folder_ >= 0) ::close(folder_);
 }
 
@@ -110,17 +116,32 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   }
   // The answer, which a window that does not take the paths may give before it has read them.
   const int answerMs = bounds_.answerMs + int(paths.size() / kPathsJudgedPerMs);
-  const localsocket::Reply reply = localsocket::SendAndReceive(fd, instancemessage::Encode(paths), bounds_.writeMs, answerMs,
-                                                               instancemessage::kMaxAnswerBytes);
-  ::close(fd);
+  const localsocket::Reply reply = localsocket::SendAndReceive(
+      fd, instancemessage::Encode(paths, launch_), bounds_.writeMs, answerMs, 4 + instancemessage::kMaxAnswerBytes,
+      [](QByteArrayView bytes) { return instancemessage::FramedAnswer(bytes).has_value(); });
+  // Closed as soon as it is known that the paths are not taken, or that they are and this start
+  // has said that it heard so: a start that gave up closes it without a word.
+  const auto closed = [fd](HandOver handOver) {
+    ::close(fd);
+    return handOver;
+  };
   if (reply.end == localsocket::Reply::End::SendStalled)
-    return {Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(bounds_.writeMs / 1000), {}};
+    return closed({Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(bounds_.writeMs / 1000), {}});
   if (reply.end == localsocket::Reply::End::Late)
-    return {Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}};
+    return closed({Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}});
+  const std::optional<QByteArrayView> framed =
+      reply.end == localsocket::Reply::End::TooLong ? std::nullopt : instancemessage::FramedAnswer(reply.bytes);
   const std::optional<Answer> answer =
-      reply.end == localsocket::Reply::End::Closed ? instancemessage::DecodeAnswer(reply.bytes, paths.size()) : std::nullopt;
-  if (!answer) return {Result::NoAnswer, QStringLiteral("its answer could not be read"), {}};
-  if (!answer->taken) return {Result::NotTaken, answer->reason, {}};
+      framed && framed->data() + framed->size() == reply.bytes.constData() + reply.bytes.size()
+          ? instancemessage::DecodeAnswer(*framed, paths.size())
+          : std::nullopt;
+  if (!answer) return closed({Result::NoAnswer, QStringLiteral("its answer could not be read"), {}});
+  if (!answer->taken) return closed({Result::NotTaken, answer->reason, {}});
+  // Heard in time: the window takes the paths once told so. Where it cannot be told, it has ended
+  // (having named them, when a signal ended it), and this start sees to them itself.
+  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1)
+    return closed({Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});
+  ::close(fd);
   HandOver handOver{Result::Taken, {}, {}};
   for (const instancemessage::Refusal& refusal : answer->refused) handOver.refused.append({paths[refusal.index], refusal.why});
   return handOver;
@@ -136,6 +157,25 @@ bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, 
 
 bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
+  ++receiver_;
+  if (claimed_ < 0 && !Claim()) return false;
+  server_ = std::make_unique<QLocalServer>();
+  if (!server_->listen(qintptr(claimed_))) {
+    problem_ = server_->errorString();
+    server_.reset();
+    ::close(std::exchange(claimed_, -1));
+    return false;
+  }
+  claimed_ = -1;  // the server's now
+  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
+  });
+  return true;
+}
+
+bool InstanceChannel::Claim() {
+  if (claimed_ >= 0) return true;
+  anotherListens_ = false;
   const QString folderPath = folderOf(name_);
   // The cache folder itself may be missing on a new account; it is the user's alone, too.
   const QString parent = QFileInfo(folderPath).absolutePath();
@@ -144,6 +184,7 @@ bool InstanceChannel::Listen(Receiver receive) {
     problem_ = *refusal;
     return false;
   }
+  if (folder_ >= 0) ::close(folder_);
   folder_ = OpenPrivateFolder(folderPath);
   if (folder_ < 0) {
     problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
@@ -165,16 +206,7 @@ bool InstanceChannel::Listen(Receiver receive) {
     problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(errno));
     return false;
   }
-  server_ = std::make_unique<QLocalServer>();
-  if (!server_->listen(qintptr(fd))) {
-    problem_ = server_->errorString();
-    server_.reset();
-    ::close(fd);
-    return false;
-  }
-  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
-  });
+  claimed_ = fd;
   return true;
 }
 
@@ -217,7 +249,7 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
         idle->stop();
         QMetaObject::invokeMethod(
             server_.get(),
-            [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths()] {
+            [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths(), launch = parser->TheLaunch()] {
               // A start that hung up (before or while its paths were judged: a long list takes
               // a while) has given up waiting and sees to its paths itself.
               const auto gone = [&socket] {
@@ -229,15 +261,18 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
                 return true;
               };
               if (gone()) return;
-              const Reception reception = receive_ ? receive_(paths, Called(*socket))
+              const Reception reception = receive_ ? receive_(paths, Called(launch))
                                                    : Reception(Answer::NotTaken(QStringLiteral("it could not take them")));
               if (gone()) return;
               if (AtAnswerStep) AtAnswerStep(AnswerStep::Judged);
               const Answer answer = reception.answer();
-              if (!socket) return;
+              if (!socket) {
+                if (answer.taken) Then(reception.letGo);
+                return;
+              }
               sendAnswer(socket, answer);
               if (AtAnswerStep) AtAnswerStep(AnswerStep::Sent);
-              if (reception.then) reception.then();
+              if (answer.taken) AwaitHeard(socket, reception);
             },
             Qt::QueuedConnection);
         return;
@@ -256,10 +291,49 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   if (socket->bytesAvailable() > 0) take();
 }
 
-InstanceChannel::Caller InstanceChannel::Called(QLocalSocket& socket) const {
-  const std::optional<pid_t> peer = PeerProcess(int(socket.socketDescriptor()));
-  const std::optional<Launch> peerLaunch = callerLaunch_ ? callerLaunch_ : peer ? LaunchOf(*peer) : std::nullopt;
-  return {.launch = peerLaunch, .launchedBefore = launch_ && peerLaunch && *peerLaunch < *launch_};
+InstanceChannel::Caller InstanceChannel::Called(const Launch& launch) const {
+  return {.launch = launch, .launchedBefore = launch < launch_};
+}
+
+// The start's word, or its end without one, decides; what follows runs from the event loop, never
+// inside the socket's signal (taking the paths in may turn the event loop). A start that is silent
+// beyond its time is cut off for good: once the connection reads nothing more, a word it sends
+// meanwhile fails, so that a word is either read here or known to the start as unheard.
+void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& reception) {
+  auto settled = std::make_shared<bool>(false);
+  auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
+    if (*settled) return;
+    if (cut) ::shutdown(int(socket->socketDescriptor()), SHUT_RD);
+    char byte = 0;
+    bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
+    if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;
+    if (!said && !cut && socket->state() == QLocalSocket::ConnectedState) return;
+    *settled = true;
+    socket->disconnectFromServer();
+    Then(said && byte == instancemessage::kHeard ? then : letGo);
+  };
+  auto* silence = new QTimer(socket);
+  silence->setSingleShot(true);
+  QObject::connect(silence, &QTimer::timeout, socket, [heard] { heard(true); });
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, [heard] { heard(false); });
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, [heard] { heard(false); });
+  silence->start(bounds_.wordMs);
+  heard(false);
+}
+
+void InstanceChannel::Then(const std::function<void()>& next) {
+  if (!next) return;
+  QMetaObject::invokeMethod(
+      server_.get(),
+      [this, next, receiver = receiver_] {
+        if (receiver == receiver_) next();
+      },
+      Qt::QueuedConnection);
+}
+
+void InstanceChannel::EndReceiving() {
+  receive_ = nullptr;
+  ++receiver_;
 }
 
 QStringList DocumentArguments(int argc, const char* const* argv) {

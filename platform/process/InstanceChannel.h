@@ -2,7 +2,9 @@
 // One running instance per user and preferences folder: a later start hands its documents to the
 // running instance over a local socket and ends once that instance has answered which it took;
 // the instance answers before it shows or takes in anything, and a start waits for the answer a
-// few seconds at most. The socket's name is made from the preferences folder (XDG_CONFIG_HOME),
+// few seconds at most. Both agree on a taking: a start that heard in time that its documents were
+// taken says so and ends, and only then does the instance take them in; one that gave up says
+// nothing, and sees to them itself. The socket's name is made from the preferences folder (XDG_CONFIG_HOME),
 // so test runs with their own folder never meet, and it lies in a folder only the user may enter:
 // the runtime folder (XDG_RUNTIME_DIR) when it is absolute and private, else "pelbrix" in the
 // user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder such as
@@ -35,6 +37,10 @@ public:
   // microseconds a path, measured here on a busy machine).
   static constexpr int kAnswerTimeoutMs = 5000;
   static constexpr int kPathsJudgedPerMs = 100;
+  // A start that heard that its paths were taken says so at once; one that has not said so this
+  // long after the answer (it is stopped) is cut off: it can say so no more, and sees to them
+  // itself. Until then the receiver holds them on their way in.
+  static constexpr int kWordTimeoutMs = 5000;
 
   // The bounds this object keeps: the ones above. A test of something else sets them beyond what
   // a starved thread or a busy window takes on a loaded machine, and waits for the event itself;
@@ -43,13 +49,12 @@ public:
     int idleMs = kIdleTimeoutMs;
     int writeMs = kWriteTimeoutMs;
     int answerMs = kAnswerTimeoutMs;  // and 10 microseconds a path, as above
+    int wordMs = kWordTimeoutMs;
   };
   void SetBoundsForTest(const Bounds& bounds) { bounds_ = bounds; }
-  // This program's launch as a test has it: starts of the test's own threads then count as
-  // launched before it.
+  // This program's launch as a test has it, as the listener's own and as a start's that this
+  // object hands over: a test's threads share one launch, the test's.
   void SetLaunchForTest(const Launch& launch) { launch_ = launch; }
-  // The launch of the starts heard from now on, as a test has it: its threads share its own.
-  void SetCallerLaunchForTest(const Launch& launch) { callerLaunch_ = launch; }
 
   explicit InstanceChannel(QString name = DefaultName());
   ~InstanceChannel();
@@ -78,33 +83,37 @@ public:
     QString reason;
     QList<RefusedPath> refused;
   };
-  // Hands `paths` (possibly none) to a running instance and waits for its answer, within the
-  // bounds above. Nothing is sent unless the socket's folder is private and the listener is this
-  // user.
+  // Hands `paths` (possibly none) to a running instance, with this program's launch, and waits for
+  // its answer, within the bounds above; says that it heard an answer that took them. Nothing is
+  // sent unless the socket's folder is private and the listener is this user.
   HandOver HandToRunningInstance(const QStringList& paths, int connectTimeoutMs = 2000) const;
 
   // What the receiver makes of one later start's paths: the answer, made right before it is sent,
   // once the start is known to be there to hear it (what it says was taken is kept by then, for
-  // the start ends believing it; it shows nothing and does not turn the event loop), and what to
-  // do once it has been sent (take the paths in), which may show things and turn the event loop.
+  // the start may end believing it; it shows nothing and does not turn the event loop); what to do
+  // once the start has said that it heard that they were taken (take the paths in), which may
+  // show things and turn the event loop; and what to do when it ends without a word (it gave up,
+  // and sees to them itself: let go of what was kept).
   struct Reception {
     Reception(instancemessage::Answer answer, std::function<void()> then = {})
         : answer([answer = std::move(answer)] { return answer; }), then(std::move(then)) {}
-    Reception(std::function<instancemessage::Answer()> answer, std::function<void()> then)
-        : answer(std::move(answer)), then(std::move(then)) {}
+    Reception(std::function<instancemessage::Answer()> answer, std::function<void()> then,
+              std::function<void()> letGo = {})
+        : answer(std::move(answer)), then(std::move(then)), letGo(std::move(letGo)) {}
     std::function<instancemessage::Answer()> answer;
     std::function<void()> then;
+    std::function<void()> letGo;
   };
-  // What is known of a later start: its launch, when the system still shows it (LaunchOrder.h),
-  // and whether that came before this program's, though the start was heard after this program
-  // took the socket: two starts raced to it.
+  // What is known of a later start: its launch, as it told it (LaunchOrder.h), and whether that
+  // came before this program's, though the start was heard after this program took the socket:
+  // two starts raced to it.
   struct Caller {
-    std::optional<Launch> launch;
+    Launch launch;
     bool launchedBefore = false;
   };
   // Where tests act, on the receiver's thread: a start's paths have been judged and its answer is
-  // about to be made, or the answer has been sent and the reception's `then` has not run yet.
-  // Nothing by default.
+  // about to be made, or the answer has been sent and the start's word has not come yet. Nothing
+  // by default.
   enum class AnswerStep { Judged, Sent };
   static inline std::function<void(AnswerStep)> AtAnswerStep;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
@@ -112,33 +121,46 @@ public:
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
   // Listens for later starts; each start's paths reach `receive` from the event loop, never
   // inside a socket's signal, unless the start has hung up meanwhile (it has given up, and sees
-  // to them itself); its answer goes back to the start before the reception's `then` runs.
-  // Neither `receive`, the answer nor `then` may throw: the program runs them inside its event
-  // boundary.
+  // to them itself); its answer goes back to the start, and the reception's `then` or `letGo`
+  // runs, from the event loop, once the start has said that it heard it or ended without a word.
+  // Neither `receive`, the answer, `then` nor `letGo` may throw: the program runs them inside its
+  // event boundary.
   // False, with the reason in Problem(), when the folder is not private or the socket could not
   // be opened; false with AnotherListens() when another instance listens there.
   bool Listen(Receiver receive);
+  // Takes the socket for this program before it listens (Listen then listens on it), so that a
+  // start that found no one listening learns at once whether another start took the socket
+  // meanwhile: false with AnotherListens() then (that one's window takes documents), or with the
+  // reason in Problem() as Listen. Later starts that connect meanwhile wait for the answer.
+  bool Claim();
   const QString& Problem() const { return problem_; }
   bool AnotherListens() const { return anotherListens_; }
   // Later starts find no one listening from now on; the paths of those already connected still
   // reach the receiver, which answers them.
   void StopListening();
+  // The receiver is gone: nothing reaches it any more, neither paths nor what follows an answer.
+  void EndReceiving();
 
 private:
   void Serve(QLocalSocket* socket);
-  Caller Called(QLocalSocket& socket) const;
+  Caller Called(const Launch& launch) const;
+  // Waits for the start's word that it heard the answer taking its paths.
+  void AwaitHeard(QLocalSocket* socket, const Reception& reception);
+  // Runs `next` from the event loop, unless the receiver has changed meanwhile.
+  void Then(const std::function<void()>& next);
   bool ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const;
 
   QString name_;
   QString problem_;
   bool anotherListens_ = false;
   int folder_ = -1;  // the socket's folder, held open while the server may name it through it
+  int claimed_ = -1;  // the socket taken, until the server listens on it
   std::unique_ptr<QLocalServer> server_;
   Receiver receive_;
+  int receiver_ = 0;  // counts the receivers given, and their end
   int connections_ = 0;
   Bounds bounds_;
-  std::optional<Launch> launch_;
-  std::optional<Launch> callerLaunch_;
+  Launch launch_;
 };
 
 // The documents on a command line: every argument after the program's name but the first "--",

@@ -28,7 +28,16 @@ void appendText(QByteArray& out, const QString& text) {
   }
 }
 
+void appendLong(QByteArray& out, uint64_t value) {
+  char bytes[8];
+  qToBigEndian(value, bytes);
+  out.append(bytes, 8);
+}
+
 uint32_t numberAt(const char* bytes) { return qFromBigEndian<uint32_t>(bytes); }
+uint64_t longAt(const char* bytes) { return qFromBigEndian<uint64_t>(bytes); }
+
+constexpr uint32_t kLaunchBytes = kStartHeadBytes - 4;
 
 QString textOf(const char* bytes, uint32_t length) {
   QString text(qsizetype(length / 2), Qt::Uninitialized);
@@ -71,8 +80,10 @@ std::optional<QString> BeyondBounds(const QStringList& paths) {
   return std::nullopt;
 }
 
-QByteArray Encode(const QStringList& paths) {
+QByteArray Encode(const QStringList& paths, const Launch& launch) {
   QByteArray out;
+  appendNumber(out, kStartKind);
+  for (const uint64_t part : {launch.ticks, launch.made, launch.firstCodeNs}) appendLong(out, part);
   forEachMessage(paths, [&](qsizetype first, qsizetype count) {
     appendNumber(out, uint32_t(count) | (first + count < paths.size() ? kMoreFollows : 0));
     for (qsizetype i = first; i < first + count; ++i) appendText(out, paths[i]);
@@ -137,6 +148,18 @@ Parser::State Parser::Feed(QByteArrayView bytes) {
 
   while (!bytes.isEmpty()) {
     switch (stage_) {
+      case Stage::Kind:
+        if (!Fill(bytes, 4)) return state_;
+        if (numberAt(field_.constData()) != kStartKind) return Break(QStringLiteral("a start of another kind"));
+        field_.resize(0);
+        stage_ = Stage::Launch;
+        break;
+      case Stage::Launch:
+        if (!Fill(bytes, kLaunchBytes)) return state_;
+        launch_ = {longAt(field_.constData()), longAt(field_.constData() + 8), longAt(field_.constData() + 16)};
+        field_.resize(0);
+        stage_ = Stage::Count;
+        break;
       case Stage::Count:
         if (!Fill(bytes, 4)) return state_;
         if (!StartMessage(numberAt(field_.constData()))) return state_;
@@ -286,6 +309,21 @@ std::optional<Answer> DecodeAnswer(QByteArrayView bytes, int64_t pathCount) {
   }
   if (!answer || !reader.AtEnd()) return std::nullopt;
   return answer;
+}
+
+QByteArray FrameAnswer(const Answer& answer) {
+  const QByteArray encoded = EncodeAnswer(answer);
+  QByteArray out;
+  appendNumber(out, uint32_t(encoded.size()));
+  return out + encoded;
+}
+
+std::optional<QByteArrayView> FramedAnswer(QByteArrayView bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  const uint32_t length = numberAt(bytes.data());
+  if (length > uint32_t(kMaxAnswerBytes)) return QByteArrayView();
+  if (bytes.size() - 4 < qsizetype(length)) return std::nullopt;
+  return bytes.sliced(4, length);
 }
 
 }  // namespace instancemessage

@@ -1,17 +1,26 @@
 #pragma once
-// What a later start of the program sends to the running one, the paths it was given, and the
-// answer it gets back. On the wire, the paths of one start are one or more messages; each is the
-// number of its paths (4 bytes, big-endian, with the top bit set when another message follows),
-// then each path as its length in bytes (4 bytes, big-endian) and its UTF-16 code units,
-// big-endian: the form Qt's data streams give a string list. The answer begins with 4 bytes: 0
-// when every path was taken (nothing follows); 1 when none was, then the reason as its length and
-// code units like a path; 2 when the others were taken but some refused, then the number of the
-// refusals' reasons and each reason like a path, in the order of their first use, each once; then
-// the number of the refused paths, and for each its index among the paths sent and the index of
-// its reason (4 bytes each, big-endian), in the order of the paths.
+// What a later start of the program sends to the running one, its launch and the paths it was
+// given, and the answer it gets back. On the wire, a start's bytes begin with kStartKind (4 bytes,
+// big-endian: this kind of start, of this form; what a start of another form sends first breaks
+// the rules), then its launch (LaunchOrder.h: the ticks, the process's number and the first code's
+// moment, 8 bytes each, big-endian); then its paths, in one or more messages; each is the number
+// of its paths (4 bytes, big-endian, with the top bit set when another message follows), then each
+// path as its length in bytes (4 bytes, big-endian) and its UTF-16 code units, big-endian: the form
+// Qt's data streams give a string list. The answer goes back after its length in bytes (4 bytes,
+// big-endian), for the connection stays open after it: it begins with 4 bytes: 0 when every path
+// was taken (nothing follows); 1 when none was, then the reason as its length and code units like
+// a path; 2 when the others were taken but some refused, then the number of the refusals' reasons
+// and each reason like a path, in the order of their first use, each once; then the number of the
+// refused paths, and for each its index among the paths sent and the index of its reason (4 bytes
+// each, big-endian), in the order of the paths. A start that hears that its paths were taken, in
+// the time it waits, says so with one byte, kHeard, and ends believing it: the running program
+// takes them only then, and a start that gave up (it closes the connection without a word) sees
+// to them itself.
 //
 // The receiver reads what arrives once, as it arrives, and refuses a message beyond its bounds
 // before it takes memory for it.
+#include "platform/process/LaunchOrder.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -21,6 +30,14 @@
 #include <optional>
 
 namespace instancemessage {
+
+// What a start sends first: "Pbx" and the form's number. No count of paths that a message of the
+// form before (which began with that count) could hold.
+inline constexpr uint32_t kStartKind = 0x50627802;
+// The bytes of a start's kind and launch, before its paths.
+inline constexpr qsizetype kStartHeadBytes = 4 + 3 * 8;
+// The byte a start sends once it has heard that its paths were taken.
+inline constexpr char kHeard = 'H';
 
 // Bounds of one message.
 inline constexpr uint32_t kMaxPaths = 100000;
@@ -35,20 +52,21 @@ inline constexpr int64_t kMaxHandOverBytes = int64_t(256) << 20;
 
 // The reason the paths cannot go over within the bounds; nothing when they can.
 std::optional<QString> BeyondBounds(const QStringList& paths);
-// The paths as messages, each within the bounds of one.
-QByteArray Encode(const QStringList& paths);
+// A start's bytes: its kind, its launch, and its paths as messages, each within the bounds of one.
+QByteArray Encode(const QStringList& paths, const Launch& launch);
 
 class Parser {
 public:
   enum class State { Incomplete, Complete, Broken };
 
   // Takes the next bytes of the connection. Complete once the last message has arrived (then
-  // Paths()); Broken, for good, when the bytes break a rule (then Reason()). Bytes after the last
-  // message break the rules: a connection carries the paths of one start.
+  // Paths() and TheLaunch()); Broken, for good, when the bytes break a rule (then Reason()). Bytes
+  // after the last message break the rules: a connection carries the paths of one start.
   State Feed(QByteArrayView bytes);
 
   State Current() const { return state_; }
   const QStringList& Paths() const { return paths_; }
+  const Launch& TheLaunch() const { return launch_; }
   const QString& Reason() const { return reason_; }
 
 private:
@@ -58,15 +76,16 @@ private:
   bool StartMessage(uint32_t word);
   bool StartPath(uint32_t length);
 
-  enum class Stage { Count, Length, Text };
+  enum class Stage { Kind, Launch, Count, Length, Text };
   State state_ = State::Incomplete;
-  Stage stage_ = Stage::Count;
+  Stage stage_ = Stage::Kind;
   QByteArray field_;          // the count, a length or a path's text, as far as it has arrived
   uint32_t pathBytes_ = 0;    // the length of the path being read
   uint32_t remaining_ = 0;    // paths still to come in this message
   bool more_ = false;         // another message follows this one
   int64_t messageBytes_ = 0;  // this message's bytes, as far as its lengths announce them
   int64_t received_ = 0;
+  Launch launch_;
   QStringList paths_;
   QString reason_;
 };
@@ -99,11 +118,16 @@ inline constexpr char kOtherReason[] = "one of more reasons than an answer carri
 inline constexpr qsizetype kMaxAnswerBytes =
     4 + 4 + kMaxReasons * (4 + kMaxReasonBytes) + 4 + 8 * qsizetype(kMaxHandOverPaths);
 
-// An answer on the wire: a reason beyond its bound is cut short, refusals go in the order of
-// their paths, once each.
+// An answer: a reason beyond its bound is cut short, refusals go in the order of their paths, once
+// each.
 QByteArray EncodeAnswer(const Answer& answer);
 // The answer these bytes are, exactly, to a hand-over of `pathCount` paths; nothing when they are
 // not one.
 std::optional<Answer> DecodeAnswer(QByteArrayView bytes, int64_t pathCount = kMaxHandOverPaths);
+// An answer on the wire: its length, then the answer.
+QByteArray FrameAnswer(const Answer& answer);
+// The bytes of the framed answer that `bytes` begin with, once they have all come; nothing while
+// more are to come, and an empty view when the length announced is beyond any answer's.
+std::optional<QByteArrayView> FramedAnswer(QByteArrayView bytes);
 
 }  // namespace instancemessage

@@ -75,7 +75,8 @@ int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, in
   return fd;
 }
 
-Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit) {
+Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
+                     const std::function<bool(QByteArrayView)>& whole) {
   Reply reply;
   qsizetype sent = 0;
   std::optional<std::chrono::steady_clock::time_point> replyDeadline;
@@ -97,6 +98,7 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
       if (got > 0) {
         reply.bytes.append(buffer, got);
         if (reply.bytes.size() > replyLimit) return {Reply::End::TooLong, {}};
+        if (whole && sent == bytes.size() && whole(reply.bytes)) return {Reply::End::Whole, reply.bytes};
         continue;
       }
       if (got == 0 || (errno != EINTR && errno != EAGAIN)) return reply;  // the other end has closed

@@ -4,6 +4,7 @@
 // (/proc/self/fd/N/NAME), so the socket lies in its folder however deep that folder is.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <functional>
 
 namespace localsocket {
 
@@ -16,18 +17,21 @@ int Listen(int folder, const QByteArray& folderPath, const QByteArray& name);
 int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs);
 
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
-// before it has read all that was sent: then, once it closes, the rest is not sent); or the other
-// end read none of the bytes for the time allowed, or had not closed in time once all was sent,
+// before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
+// `bytes`, a whole reply, and the connection is still open; or the other end read none of the
+// bytes for the time allowed, or had not closed (or sent a whole reply) in time once all was sent,
 // or sent more than the limit.
 struct Reply {
-  enum class End { Closed, SendStalled, Late, TooLong };
+  enum class End { Closed, Whole, SendStalled, Late, TooLong };
   End end = End::Closed;
   QByteArray bytes;
 };
 
 // Sends `bytes` on a connected socket while it reads what comes back, until the other end
-// closes, within `stallMs` without progress while sending and `replyMs` after the last byte is
-// sent, and up to `replyLimit` bytes.
-Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit);
+// closes or, once all is sent, what came back is whole (as `whole` tells, when given), within
+// `stallMs` without progress while sending and `replyMs` after the last byte is sent, and up to
+// `replyLimit` bytes.
+Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
+                     const std::function<bool(QByteArrayView)>& whole = {});
 
 }  // namespace localsocket

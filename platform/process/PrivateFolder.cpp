@@ -73,9 +73,3 @@ std::optional<uid_t> PeerUser(int socketDescriptor) {
   const std::optional<ucred> credentials = peerCredentials(socketDescriptor);
   return credentials ? std::optional<uid_t>(credentials->uid) : std::nullopt;
 }
-
-std::optional<pid_t> PeerProcess(int socketDescriptor) {
-  const std::optional<ucred> credentials = peerCredentials(socketDescriptor);
-  // 0: the process lies outside what this process can see (another pid namespace).
-  return credentials && credentials->pid > 0 ? std::optional<pid_t>(credentials->pid) : std::nullopt;
-}

@@ -21,5 +21,3 @@ int OpenPrivateFolder(const QString& path);
 // The user id of the process on the other end of a connected local socket; nothing when the
 // system does not tell.
 std::optional<uid_t> PeerUser(int socketDescriptor);
-// The id of that process, as this process sees it; nothing when the system does not tell.
-std::optional<pid_t> PeerProcess(int socketDescriptor);

@@ -241,7 +241,7 @@ TEST_F(EndBySignal, AFolderTheStartTimersJobDidIsNotNamedAsUndone) {
       finished();
       ::raise(SIGTERM);
     };
-    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {}, {})();
+    dynamic_cast<AppClass&>(App()).Event_OpenHandedDocuments({folder}, {}, {}).takeIn();
   });
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(timerFiredDuringTheScan);

@@ -17,6 +17,7 @@
 #include "support/HostileInputs.h"
 #include "support/ImageFixtures.h"
 #include "support/ProgramWatchdog.h"
+#include "support/StartByHand.h"
 #include "support/TempDir.h"
 #include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
@@ -66,8 +67,11 @@ QStringList LinksTo(const QString& file, const QString& folder, int n) {
 using testsupport::Lifted;
 
 // A later start: hands `paths` to the window listening on `channel` and says what became of them.
-InstanceChannel::HandOver HandOver(const InstanceChannel& channel, const QStringList& paths) {
+// Launched as the test is (its threads share one launch), unless told otherwise.
+InstanceChannel::HandOver HandOver(const InstanceChannel& channel, const QStringList& paths,
+                                   std::optional<Launch> launch = std::nullopt) {
   InstanceChannel start(channel.Name());
+  if (launch) start.SetLaunchForTest(*launch);
   return Lifted(start).HandToRunningInstance(paths, 20000);
 }
 
@@ -155,8 +159,8 @@ protected:
           handing = false;
         });
       }
-      if (jobSeen && !window.JobRunning() && !secondStart.joinable() && !window.JobIntake().Busy() &&
-          window.JobIntake().HeldDrops() == 0) {
+      if (jobSeen && !window.JobRunning() && !secondStart.joinable() && !App().DocumentsOnTheirWay() &&
+          !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0) {
         outcome.listedAfterJob = window.JobList.AnzahlDatei();
         poll.stop();
         App().Quit();
@@ -398,59 +402,71 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
 // Starts close together, "add to the batch" off: the one launched last has its items kept,
 // whichever took the socket and whenever the window heard the others: a later start heard before
 // the window took the items it was started with (held there by the test) comes after them, and so
-// does one heard while the window's message about its own items is up; a start launched before
-// the window (here: the window's launch put later by the test) comes before them, also when heard
-// after; of two later starts, the one launched first comes first, also when heard second (the
-// launches the test's: its threads share its own).
+// does one heard while the window's message about its own items is up; a start launched before the
+// window (here: the window's launch put later by the test) comes before them, also when heard
+// after; of two later starts, the one launched first comes first, also when heard second. A start
+// that brings no image (a missing file, an empty folder) replaces nothing, also when launched last
+// and heard first: of those that bring images, the one launched last is kept.
 TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
   const QString own = dir_.qpath() + "/own.jpg";
   const QString handed = dir_.qpath() + "/handed.jpg";
   const QString between = dir_.qpath() + "/between.jpg";
   const QString missing = dir_.qpath() + "/nothere.jpg";
+  const QString empty = dir_.qpath() + "/empty";
   for (const QString& path : {own, handed, between}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  ASSERT_TRUE(QDir().mkpath(empty));
   enum class Heard { BeforeOwnTaken, WhileOwnMessageUp, AfterOwnTaken };
   const struct {
     const char* what;
-    bool ownItems;  // the window was started with own.jpg
+    QString startedWith;  // the window's own item, if any
     bool handedLaunchedBefore;
     Heard heard;
     bool addToBatch;
     QStringList kept;
     // Then between.jpg, from a start launched after the window and before the one of handed.jpg.
     bool thenOneLaunchedBetween = false;
+    // What the start of handed.jpg hands over in its place.
+    QString handing = {};
   } cases[] = {
-      {"a later start heard before the window took its own", true, false, Heard::BeforeOwnTaken, false, {handed}},
-      {"a later start heard while the message on the window's own is up", true, false, Heard::WhileOwnMessageUp,
+      {"a later start heard before the window took its own", own, false, Heard::BeforeOwnTaken, false, {handed}},
+      {"a later start heard while the message on the window's own is up", own, false, Heard::WhileOwnMessageUp,
        false, {handed}},
-      {"a later start heard after", true, false, Heard::AfterOwnTaken, false, {handed}},
-      {"a start launched before, heard after", true, true, Heard::AfterOwnTaken, false, {own}},
-      {"a start launched before, heard before", true, true, Heard::BeforeOwnTaken, false, {own}},
-      {"a start launched before a window started with nothing", false, true, Heard::AfterOwnTaken, false, {handed}},
-      {"a start launched before, adding to the batch", true, true, Heard::AfterOwnTaken, true, {handed, own}},
-      {"two later starts, the one launched last heard first", true, false, Heard::AfterOwnTaken, false, {handed}, true},
-      {"two later starts heard so, adding to the batch", true, false, Heard::AfterOwnTaken, true, {between, handed, own},
+      {"a later start heard after", own, false, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, heard after", own, true, Heard::AfterOwnTaken, false, {own}},
+      {"a start launched before, heard before", own, true, Heard::BeforeOwnTaken, false, {own}},
+      {"a start launched before a window started with nothing", {}, true, Heard::AfterOwnTaken, false, {handed}},
+      {"a start launched before, adding to the batch", own, true, Heard::AfterOwnTaken, true, {handed, own}},
+      {"two later starts, the one launched last heard first", own, false, Heard::AfterOwnTaken, false, {handed}, true},
+      {"two later starts heard so, adding to the batch", own, false, Heard::AfterOwnTaken, true, {between, handed, own},
        true},
+      {"the one launched last naming a missing file, heard first", own, false, Heard::AfterOwnTaken, false, {between},
+       true, missing},
+      {"the one launched last naming an empty folder, heard first", own, false, Heard::AfterOwnTaken, false, {between},
+       true, empty},
+      {"a later start naming an empty folder", own, false, Heard::AfterOwnTaken, false, {own}, false, empty},
+      {"a start launched before, the window started with an empty folder", empty, true, Heard::AfterOwnTaken, false,
+       {handed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const QString handing = c.handing.isEmpty() ? handed : c.handing;
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
-    if (c.handedLaunchedBefore) channel.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
-    const Launch windowLaunch{1, 1}, betweenLaunch{1, 2}, handedLaunch{1, 3};
-    if (c.thenOneLaunchedBetween) {
-      channel.SetLaunchForTest(windowLaunch);
-      channel.SetCallerLaunchForTest(handedLaunch);
-    }
+    const Launch windowLaunch{1, 1, 1}, betweenLaunch{1, 2, 2}, handedLaunch{1, 3, 3};
+    const uint64_t latest = std::numeric_limits<uint64_t>::max();
+    if (c.handedLaunchedBefore) channel.SetLaunchForTest({latest, latest, latest});
+    if (c.thenOneLaunchedBetween) channel.SetLaunchForTest(windowLaunch);
     std::thread secondStart;
     std::atomic<bool> answered = false;
-    const auto handOver = [&](const QString& path) {
-      secondStart = std::thread([&, path] {
-        EXPECT_EQ(HandOver(channel, {path}).result, Result::Taken);
+    const auto handOver = [&](const QString& path, std::optional<Launch> launch) {
+      secondStart = std::thread([&, path, launch] {
+        EXPECT_EQ(HandOver(channel, {path}, launch).result, Result::Taken);
         answered = true;
       });
     };
+    const std::optional<Launch> handingLaunch = c.thenOneLaunchedBetween ? std::optional(handedLaunch) : std::nullopt;
     const auto handOverAndWait = [&] {
-      handOver(handed);
+      handOver(handing, handingLaunch);
       testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs);
     };
     bool held = false;
@@ -458,6 +474,7 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     // has been answered.
     ScriptedDialogs dialogs;
     if (c.heard == Heard::WhileOwnMessageUp) dialogs.Then(handOverAndWait).Press("OK", missing);
+    if (handing == missing) dialogs.Press("OK", missing);
     if (c.heard == Heard::BeforeOwnTaken) {
       Application::AtStartDocumentsWaiting = [&] {
         held = true;
@@ -478,15 +495,14 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
       // Not while the window is held before its event loop: it reads and quits from that loop.
       if (held) return;
       MainWinClass& window = MainWin();
-      const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().TellingRefusedDocuments();
-      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.ownItems ? 1 : 0)) handOver(handed);
+      const bool idle = !window.JobIntake().Busy() && window.JobIntake().HeldDrops() == 0 && !App().DocumentsOnTheirWay();
+      if (!secondStart.joinable() && idle && App().DragDropAppQuit() == (c.startedWith.isEmpty() ? 0 : 1)) handOver(handing, handingLaunch);
       if (!answered || !idle) return;
       if (c.thenOneLaunchedBetween && !betweenHandedOver) {
         secondStart.join();
         answered = false;
         betweenHandedOver = true;
-        channel.SetCallerLaunchForTest(betweenLaunch);
-        return handOver(between);
+        return handOver(between, betweenLaunch);
       }
       poll.stop();
       kept = window.JobList.DateiPfadListeArray;
@@ -494,7 +510,7 @@ TEST_F(HandOverTest, TheItemsOfTheStartLaunchedLastAreKept) {
     });
     poll.start(20);
     QStringList named;
-    if (c.ownItems) named << own;
+    if (!c.startedWith.isEmpty()) named << c.startedWith;
     if (c.heard == Heard::WhileOwnMessageUp) named << missing;
     RunWatched(named, channel);
     Application::AtStartDocumentsWaiting = nullptr;
@@ -538,7 +554,11 @@ TEST_F(HandOverTest, TwoSignalsBackToBackStillNameTheItemsHandedOver) {
 
 // Quitting by any road before the start timer's job: the images named at launch and those a later
 // start handed over meanwhile are left undone, so the status is 1 and the handed ones are named on
-// standard error, as a signal names them (the user named the others). With nothing waiting, 0.
+// standard error, as a signal names them (the user named the others). With nothing waiting, 0. So
+// also once the job's folder question was cancelled: it let the images go with the batch, but
+// those handed over are named and the status is 1; those named at launch alone leave it 0. Items
+// whose start has heard that they were taken but not yet said so (held there by the test) wait
+// too.
 TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
   const QString launched = dir_.qpath() + "/a.jpg";
   const QString handed = dir_.qpath() + "/b.jpg";
@@ -548,11 +568,16 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
     QStringList atLaunch;
     QStringList handedOver;
     int status;
+    bool folderQuestionCancelled = false;
+    bool startHeldBeforeItsWord = false;
   };
   const Case cases[] = {
       {"named at launch, and handed over", {launched}, {handed}, kImagesLeftWaiting},
       {"named at launch", {launched}, {}, kImagesLeftWaiting},
       {"nothing", {}, {}, 0},
+      {"handed over, the job's folder question cancelled", {}, {handed}, kImagesLeftWaiting, true},
+      {"named at launch, the job's folder question cancelled", {launched}, {}, 0, true},
+      {"handed over, their start not yet saying that it heard so", {}, {handed}, kImagesLeftWaiting, false, true},
   };
   for (const testsupport::QuitRoad& road : testsupport::QuitRoads()) {
     for (const Case& c : cases) {
@@ -562,25 +587,58 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       std::thread secondStart;
       // With "add to the batch" off, the factory value, the images handed over replace those waiting.
       const QStringList waiting = c.handedOver.isEmpty() ? c.atLaunch : c.handedOver;
+      ScriptedDialogs dialogs;
+      if (c.folderQuestionCancelled) dialogs.ChooseFolder("");
+      // A held start is held once it has its answer, until the program has ended; the quit comes
+      // as it is answered.
+      std::promise<void> programEnded;
+      std::shared_future<void> ended = programEnded.get_future().share();
+      if (c.startHeldBeforeItsWord) {
+        InstanceChannel::AtAnswerStep = [&road](InstanceChannel::AnswerStep step) {
+          if (step == InstanceChannel::AnswerStep::Sent) QTimer::singleShot(0, road.take);
+        };
+      }
       QTimer::singleShot(0, [&] {
         MainWinClass& window = MainWin();
-        window.UseTarget = true;
-        window.DefaultTargetFolder = Target();
+        window.UseTarget = !c.folderQuestionCancelled;
+        window.DefaultTargetFolder = c.folderQuestionCancelled ? QString() : Target();
         HoldStartTimer();
-        if (!c.handedOver.isEmpty())
+        if (c.startHeldBeforeItsWord) {
+          secondStart = std::thread([&] {
+            testsupport::StartByHand start(channel.Name(), c.handedOver);
+            EXPECT_EQ(start.Answer(), instancemessage::Answer::Taken());
+            ended.wait();
+            start.SayHeard();
+          });
+        } else if (!c.handedOver.isEmpty()) {
           secondStart = std::thread([&] { EXPECT_EQ(HandOver(channel, c.handedOver).result, Result::Taken); });
+        }
       });
-      // Once the images are in the job list, the quit comes, as a person's does, from the event loop.
+      // Once the images are in the job list (and the job that asked for a folder has ended), the
+      // quit comes, as a person's does, from the event loop.
       QTimer poll;
+      bool timerFired = false;
       QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (MainWin().JobList.DateiPfadListeArray != waiting || MainWin().JobIntake().Busy()) return;
+        MainWinClass& window = MainWin();
+        if (c.startHeldBeforeItsWord) return poll.stop();
+        if (!timerFired && c.folderQuestionCancelled) {
+          if (window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy()) return;
+          timerFired = true;
+          return FireStartTimer();
+        }
+        if (c.folderQuestionCancelled ? window.JobsStarted() != 1 || window.JobRunning()
+                                      : window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy())
+          return;
         poll.stop();
         QTimer::singleShot(0, road.take);
       });
       poll.start(20);
       const auto [status, said] = RunWatched(c.atLaunch, channel);
+      InstanceChannel::AtAnswerStep = nullptr;
+      programEnded.set_value();
       if (secondStart.joinable()) secondStart.join();
       EXPECT_EQ(status, c.status);
+      EXPECT_EQ(dialogs.Pending(), 0);
       EXPECT_EQ(said.count("before a job had done"), c.handedOver.isEmpty() ? 0 : 1) << said.toStdString();
       if (!c.handedOver.isEmpty()) {
         EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(handovertexts::Ending::Quit, c.handedOver)))

@@ -47,3 +47,24 @@ TEST(HandedOverItems, UndoneAreTakenOnce) {
   EXPECT_EQ(items.TakeUndone(0, false), QStringList());
   EXPECT_EQ(items.Undone(0, false), QStringList());
 }
+
+// A job that ends at its set-up, before its images, does none of them: those it leaves in the job
+// list wait for the next job; those it lets go with the list (its folder question cancelled) stay
+// undone, named also where no images wait; the items of a start that gave up before it heard that
+// they were taken are let go.
+TEST(HandedOverItems, AJobEndedAtItsSetUpDoesNone) {
+  HandedOverItems items;
+  items.Listed(items.Taken({"/a.jpg"}), 0);
+  items.JobEndedAtSetUp(1, true);  // its watermark picture missing: A still in the list
+  EXPECT_EQ(items.Undone(1, false), QStringList({"/a.jpg"}));
+  EXPECT_EQ(items.Undone(1, false, false), QStringList()) << "A waits in the list, which holds no image";
+  items.JobEndedAtSetUp(2, false);  // the next one's folder question cancelled: A let go
+  EXPECT_EQ(items.Undone(2, false, false), QStringList({"/a.jpg"}));
+  const int b = items.Taken({"/b.jpg"});
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/b.jpg"}));
+  items.Forget(b);
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"}));
+  items.Listed(items.Taken({"/c.jpg"}), 2);
+  EXPECT_EQ(items.ForgetDone(3, false).size(), 1) << "C done by the third job";
+  EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg"}));
+}

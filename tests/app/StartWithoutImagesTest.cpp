@@ -92,8 +92,8 @@ TEST_P(StartWithoutImages, ShowNoImageAndStartNoJob) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     MainWinClass& window = MainWin();
-    if (window.Timer1.Mode() != Timer::ModeOff || !answered || window.JobIntake().Busy() ||
-        window.JobIntake().HeldDrops() > 0)
+    if (window.Timer1.Mode() != Timer::ModeOff || !answered || App().DocumentsOnTheirWay() ||
+        window.JobIntake().Busy() || window.JobIntake().HeldDrops() > 0)
       return;
     poll.stop();
     testsupport::HandleWaitingEvents();

@@ -234,7 +234,8 @@ held = []
 for _ in range(8):
     s = socket.socket(socket.AF_UNIX)
     s.connect(sys.argv[1])
-    s.sendall(b"\0\0\0\1\0\0\x10\0")  # one path of 4096 bytes to come
+    # A start of this kind, launched at no time, with one path of 4096 bytes to come.
+    s.sendall(b"Pbx\x02" + bytes(24) + b"\0\0\0\1\0\0\x10\0")
     held.append(s)
 print("holding", flush=True)
 while not os.path.exists(sys.argv[2]):

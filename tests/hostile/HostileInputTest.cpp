@@ -150,9 +150,11 @@ QString jobPrefs(const QString& prefs, const QString& out, presettest::Pairs pai
   return prefs;
 }
 
-// Feeds the message in blocks of `block` bytes, as a socket would deliver it.
+// Feeds a start's kind and launch, then the message in blocks of `block` bytes, as a socket would
+// deliver it.
 QString messageRefusal(const QByteArray& message, int block) {
   instancemessage::Parser parser;
+  parser.Feed(instancemessage::Encode({}, {}).left(instancemessage::kStartHeadBytes));
   for (qsizetype at = 0; at < message.size(); at += block)
     if (parser.Feed(QByteArrayView(message).sliced(at, std::min<qsizetype>(block, message.size() - at))) ==
         instancemessage::Parser::State::Broken)
@@ -164,7 +166,7 @@ QString messageRefusal(const QByteArray& message, int block) {
 QByteArray endlessMessage(int64_t total) {
   QByteArray message(4, '\0');
   qToBigEndian(instancemessage::kMaxPaths, message.data());
-  const QByteArray path = instancemessage::Encode({QString(4096, 'x')}).sliced(4);  // length, text
+  const QByteArray path = instancemessage::Encode({QString(4096, 'x')}, {}).sliced(instancemessage::kStartHeadBytes + 4);  // length, text
   message.reserve(total);
   while (message.size() + path.size() <= total) message += path;
   return message;

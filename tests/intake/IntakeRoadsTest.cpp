@@ -112,6 +112,47 @@ TEST(IntakeRoads, WithoutAddingEveryDropReplacesTheBatch) {
   EXPECT_EQ(rig.jobs.AnzahlDatei(), 0);
 }
 
+// Documents opened take the batch's place only with images: those that bring none (a missing
+// file, an empty folder, searched or not, files that are no images) leave it as it was, and so do
+// those whose images the opener does not accept once they are found. A drop of them empties it.
+TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
+  SampleTree tree;
+  MakeFolder(tree.root, "empty");
+  const struct {
+    const char* what;
+    QStringList items;
+    bool recursive;
+    bool accepted;
+    QStringList jobs;
+  } cases[] = {
+      {"a missing file", {"gone.jpg"}, false, true, {"a.jpg"}},
+      {"an empty folder", {"empty"}, false, true, {"a.jpg"}},
+      {"an empty folder searched", {"empty"}, true, true, {"a.jpg"}},
+      {"files that are no images", {"notes.txt", "x.jpe"}, false, true, {"a.jpg"}},
+      {"an image", {"c.png"}, false, true, {"c.png"}},
+      {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IntakeRig rig;
+    rig.settings.SubFolderStatus = c.recursive;
+    rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+    QStringList paths;
+    for (const QString& item : c.items) paths << tree.Path(item);
+    int asked = 0;
+    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; });
+    EXPECT_EQ(Names(rig.jobs), c.jobs);
+    EXPECT_EQ(asked, c.items == QStringList{"c.png"} ? 1 : 0) << "asked only of images found";
+    EXPECT_EQ(rig.display.statusTexts.last(), QStringLiteral("%1 loaded").arg(c.jobs.size()));
+    EXPECT_EQ(rig.display.resizeEnabled, true);
+    ExpectConsistent(rig);
+  }
+  IntakeRig rig;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+  rig.intake.Event_DropObject(Items({tree.Path("empty")}));
+  EXPECT_EQ(rig.jobs.AnzahlDatei(), 0);
+}
+
 TEST(IntakeRoads, OnlyOpenDocumentsEventsAreHandled) {
   SampleTree tree;
   IntakeRig rig;

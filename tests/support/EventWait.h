@@ -24,7 +24,8 @@ inline constexpr int kLiftedBoundMs = 600000;
 // The channel with its bounds lifted: a list judged by a busy window, or sent by a starved thread,
 // takes as long as a loaded machine makes it, and the test waits for the answer itself.
 inline InstanceChannel& Lifted(InstanceChannel& channel) {
-  channel.SetBoundsForTest({.idleMs = kLiftedBoundMs, .writeMs = kLiftedBoundMs, .answerMs = kLiftedBoundMs});
+  channel.SetBoundsForTest(
+      {.idleMs = kLiftedBoundMs, .writeMs = kLiftedBoundMs, .answerMs = kLiftedBoundMs, .wordMs = kLiftedBoundMs});
   return channel;
 }
 

@@ -26,7 +26,7 @@ MainWinClass::MainWinClass() {
   // the job is to quit the program, they are resized in one more job first.
   ResizeButtonThread.Finished = [this] {
     DeliverEvent([this] {
-      App().JobEnded();
+      App().JobEnded(ResizeButtonThread.EndedAtSetUp);
       if (Application* app = Application::Instance(); app && app->IsQuitting()) return;
       InUse scanning(*this);
       if (std::exchange(quitAfterThisJob_, false)) return GoOnQuitting();
@@ -159,7 +159,7 @@ void MainWinClass::Event_Close() {
   const bool jobUnfinished = JobRunning() || quitStatus_.has_value();
   // Told while the job that has them still runs: the job cut short below has not done them. Items
   // that gave no image (an empty folder) wait for nothing.
-  const bool handedUndone = (jobUnfinished || ImagesWaiting()) && App().TellUndoneHandedItems();
+  const bool handedUndone = App().TellUndoneHandedItems(jobUnfinished || ImagesWaiting());
   const bool imagesLeftWaiting = handedUndone || StartJobWaiting();
   // Whichever road closes the window, a job running ends as a signal ends it: the number stored
   // below is the one the next job goes on from.

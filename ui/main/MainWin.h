@@ -115,8 +115,12 @@ public:
   QString SelectedPresetName() const;
   // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
   FolderItem CurrentPresetFile() const;
-  // Documents opened through the application (command line, a second start).
-  void OpenDocuments(const QStringList& paths);
+  // Documents opened through the application (command line, a second start); `accept` as the
+  // intake's (Intake::OpenDocuments).
+  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {});
+  // Documents on their way in have come in, or gone (PelbrixApp::DocumentsOnTheirWay): the start
+  // timer that fired meanwhile acts now, and so does a job's quit that waited for them.
+  void StartIfTheTimerWaited();
   // Whether a resize job runs right now.
   bool JobRunning() const;
   // Ends a running job at once, as the program quits: an output being written is finished first,
@@ -152,9 +156,6 @@ private:
   void ReportLoadFailure(const PresetLoadResult& result);
   void RestoreFromStatusFile();
   void StartJob();
-  // The start timer that fired while a message naming items that cannot be taken in was up acts
-  // now, once the items handed over with them are taken in.
-  void StartIfTheTimerWaited();
   void EmptyBatch();
   bool DocumentsComing() const;
   // The job list holds images, or documents are still coming in.

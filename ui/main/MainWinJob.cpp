@@ -55,9 +55,10 @@ void MainWinClass::PrefButton_Action() { PrefWin().Show(); }
 
 void MainWinClass::Timer1_Action() {
   // Documents opened at launch are processed without a click; those still being taken in (a long
-  // list takes longer than the timer waits) or whose message about items that cannot be opened is
-  // still up are opened at launch too, and the job starts once they are in.
-  if (App().TellingRefusedDocuments() || openingDocuments_) {
+  // list takes longer than the timer waits), whose message about items that cannot be opened is
+  // still up, or whose start has heard that they were taken but not yet said so, are opened at
+  // launch too, and the job starts once they are in.
+  if (App().DocumentsOnTheirWay() || openingDocuments_) {
     startAfterDocuments_ = true;
     return;
   }
@@ -104,13 +105,13 @@ void MainWinClass::Event_DropObject(const QStringList& paths) {
   StartIfTheTimerWaited();
 }
 
-void MainWinClass::OpenDocuments(const QStringList& paths) {
+void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
     const QScopedValueRollback opening(openingDocuments_, true);
-    intake_->OpenDocuments(documents);
+    intake_->OpenDocuments(documents, std::move(accept));
   }
   StartIfTheTimerWaited();
 }
@@ -123,7 +124,7 @@ void MainWinClass::StartIfTheTimerWaited() {
 // --- Quit after the job ---
 
 bool MainWinClass::DocumentsComing() const {
-  return intake_->HeldDrops() > 0 || intake_->Busy() || App().TellingRefusedDocuments();
+  return intake_->HeldDrops() > 0 || intake_->Busy() || App().DocumentsOnTheirWay();
 }
 
 void MainWinClass::QuitWhenDocumentsDone(int exitStatus) {
@@ -143,7 +144,7 @@ void MainWinClass::GoOnQuitting() {
   for (;;) {
     Application* app = Application::Instance();
     // Documents waiting for their message to be read come back here once they are taken in.
-    if (!quitStatus_ || !app || app->IsQuitting() || JobRunning() || App().TellingRefusedDocuments()) return;
+    if (!quitStatus_ || !app || app->IsQuitting() || JobRunning() || App().DocumentsOnTheirWay()) return;
     if (intake_->Busy()) return intake_->RunWhenIdle([this] { GoOnQuitting(); });
     if (intake_->HeldDrops() == 0) break;
     InUse scanning(*this);

@@ -94,6 +94,8 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
+void MainWinJobHost::JobFinished(bool began) { thread_.EndedAtSetUp = !began; }
+
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
   const auto* ours = dynamic_cast<const PelbrixApp*>(Application::Instance());
   window_.QuitWhenDocumentsDone(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));

@@ -23,6 +23,7 @@ public:
   void UpdateFolder(const FolderItem& writtenFile) override;
   void StoreLastIndexInCurrentPreset() override;
   void Yield() override;
+  void JobFinished(bool began) override;
   void Quit(engine::JobOutcome outcome) override;
 
 protected:

@@ -23,17 +23,23 @@ public:
   // Items handed to the program that it could not take in (named in a message) since launch: the
   // exit status says so, however the program ends.
   bool DocumentsRefused() const { return documentsRefused_; }
-  // The message naming such items is up, or other items wait for the message of those before them:
-  // the items handed over with them may not be taken in yet.
-  bool TellingRefusedDocuments() const { return tellingRefusal_ || !waitingTurn_.empty(); }
+  // Items are on their way into the job list: the message naming such items is up, other items
+  // wait for the message of those before them, or a start that heard that its items were taken has
+  // not said so yet (they are taken in once it has): the start timer's job and a quit after a job
+  // wait for them.
+  bool DocumentsOnTheirWay() const { return tellingRefusal_ || !waitingTurn_.empty() || startsToBeHeard_ > 0; }
   // Names the items in one message, with their reasons; nothing when there are none.
   void TellUnopenable(const QList<UnopenableItem>& items);
   // The main window closes, the program quitting: names on standard error the items later starts
   // handed over that no job has done (the job it cuts short has not), once, and answers whether
-  // there were any. None here: only an application that takes later starts' items has them.
-  virtual bool TellUndoneHandedItems() { return false; }
-  // A job has ended: what the items handed over wait for has changed. Nothing here.
-  virtual void JobEnded() {}
+  // there were any. Without images waiting (`imagesWait` false: the job list empty, nothing on its
+  // way in, no job running) only those a job that ended at its set-up let go with the list count:
+  // the others gave no image. None here: only an application that takes later starts' items has
+  // them.
+  virtual bool TellUndoneHandedItems(bool imagesWait) { return false; }
+  // A job has ended (`atSetUp`: before its images, ResizeButtonClass::EndedAtSetUp): what the items
+  // handed over wait for has changed. Nothing here.
+  virtual void JobEnded(bool atSetUp) {}
 
   // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
   // the job list) one start at a time, in the order they came: those that come while the ones
@@ -41,7 +47,13 @@ public:
   // last start's are the ones kept.
   void TakeInTurn(std::initializer_list<std::function<void()>> takeIns);
 
+protected:
+  // A start told that its items were taken is to be heard saying so (+1), or has been heard, or
+  // has ended without a word (-1).
+  void StartToBeHeard(int change) { startsToBeHeard_ += change; }
+
 private:
+  int startsToBeHeard_ = 0;
   bool documentsRefused_ = false;
   bool tellingRefusal_ = false;
   bool takingIn_ = false;

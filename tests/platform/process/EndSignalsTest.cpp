@@ -121,63 +121,82 @@ TEST(EndSignals, OneIgnoredAtTheStartStaysIgnored) {
 
 // The program's last words (the items it would leave undone) are said by the handler of the first
 // signal, as it comes, once: also when a second ends the program at once right after it, before an
-// event loop could have heard the first, and only the words current then.
+// event loop could have heard the first, and only the words current then: the heading, when there
+// are pieces, and the pieces still there, in the order they were added.
 TEST(EndSignals, TheFirstSaysTheLastWordsOnce) {
+  // The heading and a piece.
+  const auto add = [](const char* text) {
+    lastwords::SetHeading("undone:\n");
+    return lastwords::Add(text);
+  };
   struct Case {
     const char* what;
-    std::function<int()> run;  // after the words "a.jpg" were set, then "b.jpg"
+    std::function<int()> run;
     int status;
     std::string said;
   };
   const Case cases[] = {
       {"one the event loop hears, then a second",
-       [] {
+       [&] {
          EndSignals watch([](int) {});
-         lastwords::Set("a.jpg\n");
-         lastwords::Set("b.jpg\n");
+         lastwords::Remove(add("a.jpg\n"));
+         add("b.jpg\n");
          ::raise(SIGHUP);
          testsupport::HandleWaitingEvents();
          ::raise(SIGTERM);
          return 0;  // not reached
        },
-       EndSignals::ExitStatus(SIGTERM), "b.jpg\n"},
+       EndSignals::ExitStatus(SIGTERM), "undone:\nb.jpg\n"},
       {"two back to back",
-       [] {
+       [&] {
          EndSignals watch([](int) {});
-         lastwords::Set("a.jpg\n");
-         lastwords::Set("b.jpg\n");
+         lastwords::Remove(add("a.jpg\n"));
+         add("b.jpg\n");
          ::raise(SIGHUP);
          ::raise(SIGTERM);
          return 0;  // not reached
        },
-       EndSignals::ExitStatus(SIGTERM), "b.jpg\n"},
+       EndSignals::ExitStatus(SIGTERM), "undone:\nb.jpg\n"},
       {"words changed once said",
-       [] {
+       [&] {
          EndSignals watch([](int) {});
-         lastwords::Set("b.jpg\n");
+         lastwords::Piece* b = add("b.jpg\n");
          ::raise(SIGHUP);
-         lastwords::Set("c.jpg\n");
+         add("c.jpg\n");
+         lastwords::Remove(b);
          return watch.Stop();
        },
-       SIGHUP, "b.jpg\n"},
+       SIGHUP, "undone:\nb.jpg\n"},
       {"none to say",
-       [] {
+       [&] {
          EndSignals watch([](int) {});
-         lastwords::Set("b.jpg\n");
-         lastwords::Set({});
+         lastwords::Remove(add("b.jpg\n"));
          ::raise(SIGINT);
          ::raise(SIGINT);
          return 0;  // not reached
        },
        EndSignals::ExitStatus(SIGINT), ""},
-      {"one with no watch",
-       [] {
-         EndSignals([](int) {}).Stop();
-         lastwords::Set("b.jpg\n");
+      {"one of three taken out",
+       [&] {
+         EndSignals watch([](int) {});
+         add("a.jpg\n");
+         lastwords::Remove(add("b.jpg\n"));
+         lastwords::Piece* c = add("c.jpg\n");
+         add("d.jpg\n");
+         lastwords::Remove(c);
+         ::raise(SIGINT);
          ::raise(SIGINT);
          return 0;  // not reached
        },
-       EndSignals::ExitStatus(SIGINT), "b.jpg\n"},
+       EndSignals::ExitStatus(SIGINT), "undone:\na.jpg\nd.jpg\n"},
+      {"one with no watch",
+       [&] {
+         EndSignals([](int) {}).Stop();
+         add("b.jpg\n");
+         ::raise(SIGINT);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGINT), "undone:\nb.jpg\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

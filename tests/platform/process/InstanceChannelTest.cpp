@@ -1,7 +1,7 @@
 // The channel by which a later start hands its documents to the running program: its messages,
-// read once as they arrive and refused beyond their bounds, the answer the start waits for, and
-// its socket, kept in a folder only the user may enter, however deep, and spoken to only by the
-// same user.
+// read once as they arrive and refused beyond their bounds, the answer the start waits for and its
+// word that it heard it, and its socket, kept in a folder only the user may enter, however deep,
+// and spoken to only by the same user.
 #include "platform/files/NativePath.h"
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
@@ -10,6 +10,7 @@
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/EventWait.h"
+#include "support/StartByHand.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@
 #include <sys/un.h>
 #include <atomic>
 #include <functional>
+#include <future>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -60,12 +63,13 @@ InstanceChannel::Receiver TakeAll(std::vector<QStringList>* received = nullptr,
 }
 
 // A later start on a thread of its own (it blocks until it is answered), while this thread's
-// event loop serves the channel.
+// event loop serves the channel; launched as the test is, unless told otherwise.
 class LaterStart {
 public:
-  LaterStart(const QString& name, QStringList paths)
-      : thread_([this, name, paths = std::move(paths)] {
+  LaterStart(const QString& name, QStringList paths, std::optional<Launch> launch = std::nullopt)
+      : thread_([this, name, paths = std::move(paths), launch] {
           InstanceChannel start(name);
+          if (launch) start.SetLaunchForTest(*launch);
           handOver_ = Lifted(start).HandToRunningInstance(paths);
           done_ = true;
         }) {}
@@ -88,12 +92,18 @@ private:
 
 }  // namespace
 
+// A start's kind and launch, as its bytes begin.
+QByteArray Head(const Launch& launch) { return instancemessage::Encode({}, launch).chopped(4); }
+
 TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
   const QStringList paths = {"/x/one.jpg", QString::fromUtf8("/fotos/ä ö 😀"), ""};
-  const QByteArray good = instancemessage::Encode(paths);
+  const Launch launch{317967, 54125, 0x0102030405060708};
+  const QByteArray head = Head(launch);
+  const QByteArray good = instancemessage::Encode(paths, launch);
+  const QByteArray body = good.mid(head.size());
   // The same paths in two messages: the first says that another follows.
-  const QByteArray split = QByteArray("\x80\0\0\1", 4) + instancemessage::Encode({paths[0]}).mid(4) +
-                           instancemessage::Encode(paths.mid(1));
+  const QByteArray split = head + QByteArray("\x80\0\0\1", 4) + instancemessage::Encode({paths[0]}, launch).mid(head.size() + 4) +
+                           instancemessage::Encode(paths.mid(1), launch).mid(head.size());
   struct Case {
     const char* label;
     QByteArray bytes;
@@ -102,15 +112,17 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
   };
   const Case cases[] = {
       {"three paths", good, Parser::State::Complete, ""},
-      {"no paths", instancemessage::Encode({}), Parser::State::Complete, ""},
+      {"no paths", instancemessage::Encode({}, launch), Parser::State::Complete, ""},
       {"two messages", split, Parser::State::Complete, ""},
       {"not all there yet", good.left(good.size() - 1), Parser::State::Incomplete, ""},
-      {"the message said to follow not there yet", split.left(split.size() - good.size() + 8), Parser::State::Incomplete, ""},
-      {"two billion paths, and more to follow", QByteArray("\xFF\xFF\xFF\xFF", 4), Parser::State::Broken, "2147483647 paths"},
-      {"one path too many", QByteArray("\x00\x01\x86\xA1", 4), Parser::State::Broken, "100001 paths"},
-      {"a path longer than any", QByteArray("\0\0\0\1\0\0\x20\x02", 8), Parser::State::Broken, "8194 bytes"},
-      {"half a character", QByteArray("\0\0\0\1\0\0\0\3abc", 11), Parser::State::Broken, "3 bytes"},
-      {"a null string", QByteArray("\0\0\0\1\xFF\xFF\xFF\xFF", 8), Parser::State::Broken, "4294967295 bytes"},
+      {"the launch not all there yet", head.left(head.size() - 1), Parser::State::Incomplete, ""},
+      {"the message said to follow not there yet", split.left(split.size() - body.size() + 8), Parser::State::Incomplete, ""},
+      {"a start of the form before, which began with its paths", body, Parser::State::Broken, "another kind"},
+      {"two billion paths, and more to follow", head + QByteArray("\xFF\xFF\xFF\xFF", 4), Parser::State::Broken, "2147483647 paths"},
+      {"one path too many", head + QByteArray("\x00\x01\x86\xA1", 4), Parser::State::Broken, "100001 paths"},
+      {"a path longer than any", head + QByteArray("\0\0\0\1\0\0\x20\x02", 8), Parser::State::Broken, "8194 bytes"},
+      {"half a character", head + QByteArray("\0\0\0\1\0\0\0\3abc", 11), Parser::State::Broken, "3 bytes"},
+      {"a null string", head + QByteArray("\0\0\0\1\xFF\xFF\xFF\xFF", 8), Parser::State::Broken, "4294967295 bytes"},
       {"bytes after the message", good + "x", Parser::State::Broken, "after the message"},
   };
   for (const Case& c : cases) {
@@ -122,8 +134,9 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
       EXPECT_EQ(parser.Current(), c.state);
       EXPECT_TRUE(parser.Reason().contains(QString::fromUtf8(c.reason))) << parser.Reason().toStdString();
       if (c.state == Parser::State::Complete) {
+        EXPECT_EQ(parser.TheLaunch(), launch);
         Parser again;
-        EXPECT_EQ(again.Feed(instancemessage::Encode(parser.Paths())), Parser::State::Complete);
+        EXPECT_EQ(again.Feed(instancemessage::Encode(parser.Paths(), launch)), Parser::State::Complete);
         EXPECT_EQ(again.Paths(), parser.Paths());
       }
     }
@@ -140,8 +153,9 @@ TEST(InstanceMessage, ReadOnceInAnyPiecesOrRefused) {
 TEST(InstanceMessage, ManyPathsGoInSeveralMessagesWithinTheBounds) {
   QStringList many;
   for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/p/%1.jpg").arg(i);
-  const QByteArray bytes = instancemessage::Encode(many);
-  EXPECT_EQ(bytes.left(4), QByteArray("\x80\x01\x86\xA0", 4)) << "100000 paths, and another message";
+  const QByteArray head = Head({});
+  const QByteArray bytes = instancemessage::Encode(many, {});
+  EXPECT_EQ(bytes.mid(head.size(), 4), QByteArray("\x80\x01\x86\xA0", 4)) << "100000 paths, and another message";
   Parser parser;
   ASSERT_EQ(parser.Feed(bytes), Parser::State::Complete) << parser.Reason().toStdString();
   EXPECT_EQ(parser.Paths(), many);
@@ -258,7 +272,7 @@ TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
   const char* const argv[] = {"pelbrix", "/photos/caf\xe9.jpg", "/photos/\xff\xfe/", "/tmp/ok.jpg"};
   const QStringList paths = DocumentArguments(4, argv);
   Parser parser;
-  ASSERT_EQ(parser.Feed(instancemessage::Encode(paths)), Parser::State::Complete);
+  ASSERT_EQ(parser.Feed(instancemessage::Encode(paths, {})), Parser::State::Complete);
   ASSERT_EQ(parser.Paths().size(), 3);
   EXPECT_EQ(nativepath::ToNative(parser.Paths()[0]), "/photos/caf\xe9.jpg");
   EXPECT_EQ(nativepath::ToNative(parser.Paths()[1]), "/photos/\xff\xfe");
@@ -426,7 +440,7 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
   QLocalSocket impatient;
   impatient.connectToServer(server.Name());
   ASSERT_TRUE(impatient.waitForConnected(2000));
-  impatient.write(instancemessage::Encode(paths));
+  impatient.write(instancemessage::Encode(paths, {}));
   impatient.flush();
   SpinFor(5000, [&] { return received.size() == 4; });
   impatient.abort();
@@ -486,6 +500,23 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   EXPECT_TRUE(received.empty());
 }
 
+// Two starts raced to a socket no one listened on: the first takes it before its window is made,
+// the second learns so when it tries to take it too, and hands its paths to the first, which
+// answers them once it listens.
+TEST(InstanceChannel, OfTwoStartsRacedToTheSocketTheSecondHandsOverToTheFirst) {
+  testsupport::TempDir dir;
+  InstanceChannel first(dir.qpath() + "/socket");
+  InstanceChannel second(first.Name());
+  ASSERT_TRUE(first.Claim()) << first.Problem().toStdString();
+  EXPECT_FALSE(second.Claim());
+  EXPECT_TRUE(second.AnotherListens());
+  LaterStart start(second.Name(), {"/x/a.jpg"});
+  std::vector<QStringList> received;
+  ASSERT_TRUE(Lifted(first).Listen(TakeAll(&received)));
+  EXPECT_EQ(start.Answered().result, Result::Taken);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/x/a.jpg"}}));
+}
+
 // A listener that never answers (a window stopped, or hung): the start gives up a few seconds
 // after it has sent its paths, and says why; its paths are its own to see to.
 TEST(InstanceChannel, AStartWaitsForNoAnswerLongerThanItsBound) {
@@ -517,7 +548,7 @@ TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
     QLocalSocket gone;
     gone.connectToServer(server.Name());
     ASSERT_TRUE(gone.waitForConnected(2000));
-    gone.write(instancemessage::Encode({"/gave-up.jpg"}));
+    gone.write(instancemessage::Encode({"/gave-up.jpg"}, {}));
     ASSERT_TRUE(gone.waitForBytesWritten(2000));
     gone.close();
   }
@@ -569,7 +600,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
   // A slow caller, one piece of its message at a time, each within the idle time but all of them
   // longer than it. The channel is served on this thread, so its idle timer fires only while this
   // thread waits here, which ends half the idle time after each piece, however loaded the machine.
-  const QByteArray message = instancemessage::Encode({"/slow.jpg"});
+  const QByteArray message = instancemessage::Encode({"/slow.jpg"}, {});
   QLocalSocket slow;
   slow.connectToServer(server.Name());
   ASSERT_TRUE(slow.waitForConnected(2000));
@@ -579,9 +610,12 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
     slow.flush();
     if (at + piece < message.size()) SpinFor(InstanceChannel::kIdleTimeoutMs / 2);
   }
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return slow.bytesAvailable() >= 4 || slow.state() != QLocalSocket::ConnectedState; },
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return slow.bytesAvailable() >= 8 || slow.state() != QLocalSocket::ConnectedState; },
                                      testsupport::kLiftedBoundMs));
-  EXPECT_EQ(instancemessage::DecodeAnswer(slow.readAll()).value_or(Answer()).taken, true);
+  const QByteArray answer = slow.readAll();
+  const std::optional<QByteArrayView> framed = instancemessage::FramedAnswer(answer);
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(instancemessage::DecodeAnswer(*framed).value_or(Answer()).taken, true);
   EXPECT_EQ(received, std::vector<QStringList>({{"/slow.jpg"}}));
 
   LaterStart later(server.Name(), {"/later.jpg"});
@@ -625,24 +659,122 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
   }
 }
 
-// The receiver hears a start's launch, and whether it came before the program listening: two
-// starts raced to the socket, and the one launched later took it. The test's own thread is
-// launched with the test; a listener whose launch the test puts later finds it launched before.
-TEST(InstanceChannel, TheReceiverHearsWhetherTheStartWasLaunchedBefore) {
-  for (const bool listenerLaunchedLater : {false, true}) {
-    SCOPED_TRACE(listenerLaunchedLater ? "the listener launched later" : "the listener launched with the start");
+// The receiver hears the launch a start tells, and whether it came before the program listening:
+// two starts raced to the socket, and the one launched later took it. The test's own threads are
+// launched with the test.
+TEST(InstanceChannel, TheReceiverHearsTheLaunchTheStartTells) {
+  const Launch later{std::numeric_limits<uint64_t>::max(), std::numeric_limits<uint64_t>::max(), 1};
+  const Launch earlier{1, 1, 1};
+  const struct {
+    const char* what;
+    std::optional<Launch> listener, start;
+    bool launchedBefore;
+  } cases[] = {
+      {"both launched with the test", std::nullopt, std::nullopt, false},
+      {"the listener launched later", later, std::nullopt, true},
+      {"a start that tells of an earlier launch", std::nullopt, earlier, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     InstanceChannel server(dir.qpath() + "/socket");
-    if (listenerLaunchedLater) server.SetLaunchForTest({std::numeric_limits<uint64_t>::max(), 1});
+    if (c.listener) server.SetLaunchForTest(*c.listener);
     std::vector<InstanceChannel::Caller> callers;
     ASSERT_TRUE(Lifted(server).Listen([&](const QStringList&, const InstanceChannel::Caller& caller) {
       callers.push_back(caller);
       return Answer::Taken();
     }));
-    LaterStart start(server.Name(), {"/x/a.jpg"});
+    LaterStart start(server.Name(), {"/x/a.jpg"}, c.start);
     EXPECT_EQ(start.Answered().result, Result::Taken);
     ASSERT_EQ(callers.size(), 1u);
-    EXPECT_EQ(callers[0].launch, LaunchOf(::getpid()));
-    EXPECT_EQ(callers[0].launchedBefore, listenerLaunchedLater);
+    EXPECT_EQ(callers[0].launch, c.start.value_or(ThisLaunch()));
+    EXPECT_EQ(callers[0].launchedBefore, c.launchedBefore);
   }
+}
+
+// Taking is agreed by both sides: the receiver takes a start's paths (`then`) once the start has
+// said that it heard the answer that took them, and lets go of them (`letGo`) when it ends without
+// that word: it gave up, and sees to them itself; also one that gave up while the answer was made
+// (held here until then), before it was sent. One silent beyond its time is cut off: its paths are
+// let go, and a word it sends after that fails.
+TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QString> outcomes;
+  std::function<void()> holdAnswer;
+  ASSERT_TRUE(Lifted(server).Listen([&](const QStringList& paths, const InstanceChannel::Caller&) {
+    return InstanceChannel::Reception(
+        [&] {
+          if (holdAnswer) holdAnswer();
+          return Answer::Taken();
+        },
+        [&, path = paths.value(0)] { outcomes.push_back("taken " + path); },
+        [&, path = paths.value(0)] { outcomes.push_back("let go " + path); });
+  }));
+  // Callers of their own: each sends its paths, reads the answer, then says `word` and hangs up.
+  const struct {
+    const char* path;
+    QByteArray word;
+    const char* outcome;
+  } cases[] = {
+      {"/heard.jpg", QByteArray(1, instancemessage::kHeard), "taken /heard.jpg"},
+      {"/gave-up.jpg", QByteArray(), "let go /gave-up.jpg"},
+      {"/other-word.jpg", "x", "let go /other-word.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    outcomes.clear();
+    QLocalSocket caller;
+    caller.connectToServer(server.Name());
+    ASSERT_TRUE(caller.waitForConnected(2000));
+    caller.write(instancemessage::Encode({c.path}, {}));
+    caller.flush();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return instancemessage::FramedAnswer(caller.peek(64)).has_value(); },
+                                       testsupport::kLiftedBoundMs));
+    EXPECT_EQ(instancemessage::DecodeAnswer(*instancemessage::FramedAnswer(caller.readAll())), Answer::Taken());
+    SpinFor(100);
+    EXPECT_TRUE(outcomes.empty()) << "decided before the start's word";
+    if (!c.word.isEmpty()) caller.write(c.word);
+    caller.flush();
+    caller.disconnectFromServer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+    EXPECT_EQ(outcomes, std::vector<QString>{c.outcome});
+  }
+
+  // A start that gives up while the answer is made.
+  outcomes.clear();
+  std::promise<void> answering, hungUp;
+  holdAnswer = [&] {
+    answering.set_value();
+    hungUp.get_future().wait();
+  };
+  std::thread impatient([&] {
+    testsupport::StartByHand start(server.Name(), {"/impatient.jpg"});
+    EXPECT_TRUE(start.Connected());
+    answering.get_future().wait();
+    start.HangUp();
+    hungUp.set_value();
+  });
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+  impatient.join();
+  EXPECT_EQ(outcomes, std::vector<QString>{"let go /impatient.jpg"});
+
+  // A start silent beyond its time (the word's bound cut short here).
+  outcomes.clear();
+  holdAnswer = nullptr;
+  server.SetBoundsForTest({.idleMs = testsupport::kLiftedBoundMs, .writeMs = testsupport::kLiftedBoundMs,
+                           .answerMs = testsupport::kLiftedBoundMs, .wordMs = 100});
+  std::promise<void> cutOff;
+  bool wordSent = true;
+  std::thread silent([&, cut = cutOff.get_future()] {
+    testsupport::StartByHand start(server.Name(), {"/silent.jpg"});
+    EXPECT_EQ(start.Answer(), Answer::Taken());
+    cut.wait();
+    wordSent = start.SayHeard();
+  });
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+  cutOff.set_value();
+  silent.join();
+  EXPECT_EQ(outcomes, std::vector<QString>{"let go /silent.jpg"});
+  EXPECT_FALSE(wordSent);
 }
