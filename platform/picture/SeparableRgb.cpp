@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace colour {
 namespace {
 
@@ -22,31 +26,56 @@ constexpr double kMaxShare = 1e6;
 
 class Separable : public Converter {
 public:
-  // shares[channel][level]: red, green, blue light; the conversion of black counted in red's.
-  Separable(std::vector<std::array<float, 3>> shares, std::vector<uchar> levels)
+  // shares[channel * 256 + level]: red, green, blue light and a fourth lane of 0; the conversion of
+  // black counted in red's.
+  struct alignas(16) Share {
+    float light[4];
+  };
+
+  Separable(std::vector<Share> shares, std::vector<uchar> levels)
       : shares_(std::move(shares)), levels_(std::move(levels)) {}
 
   void Convert(const void* in, uchar* out, int width) const override {
     const auto* p = static_cast<const QRgb*>(in);
     auto* q = reinterpret_cast<QRgb*>(out);
+    const Share* red = shares_.data();
+    const Share* green = red + 256;
+    const Share* blue = red + 512;
+    const uchar* levels = levels_.data();
+#if defined(__SSE2__)
+    // The three shares added as one vector, bounded and scaled to their steps together.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(float(kLightSteps)),
+                 half = _mm_set1_ps(0.5f);
     for (int x = 0; x < width; ++x) {
       const QRgb c = p[x];
-      const std::array<float, 3>&r = shares_[size_t(qRed(c))], &g = shares_[256 + size_t(qGreen(c))],
-                             &b = shares_[512 + size_t(qBlue(c))];
-      q[x] = qRgba(level(r[0] + g[0] + b[0]), level(r[1] + g[1] + b[1]), level(r[2] + g[2] + b[2]), qAlpha(c));
+      __m128 light = _mm_add_ps(_mm_add_ps(_mm_load_ps(red[qRed(c)].light), _mm_load_ps(green[qGreen(c)].light)),
+                                _mm_load_ps(blue[qBlue(c)].light));
+      // max's second operand where the first is NaN: no index from a number that is none
+      light = _mm_min_ps(_mm_max_ps(light, zero), one);
+      const __m128i index = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(light, steps), half));
+      q[x] = qRgba(levels[_mm_cvtsi128_si32(index)], levels[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))],
+                   levels[_mm_cvtsi128_si32(_mm_srli_si128(index, 8))], qAlpha(c));
     }
+#else
+    for (int x = 0; x < width; ++x) {
+      const QRgb c = p[x];
+      const float *r = red[qRed(c)].light, *g = green[qGreen(c)].light, *b = blue[qBlue(c)].light;
+      q[x] = qRgba(levels[level(r[0] + g[0] + b[0])], levels[level(r[1] + g[1] + b[1])],
+                   levels[level(r[2] + g[2] + b[2])], qAlpha(c));
+    }
+#endif
   }
   int64_t HeldBytes() const override {
     return int64_t(shares_.size() * sizeof(shares_[0]) + levels_.size());
   }
 
 private:
-  uchar level(float light) const {
+  static size_t level(float light) {
     light = light > 0 ? std::min(light, 1.0f) : 0.0f;  // NaN too: no index from it
-    return levels_[size_t(light * kLightSteps + 0.5f)];
+    return size_t(light * kLightSteps + 0.5f);
   }
 
-  std::vector<std::array<float, 3>> shares_;
+  std::vector<Share> shares_;
   std::vector<uchar> levels_;
 };
 
@@ -91,9 +120,9 @@ ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFI
   std::vector<uchar> levels(size_t(kLightSteps) + 1);
   for (size_t i = 0; i < levels.size(); ++i)
     levels[i] = uchar(std::lround(std::clamp(encoded[3 * i + 1], 0.0, 1.0) * 255));
-  std::vector<std::array<float, 3>> narrow(shares.size());
+  std::vector<Separable::Share> narrow(shares.size(), Separable::Share{});
   for (size_t i = 0; i < shares.size(); ++i)
-    for (size_t o = 0; o < 3; ++o) narrow[i][o] = float(shares[i][o]);
+    for (size_t o = 0; o < 3; ++o) narrow[i].light[o] = float(shares[i][o]);
   return std::make_shared<Separable>(std::move(narrow), std::move(levels));
 }
 
