@@ -26,8 +26,8 @@ constexpr double kMaxShare = 1e6;
 
 class Separable : public Converter {
 public:
-  // shares[channel * 256 + level]: red, green, blue light and a fourth lane of 0; the conversion of
-  // black counted in red's.
+  // shares[channel * 256 + level]: red, green, blue light in steps of the levels' table and a
+  // fourth lane of 0; the conversion of black and the half step that rounds counted in red's.
   struct alignas(16) Share {
     float light[4];
   };
@@ -43,18 +43,17 @@ public:
     const Share* blue = red + 512;
     const uchar* levels = levels_.data();
 #if defined(__SSE2__)
-    // The three shares added as one vector, bounded and scaled to their steps together.
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), steps = _mm_set1_ps(float(kLightSteps)),
-                 half = _mm_set1_ps(0.5f);
+    // The three shares added as one vector and bounded together.
+    const __m128 least = _mm_set1_ps(0.5f), most = _mm_set1_ps(float(kLightSteps) + 0.5f);
     for (int x = 0; x < width; ++x) {
       const QRgb c = p[x];
       __m128 light = _mm_add_ps(_mm_add_ps(_mm_load_ps(red[qRed(c)].light), _mm_load_ps(green[qGreen(c)].light)),
                                 _mm_load_ps(blue[qBlue(c)].light));
       // max's second operand where the first is NaN: no index from a number that is none
-      light = _mm_min_ps(_mm_max_ps(light, zero), one);
-      const __m128i index = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(light, steps), half));
-      q[x] = qRgba(levels[_mm_cvtsi128_si32(index)], levels[_mm_cvtsi128_si32(_mm_srli_si128(index, 4))],
-                   levels[_mm_cvtsi128_si32(_mm_srli_si128(index, 8))], qAlpha(c));
+      const __m128i index = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(light, least), most));
+      const uint64_t rg = uint64_t(_mm_cvtsi128_si64(index));
+      const uint32_t b = uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(index, index)));
+      q[x] = (c & 0xff000000u) | uint32_t(levels[uint32_t(rg)]) << 16 | uint32_t(levels[rg >> 32]) << 8 | levels[b];
     }
 #else
     for (int x = 0; x < width; ++x) {
@@ -70,9 +69,9 @@ public:
   }
 
 private:
-  static size_t level(float light) {
-    light = light > 0 ? std::min(light, 1.0f) : 0.0f;  // NaN too: no index from it
-    return size_t(light * kLightSteps + 0.5f);
+  static size_t level(float steps) {
+    // NaN too: no index from it
+    return size_t(steps > 0.5f ? std::min(steps, float(kLightSteps) + 0.5f) : 0.5f);
   }
 
   std::vector<Share> shares_;
@@ -122,7 +121,7 @@ ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFI
     levels[i] = uchar(std::lround(std::clamp(encoded[3 * i + 1], 0.0, 1.0) * 255));
   std::vector<Separable::Share> narrow(shares.size(), Separable::Share{});
   for (size_t i = 0; i < shares.size(); ++i)
-    for (size_t o = 0; o < 3; ++o) narrow[i].light[o] = float(shares[i][o]);
+    for (size_t o = 0; o < 3; ++o) narrow[i].light[o] = float(shares[i][o] * kLightSteps + (i < 256 ? 0.5 : 0.0));
   return std::make_shared<Separable>(std::move(narrow), std::move(levels));
 }
 
