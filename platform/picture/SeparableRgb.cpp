@@ -84,9 +84,9 @@ ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFI
   if (!profile || !srgbLight || !srgb) return nullptr;
   const Context::Transform toLight(cmsCreateTransformTHR(context.get(), profile, TYPE_RGB_DBL, srgbLight,
                                                          TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, kFlags));
-  const Context::Transform toLevels(cmsCreateTransformTHR(context.get(), srgbLight, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL,
-                                                          INTENT_RELATIVE_COLORIMETRIC, kFlags));
-  if (!toLight || !toLevels) return nullptr;
+  const Context::Transform levelsToLight(cmsCreateTransformTHR(context.get(), srgb, TYPE_RGB_DBL, srgbLight,
+                                                               TYPE_RGB_DBL, INTENT_RELATIVE_COLORIMETRIC, kFlags));
+  if (!toLight || !levelsToLight) return nullptr;
   // Each channel's levels alone, the others 0.
   std::vector<double> ramps(3 * 256 * 3, 0.0), light(ramps.size());
   for (int c = 0; c < 3; ++c)
@@ -112,13 +112,17 @@ ConverterPtr SeparableRgb(const Context& context, cmsHPROFILE profile, cmsHPROFI
       if (!std::isfinite(mixed[size_t(i) * 3 + o]) || std::fabs(mixed[size_t(i) * 3 + o] - sum) > kMaxSumError)
         return nullptr;
     }
-  // sRGB's level of each step of light.
-  std::vector<double> steps(size_t(kLightSteps + 1) * 3), encoded(steps.size());
-  for (size_t i = 0; i < steps.size(); ++i) steps[i] = double(i / 3) / kLightSteps;
-  cmsDoTransform(toLevels.get(), steps.data(), encoded.data(), kLightSteps + 1);
+  // sRGB's level of each step of light: the light where each level rounds up to the next, and the
+  // steps from there on (sRGB's curve rises throughout).
+  std::vector<double> halves(255 * 3), bounds(halves.size());
+  for (size_t i = 0; i < halves.size(); ++i) halves[i] = (double(i / 3) + 0.5) / 255;
+  cmsDoTransform(levelsToLight.get(), halves.data(), bounds.data(), 255);
   std::vector<uchar> levels(size_t(kLightSteps) + 1);
-  for (size_t i = 0; i < levels.size(); ++i)
-    levels[i] = uchar(std::lround(std::clamp(encoded[3 * i + 1], 0.0, 1.0) * 255));
+  size_t level = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    while (level < 255 && double(i) / kLightSteps >= bounds[3 * level + 1]) ++level;
+    levels[i] = uchar(level);
+  }
   std::vector<Separable::Share> narrow(shares.size(), Separable::Share{});
   for (size_t i = 0; i < shares.size(); ++i)
     for (size_t o = 0; o < 3; ++o) narrow[i].light[o] = float(shares[i][o] * kLightSteps + (i < 256 ? 0.5 : 0.0));
