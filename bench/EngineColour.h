@@ -5,8 +5,9 @@
 // with Ghostscript's CMYK printer profile (Adobe's inverted form); each beside the same files
 // untagged (jpegtran, the pixels untouched). The real job, on every worker as the program runs it,
 // resizes the six to the longest side of 1024 (decoded at 1/2) and to their own size (every pixel
-// converted), quality 80, tagged and untagged in turns, three rounds in one run; the figures are
-// the medians of the wall time, the processor time and the peak memory of the jobs.
+// converted), quality 80, tagged and untagged in turns, three rounds in one run after a job not
+// counted; the figures are the medians of the wall time, the processor time and the peak memory
+// of the jobs.
 #include "EngineJob.h"
 #include "EngineQuality.h"
 #include "EngineResponsiveness.h"
@@ -110,6 +111,10 @@ inline bool PrintColourCosts(const QString& convert, const QStringList& realPhot
   // [kind][side][0 tagged, 1 untagged]
   Figures figures[kKinds][2][2];
   const QString target = work + QStringLiteral("/colour-out");
+  // The first job of the process starts its workers and the libraries' first use; measured, it
+  // would count against whichever kind came first.
+  Figures warmUp;
+  Measure(plain[0], target, sides[0], warmUp);
   for (int round = 0; round < kRounds; ++round)
     for (int s = 0; s < 2; ++s)
       for (int k = 0; k < kKinds; ++k) {
