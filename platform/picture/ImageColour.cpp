@@ -15,7 +15,7 @@
 namespace {
 
 // The conversions made lately, for the next picture with the same profile: a batch from one camera
-// carries one profile, and a CMYK one takes 10 to 30 ms to make. Those that hold more than
+// carries one profile, and a CMYK one takes 40 to 50 ms to make. Those that hold more than
 // kKeptBytes together are let go, the least lately used first; a larger one is not kept.
 constexpr int64_t kKeptBytes = int64_t(48) << 20;
 
@@ -25,7 +25,7 @@ class KeptConversions {
 public:
   // The conversion for `key`, made by `make` unless kept. It is made outside the lock, so that
   // readers of other profiles do not wait for it; readers that ask for it while it is made wait for
-  // that one and share it (a CMYK conversion takes 10 to 30 ms and its own Little CMS context).
+  // that one and share it (a CMYK conversion takes 40 to 50 ms and its own Little CMS context).
   // Where its making throws, they make it themselves.
   template <typename Make>
   colour::ConverterPtr Get(const QByteArray& key, Make make) {
