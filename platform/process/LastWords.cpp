@@ -64,7 +64,8 @@ void SetHeading(const QByteArray& text) {
 }
 
 Piece* Add(const QByteArray& text) {
-  if (said.load() != kUnsaid) return nullptr;
+  // A piece of nothing would have the heading said over nothing.
+  if (text.isEmpty() || said.load() != kUnsaid) return nullptr;
   auto* piece = new Piece(text);
   piece->previous = last;
   (last ? last->next : first).store(piece);

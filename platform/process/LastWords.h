@@ -15,7 +15,8 @@ struct Piece;
 // Once the words have been said, none of these three changes them.
 // The heading said before the pieces from now on.
 void SetHeading(const QByteArray& text);
-// Adds `text` after the pieces there are; the piece, for Remove (none once the words are said).
+// Adds `text` after the pieces there are; the piece, for Remove (none for an empty text, and none
+// once the words are said).
 Piece* Add(const QByteArray& text);
 // The piece is not said from now on (none: nothing changes).
 void Remove(Piece* piece);

@@ -176,6 +176,15 @@ TEST(EndSignals, TheFirstSaysTheLastWordsOnce) {
          return 0;  // not reached
        },
        EndSignals::ExitStatus(SIGINT), ""},
+      {"a piece of nothing (a start whose items were all refused)",
+       [&] {
+         EndSignals watch([](int) {});
+         add("");
+         ::raise(SIGINT);
+         ::raise(SIGINT);
+         return 0;  // not reached
+       },
+       EndSignals::ExitStatus(SIGINT), ""},
       {"one of three taken out",
        [&] {
          EndSignals watch([](int) {});
