@@ -77,15 +77,11 @@ void Intake::Event_DropObject(const QList<FolderItem>& items) {
 bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& eventID,
                                     const std::optional<QList<FolderItem>>& documents) {
   if (eventClass != u"aevt" || eventID != u"odoc") return false;
-  if (documents) TakeDocuments(*documents, {});
+  if (documents) OpenDocuments(*documents);
   return true;
 }
 
 void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept) {
-  TakeDocuments(documents, std::move(accept));
-}
-
-void Intake::TakeDocuments(const QList<FolderItem>& documents, Accept accept) {
   bool outermost;
   {
     ActiveScope scope(active_);

@@ -69,8 +69,6 @@ private:
     Accept accept = {};
   };
 
-  // Counts and takes in the documents of an open-documents event.
-  void TakeDocuments(const QList<FolderItem>& documents, Accept accept);
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
   void GoWeiter(bool outermost, size_t heldBefore, Accept accept);
   // Runs the step now when this is the outermost handler, no job runs and nothing was held before
