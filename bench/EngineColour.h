@@ -42,12 +42,6 @@ struct Figures {
   std::vector<double> wall, cpu, peak;  // a value a round
 };
 
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 // The six photos as JPEGs of `kind`, tagged and untagged, made once into the cache folder.
 inline bool MakeFiles(const QString& convert, const QStringList& photos, const Kind& kind, const QString& srgb,
                       QStringList& tagged, QStringList& plain) {

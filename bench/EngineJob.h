@@ -14,11 +14,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <sys/resource.h>
+#include <vector>
 
 namespace enginebench {
 
 inline const char* Verdict(bool holds) { return holds ? "holds" : "DOES NOT HOLD"; }
+
+// The middle of the values measured (NaN for none).
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return NAN;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 // Resets the resident high-water mark; false where the system cannot.
 inline bool ResetPeakMemory() {

@@ -20,12 +20,6 @@
 
 namespace enginebench {
 
-inline double Median(std::vector<double> values) {
-  if (values.empty()) return NAN;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 struct SetTools {
   QString vips;     // empty: not installed
   QString convert;  // ImageMagick's; empty: not installed
