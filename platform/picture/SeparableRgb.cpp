@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -42,7 +42,7 @@ public:
     const Share* green = red + 256;
     const Share* blue = red + 512;
     const uchar* levels = levels_.data();
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
     // The three shares added as one vector and bounded together.
     const __m128 least = _mm_set1_ps(0.5f), most = _mm_set1_ps(float(kLightSteps) + 0.5f);
     for (int x = 0; x < width; ++x) {
