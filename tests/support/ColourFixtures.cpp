@@ -170,6 +170,32 @@ QByteArray CmykProfileClaimingTable(int points) {
   return profile;
 }
 
+QByteArray SaturatingTableProfile() {
+  Profile srgb(cmsCreate_sRGBProfile()), lab(cmsCreateLab2Profile(nullptr));
+  const std::unique_ptr<void, void (*)(void*)> toLab(
+      cmsCreateTransform(srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0),
+      cmsDeleteTransform);
+  Require(toLab != nullptr, "sRGB to L*a*b*");
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 2.1);
+  cmsSetDeviceClass(profile, cmsSigDisplayClass);
+  cmsSetColorSpace(profile, cmsSigRgbData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
+  cmsStage* table = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
+  const auto saturated = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
+    cmsDoTransform(transform, in, out, 1);
+    for (int c = 1; c < 3; ++c) out[c] = cmsUInt16Number(std::clamp(32896 + (out[c] - 32896) * 11 / 10, 0, 65535));
+    return TRUE;
+  };
+  Require(pipeline && table && cmsStageSampleCLut16bit(table, saturated, toLab.get(), 0), "the saturating table");
+  cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, table);
+  Require(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline), "the A2B0 table");
+  Require(cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()), "the white point");
+  cmsPipelineFree(pipeline);
+  return bytesOf(profile);
+}
+
 QByteArray GreyProfile(double gamma) {
   cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
   cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);

@@ -31,6 +31,9 @@ QByteArray CmykProfileClaimingTable(int points);
 QByteArray XybProfile();
 // The same table with every point of one colour: every RGB value gives that colour.
 QByteArray OneColourTableProfile();
+// An RGB profile of a table (A2B0 to L*a*b*, 17 points a side) that gives sRGB's colours a tenth
+// more chroma: a conversion that is no sum of one curve a channel.
+QByteArray SaturatingTableProfile();
 // Grey of a plain power curve.
 QByteArray GreyProfile(double gamma);
 

@@ -309,43 +309,6 @@ TEST(ImageColour, AProfileThatCannotBeUsedCountsAsNoneInEveryFormat) {
   EXPECT_FALSE(RowColour::OfProfile(QColorSpace(QColorSpace::SRgb).iccProfile(), {ColourModel::Rgb, 16}).Converts());
 }
 
-namespace {
-
-// An RGB profile of a table (A2B0, 17 points a side) that gives sRGB's colours a tenth more
-// chroma in L*a*b*: a conversion that is no sum of one curve a channel.
-QByteArray SaturatingTableProfile() {
-  const colour::Context context;
-  const colour::Context::Profile srgb(cmsCreate_sRGBProfileTHR(context.get())), lab(cmsCreateLab2ProfileTHR(context.get(), nullptr));
-  const colour::Context::Transform toLab(cmsCreateTransformTHR(context.get(), srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16,
-                                                               INTENT_RELATIVE_COLORIMETRIC, 0));
-  cmsPipeline* table = cmsPipelineAlloc(context.get(), 3, 3);
-  cmsStage* grid = cmsStageAllocCLut16bit(context.get(), 17, 3, 3, nullptr);
-  cmsStageSampleCLut16bit(
-      grid,
-      [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
-        cmsDoTransform(transform, in, out, 1);
-        for (int c = 1; c < 3; ++c) out[c] = cmsUInt16Number(std::clamp(32896 + (out[c] - 32896) * 11 / 10, 0, 65535));
-        return TRUE;
-      },
-      toLab.get(), 0);
-  cmsPipelineInsertStage(table, cmsAT_BEGIN, grid);
-  const colour::Context::Profile profile(cmsCreateProfilePlaceholder(context.get()));
-  cmsSetProfileVersion(profile.get(), 2.1);
-  cmsSetDeviceClass(profile.get(), cmsSigDisplayClass);
-  cmsSetColorSpace(profile.get(), cmsSigRgbData);
-  cmsSetPCS(profile.get(), cmsSigLabData);
-  cmsWriteTag(profile.get(), cmsSigAToB0Tag, table);
-  cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  cmsPipelineFree(table);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile.get(), nullptr, &size);
-  QByteArray bytes(qsizetype(size), '\0');
-  cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
-  return bytes;
-}
-
-}  // namespace
-
 // An 8-bit RGB conversion within a level of Little CMS's own 8-bit transform of the profile
 // (relative colorimetric, black point compensation), over the whole cube: a matrix-and-curves
 // profile's through its quicker sum of curves, a table's through Little CMS.
