@@ -26,6 +26,17 @@ QByteArray bytesOf(cmsHPROFILE profile) {
   return bytes;
 }
 
+// An empty profile of this version, class, colour space and connection space, for a table to go in.
+cmsHPROFILE placeholderOf(double version, cmsProfileClassSignature kind, cmsColorSpaceSignature space,
+                          cmsColorSpaceSignature pcs) {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, version);
+  cmsSetDeviceClass(profile, kind);
+  cmsSetColorSpace(profile, space);
+  cmsSetPCS(profile, pcs);
+  return profile;
+}
+
 // Linear sRGB (the light left under ink) as L*a*b* (D50), adapted as the sRGB profile adapts it.
 void encodeLight(double r, double g, double b, cmsUInt16Number out[]) {
   // Linear sRGB to XYZ relative to D50 (sRGB's matrix, Bradford-adapted).
@@ -54,11 +65,7 @@ cmsInt32Number postScriptSample(const cmsUInt16Number in[], cmsUInt16Number out[
 
 // An output profile of a table of `points` an ink from ink to L*a*b*, of `sample`'s colours.
 QByteArray cmykProfileOf(cmsSAMPLER16 sample, int points) {
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 4.3);
-  cmsSetDeviceClass(profile, cmsSigOutputClass);
-  cmsSetColorSpace(profile, cmsSigCmykData);
-  cmsSetPCS(profile, cmsSigLabData);
+  cmsHPROFILE profile = placeholderOf(4.3, cmsSigOutputClass, cmsSigCmykData, cmsSigLabData);
   cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
   cmsStage* table = cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), 4, 3, nullptr);
   Require(pipeline && table && cmsStageSampleCLut16bit(table, sample, nullptr, 0), "the ink table");
@@ -86,11 +93,7 @@ constexpr double kXybMatrix[9] = {1.5170095, -1.1065225, 0.071623, -0.050022, 0.
 
 // An XYB profile of the table `cube` (2 points a channel, the first channel slowest).
 QByteArray xybProfileOf(const cmsUInt16Number* cube) {
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 4.4);
-  cmsSetDeviceClass(profile, cmsSigInputClass);
-  cmsSetColorSpace(profile, cmsSigRgbData);
-  cmsSetPCS(profile, cmsSigXYZData);
+  cmsHPROFILE profile = placeholderOf(4.4, cmsSigInputClass, cmsSigRgbData, cmsSigXYZData);
   const double* so = kXybScaledOffset;
   const double* ss = kXybScaledScale;
   const double offset[3] = {so[0] + so[1], so[1] - so[0] + 1 / ss[0], so[1] + so[2]};
@@ -176,11 +179,7 @@ QByteArray SaturatingTableProfile() {
       cmsCreateTransform(srgb.get(), TYPE_RGB_16, lab.get(), TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0),
       cmsDeleteTransform);
   Require(toLab != nullptr, "sRGB to L*a*b*");
-  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(profile, 2.1);
-  cmsSetDeviceClass(profile, cmsSigDisplayClass);
-  cmsSetColorSpace(profile, cmsSigRgbData);
-  cmsSetPCS(profile, cmsSigLabData);
+  cmsHPROFILE profile = placeholderOf(2.1, cmsSigDisplayClass, cmsSigRgbData, cmsSigLabData);
   cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 3, 3);
   cmsStage* table = cmsStageAllocCLut16bit(nullptr, 17, 3, 3, nullptr);
   const auto saturated = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* transform) -> cmsInt32Number {
