@@ -273,7 +273,8 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   }
 
   // One plane per channel, each as rows of big-endian samples; with transparency, the colours
-  // composed over white, as Photoshop stores them, unless stored straight.
+  // composed over white, as Photoshop stores them, unless stored straight (or, with clearKept, for
+  // the pixels of no opacity).
   auto stored = [&](int c, QRgb p) -> int {
     if (c == colorChannels) return qAlpha(p);
     if (o.mode == PsdMode::Gray) return qGray(p);
@@ -282,7 +283,8 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   };
   auto sample = [&](int c, QRgb p) -> int {
     const int v = stored(c, p), a = qAlpha(p);
-    return !o.alpha || o.straight || c == colorChannels ? v : (v * a + 255 * (255 - a) + 127) / 255;
+    if (!o.alpha || o.straight || c == colorChannels || (o.clearKept && a == 0)) return v;
+    return (v * a + 255 * (255 - a) + 127) / 255;
   };
   std::vector<QByteArray> rows;
   for (int c = 0; c < channels; ++c) {

@@ -70,6 +70,9 @@ struct PsdOptions {
   bool alpha = false;     // an extra channel marked as the merged image's transparency, the
                           // colours stored composed over white as Photoshop stores them
   bool straight = false;  // with alpha: the colours stored as they are, as ImageMagick stores them
+  // With alpha, composed over white: the pixels of no opacity keep their own colours, as ag-psd
+  // stores them.
+  bool clearKept = false;
   int colorModeOverride = -1;  // write another colour mode number (for unsupported-mode tests)
   QByteArray iccProfile{};  // an ICC profile resource when not empty
   // A version-info resource whose hasRealMergedData byte is this: 0 as Photoshop writes a file

@@ -366,29 +366,31 @@ private:
 
   // Whether a transparent merged image's colours are composed over white, decided before its
   // first row is handed out. Photoshop composes them so; other writers may store them straight
-  // (ImageMagick does). A file Photoshop did not write is judged by its colours: it was not
-  // composed over white when more than one of its transparent pixels in a thousand lies below
-  // white's bound, for which its rows are read through once, into `row`, and then from the start.
+  // (ImageMagick and Krita do). A file Photoshop did not write is judged by the colours of its
+  // pixels that show: it was not composed over white when more than one of its partly transparent
+  // pixels in a thousand lies below white's bound, for which its rows are read through once, into
+  // `row`, and then from the start. A pixel of no opacity has no colour to judge: writers that
+  // compose the others over white (ag-psd) leave it as it was, black from a canvas.
   bool decideMatte(uchar* row) {
     decided_ = true;
     overWhite_ = l_.byPhotoshop;
     if (!l_.alpha || l_.byPhotoshop) return true;
     const std::vector<ChannelData> start = channels_;
     const int64_t enough = int64_t(l_.width) * l_.height / 1000;  // below it, whatever the rest
-    int64_t transparent = 0, below = 0;
+    int64_t partly = 0, below = 0;
     while (y_ < l_.height && below <= enough) {
       if (decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
       if (!readRow(row)) return false;
       for (int x = 0; x < l_.width; ++x) {
         const uchar* p = row + 4 * x;
         const int a = l_.mode == kCmyk ? alphaRow_[size_t(x)] : p[3];
-        if (a == 255) continue;
-        ++transparent;
+        if (a == 255 || a == 0) continue;
+        ++partly;
         const int lowest = std::min({p[0], p[1], p[2], l_.mode == kCmyk ? p[3] : uchar(255)});
         if (belowWhite(lowest, a)) ++below;
       }
     }
-    overWhite_ = below * 1000 <= transparent;
+    overWhite_ = below * 1000 <= partly;
     channels_ = start;
     y_ = 0;
     return true;

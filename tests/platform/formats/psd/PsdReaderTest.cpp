@@ -170,14 +170,21 @@ TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
   for (int x = 0; x < 30; ++x)
     for (int y = 0; y < 10; ++y)
       image.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 204) : x < 20 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 255, 255));
-  // Without a version info, and with Photoshop's.
-  for (int versionInfo : {-1, 1})
+  // Without a version info, with Photoshop's, and as ag-psd writes it: no version info, and the
+  // pixels of no opacity left black.
+  const struct {
+    int versionInfo;
+    bool clearKept;
+  } writers[] = {{-1, false}, {1, false}, {-1, true}};
+  for (const auto& [versionInfo, clearKept] : writers)
     for (int depth : {8, 16})
       for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
-        SCOPED_TRACE(QString("%1 bits, mode %2, version info %3").arg(depth).arg(int(mode)).arg(versionInfo).toStdString());
+        SCOPED_TRACE(QString("%1 bits, mode %2, version info %3, clear kept %4")
+                         .arg(depth).arg(int(mode)).arg(versionInfo).arg(clearKept).toStdString());
         const QString file = dir.qpath() + QString("/matted-%1-%2.psd").arg(depth).arg(int(mode));
         WritePsd(file, image,
-                 {.depth = depth, .mode = mode, .rle = true, .alpha = true, .realMergedData = versionInfo});
+                 {.depth = depth, .mode = mode, .rle = true, .alpha = true, .clearKept = clearKept,
+                  .realMergedData = versionInfo});
         if (mode == PsdMode::Rgb && depth == 8) {
           const QByteArray bytes = MakePsd(image, {.mode = mode, .alpha = true});
           const qsizetype pixels = bytes.size() - 4 * 300;  // the four planes of 300 samples
