@@ -201,6 +201,36 @@ void rowImageSeeds() {
   QDir(scratch).removeRecursively();
 }
 
+// JPEGs of each kind whose rows the streamed decode converts as they come: profiles of a wide RGB,
+// of grey and of CMYK ink, CMYK with Adobe's marker and without, baseline and progressive, with
+// restart markers, turned by EXIF. After each picture's end, where its decoder never reads, six
+// bytes, as many as the target takes its choices from, other for each file.
+void streamedJpegSeeds() {
+  const QImage small = QuadrantImage(32, 24);
+  const QByteArray wide = ProPhotoProfile();
+  using C = JpegColor;
+  const std::pair<const char*, JpegOptions> jpegs[] = {
+      {"rgb.jpg", {}},
+      {"prophoto.jpg", {.iccProfile = wide}},
+      {"prophoto-progressive-turned.jpg", {.orientation = 6, .iccProfile = wide, .progressive = true}},
+      {"grey-profile.jpg", {.color = C::Gray, .iccProfile = GreyProfile(1.8)}},
+      {"grey-progressive-mirrored.jpg", {.orientation = 2, .color = C::Gray, .progressive = true}},
+      {"cmyk-profile.jpg", {.color = C::Cmyk, .iccProfile = PostScriptCmykProfile()}},
+      {"cmyk-no-marker.jpg", {.color = C::Cmyk, .adobeMarker = false}},
+      {"cmyk-progressive-transposed.jpg", {.orientation = 5, .color = C::Cmyk, .progressive = true}},
+      {"restarts.jpg", {.restartInterval = 1}},
+      {"restarts-progressive-turned.jpg", {.orientation = 8, .progressive = true, .restartInterval = 2}}};
+  std::vector<std::pair<const char*, QByteArray>> files;
+  for (const auto& [name, options] : jpegs) files.push_back({name, MakeJpeg(small, options)});
+  files.push_back({"flat-prophoto.jpg", FlatJpeg(64, 48, 3, wide)});
+  files.push_back({"refining.jpg", ProgressiveScanBomb(64, 48, 40, ScanKind::Refining)});
+  for (size_t i = 0; i < files.size(); ++i) {
+    QByteArray choices;
+    for (size_t j = 0; j < 6; ++j) choices.append(char(i * 37 + j * 11));
+    seed("jpeg_streamed", files[i].first, files[i].second + choices);
+  }
+}
+
 void channelSeeds() {
   const Launch launch{317967, 54125, 3179670000001};
   const QByteArray head = instancemessage::Encode({}, launch).left(instancemessage::kStartHeadBytes);
@@ -241,5 +271,6 @@ int main(int argc, char** argv) {
   imageSeeds();
   channelSeeds();
   rowImageSeeds();
+  streamedJpegSeeds();
   return 0;
 }

@@ -148,7 +148,7 @@ QByteArray ExifOrientationSegment(int orientation, bool littleEndian) {
   return segment + payload;
 }
 
-void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options) {
+QByteArray MakeJpeg(const QImage& image, const JpegOptions& options) {
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   const int components = options.color == JpegColor::Gray ? 1 : options.color == JpegColor::Cmyk ? 4 : 3;
   std::vector<uchar> pixels(size_t(rgb.width()) * rgb.height() * components);
@@ -186,6 +186,7 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
   }
   jpeg_set_quality(&cinfo, options.quality, TRUE);
   if (options.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.restart_interval = unsigned(options.restartInterval);
   cinfo.write_JFIF_header = components != 4;
   cinfo.density_unit = options.dpi > 0 ? 1 : 0;
   cinfo.X_density = cinfo.Y_density = UINT16(options.dpi > 0 ? options.dpi : 1);
@@ -212,7 +213,11 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
   jpeg_destroy_compress(&cinfo);
   const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
   free(buffer);
-  WriteBytes(path, bytes);
+  return bytes;
+}
+
+void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options) {
+  WriteBytes(path, MakeJpeg(image, options));
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Image files for tests, made on the spot: a pattern of four coloured quadrants (so any turn or
 // mirror shows), written as JPEG (RGB, grey or CMYK, baseline or progressive, with or without
-// density and EXIF orientation), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK, raw/RLE, PSD or
-// PSB).
+// density, EXIF orientation and restart markers), PNG, TIFF and PSD (8/16 bits, grey/RGB/CMYK,
+// raw/RLE, PSD or PSB).
 #include "platform/picture/Color.h"
 #include "platform/picture/Picture.h"
 
@@ -51,8 +51,10 @@ struct JpegOptions {
   // CMYK: Adobe's marker, with its ink as YCCK; else its ink as it is, with no marker (as GDAL
   // writes it).
   bool adobeMarker = true;
+  int restartInterval = 0;  // MCUs between restart markers; 0: none
 };
 // Written with libjpeg; CMYK in Adobe's inverted form.
+QByteArray MakeJpeg(const QImage& image, const JpegOptions& options = {});
 void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& options = {});
 // The APP1 segment (marker, length, "Exif\0\0", a TIFF block with one orientation tag).
 QByteArray ExifOrientationSegment(int orientation, bool littleEndian = false);
