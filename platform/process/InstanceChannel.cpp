@@ -117,7 +117,7 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   // The answer, which a window that does not take the paths may give before it has read them.
   const int answerMs = bounds_.answerMs + int(paths.size() / kPathsJudgedPerMs);
   const localsocket::Reply reply = localsocket::SendAndReceive(
-      fd, instancemessage::Encode(paths, launch_), bounds_.writeMs, answerMs, 4 + instancemessage::kMaxAnswerBytes,
+      fd, instancemessage::Encode(paths, launch_), bounds_.writeMs, answerMs, instancemessage::kMaxReplyBytes,
       [](QByteArrayView bytes) { return instancemessage::FramedAnswer(bytes).has_value(); });
   // Closed as soon as it is known that the paths are not taken, or that they are and this start
   // has said that it heard so: a start that gave up closes it without a word.
@@ -129,21 +129,29 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
     return closed({Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(bounds_.writeMs / 1000), {}});
   if (reply.end == localsocket::Reply::End::Late)
     return closed({Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}});
-  const std::optional<QByteArrayView> framed =
-      reply.end == localsocket::Reply::End::TooLong ? std::nullopt : instancemessage::FramedAnswer(reply.bytes);
-  const std::optional<Answer> answer =
-      framed && framed->data() + framed->size() == reply.bytes.constData() + reply.bytes.size()
-          ? instancemessage::DecodeAnswer(*framed, paths.size())
-          : std::nullopt;
-  if (!answer) return closed({Result::NoAnswer, QStringLiteral("its answer could not be read"), {}});
-  if (!answer->taken) return closed({Result::NotTaken, answer->reason, {}});
-  // Heard in time: the window takes the paths once told so. Where it cannot be told, it has ended
-  // (having named them, when a signal ended it), and this start sees to them itself.
-  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1)
-    return closed({Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});
+  const std::optional<instancemessage::Reply> read = reply.end == localsocket::Reply::End::TooLong
+                                                         ? std::nullopt
+                                                         : instancemessage::DecodeReply(reply.bytes, paths.size());
+  if (!read) return closed({Result::NoAnswer, QStringLiteral("its answer could not be read"), {}});
+  const Answer& answer = read->answer;
+  if (!answer.taken) return closed({Result::NotTaken, answer.reason, {}});
+  // The window still runs, but stopped waiting for this start's word: this start was stopped (or
+  // starved) that long.
+  const HandOver tooLate{Result::NotTaken,
+                         QStringLiteral("it stopped waiting for this start to say that it had heard its answer"), {}};
+  if (read->tooLate) return closed(tooLate);
+  if (AtHeardWord) AtHeardWord();
+  // Heard in time: the window takes the paths once told so. Where it cannot be told, it either
+  // stopped waiting for the word (it said so first) or has ended (having named them, when a signal
+  // ended it), and this start sees to them itself.
+  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1) {
+    char byte = 0;
+    const bool cut = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == instancemessage::kTooLate;
+    return closed(cut ? tooLate : HandOver{Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});
+  }
   ::close(fd);
   HandOver handOver{Result::Taken, {}, {}};
-  for (const instancemessage::Refusal& refusal : answer->refused) handOver.refused.append({paths[refusal.index], refusal.why});
+  for (const instancemessage::Refusal& refusal : answer.refused) handOver.refused.append({paths[refusal.index], refusal.why});
   return handOver;
 }
 
@@ -297,13 +305,19 @@ InstanceChannel::Caller InstanceChannel::Called(const Launch& launch) const {
 
 // The start's word, or its end without one, decides; what follows runs from the event loop, never
 // inside the socket's signal (taking the paths in may turn the event loop). A start that is silent
-// beyond its time is cut off for good: once the connection reads nothing more, a word it sends
-// meanwhile fails, so that a word is either read here or known to the start as unheard.
+// beyond its time is told so (kTooLate) and cut off for good: once the connection reads nothing
+// more, a word it sends meanwhile fails, so that a word is either read here or known to the start
+// as unheard, and the start knows that this program still runs.
 void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& reception) {
   auto settled = std::make_shared<bool>(false);
   auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
     if (*settled) return;
-    if (cut) ::shutdown(int(socket->socketDescriptor()), SHUT_RD);
+    if (cut) {
+      // Said first, beside the socket's buffer: a word that fails from here on finds it there.
+      const int fd = int(socket->socketDescriptor());
+      ::send(fd, &instancemessage::kTooLate, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::shutdown(fd, SHUT_RD);
+    }
     char byte = 0;
     bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
     if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;

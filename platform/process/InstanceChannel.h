@@ -70,8 +70,10 @@ public:
 
   // What became of a hand-over: taken by the running instance, all but the paths it refused;
   // no instance listening (nothing was sent, then); not taken, with the reason (the instance
-  // refused them all), or no answer, with the reason (it read or answered nothing in time, or
-  // what it answered could not be read), when this start must see to its documents itself.
+  // refused them all, or no longer waited for this start to say that it heard them taken), or no
+  // answer, with the reason (it read or answered nothing in time, what it answered could not be
+  // read, or it ended before it heard that word), when this start must see to its documents
+  // itself.
   struct RefusedPath {
     QString path;
     QString why;
@@ -116,6 +118,9 @@ public:
   // by default.
   enum class AnswerStep { Judged, Sent };
   static inline std::function<void(AnswerStep)> AtAnswerStep;
+  // Where tests act, on a start's thread: it has read an answer that took its paths, and is about
+  // to say that it heard it. Nothing by default.
+  static inline std::function<void()> AtHeardWord;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;

@@ -169,8 +169,9 @@ many+=(last.jpg)
 # 0 saying nothing, and the program resizes both images before it quits, with status 0. Once the
 # program runs, its Default Set names another target folder: a second start that ran a window of
 # its own would write there. On a loaded machine the window at its job may answer a start later
-# than the start waits (5 s, and 1 s for 100,001 paths): that start says so and resizes its image
-# in a window of its own, and the first window, once it gets to it, does not take it too. ---
+# than the start waits (5 s, and 1 s for 100,001 paths), or a start may say that it heard the
+# answer later than the window waits (5 s): that start says so and resizes its image in a window of
+# its own, and the first window, once it gets to it, does not take it too. ---
 deep="$work/"
 deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
 mkdir -m 700 "$deep"
@@ -198,11 +199,11 @@ running=""
 [ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
 ! grep -q "Name error" "$work/job/first.log" || fail "the socket could not be made: $(cat "$work/job/first.log")"
 # Each image resized once: by the window, which took it and said nothing to its start, or by the
-# start that was answered too late.
+# start that was answered, or said that it heard, too late.
 by_window=0 late=""
 for start in later:later many:last; do
   log="$work/job/${start%%:*}.log" image="${start##*:}_s.jpg"
-  if grep -q "did not answer" "$log"; then
+  if grep -q -e "did not answer" -e "stopped waiting for this start" "$log"; then
     [ -s "$work/job/own/$image" ] && [ ! -e "$work/job/out/$image" ] ||
       fail "$image was not resized once, by the start that was answered too late: $(cat "$log")"
     late+=" ${start%%:*}"
