@@ -8,12 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,13 +82,14 @@ QString InstanceChannel::DefaultName() {
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(ThisLaunch()) {}
 
-// The server goes first: its sockets, going with it, still count themselves out, and its socket
-// file is removed through the folder while that is still open.
+// Listening ends first, and the callers go while this object is there: their sockets, going,
+// still count themselves out; the socket file is removed through the folder while that is open.
 InstanceChannel::~InstanceChannel() {
-  server_.reset();
+  StopListening();
+  callers_.reset();
   if (claimed_ >= 0) {  // taken, never listened on
+    RemoveOwnFile();
     ::close(claimed_);
-    ::unlinkat(folder_, fileOf(name_).constData(), 0);
   }
   if (folder_ >= 0) ::close(folder_);
 }
@@ -167,18 +169,32 @@ bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
   ++receiver_;
   if (claimed_ < 0 && !Claim()) return false;
-  server_ = std::make_unique<QLocalServer>();
-  if (!server_->listen(qintptr(claimed_))) {
-    problem_ = server_->errorString();
-    server_.reset();
-    ::close(std::exchange(claimed_, -1));
-    return false;
-  }
-  claimed_ = -1;  // the server's now
-  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
-  });
+  listening_ = std::exchange(claimed_, -1);
+  callers_ = std::make_unique<QObject>();
+  listener_ = new QSocketNotifier(listening_, QSocketNotifier::Read, callers_.get());
+  QObject::connect(listener_, &QSocketNotifier::activated, callers_.get(), [this] { AcceptCallers(); });
   return true;
+}
+
+// Not Qt's server: it removes the socket file by its name on closing, whoever's file that is by
+// then.
+void InstanceChannel::AcceptCallers() {
+  while (listening_ >= 0) {
+    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of descriptors or memory: later starts find no one listening rather than no answer.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
+      return;
+    }
+    auto* socket = new QLocalSocket(callers_.get());
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState)) {
+      ::close(fd);
+      delete socket;
+      continue;
+    }
+    Serve(socket);
+  }
 }
 
 bool InstanceChannel::Claim() {
@@ -215,11 +231,31 @@ bool InstanceChannel::Claim() {
     return false;
   }
   claimed_ = fd;
+  struct stat bound {};
+  if (::fstatat(folder_, file.constData(), &bound, AT_SYMLINK_NOFOLLOW) == 0) boundFile_ = FileId{bound.st_dev, bound.st_ino};
   return true;
 }
 
+// The file goes while the socket is still open: the socket holds its inode, so no file made since
+// can have the same.
 void InstanceChannel::StopListening() {
-  if (server_) server_->close();
+  if (listening_ < 0) return;
+  // From the watch's own signal too: it goes once that has returned.
+  listener_->setEnabled(false);
+  listener_->deleteLater();
+  listener_ = nullptr;
+  RemoveOwnFile();
+  ::close(std::exchange(listening_, -1));
+}
+
+void InstanceChannel::RemoveOwnFile() {
+  if (!boundFile_) return;
+  const QByteArray file = fileOf(name_);
+  struct stat now {};
+  if (::fstatat(folder_, file.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == boundFile_->device &&
+      now.st_ino == boundFile_->inode)
+    ::unlinkat(folder_, file.constData(), 0);
+  boundFile_.reset();
 }
 
 void InstanceChannel::Serve(QLocalSocket* socket) {
@@ -256,7 +292,7 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
       case instancemessage::Parser::State::Complete:
         idle->stop();
         QMetaObject::invokeMethod(
-            server_.get(),
+            callers_.get(),
             [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths(), launch = parser->TheLaunch()] {
               // A start that hung up (before or while its paths were judged: a long list takes
               // a while) has given up waiting and sees to its paths itself.
@@ -338,7 +374,7 @@ void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& receptio
 void InstanceChannel::Then(const std::function<void()>& next) {
   if (!next) return;
   QMetaObject::invokeMethod(
-      server_.get(),
+      callers_.get(),
       [this, next, receiver = receiver_] {
         if (receiver == receiver_) next();
       },

@@ -11,7 +11,9 @@
 # naming a missing file hears so at once, while a message is up; one against a stopped window
 # gives up within seconds and resizes its image itself; of two starts raced, the one launched last
 # has its image resized, whichever reached the socket first; a window ended by a signal, or by two
-# back to back, names the images it took and had not resized. A relative runtime folder counts as unset.
+# back to back, names the images it took and had not resized. A window whose socket file was
+# removed under it leaves the socket of the window opened since alone. A relative runtime folder
+# counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -137,6 +139,20 @@ second_start() {  # second_start LOG ARGUMENTS...: must end with status 0
   [ "$code" -eq 0 ] || { cat "$log" >&2; fail "a second start ended with status $code"; }
 }
 taken() { ! grep -q "did not take the files" "$1"; }
+# A start that the window open takes ends at once with status 0, saying nothing.
+taken_at_once() {  # taken_at_once LOG ARGUMENT...
+  local log=$1 code=0
+  shift
+  timeout 60 "$pelbrix" "$@" >"$log" 2>&1 || code=$?
+  [ "$code" -eq 0 ] && [ ! -s "$log" ] || fail "a start was not taken at once ($(ended_how $code 60)): $(cat "$log")"
+}
+# Ends a window by SIGTERM, which it must end with the status of (143).
+terminate() {  # terminate PID WHAT
+  local code=0
+  kill "$1"
+  wait "$1" || code=$?
+  [ "$code" -eq 143 ] || fail "$2 ended by SIGTERM with status $code"
+}
 
 # An image for the second starts, and a job that lasts a while: 30 photos of 3000 x 2000 (their
 # outputs are written one at a time) and 5,000 small images (each costs the window a little),
@@ -366,6 +382,29 @@ running=""
 grep -qx "$work/in/later.jpg" "$work/twice/first.log" ||
   fail "the window ended by two signals did not name later.jpg: $(cat "$work/twice/first.log")"
 echo "ok: a window ended by two signals back to back (status $code) named the image handed over"
+
+# --- A window whose socket file was removed under it (a cleaner of the runtime folder) hears no
+# later starts: the next start opens a window of its own. The first window's end leaves that
+# window's socket file alone, and a third start hands its image to it: the third ends at once,
+# saying nothing, and a signal then ends the second window, which names the image it took. ---
+export XDG_CONFIG_HOME="$work/removed/config" XDG_RUNTIME_DIR="$work/removed/run"
+mkdir -p "$work/removed/out"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+prefs "$XDG_CONFIG_HOME" "$work/removed/out/"
+start_window "$work/removed/first.log"
+first=$running
+socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "the first window made no socket"
+rm "$socket"
+start_window "$work/removed/second.log"
+[ -S "$socket" ] || fail "the second window made no socket of its own"
+terminate "$first" "the first window"
+[ -S "$socket" ] || fail "the first window's end removed the second window's socket file"
+taken_at_once "$work/removed/third.log" "$work/in/later.jpg"
+terminate "$running" "the second window"
+running=""
+grep -qx "$work/in/later.jpg" "$work/removed/second.log" ||
+  fail "the second window did not name the image it took: $(cat "$work/removed/second.log")"
+echo "ok: a window whose socket file was removed left the next window's alone, which took a later start"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
 # a second start with the same value finds the window all the same. (Without one, Qt makes a

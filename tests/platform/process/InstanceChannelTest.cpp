@@ -660,6 +660,42 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
   }
 }
 
+// A socket file removed under a channel (by a cleaner of the runtime folder): a later channel
+// listens at that name with a file of its own, which the first leaves alone when it stops
+// listening and when it goes, as does one that took the socket and never listened on it; starts
+// hand over to the later one.
+TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
+  testsupport::TempDir dir;
+  const QString name = dir.qpath() + "/socket";
+  const auto inode = [&name] {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
+  };
+  const struct {
+    const char* what;
+    bool listened;
+  } cases[] = {{"listening", true}, {"taken, never listened on", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto first = std::make_unique<InstanceChannel>(name);
+    ASSERT_TRUE(c.listened ? Lifted(*first).Listen(TakeAll()) : first->Claim()) << first->Problem().toStdString();
+    ASSERT_EQ(::unlink(QFile::encodeName(name).constData()), 0);
+    InstanceChannel second(name);
+    std::vector<QStringList> received;
+    ASSERT_TRUE(Lifted(second).Listen(TakeAll(&received))) << second.Problem().toStdString();
+    const ino_t secondsFile = inode();
+    ASSERT_NE(secondsFile, ino_t(0));
+    first->StopListening();
+    EXPECT_EQ(inode(), secondsFile) << "removed when the first stopped listening";
+    first.reset();
+    EXPECT_EQ(inode(), secondsFile) << "removed when the first went";
+    LaterStart start(name, {"/a.jpg"});
+    EXPECT_EQ(start.Answered().result, Result::Taken);
+    EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(name)) << "the last channel's own file stayed";
+}
+
 // The receiver hears the launch a start tells, and whether it came before the program listening:
 // two starts raced to the socket, and the one launched later took it. The test's own threads are
 // launched with the test.
