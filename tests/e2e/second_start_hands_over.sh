@@ -9,7 +9,8 @@
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
 # second start's images from being resized. The window answers before it shows anything: a start
 # naming a missing file hears so at once, while a message is up; one against a stopped window
-# gives up within seconds and resizes its image itself; of two starts raced, the one launched last
+# gives up within seconds and resizes its image itself, and so does one stopped past the window's
+# wait for its word, saying so; of two starts raced, the one launched last
 # has its image resized, whichever reached the socket first; a window ended by a signal, or by two
 # back to back, names the images it took and had not resized. A window whose socket file was
 # removed under it leaves the socket of the window opened since alone. A relative runtime folder
@@ -336,6 +337,66 @@ running=""
 ! grep -q "later.jpg" "$work/stopped/first.log" || fail "the stopped window took the image too: $(cat "$work/stopped/first.log")"
 [ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
 echo "ok: a start against a stopped window resized its image itself"
+
+# --- A start stopped (as by Ctrl-Z) once it has sent its image, while the window answers it and
+# waits 5 s for its word: the window stops waiting and says so. Going on, the start says that the
+# window stopped waiting for it, not that it ended, and resizes its image in a window of its own;
+# the first window, still there, does not take it. The moments are held by stopping both: the
+# start is stopped once it waits for the answer (blocked in poll on its one socket), and the
+# window's connection to it is watched coming and going. ---
+# The sockets a process holds, by their inode.
+sockets_of() { find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | sort; }
+# Whether a process is blocked in poll on one descriptor: where the system does not name what a
+# process waits in, by the call's number (poll's on x86-64, ppoll's there and on arm64).
+awaits_one() {
+  local number fds count rest wchan=""
+  read -r number fds count rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  read -r wchan <"/proc/$1/wchan" 2>/dev/null || true
+  [ "$count" = 0x1 ] || return 1
+  case "$wchan" in
+    *poll*) return 0 ;;
+    "" | 0) [[ " 7 271 73 " == *" $number "* ]] ;;
+    *) return 1 ;;
+  esac
+}
+export XDG_CONFIG_HOME="$work/late/config"
+mkdir -p "$work/late/first" "$work/late/own"
+prefs "$XDG_CONFIG_HOME" "$work/late/first/"
+start_window "$work/late/first.log"
+prefs "$XDG_CONFIG_HOME" "$work/late/own/"
+held=$(sockets_of "$running")
+kill -STOP "$running"
+"$pelbrix" "$work/in/later.jpg" >"$work/late/second.log" 2>&1 &
+start=$!
+for _ in $(seq 600); do awaits_one "$start" && break; sleep 0.1; done
+awaits_one "$start" || fail "the start did not wait for its answer within a minute: $(cat "$work/late/second.log")"
+kill -STOP "$start"
+kill -CONT "$running"
+connection=""
+for _ in $(seq 1200); do
+  if [ -z "$connection" ]; then
+    connection=$(comm -13 <(echo "$held") <(sockets_of "$running") | head -n 1)
+  elif ! sockets_of "$running" | grep -qxF "$connection"; then
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$connection" ] && ! sockets_of "$running" | grep -qxF "$connection" ||
+  fail "the window did not take the start's connection and let it go within two minutes"
+kill -CONT "$start"
+code=0
+timeout 300 tail --pid="$start" -f /dev/null || fail "the start's own window did not end its job within 300 s"
+wait "$start" || code=$?
+[ "$code" -eq 0 ] || { cat "$work/late/second.log" >&2; fail "the start ended with status $code"; }
+grep -q "did not take the files (it stopped waiting for this start to say that it had heard its answer); this start opens a window of its own" \
+  "$work/late/second.log" || fail "the start did not say that the window stopped waiting: $(cat "$work/late/second.log")"
+[ -s "$work/late/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
+taken_at_once "$work/late/third.log"
+terminate "$running" "the first window"
+running=""
+! grep -q "later.jpg" "$work/late/first.log" || fail "the first window took the image too: $(cat "$work/late/first.log")"
+[ "$(count "$work/late/first")" -eq 0 ] || fail "the first window resized the image too"
+echo "ok: a start stopped past the window's wait for its word said so, and resized its image itself"
 
 # --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`), the one launched first reaching the
 # socket last (held here before it runs the program): the window is the later one's, and its image

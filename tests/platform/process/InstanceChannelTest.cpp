@@ -205,7 +205,8 @@ QByteArray Reason(const QString& text) {
 
 }  // namespace
 
-// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing.
+// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing; and so the replies
+// that carry them.
 TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
   const QString reason = QString::fromUtf8("it is quitting 😀");
   const QByteArray notTaken = instancemessage::EncodeAnswer(Answer::NotTaken(reason));
@@ -248,6 +249,34 @@ TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
     if (answer) {
       EXPECT_EQ(*answer, *c.answer);
       EXPECT_EQ(instancemessage::EncodeAnswer(*answer), c.bytes);
+    }
+  }
+  // A reply as a start reads it: a framed answer, then the window's word that the start's own comes
+  // too late, only after an answer that took the paths, or nothing.
+  const QByteArray taken = instancemessage::FrameAnswer(Answer::Taken());
+  const QByteArray tooLate(1, instancemessage::kTooLate);
+  const struct {
+    const char* label;
+    QByteArray bytes;
+    std::optional<instancemessage::Reply> reply;
+  } replies[] = {
+      {"taken", taken, instancemessage::Reply{Answer::Taken(), false}},
+      {"taken, too late", taken + tooLate, instancemessage::Reply{Answer::Taken(), true}},
+      {"taken but some, too late", instancemessage::FrameAnswer(someRefused) + tooLate,
+       instancemessage::Reply{someRefused, true}},
+      {"not taken, too late", instancemessage::FrameAnswer(Answer::NotTaken(reason)) + tooLate, std::nullopt},
+      {"taken, too late twice", taken + tooLate + tooLate, std::nullopt},
+      {"taken, then another byte", taken + "H", std::nullopt},
+      {"too late alone", tooLate, std::nullopt},
+      {"half an answer", taken.left(taken.size() - 1), std::nullopt},
+  };
+  for (const auto& r : replies) {
+    SCOPED_TRACE(r.label);
+    const std::optional<instancemessage::Reply> reply = instancemessage::DecodeReply(r.bytes, 10);
+    ASSERT_EQ(reply.has_value(), r.reply.has_value());
+    if (reply) {
+      EXPECT_EQ(reply->answer, r.reply->answer);
+      EXPECT_EQ(reply->tooLate, r.reply->tooLate);
     }
   }
   // A reason too long for an answer is cut short, not lost.
