@@ -73,13 +73,18 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
     // raced to the socket), or before another later start heard first. Which start brings images
     // is known once they are found: until then the batch stays as it was.
     const auto replacing = [window] { return !window->AddFilesStatus && window->JobsStarted() == 0; };
+    // Items that gave no image wait for no job: let go, also once listed (held behind a job, the
+    // intake gets to them later).
     if (!(replacing() && LaunchedBeforeKept(caller))) {
-      window->OpenDocuments(paths, [this, replacing, caller] {
-        if (!replacing()) return true;
-        if (LaunchedBeforeKept(caller)) return false;
-        keptLaunch_ = caller.launch;
-        return true;
-      });
+      window->OpenDocuments(
+          paths,
+          [this, replacing, caller] {
+            if (!replacing()) return true;
+            if (LaunchedBeforeKept(caller)) return false;
+            keptLaunch_ = caller.launch;
+            return true;
+          },
+          [this, ticket] { LetGo(ticket); });
     }
     handedOver_.Listed(ticket, jobsBefore);
     window->StartIfTheTimerWaited();
@@ -94,8 +99,7 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
           },
           [this, ticket] {
             StartToBeHeard(-1);
-            handedOver_.Forget(ticket);
-            ForgetLastWords({ticket});
+            LetGo(ticket);
             if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->StartIfTheTimerWaited();
           }};
 }
@@ -133,6 +137,11 @@ void AppClass::JobEnded(bool atSetUp) {
 void AppClass::ForgetDone() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
     ForgetLastWords(handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning()));
+}
+
+void AppClass::LetGo(int ticket) {
+  handedOver_.Forget(ticket);
+  ForgetLastWords({ticket});
 }
 
 void AppClass::ForgetLastWords(const QList<int>& tickets) {

@@ -51,6 +51,8 @@ private:
   void ForgetDone();
   // The items of these tickets are no longer named by a signal's handler.
   void ForgetLastWords(const QList<int>& tickets);
+  // The items of `ticket` wait for no job: neither kept nor named by a signal's handler.
+  void LetGo(int ticket);
   // Taking in documents named at start (their message, then the job list), in their turn.
   std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 

@@ -17,13 +17,13 @@ public:
   int Taken(const QStringList& paths);
   // The items of `ticket` have been taken in: the job list holds their images, or holds them
   // back for the next job. `jobsStarted`: the jobs started before they were taken in (a job the
-  // intake itself started has them).
+  // intake itself started has them). Nothing once the ticket is forgotten.
   void Listed(int ticket, int jobsStarted);
   // The last of `jobsStarted` jobs ended at its set-up: the items it was to do wait for the next
   // job when the job list still holds them (`listKept`), else they were let go with it.
   void JobEndedAtSetUp(int jobsStarted, bool listKept);
-  // The items of `ticket` are not taken after all: their start gave up before it heard that they
-  // were.
+  // The items of `ticket` wait for no job: their start gave up before it heard that they were
+  // taken, or they gave no image.
   void Forget(int ticket);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting

@@ -255,6 +255,14 @@ void channelSeeds() {
   for (uint32_t i = 0; i < instancemessage::kMaxReasons + 2; ++i) manyReasons.append({i, QString::number(i)});
   seed("channel", "answer-many-reasons",
        QByteArray(1, '\x05') + instancemessage::EncodeAnswer(instancemessage::Answer::Taken(manyReasons)));
+  // Replies as a start reads them: an answer that took the paths, and the word that its own word
+  // comes too late.
+  seed("channel", "reply-too-late",
+       QByteArray(1, '\x01') + instancemessage::FrameAnswer(instancemessage::Answer::Taken()) + instancemessage::kTooLate);
+  seed("channel", "reply-some-refused-too-late",
+       QByteArray(1, '\x03') +
+           instancemessage::FrameAnswer(instancemessage::Answer::Taken({{1, "it does not exist"}})) +
+           instancemessage::kTooLate);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The instance channel's messages and answers: the same bytes give the same verdict however the
 // socket cuts them, a complete hand-over's launch and paths encode to messages that read back the
 // same (one message, to exactly these bytes), and an answer is read only as the exact encoding it
-// gives, naming none but the paths sent.
+// gives, naming none but the paths sent; a reply only as its answer's frame, then the byte that
+// says the word comes too late (after an answer that took the paths) or nothing.
 #include "FuzzSupport.h"
 #include "platform/process/InstanceMessage.h"
 
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (instancemessage::EncodeAnswer(*answer) != message) fuzzsupport::Broken("an answer is its encoding");
     for (const instancemessage::Refusal& refusal : answer->refused)
       if (int64_t(refusal.index) >= pathCount) fuzzsupport::Broken("an answer names only the paths sent");
+  }
+  if (const std::optional<instancemessage::Reply> reply = instancemessage::DecodeReply(message, pathCount)) {
+    const QByteArray after = reply->tooLate ? QByteArray(1, instancemessage::kTooLate) : QByteArray();
+    if (instancemessage::FrameAnswer(reply->answer) + after != message) fuzzsupport::Broken("a reply is its frame, then its end");
+    if (reply->tooLate && !reply->answer.taken) fuzzsupport::Broken("only a taking comes too late");
   }
   return 0;
 }

@@ -81,7 +81,7 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
   return true;
 }
 
-void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept) {
+void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, FoundNone foundNone) {
   bool outermost;
   {
     ActiveScope scope(active_);
@@ -98,15 +98,15 @@ void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept) {
       appDrops_.Insert(item);
       appDrops_.DragDropAppQuit += 1;
     }
-    GoWeiter(outermost, heldBefore, std::move(accept));
+    GoWeiter(outermost, heldBefore, std::move(accept), std::move(foundNone));
   }
   if (outermost) DrainHeld();
 }
 
-void Intake::GoWeiter(bool outermost, size_t heldBefore, Accept accept) {
+void Intake::GoWeiter(bool outermost, size_t heldBefore, Accept accept, FoundNone foundNone) {
   // The application's buffer holds the event's documents in reverse; copying them with every
   // element at index 0 turns them round again: the event's first document ends at index 0.
-  Pending pending{true, {}, std::move(accept)};
+  Pending pending{true, {}, std::move(accept), std::move(foundNone)};
   for (int i = 0; i < appDrops_.Count(); ++i) pending.items.Insert(appDrops_.At(i));
   appDrops_.Clear();
   TakeInOrHold(std::move(pending), outermost, heldBefore);
@@ -224,6 +224,8 @@ bool Intake::RunIntakeStep(const Pending& pending) {
       (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0 : pending.accept && !pending.accept()))
     next = jobs_;
   jobs_ = std::move(next);
+  // Told before anything is shown: a message about unreadable folders turns the event loop.
+  if (pending.openDocuments && found.isEmpty() && pending.foundNone) pending.foundNone();
   if (dispatch != Dispatch::None) {
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)

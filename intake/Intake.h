@@ -42,10 +42,13 @@ public:
   // Asked once an open-documents step has found its documents' images, right before they go into
   // the job list: false leaves the list as it was.
   using Accept = std::function<bool()>;
-  // The open-documents event with these documents; `accept`, when given, is asked as above.
-  // Documents that bring no image leave the list as it was, also with "add to the batch" off: they
-  // take no images' place.
-  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {});
+  // Told once an open-documents step has found no image among its documents: nothing of them waits
+  // for a job.
+  using FoundNone = std::function<void()>;
+  // The open-documents event with these documents; `accept` and `foundNone`, when given, as above,
+  // whenever the step runs (a step held runs later). Documents that bring no image leave the list
+  // as it was, also with "add to the batch" off: they take no images' place.
+  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {}, FoundNone foundNone = {});
 
   // An intake step is running (scanning); the JobList is about to change.
   bool Busy() const { return active_; }
@@ -67,10 +70,11 @@ private:
     bool openDocuments;
     DropBuffer items;
     Accept accept = {};
+    FoundNone foundNone = {};
   };
 
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
-  void GoWeiter(bool outermost, size_t heldBefore, Accept accept);
+  void GoWeiter(bool outermost, size_t heldBefore, Accept accept, FoundNone foundNone);
   // Runs the step now when this is the outermost handler, no job runs and nothing was held before
   // the handler began (heldBefore: the number of held drops then); else holds it in its place.
   void TakeInOrHold(Pending pending, bool outermost, size_t heldBefore);

@@ -8,12 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,13 +82,14 @@ QString InstanceChannel::DefaultName() {
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(ThisLaunch()) {}
 
-// The server goes first: its sockets, going with it, still count themselves out, and its socket
-// file is removed through the folder while that is still open.
+// Listening ends first, and the callers go while this object is there: their sockets, going,
+// still count themselves out; the socket file is removed through the folder while that is open.
 InstanceChannel::~InstanceChannel() {
-  server_.reset();
+  StopListening();
+  callers_.reset();
   if (claimed_ >= 0) {  // taken, never listened on
+    RemoveOwnFile();
     ::close(claimed_);
-    ::unlinkat(folder_, fileOf(name_).constData(), 0);
   }
   if (folder_ >= 0) ::close(folder_);
 }
@@ -117,7 +119,7 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   // The answer, which a window that does not take the paths may give before it has read them.
   const int answerMs = bounds_.answerMs + int(paths.size() / kPathsJudgedPerMs);
   const localsocket::Reply reply = localsocket::SendAndReceive(
-      fd, instancemessage::Encode(paths, launch_), bounds_.writeMs, answerMs, 4 + instancemessage::kMaxAnswerBytes,
+      fd, instancemessage::Encode(paths, launch_), bounds_.writeMs, answerMs, instancemessage::kMaxReplyBytes,
       [](QByteArrayView bytes) { return instancemessage::FramedAnswer(bytes).has_value(); });
   // Closed as soon as it is known that the paths are not taken, or that they are and this start
   // has said that it heard so: a start that gave up closes it without a word.
@@ -129,21 +131,29 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
     return closed({Result::NoAnswer, QStringLiteral("it read none of the paths for %1 seconds").arg(bounds_.writeMs / 1000), {}});
   if (reply.end == localsocket::Reply::End::Late)
     return closed({Result::NoAnswer, QStringLiteral("it gave no answer within %1 seconds").arg(answerMs / 1000), {}});
-  const std::optional<QByteArrayView> framed =
-      reply.end == localsocket::Reply::End::TooLong ? std::nullopt : instancemessage::FramedAnswer(reply.bytes);
-  const std::optional<Answer> answer =
-      framed && framed->data() + framed->size() == reply.bytes.constData() + reply.bytes.size()
-          ? instancemessage::DecodeAnswer(*framed, paths.size())
-          : std::nullopt;
-  if (!answer) return closed({Result::NoAnswer, QStringLiteral("its answer could not be read"), {}});
-  if (!answer->taken) return closed({Result::NotTaken, answer->reason, {}});
-  // Heard in time: the window takes the paths once told so. Where it cannot be told, it has ended
-  // (having named them, when a signal ended it), and this start sees to them itself.
-  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1)
-    return closed({Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});
+  const std::optional<instancemessage::Reply> read = reply.end == localsocket::Reply::End::TooLong
+                                                         ? std::nullopt
+                                                         : instancemessage::DecodeReply(reply.bytes, paths.size());
+  if (!read) return closed({Result::NoAnswer, QStringLiteral("its answer could not be read"), {}});
+  const Answer& answer = read->answer;
+  if (!answer.taken) return closed({Result::NotTaken, answer.reason, {}});
+  // The window still runs, but stopped waiting for this start's word: this start was stopped (or
+  // starved) that long.
+  const HandOver tooLate{Result::NotTaken,
+                         QStringLiteral("it stopped waiting for this start to say that it had heard its answer"), {}};
+  if (read->tooLate) return closed(tooLate);
+  if (AtHeardWord) AtHeardWord();
+  // Heard in time: the window takes the paths once told so. Where it cannot be told, it either
+  // stopped waiting for the word (it said so first) or has ended (having named them, when a signal
+  // ended it), and this start sees to them itself.
+  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1) {
+    char byte = 0;
+    const bool cut = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == instancemessage::kTooLate;
+    return closed(cut ? tooLate : HandOver{Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});
+  }
   ::close(fd);
   HandOver handOver{Result::Taken, {}, {}};
-  for (const instancemessage::Refusal& refusal : answer->refused) handOver.refused.append({paths[refusal.index], refusal.why});
+  for (const instancemessage::Refusal& refusal : answer.refused) handOver.refused.append({paths[refusal.index], refusal.why});
   return handOver;
 }
 
@@ -159,18 +169,32 @@ bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
   ++receiver_;
   if (claimed_ < 0 && !Claim()) return false;
-  server_ = std::make_unique<QLocalServer>();
-  if (!server_->listen(qintptr(claimed_))) {
-    problem_ = server_->errorString();
-    server_.reset();
-    ::close(std::exchange(claimed_, -1));
-    return false;
-  }
-  claimed_ = -1;  // the server's now
-  QObject::connect(server_.get(), &QLocalServer::newConnection, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) Serve(socket);
-  });
+  listening_ = std::exchange(claimed_, -1);
+  callers_ = std::make_unique<QObject>();
+  listener_ = new QSocketNotifier(listening_, QSocketNotifier::Read, callers_.get());
+  QObject::connect(listener_, &QSocketNotifier::activated, callers_.get(), [this] { AcceptCallers(); });
   return true;
+}
+
+// Not Qt's server: it removes the socket file by its name on closing, whoever's file that is by
+// then.
+void InstanceChannel::AcceptCallers() {
+  while (listening_ >= 0) {
+    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      // Out of descriptors or memory: later starts find no one listening rather than no answer.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
+      return;
+    }
+    auto* socket = new QLocalSocket(callers_.get());
+    if (!socket->setSocketDescriptor(fd, QLocalSocket::ConnectedState)) {
+      ::close(fd);
+      delete socket;
+      continue;
+    }
+    Serve(socket);
+  }
 }
 
 bool InstanceChannel::Claim() {
@@ -207,11 +231,31 @@ bool InstanceChannel::Claim() {
     return false;
   }
   claimed_ = fd;
+  struct stat bound {};
+  if (::fstatat(folder_, file.constData(), &bound, AT_SYMLINK_NOFOLLOW) == 0) boundFile_ = FileId{bound.st_dev, bound.st_ino};
   return true;
 }
 
+// The file goes while the socket is still open: the socket holds its inode, so no file made since
+// can have the same.
 void InstanceChannel::StopListening() {
-  if (server_) server_->close();
+  if (listening_ < 0) return;
+  // From the watch's own signal too: it goes once that has returned.
+  listener_->setEnabled(false);
+  listener_->deleteLater();
+  listener_ = nullptr;
+  RemoveOwnFile();
+  ::close(std::exchange(listening_, -1));
+}
+
+void InstanceChannel::RemoveOwnFile() {
+  if (!boundFile_) return;
+  const QByteArray file = fileOf(name_);
+  struct stat now {};
+  if (::fstatat(folder_, file.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == boundFile_->device &&
+      now.st_ino == boundFile_->inode)
+    ::unlinkat(folder_, file.constData(), 0);
+  boundFile_.reset();
 }
 
 void InstanceChannel::Serve(QLocalSocket* socket) {
@@ -248,7 +292,7 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
       case instancemessage::Parser::State::Complete:
         idle->stop();
         QMetaObject::invokeMethod(
-            server_.get(),
+            callers_.get(),
             [this, socket = QPointer<QLocalSocket>(socket), paths = parser->Paths(), launch = parser->TheLaunch()] {
               // A start that hung up (before or while its paths were judged: a long list takes
               // a while) has given up waiting and sees to its paths itself.
@@ -297,13 +341,19 @@ InstanceChannel::Caller InstanceChannel::Called(const Launch& launch) const {
 
 // The start's word, or its end without one, decides; what follows runs from the event loop, never
 // inside the socket's signal (taking the paths in may turn the event loop). A start that is silent
-// beyond its time is cut off for good: once the connection reads nothing more, a word it sends
-// meanwhile fails, so that a word is either read here or known to the start as unheard.
+// beyond its time is told so (kTooLate) and cut off for good: once the connection reads nothing
+// more, a word it sends meanwhile fails, so that a word is either read here or known to the start
+// as unheard, and the start knows that this program still runs.
 void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& reception) {
   auto settled = std::make_shared<bool>(false);
   auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
     if (*settled) return;
-    if (cut) ::shutdown(int(socket->socketDescriptor()), SHUT_RD);
+    if (cut) {
+      // Said first, beside the socket's buffer: a word that fails from here on finds it there.
+      const int fd = int(socket->socketDescriptor());
+      ::send(fd, &instancemessage::kTooLate, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::shutdown(fd, SHUT_RD);
+    }
     char byte = 0;
     bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
     if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;
@@ -324,7 +374,7 @@ void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& receptio
 void InstanceChannel::Then(const std::function<void()>& next) {
   if (!next) return;
   QMetaObject::invokeMethod(
-      server_.get(),
+      callers_.get(),
       [this, next, receiver = receiver_] {
         if (receiver == receiver_) next();
       },

@@ -19,9 +19,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
-class QLocalServer;
 class QLocalSocket;
+class QObject;
+class QSocketNotifier;
 
 class InstanceChannel {
 public:
@@ -70,8 +72,10 @@ public:
 
   // What became of a hand-over: taken by the running instance, all but the paths it refused;
   // no instance listening (nothing was sent, then); not taken, with the reason (the instance
-  // refused them all), or no answer, with the reason (it read or answered nothing in time, or
-  // what it answered could not be read), when this start must see to its documents itself.
+  // refused them all, or no longer waited for this start to say that it heard them taken), or no
+  // answer, with the reason (it read or answered nothing in time, what it answered could not be
+  // read, or it ended before it heard that word), when this start must see to its documents
+  // itself.
   struct RefusedPath {
     QString path;
     QString why;
@@ -116,6 +120,9 @@ public:
   // by default.
   enum class AnswerStep { Judged, Sent };
   static inline std::function<void(AnswerStep)> AtAnswerStep;
+  // Where tests act, on a start's thread: it has read an answer that took its paths, and is about
+  // to say that it heard it. Nothing by default.
+  static inline std::function<void()> AtHeardWord;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
@@ -136,12 +143,18 @@ public:
   const QString& Problem() const { return problem_; }
   bool AnotherListens() const { return anotherListens_; }
   // Later starts find no one listening from now on; the paths of those already connected still
-  // reach the receiver, which answers them.
+  // reach the receiver, which answers them. The socket file goes, unless it is no longer this
+  // channel's: one removed under it (by a cleaner of the runtime folder) may have been made again
+  // by another window.
   void StopListening();
   // The receiver is gone: nothing reaches it any more, neither paths nor what follows an answer.
   void EndReceiving();
 
 private:
+  // Takes every start waiting on the listening socket.
+  void AcceptCallers();
+  // Removes the socket file while it is still the one this channel bound.
+  void RemoveOwnFile();
   void Serve(QLocalSocket* socket);
   Caller Called(const Launch& launch) const;
   // Waits for the start's word that it heard the answer taking its paths.
@@ -153,9 +166,19 @@ private:
   QString name_;
   QString problem_;
   bool anotherListens_ = false;
-  int folder_ = -1;  // the socket's folder, held open while the server may name it through it
-  int claimed_ = -1;  // the socket taken, until the server listens on it
-  std::unique_ptr<QLocalServer> server_;
+  int folder_ = -1;  // the socket's folder, held open while the socket file may be removed through it
+  int claimed_ = -1;  // the socket taken, until it is listened on
+  int listening_ = -1;
+  // The socket file bound, as the system knows it: a file of that name made since is another's.
+  struct FileId {
+    dev_t device;
+    ino_t inode;
+  };
+  std::optional<FileId> boundFile_;
+  // The callers' sockets, the watch on the listening socket, and the calls posted for them all go
+  // with it.
+  std::unique_ptr<QObject> callers_;
+  QSocketNotifier* listener_ = nullptr;  // watches listening_; one of callers_'s
   Receiver receive_;
   int receiver_ = 0;  // counts the receivers given, and their end
   int connections_ = 0;

@@ -326,4 +326,15 @@ std::optional<QByteArrayView> FramedAnswer(QByteArrayView bytes) {
   return bytes.sliced(4, length);
 }
 
+std::optional<Reply> DecodeReply(QByteArrayView bytes, int64_t pathCount) {
+  const std::optional<QByteArrayView> framed = FramedAnswer(bytes);
+  if (!framed) return std::nullopt;
+  const QByteArrayView after = bytes.sliced(4 + framed->size());
+  const bool tooLate = after == QByteArrayView(&kTooLate, 1);
+  if (!after.isEmpty() && !tooLate) return std::nullopt;
+  std::optional<Answer> answer = DecodeAnswer(*framed, pathCount);
+  if (!answer || (tooLate && !answer->taken)) return std::nullopt;
+  return Reply{std::move(*answer), tooLate};
+}
+
 }  // namespace instancemessage

@@ -15,7 +15,9 @@
 // each, big-endian), in the order of the paths. A start that hears that its paths were taken, in
 // the time it waits, says so with one byte, kHeard, and ends believing it: the running program
 // takes them only then, and a start that gave up (it closes the connection without a word) sees
-// to them itself.
+// to them itself. A start silent beyond the time the running program waits for that word is sent
+// one byte, kTooLate, before the program stops reading from it: its word can no longer be heard,
+// and it sees to its paths itself, knowing that the program still runs.
 //
 // The receiver reads what arrives once, as it arrives, and refuses a message beyond its bounds
 // before it takes memory for it.
@@ -38,6 +40,8 @@ inline constexpr uint32_t kStartKind = 0x50627802;
 inline constexpr qsizetype kStartHeadBytes = 4 + 3 * 8;
 // The byte a start sends once it has heard that its paths were taken.
 inline constexpr char kHeard = 'H';
+// The byte the running program sends a start whose word it no longer waits for.
+inline constexpr char kTooLate = 'L';
 
 // Bounds of one message.
 inline constexpr uint32_t kMaxPaths = 100000;
@@ -129,5 +133,16 @@ QByteArray FrameAnswer(const Answer& answer);
 // The bytes of the framed answer that `bytes` begin with, once they have all come; nothing while
 // more are to come, and an empty view when the length announced is beyond any answer's.
 std::optional<QByteArrayView> FramedAnswer(QByteArrayView bytes);
+
+// What a start reads back: the answer, and, after one that took its paths, whether kTooLate came
+// too (the start was silent so long that its word will not be heard).
+struct Reply {
+  Answer answer;
+  bool tooLate = false;
+};
+inline constexpr qsizetype kMaxReplyBytes = 4 + kMaxAnswerBytes + 1;
+// The reply these bytes are, exactly, to a hand-over of `pathCount` paths: a framed answer, then
+// kTooLate or nothing; nothing when they are not one.
+std::optional<Reply> DecodeReply(QByteArrayView bytes, int64_t pathCount = kMaxHandOverPaths);
 
 }  // namespace instancemessage

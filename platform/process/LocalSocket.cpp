@@ -44,7 +44,7 @@ int failed(int fd) {
 int Listen(int folder, const QByteArray& folderPath, const QByteArray& name) {
   const std::optional<sockaddr_un> address = addressOf(folder, folderPath, name);
   if (!address) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) return failed(fd);
   if (::listen(fd, kBacklog) != 0) {

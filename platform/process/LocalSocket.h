@@ -9,7 +9,8 @@
 namespace localsocket {
 
 // A socket bound to `name` in the folder open as `folder` (whose path is `folderPath`) and
-// listening; -1 with errno when it cannot be (EADDRINUSE: a socket file is there already).
+// listening, non-blocking (connections are accepted until none waits); -1 with errno when it
+// cannot be (EADDRINUSE: a socket file is there already).
 int Listen(int folder, const QByteArray& folderPath, const QByteArray& name);
 
 // A socket connected to the listener there; -1 with errno (ECONNREFUSED or ENOENT: no one

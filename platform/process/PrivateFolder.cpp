@@ -10,8 +10,8 @@
 
 namespace {
 
-// The socket in such a folder is made by QLocalServer, which encodes its name as Qt does (the
-// folder comes from the environment, as Qt decodes it): the folder is checked by those same bytes.
+// The socket in such a folder is named with the bytes Qt encodes its name in (the folder comes
+// from the environment, as Qt decodes it): the folder is checked by those same bytes.
 QByteArray QtEncoded(const QString& path) { return QFile::encodeName(path); }
 
 // Opens the folder itself, never a link's target, so that what is checked is what is used.

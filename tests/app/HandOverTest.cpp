@@ -322,25 +322,35 @@ TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
 // standard error (those resized before are not), for the starts that handed them over have ended:
 // also when it comes right as their start hears that they were taken, before the window takes
 // them in. One that comes once they are judged, before the answer is made, leaves them to their
-// start, which hears that they were not taken; they are not named. The moments are held by the
-// test (the channel's answer steps).
+// start, which hears that they were not taken; they are not named. A folder that gave no image
+// (empty, or of other files) waits for nothing and is not named either. The moments are held by
+// the test (the channel's answer steps).
 TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   using Step = InstanceChannel::AnswerStep;
   const QString resized = dir_.qpath() + "/resized.jpg";
   const QString waiting = dir_.qpath() + "/waiting.jpg";
+  const QString empty = dir_.qpath() + "/empty";
+  const QString texts = dir_.qpath() + "/texts";
   for (const QString& path : {resized, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  for (const QString& folder : {empty, texts}) ASSERT_TRUE(QDir().mkpath(folder));
+  testsupport::WriteBytes(texts + "/notes.txt", "no image");
   const struct {
     const char* what;
     std::optional<Step> at;  // none: once the item waits in the job list
     Result heard;            // by the start that handed it over
     bool named;
+    QString handing = {};    // in place of waiting.jpg
+    int listed = 1;          // the job list once it is taken in
   } cases[] = {
       {"once it waits in the job list", std::nullopt, Result::Taken, true},
       {"as its start hears that it was taken", Step::Sent, Result::Taken, true},
       {"once it is judged, before the answer", Step::Judged, Result::NotTaken, false},
+      {"an empty folder, once it is taken in", std::nullopt, Result::Taken, false, empty, 0},
+      {"a folder of other files, once it is taken in", std::nullopt, Result::Taken, false, texts, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const QString handing = c.handing.isEmpty() ? waiting : c.handing;
     EmptyTarget();
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
@@ -352,7 +362,7 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
       secondStart = std::thread([&, path, then] {
         const Result result = HandOver(channel, {path}).result;
         taken += result == Result::Taken;
-        if (path == waiting) waitingHeard = result;
+        if (path == handing) waitingHeard = result;
         then();
       });
     };
@@ -371,8 +381,9 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
             ::raise(SIGTERM);
           };
         }
-        handOver(waiting, [] {});
-      } else if (step == 1 && !c.at && taken == 2 && window.JobList.AnzahlDatei() == 1) {
+        handOver(handing, [] {});
+      } else if (step == 1 && !c.at && taken == 2 && !App().DocumentsOnTheirWay() && !window.JobIntake().Busy() &&
+                 window.JobIntake().HeldDrops() == 0 && window.JobList.AnzahlDatei() == c.listed) {
         ++step;
         poll.stop();
         ::raise(SIGTERM);
@@ -392,9 +403,10 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
     EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
     EXPECT_EQ(waitingHeard, c.heard);
     EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
-    EXPECT_EQ(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"),
+    EXPECT_EQ(said.contains("before a job had done these items, which other starts handed over:\n" + handing + "\n"),
               c.named)
         << said.toStdString();
+    EXPECT_EQ(said.contains("before a job had done"), c.named) << said.toStdString();
     EXPECT_FALSE(said.contains(resized)) << said.toStdString();
   }
 }

@@ -51,7 +51,7 @@ TEST(HandedOverItems, UndoneAreTakenOnce) {
 // A job that ends at its set-up, before its images, does none of them: those it leaves in the job
 // list wait for the next job; those it lets go with the list (its folder question cancelled) stay
 // undone, named also where no images wait; the items of a start that gave up before it heard that
-// they were taken are let go.
+// they were taken are let go, and so are those that gave no image, also once listed.
 TEST(HandedOverItems, AJobEndedAtItsSetUpDoesNone) {
   HandedOverItems items;
   items.Listed(items.Taken({"/a.jpg"}), 0);
@@ -64,6 +64,12 @@ TEST(HandedOverItems, AJobEndedAtItsSetUpDoesNone) {
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/b.jpg"}));
   items.Forget(b);
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"}));
+  items.Listed(b, 2);
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"})) << "listed once let go";
+  const int empty = items.Taken({"/empty folder"});
+  items.Listed(empty, 2);
+  items.Forget(empty);
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"})) << "let go once listed";
   items.Listed(items.Taken({"/c.jpg"}), 2);
   EXPECT_EQ(items.ForgetDone(3, false).size(), 1) << "C done by the third job";
   EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg"}));

@@ -9,9 +9,12 @@
 # too deep for a socket's path still hands over, and silent connections on the socket keep no
 # second start's images from being resized. The window answers before it shows anything: a start
 # naming a missing file hears so at once, while a message is up; one against a stopped window
-# gives up within seconds and resizes its image itself; of two starts raced, the one launched last
+# gives up within seconds and resizes its image itself, and so does one stopped past the window's
+# wait for its word, saying so; of two starts raced, the one launched last
 # has its image resized, whichever reached the socket first; a window ended by a signal, or by two
-# back to back, names the images it took and had not resized. A relative runtime folder counts as unset.
+# back to back, names the images it took and had not resized. A window whose socket file was
+# removed under it leaves the socket of the window opened since alone. A relative runtime folder
+# counts as unset.
 #   second_start_hands_over.sh PATH_TO_PELBRIX
 set -euo pipefail
 pelbrix=$(realpath "${1:?usage: second_start_hands_over.sh PATH_TO_PELBRIX}")
@@ -137,6 +140,20 @@ second_start() {  # second_start LOG ARGUMENTS...: must end with status 0
   [ "$code" -eq 0 ] || { cat "$log" >&2; fail "a second start ended with status $code"; }
 }
 taken() { ! grep -q "did not take the files" "$1"; }
+# A start that the window open takes ends at once with status 0, saying nothing.
+taken_at_once() {  # taken_at_once LOG ARGUMENT...
+  local log=$1 code=0
+  shift
+  timeout 60 "$pelbrix" "$@" >"$log" 2>&1 || code=$?
+  [ "$code" -eq 0 ] && [ ! -s "$log" ] || fail "a start was not taken at once ($(ended_how $code 60)): $(cat "$log")"
+}
+# Ends a window by SIGTERM, which it must end with the status of (143).
+terminate() {  # terminate PID WHAT
+  local code=0
+  kill "$1"
+  wait "$1" || code=$?
+  [ "$code" -eq 143 ] || fail "$2 ended by SIGTERM with status $code"
+}
 
 # An image for the second starts, and a job that lasts a while: 30 photos of 3000 x 2000 (their
 # outputs are written one at a time) and 5,000 small images (each costs the window a little),
@@ -169,8 +186,9 @@ many+=(last.jpg)
 # 0 saying nothing, and the program resizes both images before it quits, with status 0. Once the
 # program runs, its Default Set names another target folder: a second start that ran a window of
 # its own would write there. On a loaded machine the window at its job may answer a start later
-# than the start waits (5 s, and 1 s for 100,001 paths): that start says so and resizes its image
-# in a window of its own, and the first window, once it gets to it, does not take it too. ---
+# than the start waits (5 s, and 1 s for 100,001 paths), or a start may say that it heard the
+# answer later than the window waits (5 s): that start says so and resizes its image in a window of
+# its own, and the first window, once it gets to it, does not take it too. ---
 deep="$work/"
 deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
 mkdir -m 700 "$deep"
@@ -198,11 +216,11 @@ running=""
 [ "$code" -eq 0 ] || { cat "$work/job/first.log" >&2; fail "pelbrix ended with status $code"; }
 ! grep -q "Name error" "$work/job/first.log" || fail "the socket could not be made: $(cat "$work/job/first.log")"
 # Each image resized once: by the window, which took it and said nothing to its start, or by the
-# start that was answered too late.
+# start that was answered, or said that it heard, too late.
 by_window=0 late=""
 for start in later:later many:last; do
   log="$work/job/${start%%:*}.log" image="${start##*:}_s.jpg"
-  if grep -q "did not answer" "$log"; then
+  if grep -q -e "did not answer" -e "stopped waiting for this start" "$log"; then
     [ -s "$work/job/own/$image" ] && [ ! -e "$work/job/out/$image" ] ||
       fail "$image was not resized once, by the start that was answered too late: $(cat "$log")"
     late+=" ${start%%:*}"
@@ -320,6 +338,66 @@ running=""
 [ "$(count "$work/stopped/first")" -eq 0 ] || fail "the stopped window resized the image too"
 echo "ok: a start against a stopped window resized its image itself"
 
+# --- A start stopped (as by Ctrl-Z) once it has sent its image, while the window answers it and
+# waits 5 s for its word: the window stops waiting and says so. Going on, the start says that the
+# window stopped waiting for it, not that it ended, and resizes its image in a window of its own;
+# the first window, still there, does not take it. The moments are held by stopping both: the
+# start is stopped once it waits for the answer (blocked in poll on its one socket), and the
+# window's connection to it is watched coming and going. ---
+# The sockets a process holds, by their inode.
+sockets_of() { find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | sort; }
+# Whether a process is blocked in poll on one descriptor: where the system does not name what a
+# process waits in, by the call's number (poll's on x86-64, ppoll's there and on arm64).
+awaits_one() {
+  local number fds count rest wchan=""
+  read -r number fds count rest <"/proc/$1/syscall" 2>/dev/null || return 1
+  read -r wchan <"/proc/$1/wchan" 2>/dev/null || true
+  [ "$count" = 0x1 ] || return 1
+  case "$wchan" in
+    *poll*) return 0 ;;
+    "" | 0) [[ " 7 271 73 " == *" $number "* ]] ;;
+    *) return 1 ;;
+  esac
+}
+export XDG_CONFIG_HOME="$work/late/config"
+mkdir -p "$work/late/first" "$work/late/own"
+prefs "$XDG_CONFIG_HOME" "$work/late/first/"
+start_window "$work/late/first.log"
+prefs "$XDG_CONFIG_HOME" "$work/late/own/"
+held=$(sockets_of "$running")
+kill -STOP "$running"
+"$pelbrix" "$work/in/later.jpg" >"$work/late/second.log" 2>&1 &
+start=$!
+for _ in $(seq 600); do awaits_one "$start" && break; sleep 0.1; done
+awaits_one "$start" || fail "the start did not wait for its answer within a minute: $(cat "$work/late/second.log")"
+kill -STOP "$start"
+kill -CONT "$running"
+connection=""
+for _ in $(seq 1200); do
+  if [ -z "$connection" ]; then
+    connection=$(comm -13 <(echo "$held") <(sockets_of "$running") | head -n 1)
+  elif ! sockets_of "$running" | grep -qxF "$connection"; then
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$connection" ] && ! sockets_of "$running" | grep -qxF "$connection" ||
+  fail "the window did not take the start's connection and let it go within two minutes"
+kill -CONT "$start"
+code=0
+timeout 300 tail --pid="$start" -f /dev/null || fail "the start's own window did not end its job within 300 s"
+wait "$start" || code=$?
+[ "$code" -eq 0 ] || { cat "$work/late/second.log" >&2; fail "the start ended with status $code"; }
+grep -q "did not take the files (it stopped waiting for this start to say that it had heard its answer); this start opens a window of its own" \
+  "$work/late/second.log" || fail "the start did not say that the window stopped waiting: $(cat "$work/late/second.log")"
+[ -s "$work/late/own/later_s.jpg" ] || fail "the start's own window did not resize its image"
+taken_at_once "$work/late/third.log"
+terminate "$running" "the first window"
+running=""
+! grep -q "later.jpg" "$work/late/first.log" || fail "the first window took the image too: $(cat "$work/late/first.log")"
+[ "$(count "$work/late/first")" -eq 0 ] || fail "the first window resized the image too"
+echo "ok: a start stopped past the window's wait for its word said so, and resized its image itself"
+
 # --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`), the one launched first reaching the
 # socket last (held here before it runs the program): the window is the later one's, and its image
 # is the one resized; the first start's is taken and replaced, and both end with status 0. Taken
@@ -365,6 +443,29 @@ running=""
 grep -qx "$work/in/later.jpg" "$work/twice/first.log" ||
   fail "the window ended by two signals did not name later.jpg: $(cat "$work/twice/first.log")"
 echo "ok: a window ended by two signals back to back (status $code) named the image handed over"
+
+# --- A window whose socket file was removed under it (a cleaner of the runtime folder) hears no
+# later starts: the next start opens a window of its own. The first window's end leaves that
+# window's socket file alone, and a third start hands its image to it: the third ends at once,
+# saying nothing, and a signal then ends the second window, which names the image it took. ---
+export XDG_CONFIG_HOME="$work/removed/config" XDG_RUNTIME_DIR="$work/removed/run"
+mkdir -p "$work/removed/out"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+prefs "$XDG_CONFIG_HOME" "$work/removed/out/"
+start_window "$work/removed/first.log"
+first=$running
+socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "the first window made no socket"
+rm "$socket"
+start_window "$work/removed/second.log"
+[ -S "$socket" ] || fail "the second window made no socket of its own"
+terminate "$first" "the first window"
+[ -S "$socket" ] || fail "the first window's end removed the second window's socket file"
+taken_at_once "$work/removed/third.log" "$work/in/later.jpg"
+terminate "$running" "the second window"
+running=""
+grep -qx "$work/in/later.jpg" "$work/removed/second.log" ||
+  fail "the second window did not name the image it took: $(cat "$work/removed/second.log")"
+echo "ok: a window whose socket file was removed left the next window's alone, which took a later start"
 
 # --- A relative runtime folder counts as unset: no folder is made in the working directory, and
 # a second start with the same value finds the window all the same. (Without one, Qt makes a

@@ -37,6 +37,22 @@ TEST(HeldDrops, WaitForTheJobToEnd) {
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
 }
 
+// Documents opened during a job that bring no image: the opener hears so once their step runs,
+// after the job.
+TEST(HeldDrops, DocumentsWithoutImagesAreToldOnceTheirStepRuns) {
+  SampleTree tree;
+  IntakeRig rig;
+  rig.display.jobRunning = true;
+  int foundNone = 0;
+  rig.intake.OpenDocuments(Items({tree.Path("notes.txt")}), {}, [&] { ++foundNone; });
+  EXPECT_EQ(rig.intake.HeldDrops(), 1);
+  EXPECT_EQ(foundNone, 0);
+  rig.display.jobRunning = false;
+  rig.intake.ApplyHeldDrops();
+  EXPECT_EQ(rig.intake.HeldDrops(), 0);
+  EXPECT_EQ(foundNone, 1);
+}
+
 TEST(HeldDrops, AreTakenInBeforeTheNextDrop) {
   SampleTree tree;
   IntakeRig rig;

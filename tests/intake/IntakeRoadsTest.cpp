@@ -113,8 +113,9 @@ TEST(IntakeRoads, WithoutAddingEveryDropReplacesTheBatch) {
 }
 
 // Documents opened take the batch's place only with images: those that bring none (a missing
-// file, an empty folder, searched or not, files that are no images) leave it as it was, and so do
-// those whose images the opener does not accept once they are found. A drop of them empties it.
+// file, an empty folder, searched or not, files that are no images) leave it as it was, and the
+// opener is told that they found none; so do those whose images the opener does not accept once
+// they are found. A drop of them empties it.
 TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
   SampleTree tree;
   MakeFolder(tree.root, "empty");
@@ -139,10 +140,11 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
     rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
     QStringList paths;
     for (const QString& item : c.items) paths << tree.Path(item);
-    int asked = 0;
-    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; });
+    int asked = 0, foundNone = 0;
+    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; }, [&] { ++foundNone; });
     EXPECT_EQ(Names(rig.jobs), c.jobs);
     EXPECT_EQ(asked, c.items == QStringList{"c.png"} ? 1 : 0) << "asked only of images found";
+    EXPECT_EQ(foundNone, 1 - asked) << "told only that none was found";
     EXPECT_EQ(rig.display.statusTexts.last(), QStringLiteral("%1 loaded").arg(c.jobs.size()));
     EXPECT_EQ(rig.display.resizeEnabled, true);
     ExpectConsistent(rig);

@@ -115,9 +115,9 @@ public:
   QString SelectedPresetName() const;
   // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
   FolderItem CurrentPresetFile() const;
-  // Documents opened through the application (command line, a second start); `accept` as the
-  // intake's (Intake::OpenDocuments).
-  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {});
+  // Documents opened through the application (command line, a second start); `accept` and
+  // `foundNone` as the intake's (Intake::OpenDocuments).
+  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {}, ::Intake::FoundNone foundNone = {});
   // Documents on their way in have come in, or gone (PelbrixApp::DocumentsOnTheirWay): the start
   // timer that fired meanwhile acts now, and so does a job's quit that waited for them.
   void StartIfTheTimerWaited();

@@ -20,6 +20,7 @@
 #include <QLocalSocket>
 #include <QScopeGuard>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <gtest/gtest.h>
@@ -204,7 +205,8 @@ QByteArray Reason(const QString& text) {
 
 }  // namespace
 
-// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing.
+// Answers to a hand-over of ten paths: exactly the encoding of one, or nothing; and so the replies
+// that carry them.
 TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
   const QString reason = QString::fromUtf8("it is quitting 😀");
   const QByteArray notTaken = instancemessage::EncodeAnswer(Answer::NotTaken(reason));
@@ -247,6 +249,34 @@ TEST(InstanceMessage, AnAnswerIsReadExactlyOrNotAtAll) {
     if (answer) {
       EXPECT_EQ(*answer, *c.answer);
       EXPECT_EQ(instancemessage::EncodeAnswer(*answer), c.bytes);
+    }
+  }
+  // A reply as a start reads it: a framed answer, then the window's word that the start's own comes
+  // too late, only after an answer that took the paths, or nothing.
+  const QByteArray taken = instancemessage::FrameAnswer(Answer::Taken());
+  const QByteArray tooLate(1, instancemessage::kTooLate);
+  const struct {
+    const char* label;
+    QByteArray bytes;
+    std::optional<instancemessage::Reply> reply;
+  } replies[] = {
+      {"taken", taken, instancemessage::Reply{Answer::Taken(), false}},
+      {"taken, too late", taken + tooLate, instancemessage::Reply{Answer::Taken(), true}},
+      {"taken but some, too late", instancemessage::FrameAnswer(someRefused) + tooLate,
+       instancemessage::Reply{someRefused, true}},
+      {"not taken, too late", instancemessage::FrameAnswer(Answer::NotTaken(reason)) + tooLate, std::nullopt},
+      {"taken, too late twice", taken + tooLate + tooLate, std::nullopt},
+      {"taken, then another byte", taken + "H", std::nullopt},
+      {"too late alone", tooLate, std::nullopt},
+      {"half an answer", taken.left(taken.size() - 1), std::nullopt},
+  };
+  for (const auto& r : replies) {
+    SCOPED_TRACE(r.label);
+    const std::optional<instancemessage::Reply> reply = instancemessage::DecodeReply(r.bytes, 10);
+    ASSERT_EQ(reply.has_value(), r.reply.has_value());
+    if (reply) {
+      EXPECT_EQ(reply->answer, r.reply->answer);
+      EXPECT_EQ(reply->tooLate, r.reply->tooLate);
     }
   }
   // A reason too long for an answer is cut short, not lost.
@@ -659,6 +689,42 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
   }
 }
 
+// A socket file removed under a channel (by a cleaner of the runtime folder): a later channel
+// listens at that name with a file of its own, which the first leaves alone when it stops
+// listening and when it goes, as does one that took the socket and never listened on it; starts
+// hand over to the later one.
+TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
+  testsupport::TempDir dir;
+  const QString name = dir.qpath() + "/socket";
+  const auto inode = [&name] {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
+  };
+  const struct {
+    const char* what;
+    bool listened;
+  } cases[] = {{"listening", true}, {"taken, never listened on", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto first = std::make_unique<InstanceChannel>(name);
+    ASSERT_TRUE(c.listened ? Lifted(*first).Listen(TakeAll()) : first->Claim()) << first->Problem().toStdString();
+    ASSERT_EQ(::unlink(QFile::encodeName(name).constData()), 0);
+    InstanceChannel second(name);
+    std::vector<QStringList> received;
+    ASSERT_TRUE(Lifted(second).Listen(TakeAll(&received))) << second.Problem().toStdString();
+    const ino_t secondsFile = inode();
+    ASSERT_NE(secondsFile, ino_t(0));
+    first->StopListening();
+    EXPECT_EQ(inode(), secondsFile) << "removed when the first stopped listening";
+    first.reset();
+    EXPECT_EQ(inode(), secondsFile) << "removed when the first went";
+    LaterStart start(name, {"/a.jpg"});
+    EXPECT_EQ(start.Answered().result, Result::Taken);
+    EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
+  }
+  EXPECT_FALSE(QFileInfo::exists(name)) << "the last channel's own file stayed";
+}
+
 // The receiver hears the launch a start tells, and whether it came before the program listening:
 // two starts raced to the socket, and the one launched later took it. The test's own threads are
 // launched with the test.
@@ -696,7 +762,9 @@ TEST(InstanceChannel, TheReceiverHearsTheLaunchTheStartTells) {
 // said that it heard the answer that took them, and lets go of them (`letGo`) when it ends without
 // that word: it gave up, and sees to them itself; also one that gave up while the answer was made
 // (held here until then), before it was sent. One silent beyond its time is cut off: its paths are
-// let go, and a word it sends after that fails.
+// let go, and a word it sends after that fails; a start so cut off hears that the window, still
+// running, stopped waiting for its word, whether it had read the answer before or reads it only
+// now, with the window's word; one whose window ended before its word hears that it ended.
 TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -777,4 +845,88 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   silent.join();
   EXPECT_EQ(outcomes, std::vector<QString>{"let go /silent.jpg"});
   EXPECT_FALSE(wordSent);
+
+  const QString stoppedWaiting = "it stopped waiting for this start to say that it had heard its answer";
+  const auto hooks = qScopeGuard([] {
+    InstanceChannel::AtAnswerStep = nullptr;
+    InstanceChannel::AtHeardWord = nullptr;
+  });
+  {  // A start held once it has read the answer, alone, until it is cut off; then it says its word.
+    outcomes.clear();
+    std::promise<void> answerRead, cut;
+    InstanceChannel::AtAnswerStep = [read = answerRead.get_future().share()](InstanceChannel::AnswerStep step) {
+      if (step == InstanceChannel::AnswerStep::Sent) read.wait();
+    };
+    InstanceChannel::AtHeardWord = [&answerRead, cutOff = cut.get_future().share()] {
+      answerRead.set_value();
+      cutOff.wait();
+    };
+    LaterStart held(server.Name(), {"/held.jpg"});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+    cut.set_value();
+    const InstanceChannel::HandOver handOver = held.Answered();
+    EXPECT_EQ(outcomes, std::vector<QString>{"let go /held.jpg"});
+    EXPECT_EQ(handOver.result, Result::NotTaken);
+    EXPECT_EQ(handOver.reason, stoppedWaiting);
+    InstanceChannel::AtAnswerStep = nullptr;
+    InstanceChannel::AtHeardWord = nullptr;
+  }
+  {  // A start stopped (as by Ctrl-Z) while it waits, once it has sent its paths, until it is cut
+     // off: it reads the answer and the window's word together. A process of its own, to be stopped.
+    outcomes.clear();
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t start = ::fork();
+    ASSERT_GE(start, 0);
+    if (start == 0) {
+      ::close(report[0]);
+      InstanceChannel channel(server.Name());
+      const InstanceChannel::HandOver handOver = Lifted(channel).HandToRunningInstance({"/stopped.jpg"});
+      const QByteArray said = QByteArray::number(int(handOver.result)) + " " + handOver.reason.toUtf8();
+      ::_exit(::write(report[1], said.constData(), size_t(said.size())) == said.size() ? 0 : 1);
+    }
+    ::close(report[1]);
+    bool stopped = false;
+    holdAnswer = [&] {
+      ::kill(start, SIGSTOP);
+      int status = 0;
+      stopped = ::waitpid(start, &status, WUNTRACED) == start && WIFSTOPPED(status);
+    };
+    const bool cutOff = testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs);
+    holdAnswer = nullptr;
+    ::kill(start, SIGCONT);
+    QByteArray said;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    ::close(report[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(start, &status, 0), start);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(cutOff);
+    EXPECT_EQ(outcomes, std::vector<QString>{"let go /stopped.jpg"});
+    EXPECT_EQ(QString::fromUtf8(said), QString::number(int(Result::NotTaken)) + " " + stoppedWaiting);
+  }
+  {  // A window that ends while its start is held before its word: no word of its, and none heard.
+    outcomes.clear();
+    auto ending = std::make_unique<InstanceChannel>(dir.qpath() + "/ending");
+    ASSERT_TRUE(Lifted(*ending).Listen([&](const QStringList& paths, const InstanceChannel::Caller&) {
+      return InstanceChannel::Reception(
+          [] { return Answer::Taken(); }, [&, path = paths.value(0)] { outcomes.push_back("taken " + path); },
+          [&, path = paths.value(0)] { outcomes.push_back("let go " + path); });
+    }));
+    std::atomic<bool> answered = false;
+    std::promise<void> ended;
+    InstanceChannel::AtHeardWord = [&answered, windowEnded = ended.get_future().share()] {
+      answered = true;
+      windowEnded.wait();
+    };
+    LaterStart held(ending->Name(), {"/ended.jpg"});
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return answered.load(); }, testsupport::kLiftedBoundMs));
+    ending.reset();
+    ended.set_value();
+    const InstanceChannel::HandOver handOver = held.Answered();
+    EXPECT_EQ(handOver.result, Result::NoAnswer);
+    EXPECT_EQ(handOver.reason, "it ended before it took them");
+    EXPECT_TRUE(outcomes.empty());
+  }
 }
