@@ -106,6 +106,7 @@ void imageSeeds() {
   seed("jpeg", "app1-flood.jpg", QByteArray("\xFF\xD8", 2) + QByteArray("\xFF\xE1\x00\x08Exif\0\0", 10).repeated(50) +
                                       FlatJpeg(64, 48).mid(2));
   seed("jpeg", "progressive.jpg", ProgressiveHeaderOnly(64, 48, 3));
+  seed("jpeg", "lossless.jpg", LosslessJpeg(64, 48));
 
   struct Psd {
     const char* name;

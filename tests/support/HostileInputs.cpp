@@ -26,11 +26,12 @@ QByteArray huffmanTable(int tableClass) {
   return segment(0xC4, table + QByteArray(1, '\0'));
 }
 
-// SOI, one quantisation table of ones, Huffman tables, and a frame header (SOF2 progressive, SOF0
-// baseline), every component sampled 1 x 1 and using table 0.
+// SOI, one quantisation table of ones (none for a lossless frame), Huffman tables, and a frame
+// header (SOF2 progressive, SOF0 baseline, SOF3 lossless), every component sampled 1 x 1 and using
+// table 0.
 QByteArray frameStart(int width, int height, int components, uchar frameMarker) {
   QByteArray out("\xFF\xD8", 2);
-  out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
+  if (frameMarker != 0xC3) out += segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\1'));
   out += huffmanTable(0) + huffmanTable(1);
   QByteArray frame;
   AppendBE(frame, 8, 1);
@@ -145,6 +146,12 @@ QByteArray FlatJpeg(int width, int height, int components, const QByteArray& icc
   if (!iccProfile.isEmpty()) out.insert(2, segment(0xE2, QByteArray("ICC_PROFILE\0\1\1", 14) + iccProfile));
   // Each block: the DC code "0" (no difference) and the AC code "0" (end of block).
   return out + emptyScan(components, 0, 63) + QByteArray((blocks * 2 + 7) / 8, '\0') + kEnd;
+}
+
+QByteArray LosslessJpeg(int width, int height) {
+  // Predictor 1 (the sample to the left); every difference 0, the one code "0" of the table.
+  return frameStart(width, height, 1, 0xC3) + emptyScan(1, 1, 0) +
+         QByteArray((qint64(width) * height + 7) / 8, '\0') + kEnd;
 }
 
 QByteArray ProgressiveHeaderOnly(int width, int height, int components) {

@@ -17,6 +17,9 @@ QByteArray ProgressiveScanBomb(int width, int height, int acScans, ScanKind kind
 // hundred kilobytes. One component is grey, three YCbCr, four CMYK (no Adobe marker, as GDAL writes
 // it); with a colour profile, in one APP2 segment.
 QByteArray FlatJpeg(int width, int height, int components = 1, const QByteArray& iccProfile = {});
+// A lossless JPEG (SOF3, the process of `ffmpeg -c:v ljpeg` and of DICOM's lossless files): width x
+// height grey samples of 128, each coded as its difference from the sample to its left.
+QByteArray LosslessJpeg(int width, int height);
 // A progressive JPEG of width x height with `components` components (1 or 3, no subsampling):
 // its header and one empty DC scan, a few hundred bytes whatever the size.
 QByteArray ProgressiveHeaderOnly(int width, int height, int components);

@@ -64,6 +64,41 @@ void monitor(j_common_ptr common) {
     jpegerror::Fail(common, "its scans would take too long to decode");
 }
 
+// The kind of JPEG a frame marker (or the DHP and EXP segments that open a hierarchical file's
+// frames) says a file is, where libjpeg-turbo decodes none of that kind; null for the others.
+const char* kindOfMarker(int marker) {
+  switch (marker) {
+    case 0xC3:  // Huffman-coded
+    case 0xCB:  // arithmetic-coded
+      return "lossless";
+    case 0xC7:
+    case 0xCF:
+      return "hierarchical, lossless";
+    case 0xC5:
+    case 0xC6:
+    case 0xCD:
+    case 0xCE:
+    case 0xDE:
+    case 0xDF:
+      return "hierarchical";
+    default:
+      return nullptr;
+  }
+}
+
+// libjpeg-turbo refuses a file of a kind it does not decode as it reads the header, in words that
+// name a marker's code; the reason names the kind instead, as the other readers name what they do
+// not read.
+void nameKindNotDecoded(jpegerror::Manager& err) {
+  const int code = err.pub.msg_code, parameter = err.pub.msg_parm.i[0];
+  const char* kind =
+      code == JERR_SOF_UNSUPPORTED || code == JERR_UNKNOWN_MARKER ? kindOfMarker(parameter) : nullptr;
+  if (kind)
+    std::snprintf(err.message, sizeof err.message, "unsupported JPEG image (%s)", kind);
+  else if (code == JERR_BAD_PRECISION)
+    std::snprintf(err.message, sizeof err.message, "unsupported JPEG image (%d-bit samples)", parameter);
+}
+
 qint64 roundUp(qint64 value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
 
 // What the decoder keeps of a file that it cannot decode in one pass (progressive, or one
@@ -137,7 +172,10 @@ JpegFile::JpegFile(const QString& path) : file_(path) {
 JpegFile::~JpegFile() { jpeg_destroy_decompress(&cinfo_); }
 
 bool JpegFile::readHeader() {
-  if (setjmp(err_.jump)) return false;
+  if (setjmp(err_.jump)) {
+    nameKindNotDecoded(err_);
+    return false;
+  }
   jpeg_read_header(&cinfo_, TRUE);
   return true;
 }

@@ -43,6 +43,8 @@ public:
   QString libraryError() const { return err_.Message(); }
   jpeg_decompress_struct& info() { return cinfo_; }
 
+  // A file of a kind libjpeg-turbo does not decode (lossless, hierarchical, samples of other than
+  // 8 bits) fails here, every road's first step, with a reason that names the kind.
   bool readHeader();
   // Picks the output colour space and the scale (eighths / 8); fills the output size.
   bool prepare(bool cmyk, int eighths);

@@ -274,13 +274,18 @@ TEST(PngTiffReader, LayoutsLibtiffsRgbaInterfaceRefusesAreReadAsTheir8BitTwinsOr
 // libtiff reports errors it goes on from (a tag it passes over while it reads the directory): a
 // file whose reading succeeds is read whatever was said on the way. A file libtiff cannot decode
 // is named as a kind not read, not as damaged; damage is still damage, also where libtiff's fax
-// decoder reports an error and goes on.
+// decoder reports an error and goes on. A JPEG of a kind libjpeg does not decode is named so too,
+// in words of its kind rather than libjpeg's marker codes.
 TEST(PngTiffReader, WhatLibtiffSaysFailsAFileOnlyWithTheCallItExplains) {
   TempDir dir;
   QByteArray ramp;
   for (int i = 0; i < 64; ++i) ramp.append(char(i * 4));
   QByteArray jpeg12 = FlatJpeg(16, 16);
   jpeg12[jpeg12.indexOf("\xFF\xC0") + 4] = 12;  // the frame's sample precision
+  // A hierarchical file's frames follow a DHP segment, laid out as a frame header.
+  QByteArray hierarchical = FlatJpeg(16, 16);
+  const qsizetype frame = hierarchical.indexOf("\xFF\xC0");
+  hierarchical.insert(frame, QByteArray("\xFF\xDE", 2) + hierarchical.mid(frame + 2, 11));
   // G4 fax data: the 2D extension code that opens uncompressed mode, or no code at all.
   const QByteArray uncompressedMode("\x03\xC0\0\0", 4), noCode(4, '\0');
   const struct {
@@ -296,7 +301,9 @@ TEST(PngTiffReader, WhatLibtiffSaysFailsAFileOnlyWithTheCallItExplains) {
        "unsupported TIFF image (12-bit grey, 1 sample a pixel, contiguous, JPEG compression)"},
       {"float-64-bits.tif", OneStripTiff({2, 2, 64, 1, 1}, QByteArray(32, '\0'), {{339, kTiffShort, 1, 3}}),
        "unsupported TIFF image (64-bit floating-point grey, 1 sample a pixel, contiguous)"},
-      {"jpeg-12-bits.jpg", jpeg12, "Unsupported JPEG data precision 12"},
+      {"jpeg-12-bits.jpg", jpeg12, "unsupported JPEG image (12-bit samples)"},
+      {"lossless.jpg", LosslessJpeg(16, 16), "unsupported JPEG image (lossless)"},
+      {"hierarchical.jpg", hierarchical, "unsupported JPEG image (hierarchical)"},
       {"fax-without-codes.tif", OneStripTiff({16, 2, 1, 4, 0}, noCode), "the image data is damaged or incomplete"},
   };
   for (const auto& c : cases) {
