@@ -11,6 +11,7 @@
 #include "ui/main/MainWin.h"
 
 #include <QSet>
+#include <numeric>
 
 AppClass::AppClass() { SetMenuBar(&Menu()); }
 
@@ -105,25 +106,26 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
           },
           [this, ticket, count = int(paths.size())] {
             StartToBeHeard(-1);
-            handedOver_.Forget(ticket);
-            for (int place = 0; place < count; ++place) ForgetLastWords({{ticket, place}});
+            QList<int> all(count);
+            std::iota(all.begin(), all.end(), 0);
+            LetGo(ticket, all);
             if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->StartIfTheTimerWaited();
           }};
 }
 
-// Those looked at wait for no job. Those gone by now are told as when they are handed over gone,
-// and stay undone: a signal or a quit names them as it names those still waiting.
+// Those looked at wait for no job. Those gone by now are told as when they are handed over gone
+// (those refused then were told then), and stay undone: a signal or a quit names them as it names
+// those still waiting.
 void AppClass::GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none) {
-  QList<int> lookedAt, notHad;
-  QHash<int, QString> why;
-  for (const Intake::NoImage& item : none) {
-    (item.why.isEmpty() ? lookedAt : notHad) << item.place;
-    why.insert(item.place, item.why);
-  }
-  handedOver_.LetGo(ticket, lookedAt);
-  for (const int place : lookedAt) ForgetLastWords({{ticket, place}});
+  QList<int> lookedAt;
   QList<UnopenableItem> gone;
-  for (const int place : handedOver_.Stranded(ticket, notHad)) gone.append({paths[place], why[place]});
+  for (const Intake::NoImage& item : none) {
+    if (item.why.isEmpty())
+      lookedAt << item.place;
+    else if (handedOver_.Stranded(ticket, item.place))
+      gone.append({paths[item.place], item.why});
+  }
+  LetGo(ticket, lookedAt);
   TellUnopenable(gone);
 }
 
@@ -161,6 +163,11 @@ void AppClass::JobEnded() { ForgetDone(); }
 void AppClass::ForgetDone() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
     ForgetLastWords(handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning()));
+}
+
+void AppClass::LetGo(int ticket, const QList<int>& places) {
+  handedOver_.LetGo(ticket, places);
+  for (const int place : places) lastwords::Remove(lastWords_.take({ticket, place}));
 }
 
 void AppClass::ForgetLastWords(const QList<HandedOverItems::Item>& items) {

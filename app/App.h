@@ -53,6 +53,8 @@ private:
   void ForgetDone();
   // These items are no longer named by a signal's handler.
   void ForgetLastWords(const QList<HandedOverItems::Item>& items);
+  // These items of `ticket` wait for no job: neither kept nor named by a signal's handler.
+  void LetGo(int ticket, const QList<int>& places);
   // The step of the items of `ticket` (`paths`, as handed over) found no image in these.
   void GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none);
   // Taking in documents named at start (their message, then the job list), in their turn.

@@ -29,18 +29,14 @@ void HandedOverItems::JobEndedEarly(int jobsStarted, bool listKept) {
   }
 }
 
-void HandedOverItems::Forget(int ticket) {
-  entries_.removeIf([ticket](const Entry& entry) { return entry.ticket == ticket; });
-}
-
-QList<int> HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
-  QList<int> turned;
+int HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
+  int turned = 0;
   for (const int place : places) {
     if (place < 0 || place >= entry.fates.size() || entry.fates[place] != Fate::Waiting) continue;
     entry.fates[place] = fate;
     --entry.waiting;
     if (fate == Fate::Stranded) ++entry.stranded;
-    turned << place;
+    ++turned;
   }
   return turned;
 }
@@ -49,12 +45,13 @@ void HandedOverItems::LetGo(int ticket, const QList<int>& places) {
   Entry* entry = Find(ticket);
   if (!entry) return;
   Turn(*entry, places, Fate::LetGo);
-  if (entry->waiting == 0 && entry->stranded == 0) Forget(ticket);
+  if (entry->waiting == 0 && entry->stranded == 0)
+    entries_.removeIf([ticket](const Entry& entry) { return entry.ticket == ticket; });
 }
 
-QList<int> HandedOverItems::Stranded(int ticket, const QList<int>& places) {
+bool HandedOverItems::Stranded(int ticket, int place) {
   Entry* entry = Find(ticket);
-  return entry ? Turn(*entry, places, Fate::Stranded) : QList<int>();
+  return entry && Turn(*entry, {place}, Fate::Stranded) == 1;
 }
 
 // Listed during a job, the items wait for its end: the next job started has them, as it has

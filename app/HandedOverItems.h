@@ -32,15 +32,13 @@ public:
   // The last of `jobsStarted` jobs ends without having done every image: the items it was to do
   // wait for the next job when the job list still holds them (`listKept`), else no job will do them.
   void JobEndedEarly(int jobsStarted, bool listKept);
-  // The items of `ticket` wait for no job: their start gave up before it heard that they were
-  // taken.
-  void Forget(int ticket);
   // These items of `ticket` wait for no job: refused as they were handed over, or their step found
-  // no image in them (an empty folder, a folder of other files).
+  // no image in them (an empty folder, a folder of other files), or their start gave up before it
+  // heard that they were taken.
   void LetGo(int ticket, const QList<int>& places);
-  // These items of `ticket` could no longer be taken in when their step came (gone by then): no job
-  // will do them. The places of those that were still waiting for one.
-  QList<int> Stranded(int ticket, const QList<int>& places);
+  // The item of `ticket` at `place` could no longer be taken in when its step came (gone by then):
+  // no job will do it. Whether it was still waiting for one (not refused, say).
+  bool Stranded(int ticket, int place);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
   // (`imagesWait` false: none in the job list or on their way in), only those no job will do: the
@@ -66,8 +64,8 @@ private:
     int stranded = 0;                    // and those Stranded
   };
   static bool JobDone(const Entry& entry, int jobsStarted, bool jobRunning);
-  // Each item of the entry at `places` that is waiting comes to `fate`; their places.
-  static QList<int> Turn(Entry& entry, const QList<int>& places, Fate fate);
+  // Each item of the entry at `places` that is waiting comes to `fate`; how many did.
+  static int Turn(Entry& entry, const QList<int>& places, Fate fate);
   Entry* Find(int ticket);
 
   QList<Entry> entries_;

@@ -117,8 +117,8 @@ public:
   virtual void StoreLastIndexInCurrentPreset() = 0;
   // Lets the user interface run (the job's one yield per image).
   virtual void Yield() = 0;
-  // Called once when the job is over, whichever way it ended but cut short, before a quit: how it
-  // ended (early also at its set-up: its folder question cancelled, or its watermark picture not to
+  // Called once when the job is over, before a quit, unless it is cut short (ended at once): how it
+  // ended, early also at its set-up (its folder question cancelled, or its watermark picture not to
   // be had).
   virtual void JobFinished(JobOutcome outcome) {}
   // What the job's workers did, told when they have ended (for figures; the window has no use).

@@ -246,6 +246,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
       (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0 : pending.accept && !pending.accept()))
     next = jobs_;
   jobs_ = std::move(next);
+  std::sort(none.begin(), none.end(), [](const NoImage& a, const NoImage& b) { return a.place < b.place; });
   // Told before anything is shown: a message about unreadable folders turns the event loop.
   if (!none.isEmpty()) pending.gaveNoImage(none);
   if (dispatch != Dispatch::None) {

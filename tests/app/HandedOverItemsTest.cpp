@@ -62,7 +62,7 @@ TEST(HandedOverItems, AJobEndedAtItsSetUpDoesNone) {
   EXPECT_EQ(items.Undone(2, false, false), QStringList({"/a.jpg"}));
   const int b = items.Taken({"/b.jpg"});
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/b.jpg"}));
-  items.Forget(b);
+  items.LetGo(b, {0});  // its start gave up before it heard that it was taken
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"}));
   items.Listed(b, 2);
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"})) << "listed once let go";
@@ -104,7 +104,9 @@ TEST(HandedOverItems, ItemsAreLetGoOneByOne) {
   items.Listed(start, 1);  // held during the first job
   EXPECT_EQ(items.Undone(1, true), QStringList({"/empty", "/texts", "/hh.jpg", "/x.jpg"}));
   items.LetGo(start, {0, 1});
-  EXPECT_EQ(items.Stranded(start, {3, 4, 0}), QList<int>{3});
+  EXPECT_TRUE(items.Stranded(start, 3));
+  EXPECT_FALSE(items.Stranded(start, 4)) << "refused";
+  EXPECT_FALSE(items.Stranded(start, 0)) << "let go";
   EXPECT_EQ(items.Undone(1, false), QStringList({"/hh.jpg", "/x.jpg"}));
   EXPECT_EQ(items.Undone(1, false, false), QStringList({"/x.jpg"}));
   const QList<HandedOverItems::Item> done = items.ForgetDone(2, false);

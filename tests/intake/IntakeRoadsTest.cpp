@@ -145,7 +145,7 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
       {"an image", {"c.png"}, false, true, {"c.png"}, {}},
       {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}, {}},
       {"folders without images beside an image", {"empty", "texts", "c.png", "gone.jpg"}, false, true, {"c.png"},
-       {"3:it does not exist", "0:", "1:"}},
+       {"0:", "1:", "3:it does not exist"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
