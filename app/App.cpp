@@ -10,6 +10,9 @@
 #include "platform/text/Text.h"
 #include "ui/main/MainWin.h"
 
+#include <QSet>
+#include <numeric>
+
 AppClass::AppClass() { SetMenuBar(&Menu()); }
 
 AppClass::~AppClass() {
@@ -48,16 +51,21 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
                                                                const QList<instancemessage::Refusal>& refused,
                                                                const InstanceChannel::Caller& caller) {
   QList<UnopenableItem> items;
-  QStringList taken = paths;
-  for (auto refusal = refused.rbegin(); refusal != refused.rend(); ++refusal) {
-    items.prepend({paths[refusal->index], refusal->why});
-    taken.removeAt(refusal->index);
+  QList<int> refusedPlaces;
+  for (const instancemessage::Refusal& refusal : refused) {
+    items.append({paths[refusal.index], refusal.why});
+    refusedPlaces.append(int(refusal.index));
   }
   ForgetDone();
-  const int ticket = handedOver_.Taken(taken);
-  // The heading is set each time: a watch of the signals begins with none.
+  const int ticket = handedOver_.Taken(paths);
+  handedOver_.LetGo(ticket, refusedPlaces);
+  // The heading is set each time: a watch of the signals begins with none. A piece for each item,
+  // so that one let go leaves the others in their order.
   lastwords::SetHeading(handovertexts::UndoneHeading(handovertexts::Ending::Signal));
-  lastWords_.insert(ticket, lastwords::Add(handovertexts::ItemLines(taken)));
+  const QSet<int> refusedSet(refusedPlaces.begin(), refusedPlaces.end());
+  for (int place = 0; place < int(paths.size()); ++place)
+    if (!refusedSet.contains(place))
+      lastWords_.insert({ticket, place}, lastwords::Add(handovertexts::ItemLines({paths[place]})));
   StartToBeHeard(+1);
   std::function<void()> takeIn = [this, paths, items, ticket, caller] {
     TellUnopenable(items);
@@ -73,8 +81,7 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
     // raced to the socket), or before another later start heard first. Which start brings images
     // is known once they are found: until then the batch stays as it was.
     const auto replacing = [window] { return !window->AddFilesStatus && window->JobsStarted() == 0; };
-    // Items that gave no image wait for no job: let go, also once listed (held behind a job, the
-    // intake gets to them later).
+    // Held behind a job, the step looks at them later: what gave no image is known only then.
     if (!(replacing() && LaunchedBeforeKept(caller))) {
       window->OpenDocuments(
           paths,
@@ -84,7 +91,7 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
             keptLaunch_ = caller.launch;
             return true;
           },
-          [this, ticket] { LetGo(ticket); });
+          [this, ticket, paths](const QList<Intake::NoImage>& none) { GaveNoImage(ticket, paths, none); });
     }
     handedOver_.Listed(ticket, jobsBefore);
     window->StartIfTheTimerWaited();
@@ -97,11 +104,29 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
             else
               TakeInTurn({takeIn});
           },
-          [this, ticket] {
+          [this, ticket, count = int(paths.size())] {
             StartToBeHeard(-1);
-            LetGo(ticket);
+            QList<int> all(count);
+            std::iota(all.begin(), all.end(), 0);
+            LetGo(ticket, all);
             if (MainWinClass* window = WindowInstance<MainWinClass>::Existing()) window->StartIfTheTimerWaited();
           }};
+}
+
+// Those looked at wait for no job. Those gone by now are told as when they are handed over gone
+// (those refused then were told then), and stay undone: a signal or a quit names them as it names
+// those still waiting.
+void AppClass::GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none) {
+  QList<int> lookedAt;
+  QList<UnopenableItem> gone;
+  for (const Intake::NoImage& item : none) {
+    if (item.why.isEmpty())
+      lookedAt << item.place;
+    else if (handedOver_.Stranded(ticket, item.place))
+      gone.append({paths[item.place], item.why});
+  }
+  LetGo(ticket, lookedAt);
+  TellUnopenable(gone);
 }
 
 bool AppClass::LaunchedBeforeKept(const InstanceChannel::Caller& caller) const {
@@ -128,24 +153,25 @@ bool AppClass::TellUndone(handovertexts::Ending ending, bool imagesWait) {
   return !undone.isEmpty();
 }
 
-void AppClass::JobEnded(bool atSetUp) {
-  const MainWinClass* window = WindowInstance<MainWinClass>::Existing();
-  if (window && atSetUp) handedOver_.JobEndedAtSetUp(window->JobsStarted(), window->JobList.AnzahlDatei() > 0);
-  ForgetDone();
+void AppClass::JobEndedEarly() {
+  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    handedOver_.JobEndedEarly(window->JobsStarted(), window->JobList.AnzahlDatei() > 0);
 }
+
+void AppClass::JobEnded() { ForgetDone(); }
 
 void AppClass::ForgetDone() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
     ForgetLastWords(handedOver_.ForgetDone(window->JobsStarted(), window->JobRunning()));
 }
 
-void AppClass::LetGo(int ticket) {
-  handedOver_.Forget(ticket);
-  ForgetLastWords({ticket});
+void AppClass::LetGo(int ticket, const QList<int>& places) {
+  handedOver_.LetGo(ticket, places);
+  for (const int place : places) lastwords::Remove(lastWords_.take({ticket, place}));
 }
 
-void AppClass::ForgetLastWords(const QList<int>& tickets) {
-  for (const int ticket : tickets) lastwords::Remove(lastWords_.take(ticket));
+void AppClass::ForgetLastWords(const QList<HandedOverItems::Item>& items) {
+  for (const HandedOverItems::Item& item : items) lastwords::Remove(lastWords_.take(item));
 }
 
 void AppClass::EndBySignal(int signal) {

@@ -4,6 +4,7 @@
 // main window's intake. The windows know it as the PelbrixApp it derives from.
 #include "app/HandOverTexts.h"
 #include "app/HandedOverItems.h"
+#include "intake/Intake.h"
 #include "platform/process/LastWords.h"
 #include "platform/process/LaunchOrder.h"
 #include "ui/main/PelbrixApp.h"
@@ -37,7 +38,8 @@ public:
   // the signal's handler, as it came (LastWords.h).
   void EndBySignal(int signal);
   bool TellUndoneHandedItems(bool imagesWait) override;
-  void JobEnded(bool atSetUp) override;
+  void JobEndedEarly() override;
+  void JobEnded() override;
 
 private:
   // Takes the items handed over that no job has done, once, and names them (for a quit; the
@@ -49,10 +51,12 @@ private:
   bool LaunchedBeforeKept(const InstanceChannel::Caller& caller) const;
   // Lets go of the items done by now, and of their part of the words a signal's handler says.
   void ForgetDone();
-  // The items of these tickets are no longer named by a signal's handler.
-  void ForgetLastWords(const QList<int>& tickets);
-  // The items of `ticket` wait for no job: neither kept nor named by a signal's handler.
-  void LetGo(int ticket);
+  // These items are no longer named by a signal's handler.
+  void ForgetLastWords(const QList<HandedOverItems::Item>& items);
+  // These items of `ticket` wait for no job: neither kept nor named by a signal's handler.
+  void LetGo(int ticket, const QList<int>& places);
+  // The step of the items of `ticket` (`paths`, as handed over) found no image in these.
+  void GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none);
   // Taking in documents named at start (their message, then the job list), in their turn.
   std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 
@@ -60,9 +64,9 @@ private:
   std::unique_ptr<UnattendedDialogs> unattended_;
   Dialogs* attended_ = nullptr;
   HandedOverItems handedOver_;
-  // What a signal's handler says of each ticket's items while they are undone (LastWords.h): a
-  // second signal may end the program before the event loop hears the first.
-  QHash<int, lastwords::Piece*> lastWords_;
+  // What a signal's handler says of each item while it is undone (LastWords.h): a second signal
+  // may end the program before the event loop hears the first.
+  QHash<HandedOverItems::Item, lastwords::Piece*> lastWords_;
   // The items named at start brought images: they replaced the batch.
   bool startItemsTaken_ = false;
   // The launch of the later start whose images replaced the batch while it waits for the start

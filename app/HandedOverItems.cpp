@@ -1,51 +1,91 @@
 #include "app/HandedOverItems.h"
 
 int HandedOverItems::Taken(const QStringList& paths) {
-  entries_.append({nextTicket_, paths, std::nullopt});
+  entries_.append({nextTicket_, paths, QList<Fate>(paths.size(), Fate::Waiting), std::nullopt, int(paths.size())});
   return nextTicket_++;
 }
 
-void HandedOverItems::Listed(int ticket, int jobsStarted) {
+HandedOverItems::Entry* HandedOverItems::Find(int ticket) {
   for (Entry& entry : entries_)
-    if (entry.ticket == ticket) entry.listedAfterJobs = jobsStarted;
+    if (entry.ticket == ticket) return &entry;
+  return nullptr;
 }
 
-void HandedOverItems::JobEndedAtSetUp(int jobsStarted, bool listKept) {
+void HandedOverItems::Listed(int ticket, int jobsStarted) {
+  if (Entry* entry = Find(ticket)) entry->listedAfterJobs = jobsStarted;
+}
+
+void HandedOverItems::JobEndedEarly(int jobsStarted, bool listKept) {
   for (Entry& entry : entries_) {
-    if (!entry.listedAfterJobs || *entry.listedAfterJobs + 1 != jobsStarted) continue;
-    if (listKept)
+    if (!entry.listedAfterJobs || *entry.listedAfterJobs + 1 != jobsStarted || entry.waiting == 0) continue;
+    if (listKept) {
       entry.listedAfterJobs = jobsStarted;
-    else
-      entry.letGo = true;
+    } else {
+      entry.stranded += entry.waiting;
+      entry.waiting = 0;
+      for (Fate& fate : entry.fates)
+        if (fate == Fate::Waiting) fate = Fate::Stranded;
+    }
   }
 }
 
-void HandedOverItems::Forget(int ticket) {
-  entries_.removeIf([ticket](const Entry& entry) { return entry.ticket == ticket; });
+int HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
+  int turned = 0;
+  for (const int place : places) {
+    if (place < 0 || place >= entry.fates.size() || entry.fates[place] != Fate::Waiting) continue;
+    entry.fates[place] = fate;
+    --entry.waiting;
+    if (fate == Fate::Stranded) ++entry.stranded;
+    ++turned;
+  }
+  return turned;
+}
+
+void HandedOverItems::LetGo(int ticket, const QList<int>& places) {
+  Entry* entry = Find(ticket);
+  if (!entry) return;
+  Turn(*entry, places, Fate::LetGo);
+  if (entry->waiting == 0 && entry->stranded == 0)
+    entries_.removeIf([ticket](const Entry& entry) { return entry.ticket == ticket; });
+}
+
+bool HandedOverItems::Stranded(int ticket, int place) {
+  Entry* entry = Find(ticket);
+  return entry && Turn(*entry, {place}, Fate::Stranded) == 1;
 }
 
 // Listed during a job, the items wait for its end: the next job started has them, as it has
 // those listed with no job running.
-bool HandedOverItems::Done(const Entry& entry, int jobsStarted, bool jobRunning) {
-  if (!entry.listedAfterJobs || entry.letGo) return false;
+bool HandedOverItems::JobDone(const Entry& entry, int jobsStarted, bool jobRunning) {
+  if (!entry.listedAfterJobs) return false;
   const int theirJob = *entry.listedAfterJobs + 1;
   return jobsStarted > theirJob || (jobsStarted == theirJob && !jobRunning);
 }
 
 QStringList HandedOverItems::Undone(int jobsStarted, bool jobRunning, bool imagesWait) const {
   QStringList undone;
-  for (const Entry& entry : entries_)
-    if (!Done(entry, jobsStarted, jobRunning) && (imagesWait || entry.letGo)) undone << entry.paths;
+  for (const Entry& entry : entries_) {
+    const bool waitingUndone = imagesWait && entry.waiting > 0 && !JobDone(entry, jobsStarted, jobRunning);
+    if (!waitingUndone && entry.stranded == 0) continue;
+    for (qsizetype i = 0; i < entry.paths.size(); ++i)
+      if (entry.fates[i] == Fate::Stranded || (waitingUndone && entry.fates[i] == Fate::Waiting))
+        undone << entry.paths[i];
+  }
   return undone;
 }
 
-QList<int> HandedOverItems::ForgetDone(int jobsStarted, bool jobRunning) {
-  QList<int> done;
-  entries_.removeIf([&](const Entry& entry) {
-    if (!Done(entry, jobsStarted, jobRunning)) return false;
-    done << entry.ticket;
-    return true;
-  });
+QList<HandedOverItems::Item> HandedOverItems::ForgetDone(int jobsStarted, bool jobRunning) {
+  QList<Item> done;
+  for (Entry& entry : entries_) {
+    if (entry.waiting == 0 || !JobDone(entry, jobsStarted, jobRunning)) continue;
+    for (qsizetype i = 0; i < entry.paths.size(); ++i) {
+      if (entry.fates[i] != Fate::Waiting) continue;
+      entry.fates[i] = Fate::LetGo;
+      done.append({entry.ticket, int(i)});
+    }
+    entry.waiting = 0;
+  }
+  entries_.removeIf([](const Entry& entry) { return entry.waiting == 0 && entry.stranded == 0; });
   return done;
 }
 

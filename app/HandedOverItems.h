@@ -2,47 +2,71 @@
 // The items later starts handed over that the window took, until a job has done them: a program
 // that ends otherwise (a signal, a quit) names those still undone, for the starts that handed them
 // over have ended believing them taken. An item is done once a job that started after it reached
-// the job list has ended (any way but by that end: a job that ends early tells its own problems);
-// so a job the end cuts short leaves all of its handed items undone, even those it had written:
-// which of them it wrote is not kept, and a start's items are named together. A job that ends at
-// its set-up, before its images (its folder question cancelled), does none of them: those it
-// leaves in the job list wait for the next job, and those it lets go with the list stay undone.
+// the job list has ended having done every image; so a job the end cuts short leaves all of its
+// handed items undone, even those it had written: which of them it wrote is not kept, and a start's
+// items are named together. A job that ends early (at its set-up, its folder question cancelled;
+// at an image it cannot read or write; stopped) does none of them: those it leaves in the job list
+// wait for the next job, and those it lets go with the list stay undone, as do those that could no
+// longer be taken in when their step came (gone by then). Items are let go one by one: those
+// refused when they were handed over, and those their step found no image in.
 #include <QList>
 #include <QStringList>
 #include <optional>
 
 class HandedOverItems {
 public:
+  // One item: the ticket of the items taken with it, and its place among them.
+  struct Item {
+    int ticket;
+    int place;
+    friend bool operator==(const Item&, const Item&) = default;
+    friend size_t qHash(const Item& item, size_t seed = 0) { return qHashMulti(seed, item.ticket, item.place); }
+  };
+
   // Items taken now, on their way into the job list (a message may be up first); their ticket.
   int Taken(const QStringList& paths);
   // The items of `ticket` have been taken in: the job list holds their images, or holds them
   // back for the next job. `jobsStarted`: the jobs started before they were taken in (a job the
   // intake itself started has them). Nothing once the ticket is forgotten.
   void Listed(int ticket, int jobsStarted);
-  // The last of `jobsStarted` jobs ended at its set-up: the items it was to do wait for the next
-  // job when the job list still holds them (`listKept`), else they were let go with it.
-  void JobEndedAtSetUp(int jobsStarted, bool listKept);
-  // The items of `ticket` wait for no job: their start gave up before it heard that they were
-  // taken, or they gave no image.
-  void Forget(int ticket);
+  // The last of `jobsStarted` jobs ends without having done every image: the items it was to do
+  // wait for the next job when the job list still holds them (`listKept`), else no job will do them.
+  void JobEndedEarly(int jobsStarted, bool listKept);
+  // These items of `ticket` wait for no job: refused as they were handed over, or their step found
+  // no image in them (an empty folder, a folder of other files), or their start gave up before it
+  // heard that they were taken.
+  void LetGo(int ticket, const QList<int>& places);
+  // The item of `ticket` at `place` could no longer be taken in when its step came (gone by then):
+  // no job will do it. Whether it was still waiting for one (not refused, say).
+  bool Stranded(int ticket, int place);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
-  // (`imagesWait` false: none in the job list or on their way in), only those let go with a job
-  // list: the others gave no image.
+  // (`imagesWait` false: none in the job list or on their way in), only those no job will do: the
+  // others gave no image.
   QStringList Undone(int jobsStarted, bool jobRunning, bool imagesWait = true) const;
-  // Lets go of the items done by now; their tickets.
-  QList<int> ForgetDone(int jobsStarted, bool jobRunning);
+  // Lets go of the items done by now; which they were.
+  QList<Item> ForgetDone(int jobsStarted, bool jobRunning);
   // Undone, and lets go of every item: they are named once.
   QStringList TakeUndone(int jobsStarted, bool jobRunning, bool imagesWait = true);
 
 private:
+  enum class Fate : unsigned char {
+    Waiting,    // for the job that has it
+    Stranded,   // no job will do it: let go with a job list, or not to be had when its step came
+    LetGo,      // waits for nothing: refused, or it gave no image
+  };
   struct Entry {
     int ticket;
     QStringList paths;
+    QList<Fate> fates;                   // one for each path
     std::optional<int> listedAfterJobs;  // the jobs started when they were listed
-    bool letGo = false;                  // with the job list, by a job that ended at its set-up
+    int waiting;                         // of the fates, those Waiting
+    int stranded = 0;                    // and those Stranded
   };
-  static bool Done(const Entry& entry, int jobsStarted, bool jobRunning);
+  static bool JobDone(const Entry& entry, int jobsStarted, bool jobRunning);
+  // Each item of the entry at `places` that is waiting comes to `fate`; how many did.
+  static int Turn(Entry& entry, const QList<int>& places, Fate fate);
+  Entry* Find(int ticket);
 
   QList<Entry> entries_;
   int nextTicket_ = 0;

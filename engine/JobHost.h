@@ -117,10 +117,10 @@ public:
   virtual void StoreLastIndexInCurrentPreset() = 0;
   // Lets the user interface run (the job's one yield per image).
   virtual void Yield() = 0;
-  // Called once when the job is over, whichever way it ended, before a quit. `began`: it got past
-  // its set-up to its images (false: its folder question was cancelled, or its watermark picture
-  // cannot be had).
-  virtual void JobFinished(bool began) {}
+  // Called once when the job is over, before a quit, unless it is cut short (ended at once): how it
+  // ended, early also at its set-up (its folder question cancelled, or its watermark picture not to
+  // be had).
+  virtual void JobFinished(JobOutcome outcome) {}
   // What the job's workers did, told when they have ended (for figures; the window has no use).
   virtual void WorkersEnded(const WorkerFigures&) {}
   // Ends the program (the "quit after job" option) after a job that ended so.

@@ -79,7 +79,7 @@ void ResizeJob::Run() {
     OrderJobList(host_.Jobs(), settings_.FileArrangement, settings_.DateSorterDesc,
                  [this] { host_.Yield(); });
     if (!SetUp()) {
-      host_.JobFinished(false);
+      host_.JobFinished(JobOutcome::EndedEarly);
       return;
     }
     Loop();
@@ -340,8 +340,9 @@ void ResizeJob::EndJob() {
   host_.ShowStatus(JobStatus::Ready);
   host_.SetPreferencesEnabled(true);
   host_.SetResizeEnabled(false);
-  host_.JobFinished(true);
-  if (settings_.QuitAfterJob) host_.Quit(endedEarly_ ? JobOutcome::EndedEarly : JobOutcome::Completed);
+  const JobOutcome outcome = endedEarly_ ? JobOutcome::EndedEarly : JobOutcome::Completed;
+  host_.JobFinished(outcome);
+  if (settings_.QuitAfterJob) host_.Quit(outcome);
 }
 
 void ResizeJob::Failed(const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "intake/Intake.h"
 
+#include "intake/DocumentCheck.h"
 #include "intake/FolderScan.h"
 #include "intake/ImageFilter.h"
 #include "intake/JobListOrder.h"
@@ -7,6 +8,7 @@
 #include "platform/text/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <utility>
 
@@ -36,6 +38,12 @@ std::optional<IntakeItem> Capture(const FolderItem& item) {
     // Gone while it was read: not taken in.
   }
   return std::nullopt;
+}
+
+// A document that gave its step no image, and why it cannot be taken in when it cannot.
+Intake::NoImage NoImageFrom(const FolderItem& document, int place) {
+  const QString why = document.IsNil() ? OpenFailureReason(ENOENT) : WhyNotOpenable(document.AbsolutePath());
+  return {place, why};
 }
 
 enum class Dispatch { None, Files, Folder };
@@ -81,16 +89,22 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
   return true;
 }
 
-void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, FoundNone foundNone) {
+void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, GaveNoImage gaveNoImage) {
   bool outermost;
   {
     ActiveScope scope(active_);
     outermost = scope.Outermost();
     const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
+    Pending pending{true, {}, std::move(accept), std::move(gaveNoImage)};
     QList<IntakeItem> taken;
-    for (const FolderItem& document : documents) {
-      if (const auto captured = Capture(document)) taken.append(*captured);
+    for (qsizetype place = 0; place < documents.size(); ++place) {
+      if (const auto captured = Capture(documents[place])) {
+        taken.append(*captured);
+        pending.places.append(int(place));
+      } else if (pending.gaveNoImage) {
+        pending.notTaken.append(NoImageFrom(documents[place], int(place)));
+      }
       yield();
     }
     // Into the application's buffer in one go, so that a nested event cannot mix its documents in.
@@ -98,15 +112,14 @@ void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, Fo
       appDrops_.Insert(item);
       appDrops_.DragDropAppQuit += 1;
     }
-    GoWeiter(outermost, heldBefore, std::move(accept), std::move(foundNone));
+    GoWeiter(outermost, heldBefore, std::move(pending));
   }
   if (outermost) DrainHeld();
 }
 
-void Intake::GoWeiter(bool outermost, size_t heldBefore, Accept accept, FoundNone foundNone) {
+void Intake::GoWeiter(bool outermost, size_t heldBefore, Pending pending) {
   // The application's buffer holds the event's documents in reverse; copying them with every
   // element at index 0 turns them round again: the event's first document ends at index 0.
-  Pending pending{true, {}, std::move(accept), std::move(foundNone)};
   for (int i = 0; i < appDrops_.Count(); ++i) pending.items.Insert(appDrops_.At(i));
   appDrops_.Clear();
   TakeInOrHold(std::move(pending), outermost, heldBefore);
@@ -172,8 +185,15 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   }
   QList<IntakeItem> found;
   QList<UnreadableFolder> unreadable;
+  // The opener's documents that gave no image, by then.
+  QList<NoImage> none = pending.notTaken;
+  const auto gaveNone = [&](int i, qsizetype foundBefore) {
+    if (pending.gaveNoImage && found.size() == foundBefore)
+      none.append(NoImageFrom(GetFolderItem(drops_.DragAndDropPfadArray.at(i)), pending.places.at(i)));
+  };
   if (dispatch == Dispatch::Files) {
     for (int i = 0; i < drops_.Count(); ++i) {
+      const qsizetype foundBefore = found.size();
       const IntakeItem item = drops_.At(i);
       const FolderItem resolved = GetFolderItem(item.path);
       if (PassesImageFilter(item.name, resolved)) {
@@ -184,6 +204,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
         else
           TopLevelWalk(resolved, found, yield);
       }
+      gaveNone(i, foundBefore);
       yield();
     }
   } else if (dispatch == Dispatch::Folder) {
@@ -196,6 +217,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     } else {
       TopLevelWalk(folder, found, yield);
     }
+    gaveNone(0, 0);
   }
 
   // The new list is made and ordered beside the job list, the event loop running meanwhile, and
@@ -224,8 +246,9 @@ bool Intake::RunIntakeStep(const Pending& pending) {
       (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0 : pending.accept && !pending.accept()))
     next = jobs_;
   jobs_ = std::move(next);
+  std::sort(none.begin(), none.end(), [](const NoImage& a, const NoImage& b) { return a.place < b.place; });
   // Told before anything is shown: a message about unreadable folders turns the event loop.
-  if (pending.openDocuments && found.isEmpty() && pending.foundNone) pending.foundNone();
+  if (!none.isEmpty()) pending.gaveNoImage(none);
   if (dispatch != Dispatch::None) {
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)

@@ -42,13 +42,20 @@ public:
   // Asked once an open-documents step has found its documents' images, right before they go into
   // the job list: false leaves the list as it was.
   using Accept = std::function<bool()>;
-  // Told once an open-documents step has found no image among its documents: nothing of them waits
-  // for a job.
-  using FoundNone = std::function<void()>;
-  // The open-documents event with these documents; `accept` and `foundNone`, when given, as above,
+  // A document that gave its open-documents step no image, by its place among the documents given:
+  // `why` it can no longer be taken in (gone since the event, or unreadable: as WhyNotOpenable
+  // says), else empty: the step looked at it and found none (an empty folder, one of other files).
+  struct NoImage {
+    int place;
+    QString why;
+  };
+  // Told once an open-documents step has looked at its documents, of those that gave no image,
+  // when there are any.
+  using GaveNoImage = std::function<void(const QList<NoImage>&)>;
+  // The open-documents event with these documents; `accept` and `gaveNoImage`, when given, as above,
   // whenever the step runs (a step held runs later). Documents that bring no image leave the list
   // as it was, also with "add to the batch" off: they take no images' place.
-  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {}, FoundNone foundNone = {});
+  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {}, GaveNoImage gaveNoImage = {});
 
   // An intake step is running (scanning); the JobList is about to change.
   bool Busy() const { return active_; }
@@ -70,11 +77,15 @@ private:
     bool openDocuments;
     DropBuffer items;
     Accept accept = {};
-    FoundNone foundNone = {};
+    GaveNoImage gaveNoImage = {};
+    // Of an open-documents event: each item's place among its documents, and the documents that
+    // could not be taken in at the event, with why.
+    QList<int> places = {};
+    QList<NoImage> notTaken = {};
   };
 
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).
-  void GoWeiter(bool outermost, size_t heldBefore, Accept accept, FoundNone foundNone);
+  void GoWeiter(bool outermost, size_t heldBefore, Pending pending);
   // Runs the step now when this is the outermost handler, no job runs and nothing was held before
   // the handler began (heldBefore: the number of held drops then); else holds it in its place.
   void TakeInOrHold(Pending pending, bool outermost, size_t heldBefore);

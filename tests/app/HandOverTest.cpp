@@ -323,8 +323,8 @@ TEST_F(HandOverTest, AStartHearsWhatWasRefusedBeforeTheWindowSaysSo) {
 // also when it comes right as their start hears that they were taken, before the window takes
 // them in. One that comes once they are judged, before the answer is made, leaves them to their
 // start, which hears that they were not taken; they are not named. A folder that gave no image
-// (empty, or of other files) waits for nothing and is not named either. The moments are held by
-// the test (the channel's answer steps).
+// (empty, or of other files) waits for nothing and is not named either, also beside an image of
+// its start. The moments are held by the test (the channel's answer steps).
 TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
   using Step = InstanceChannel::AnswerStep;
   const QString resized = dir_.qpath() + "/resized.jpg";
@@ -338,31 +338,32 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
     const char* what;
     std::optional<Step> at;  // none: once the item waits in the job list
     Result heard;            // by the start that handed it over
-    bool named;
-    QString handing = {};    // in place of waiting.jpg
-    int listed = 1;          // the job list once it is taken in
+    bool named;              // waiting.jpg
+    QStringList handing = {};  // in place of waiting.jpg alone
+    int listed = 1;            // the job list once it is taken in
   } cases[] = {
       {"once it waits in the job list", std::nullopt, Result::Taken, true},
       {"as its start hears that it was taken", Step::Sent, Result::Taken, true},
       {"once it is judged, before the answer", Step::Judged, Result::NotTaken, false},
-      {"an empty folder, once it is taken in", std::nullopt, Result::Taken, false, empty, 0},
-      {"a folder of other files, once it is taken in", std::nullopt, Result::Taken, false, texts, 0},
+      {"an empty folder, once it is taken in", std::nullopt, Result::Taken, false, {empty}, 0},
+      {"a folder of other files, once it is taken in", std::nullopt, Result::Taken, false, {texts}, 0},
+      {"both beside an image, once they are taken in", std::nullopt, Result::Taken, true, {empty, texts, waiting}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString handing = c.handing.isEmpty() ? waiting : c.handing;
+    const QStringList handing = c.handing.isEmpty() ? QStringList{waiting} : c.handing;
     EmptyTarget();
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
     std::thread secondStart;
     std::atomic<int> taken = 0;
     std::atomic<Result> waitingHeard = Result::NoListener;
-    const auto handOver = [&](const QString& path, std::function<void()> then) {
+    const auto handOver = [&](const QStringList& paths, std::function<void()> then) {
       if (secondStart.joinable()) secondStart.join();
-      secondStart = std::thread([&, path, then] {
-        const Result result = HandOver(channel, {path}).result;
+      secondStart = std::thread([&, paths, then] {
+        const Result result = HandOver(channel, paths).result;
         taken += result == Result::Taken;
-        if (path == handing) waitingHeard = result;
+        if (paths == handing) waitingHeard = result;
         then();
       });
     };
@@ -394,7 +395,7 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
       window.UseTarget = true;
       window.DefaultTargetFolder = Target();
       HoldStartTimer();
-      handOver(resized, FireStartTimer);
+      handOver({resized}, FireStartTimer);
       poll.start(20);
     });
     const auto [status, said] = RunWatched({}, channel);
@@ -403,11 +404,110 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
     EXPECT_EQ(status, EndSignals::ExitStatus(SIGTERM));
     EXPECT_EQ(waitingHeard, c.heard);
     EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
-    EXPECT_EQ(said.contains("before a job had done these items, which other starts handed over:\n" + handing + "\n"),
+    EXPECT_EQ(said.contains("before a job had done these items, which other starts handed over:\n" + waiting + "\n"),
               c.named)
         << said.toStdString();
     EXPECT_EQ(said.contains("before a job had done"), c.named) << said.toStdString();
     EXPECT_FALSE(said.contains(resized)) << said.toStdString();
+    for (const QString& folder : {empty, texts}) EXPECT_FALSE(said.contains(folder + "\n")) << said.toStdString();
+  }
+}
+
+// What no job did is named when the program ends, item by item. A job that ends early, at an image
+// it cannot read, has done none of its handed items: a signal after it names them. Of one start's
+// empty folder, folder of other files and image, held behind a job, all three are named before
+// their step has looked at them (a folder is known to hold no image only then), with those of the
+// job the signal cuts short; the image alone after. An image gone before its step is told as at
+// any time, by its name and why, and named by a signal or said by a quit, after the job or by
+// hand, which ends with status 1. The job is held at its folder question while the start hands its
+// items over; the end comes as the job has ended and the items held behind it have been taken in.
+TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
+  const QString first = dir_.qpath() + "/first.jpg";
+  const QString damaged = dir_.qpath() + "/damaged.jpg";
+  const QString waiting = dir_.qpath() + "/waiting.jpg";
+  const QString gone = dir_.qpath() + "/gone.jpg";
+  const QString empty = dir_.qpath() + "/empty";
+  const QString texts = dir_.qpath() + "/texts";
+  for (const QString& path : {first, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  testsupport::WriteBytes(damaged, "\xff\xd8 no more of a JPEG");
+  for (const QString& folder : {empty, texts}) ASSERT_TRUE(QDir().mkpath(folder));
+  testsupport::WriteBytes(texts + "/notes.txt", "no image");
+  enum class End { SignalDuringTheJob, SignalAfterIt, QuitAfterTheJob, QuitByHandAfterIt };
+  const int signalled = EndSignals::ExitStatus(SIGTERM);
+  const struct {
+    const char* what;
+    QStringList forTheJob;   // handed over for the start timer's job
+    QStringList duringIt;    // handed over while it asks for its folder
+    End end;
+    int status;
+    QStringList named;
+  } cases[] = {
+      {"the items of a job that ended at an image it cannot read", {damaged, waiting}, {}, End::SignalAfterIt,
+       signalled, {damaged, waiting}},
+      {"folders without images beside an image, before their step", {first}, {empty, texts, waiting},
+       End::SignalDuringTheJob, signalled, {first, empty, texts, waiting}},
+      {"folders without images beside an image, once their step has run", {first}, {empty, texts, waiting},
+       End::SignalAfterIt, signalled, {waiting}},
+      {"an image gone before its step, a signal after the job", {first}, {gone}, End::SignalAfterIt, signalled, {gone}},
+      {"an image gone before its step, quit after the job", {first}, {gone}, End::QuitAfterTheJob, kJobEndedEarly,
+       {gone}},
+      {"an image gone before its step, Ctrl-Q after the job", {first}, {gone}, End::QuitByHandAfterIt, kJobEndedEarly,
+       {gone}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyTarget();
+    ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", gone) || QFile::exists(gone));
+    InstanceChannel channel(dir_.qpath() + "/socket");
+    Lifted(channel);
+    std::thread secondStart;
+    std::atomic<int> taken = 0;
+    const auto handOver = [&](const QStringList& paths, std::function<void()> then) {
+      if (secondStart.joinable()) secondStart.join();
+      secondStart = std::thread([&, paths, then] {
+        taken += HandOver(channel, paths).result == Result::Taken;
+        then();
+      });
+    };
+    ScriptedDialogs dialogs;
+    // Held at its folder question until the items handed over meanwhile wait behind it.
+    dialogs
+        .Then([&] {
+          if (c.duringIt.isEmpty()) return;
+          handOver(c.duringIt, [] {});
+          EXPECT_TRUE(testsupport::WaitUntil(
+              [&] { return taken == 2 && !App().DocumentsOnTheirWay() && MainWin().JobIntake().HeldDrops() == 1; },
+              testsupport::kLiftedBoundMs));
+          if (c.duringIt.contains(gone)) {
+            EXPECT_TRUE(QFile::remove(gone));
+          }
+          if (c.end == End::SignalDuringTheJob) ::raise(SIGTERM);
+        })
+        .ChooseFolder(Target());
+    if (c.forTheJob.contains(damaged)) dialogs.Press("OK", damaged);
+    if (c.duringIt.contains(gone)) dialogs.Press("OK", UnopenableItemsMessage({{gone, "it does not exist"}}));
+    QTimer::singleShot(0, [&] {
+      MainWinClass& window = MainWin();
+      window.QuitAfterJob = c.end == End::QuitAfterTheJob;
+      HoldStartTimer();
+      // The end, once the job's end has taken in what was held behind it.
+      window.ResizeButtonThread.Finished = [&c, finished = window.ResizeButtonThread.Finished] {
+        finished();
+        if (c.end == End::SignalAfterIt) ::raise(SIGTERM);
+        if (c.end == End::QuitByHandAfterIt) QTimer::singleShot(0, testsupport::QuitRoads().front().take);
+      };
+      handOver(c.forTheJob, FireStartTimer);
+    });
+    const auto [status, said] = RunWatched({}, channel);
+    secondStart.join();
+    EXPECT_EQ(dialogs.Pending(), 0);
+    EXPECT_EQ(status, c.status);
+    const auto ending = c.end == End::SignalDuringTheJob || c.end == End::SignalAfterIt ? handovertexts::Ending::Signal
+                                                                                         : handovertexts::Ending::Quit;
+    EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(ending, c.named))) << said.toStdString();
+    EXPECT_EQ(said.count("before a job had done"), 1) << said.toStdString();
+    for (const QString& path : c.forTheJob + c.duringIt)
+      EXPECT_EQ(said.count(path + "\n"), c.named.contains(path) ? 1 : 0) << path.toStdString();
   }
 }
 

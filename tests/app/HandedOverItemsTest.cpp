@@ -55,22 +55,63 @@ TEST(HandedOverItems, UndoneAreTakenOnce) {
 TEST(HandedOverItems, AJobEndedAtItsSetUpDoesNone) {
   HandedOverItems items;
   items.Listed(items.Taken({"/a.jpg"}), 0);
-  items.JobEndedAtSetUp(1, true);  // its watermark picture missing: A still in the list
+  items.JobEndedEarly(1, true);  // its watermark picture missing: A still in the list
   EXPECT_EQ(items.Undone(1, false), QStringList({"/a.jpg"}));
   EXPECT_EQ(items.Undone(1, false, false), QStringList()) << "A waits in the list, which holds no image";
-  items.JobEndedAtSetUp(2, false);  // the next one's folder question cancelled: A let go
+  items.JobEndedEarly(2, false);  // the next one's folder question cancelled: A let go
   EXPECT_EQ(items.Undone(2, false, false), QStringList({"/a.jpg"}));
   const int b = items.Taken({"/b.jpg"});
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/b.jpg"}));
-  items.Forget(b);
+  items.LetGo(b, {0});  // its start gave up before it heard that it was taken
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"}));
   items.Listed(b, 2);
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"})) << "listed once let go";
   const int empty = items.Taken({"/empty folder"});
   items.Listed(empty, 2);
-  items.Forget(empty);
+  items.LetGo(empty, {0});
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg"})) << "let go once listed";
   items.Listed(items.Taken({"/c.jpg"}), 2);
   EXPECT_EQ(items.ForgetDone(3, false).size(), 1) << "C done by the third job";
   EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg"}));
+}
+
+// A job that ends early at an image (one it cannot read, a stop) has let its list go: its handed
+// items stay undone, named also where no images wait, and the jobs after it do not do them; the
+// items held back during it wait for the next job as ever.
+TEST(HandedOverItems, AJobEndedEarlyAtAnImageLeavesItsItemsUndone) {
+  HandedOverItems items;
+  items.Listed(items.Taken({"/damaged.jpg", "/a.jpg"}), 0);
+  items.Listed(items.Taken({"/held.jpg"}), 1);  // during the job
+  items.JobEndedEarly(1, false);
+  EXPECT_TRUE(items.ForgetDone(1, false).isEmpty());
+  EXPECT_EQ(items.Undone(1, false), QStringList({"/damaged.jpg", "/a.jpg", "/held.jpg"}));
+  EXPECT_EQ(items.Undone(1, false, false), QStringList({"/damaged.jpg", "/a.jpg"}));
+  const QList<HandedOverItems::Item> done = items.ForgetDone(2, false);
+  EXPECT_EQ(done.size(), 1) << "the held one, by the next job";
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/damaged.jpg", "/a.jpg"}));
+  EXPECT_TRUE(items.ForgetDone(5, false).isEmpty());
+  EXPECT_EQ(items.TakeUndone(5, false, false), QStringList({"/damaged.jpg", "/a.jpg"}));
+}
+
+// The items of one start are let go one by one: of an empty folder, a folder of other files and an
+// image, only the image waits for a job once their step has looked at them (all three before);
+// one gone by its step stays undone, named also where no images wait, whatever job ends: no job
+// will do it. Of those let go or refused, none is stranded.
+TEST(HandedOverItems, ItemsAreLetGoOneByOne) {
+  HandedOverItems items;
+  const int start = items.Taken({"/empty", "/texts", "/hh.jpg", "/x.jpg", "/refused.txt"});
+  items.LetGo(start, {4});
+  items.Listed(start, 1);  // held during the first job
+  EXPECT_EQ(items.Undone(1, true), QStringList({"/empty", "/texts", "/hh.jpg", "/x.jpg"}));
+  items.LetGo(start, {0, 1});
+  EXPECT_TRUE(items.Stranded(start, 3));
+  EXPECT_FALSE(items.Stranded(start, 4)) << "refused";
+  EXPECT_FALSE(items.Stranded(start, 0)) << "let go";
+  EXPECT_EQ(items.Undone(1, false), QStringList({"/hh.jpg", "/x.jpg"}));
+  EXPECT_EQ(items.Undone(1, false, false), QStringList({"/x.jpg"}));
+  const QList<HandedOverItems::Item> done = items.ForgetDone(2, false);
+  EXPECT_EQ(done, QList<HandedOverItems::Item>({{start, 2}})) << "the image, by the job after";
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/x.jpg"}));
+  EXPECT_TRUE(items.ForgetDone(3, false).isEmpty());
+  EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/x.jpg"}));
 }

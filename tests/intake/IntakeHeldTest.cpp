@@ -37,20 +37,29 @@ TEST(HeldDrops, WaitForTheJobToEnd) {
   EXPECT_EQ(rig.appDrops.DragDropAppQuit, 2);
 }
 
-// Documents opened during a job that bring no image: the opener hears so once their step runs,
-// after the job.
+// Documents opened during a job that bring no image: the opener hears which once their step runs,
+// after the job, and not before: a folder is known to hold no image only once it is looked at. A
+// file gone between the event and its step is told with why, as one gone before the event is.
 TEST(HeldDrops, DocumentsWithoutImagesAreToldOnceTheirStepRuns) {
   SampleTree tree;
+  const QString empty = MakeFolder(tree.root, "empty");
+  const QString vanishing = MakeFile(tree.root, "vanishing.jpg");
   IntakeRig rig;
   rig.display.jobRunning = true;
-  int foundNone = 0;
-  rig.intake.OpenDocuments(Items({tree.Path("notes.txt")}), {}, [&] { ++foundNone; });
+  QList<QList<Intake::NoImage>> told;
+  rig.intake.OpenDocuments(Items({tree.Path("notes.txt"), empty, tree.Path("a.jpg"), vanishing}), {},
+                           [&](const QList<Intake::NoImage>& none) { told << none; });
   EXPECT_EQ(rig.intake.HeldDrops(), 1);
-  EXPECT_EQ(foundNone, 0);
+  EXPECT_TRUE(told.isEmpty());
+  ASSERT_TRUE(QFile::remove(vanishing));
   rig.display.jobRunning = false;
   rig.intake.ApplyHeldDrops();
   EXPECT_EQ(rig.intake.HeldDrops(), 0);
-  EXPECT_EQ(foundNone, 1);
+  EXPECT_EQ(Names(rig.jobs), QStringList{"a.jpg"});
+  ASSERT_EQ(told.size(), 1);
+  QStringList places;
+  for (const Intake::NoImage& item : told[0]) places << QString::number(item.place) + ":" + item.why;
+  EXPECT_EQ(places, QStringList({"0:not a JPEG, PNG, TIFF or PSD file name", "1:", "3:it does not exist"}));
 }
 
 TEST(HeldDrops, AreTakenInBeforeTheNextDrop) {

@@ -112,26 +112,40 @@ TEST(IntakeRoads, WithoutAddingEveryDropReplacesTheBatch) {
   EXPECT_EQ(rig.jobs.AnzahlDatei(), 0);
 }
 
+// The documents of an open-documents step that gave no image, as the opener is told of them: each
+// place, and why it cannot be taken in where it cannot.
+QStringList Told(const QList<Intake::NoImage>& none) {
+  QStringList told;
+  for (const Intake::NoImage& item : none) told << QString::number(item.place) + ":" + item.why;
+  return told;
+}
+
 // Documents opened take the batch's place only with images: those that bring none (a missing
-// file, an empty folder, searched or not, files that are no images) leave it as it was, and the
-// opener is told that they found none; so do those whose images the opener does not accept once
-// they are found. A drop of them empties it.
+// file, an empty folder, searched or not, files that are no images) leave it as it was; so do
+// those whose images the opener does not accept once they are found. The opener is told, document
+// by document, of those that gave no image, with why where they cannot be taken in: a folder
+// that holds none beside an image, also. A drop of them empties it.
 TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
   SampleTree tree;
   MakeFolder(tree.root, "empty");
+  MakeFile(tree.root, "texts/notes.txt");
+  const QString notAnImage = ":not a JPEG, PNG, TIFF or PSD file name";
   const struct {
     const char* what;
     QStringList items;
     bool recursive;
     bool accepted;
     QStringList jobs;
+    QStringList told;  // of the documents that gave no image
   } cases[] = {
-      {"a missing file", {"gone.jpg"}, false, true, {"a.jpg"}},
-      {"an empty folder", {"empty"}, false, true, {"a.jpg"}},
-      {"an empty folder searched", {"empty"}, true, true, {"a.jpg"}},
-      {"files that are no images", {"notes.txt", "x.jpe"}, false, true, {"a.jpg"}},
-      {"an image", {"c.png"}, false, true, {"c.png"}},
-      {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}},
+      {"a missing file", {"gone.jpg"}, false, true, {"a.jpg"}, {"0:it does not exist"}},
+      {"an empty folder", {"empty"}, false, true, {"a.jpg"}, {"0:"}},
+      {"an empty folder searched", {"empty"}, true, true, {"a.jpg"}, {"0:"}},
+      {"files that are no images", {"notes.txt", "x.jpe"}, false, true, {"a.jpg"}, {"0" + notAnImage, "1" + notAnImage}},
+      {"an image", {"c.png"}, false, true, {"c.png"}, {}},
+      {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}, {}},
+      {"folders without images beside an image", {"empty", "texts", "c.png", "gone.jpg"}, false, true, {"c.png"},
+       {"0:", "1:", "3:it does not exist"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,11 +154,14 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
     rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
     QStringList paths;
     for (const QString& item : c.items) paths << tree.Path(item);
-    int asked = 0, foundNone = 0;
-    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; }, [&] { ++foundNone; });
+    int asked = 0, toldTimes = 0;
+    QStringList told;
+    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; },
+                             [&](const QList<Intake::NoImage>& none) { told = Told(none), ++toldTimes; });
     EXPECT_EQ(Names(rig.jobs), c.jobs);
-    EXPECT_EQ(asked, c.items == QStringList{"c.png"} ? 1 : 0) << "asked only of images found";
-    EXPECT_EQ(foundNone, 1 - asked) << "told only that none was found";
+    EXPECT_EQ(asked, c.items.contains("c.png") ? 1 : 0) << "asked only of images found";
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(toldTimes, c.told.isEmpty() ? 0 : 1);
     EXPECT_EQ(rig.display.statusTexts.last(), QStringLiteral("%1 loaded").arg(c.jobs.size()));
     EXPECT_EQ(rig.display.resizeEnabled, true);
     ExpectConsistent(rig);

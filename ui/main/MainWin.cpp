@@ -26,7 +26,7 @@ MainWinClass::MainWinClass() {
   // the job is to quit the program, they are resized in one more job first.
   ResizeButtonThread.Finished = [this] {
     DeliverEvent([this] {
-      App().JobEnded(ResizeButtonThread.EndedAtSetUp);
+      App().JobEnded();
       if (Application* app = Application::Instance(); app && app->IsQuitting()) return;
       InUse scanning(*this);
       if (std::exchange(quitAfterThisJob_, false)) return GoOnQuitting();

@@ -105,13 +105,13 @@ void MainWinClass::Event_DropObject(const QStringList& paths) {
   StartIfTheTimerWaited();
 }
 
-void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept, ::Intake::FoundNone foundNone) {
+void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept, ::Intake::GaveNoImage gaveNoImage) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
     const QScopedValueRollback opening(openingDocuments_, true);
-    intake_->OpenDocuments(documents, std::move(accept), std::move(foundNone));
+    intake_->OpenDocuments(documents, std::move(accept), std::move(gaveNoImage));
   }
   StartIfTheTimerWaited();
 }

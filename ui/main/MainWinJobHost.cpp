@@ -94,7 +94,9 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
-void MainWinJobHost::JobFinished(bool began) { thread_.EndedAtSetUp = !began; }
+void MainWinJobHost::JobFinished(engine::JobOutcome outcome) {
+  if (outcome == engine::JobOutcome::EndedEarly) App().JobEndedEarly();
+}
 
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
   const auto* ours = dynamic_cast<const PelbrixApp*>(Application::Instance());

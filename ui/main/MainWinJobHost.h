@@ -23,7 +23,7 @@ public:
   void UpdateFolder(const FolderItem& writtenFile) override;
   void StoreLastIndexInCurrentPreset() override;
   void Yield() override;
-  void JobFinished(bool began) override;
+  void JobFinished(engine::JobOutcome outcome) override;
   void Quit(engine::JobOutcome outcome) override;
 
 protected:

@@ -33,13 +33,15 @@ public:
   // The main window closes, the program quitting: names on standard error the items later starts
   // handed over that no job has done (the job it cuts short has not), once, and answers whether
   // there were any. Without images waiting (`imagesWait` false: the job list empty, nothing on its
-  // way in, no job running) only those a job that ended at its set-up let go with the list count:
-  // the others gave no image. None here: only an application that takes later starts' items has
-  // them.
+  // way in, no job running) only those no job will do count (let go with the list by a job that
+  // ended early, gone before their step): the others gave no image. None here: only an
+  // application that takes later starts' items has them.
   virtual bool TellUndoneHandedItems(bool imagesWait) { return false; }
-  // A job has ended (`atSetUp`: before its images, ResizeButtonClass::EndedAtSetUp): what the items
-  // handed over wait for has changed. Nothing here.
-  virtual void JobEnded(bool atSetUp) {}
+  // The job ends without having done every image (at its set-up, at an image it could not read or
+  // write, stopped): told as it ends, before the quit it may ask for. Nothing here.
+  virtual void JobEndedEarly() {}
+  // A job has ended: what the items handed over wait for has changed. Nothing here.
+  virtual void JobEnded() {}
 
   // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
   // the job list) one start at a time, in the order they came: those that come while the ones

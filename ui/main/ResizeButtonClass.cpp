@@ -5,7 +5,6 @@
 #include "ui/main/MainWinJobHost.h"
 
 void ResizeButtonClass::Event_Run() {
-  EndedAtSetUp = false;
   MainWinJobHost host(MainWin(), *this);
   engine::RunResizeJob(host);
 }

@@ -12,9 +12,6 @@ public:
   // The picture the job works on: the source of the current image, then its finished output; it
   // keeps the last one after the job.
   PicturePtr DasFoto;
-  // The last job ended at its set-up, before its images: its folder question was cancelled, or
-  // its watermark picture cannot be had. A job ended at once (a quit) did not.
-  bool EndedAtSetUp = false;
 
 protected:
   void Event_Run() override;
