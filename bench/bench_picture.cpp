@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
     std::printf("read 24 MP TIFF, %-26s %7.1f ms\n", (std::string(t.name) + ":").c_str(),
                 bestOf(3, [&] { ReadImage(file); }));
   }
-  // A transparent merged image: Photoshop's is taken from white at once; one without a version
-  // info is judged by its colours first, a pass over its rows that a composition over white
-  // (as Photoshop's) makes whole and straight colours (as ImageMagick's) end early.
+  // A transparent merged image: Photoshop's is taken from white at once, as its version info
+  // names it; one without a writer's marks is judged by its colours first, a pass over its rows
+  // that a composition over white (as Photoshop's) makes whole and straight colours (as
+  // ImageMagick's) end early.
   const QImage clear = RampImage(6000, 4000, true);
   const struct {
     const char* name;

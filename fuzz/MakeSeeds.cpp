@@ -115,8 +115,15 @@ void imageSeeds() {
   for (const Psd& p : {Psd{"rgb.psd", {.dpi = 72}}, Psd{"grey16.psd", {.depth = 16, .mode = PsdMode::Gray}},
                        Psd{"cmyk-rle.psd", {.mode = PsdMode::Cmyk, .rle = true}},
                        Psd{"alpha.psb", {.rle = true, .version = 2, .alpha = true}},
-                       Psd{"merged.psd", {.rle = true, .realMergedData = 1}}})
+                       Psd{"merged.psd", {.rle = true, .realMergedData = 1}},
+                       Psd{"marked16.psb", {.depth = 16, .version = 2, .alpha = true, .markResources = {1026, 1072},
+                                            .layers = 1, .layersBlock = "Lr16", .transparencyBlock = "Mt16"}},
+                       Psd{"krita.psd", {.rle = true, .dpi = 72, .alpha = true, .straight = true,
+                                         .markResources = {1039}, .emptyBlocks = {"Patt"}}}})
     seed("psd", p.name, MakePsd(small, p.options));
+  QImage black(24, 16, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  seed("psd", "zeros.psd", MakePsd(black, {.rle = true, .layers = 1}));
   seed("psd", "counts.psb", PsbCountsMissing());
   seed("psd", "pixels.psd", PsdPixelsMissing(16384, 16384));
   seed("psd", "layers.psb", PsbHugeLayerSection());

@@ -107,7 +107,8 @@ int DpiFromDotsPerMetre(double dotsPerMetre) {
 }
 
 std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint64 length,
-                                                  const std::vector<quint16>& ids) {
+                                                  const std::vector<quint16>& ids,
+                                                  std::vector<quint16>* walkedIds) {
   const Endian e(false);
   std::vector<ResourcePlace> places(ids.size());
   qint64 at = 0;
@@ -123,6 +124,7 @@ std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint6
     const quint32 size = e.u32(sizeBytes, 0);
     const qint64 dataAt = sizeAt + 4;
     if (size > length - dataAt) break;
+    if (walkedIds) walkedIds->push_back(id);
     for (size_t i = 0; i < ids.size(); ++i)
       if (ids[i] == id && !places[i].Found()) places[i] = {dataAt, size};
     at = dataAt + size + size % 2;

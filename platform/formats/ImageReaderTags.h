@@ -48,9 +48,10 @@ struct ResourcePlace {
 // The place of the first resource with each of `ids` in a block of `length` bytes read through
 // `bytes`, found by the resources' headers alone: their data is not read, whatever its size. A
 // resource whose data runs past the block is none. The first kMaxPhotoshopResources resources are
-// walked (a file holds a few dozen).
+// walked (a file holds a few dozen); `walkedIds`, when given, gets the id of each, in the block's order.
 std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint64 length,
-                                                  const std::vector<quint16>& ids);
+                                                  const std::vector<quint16>& ids,
+                                                  std::vector<quint16>* walkedIds = nullptr);
 inline constexpr int kMaxPhotoshopResources = 10000;
 // The data of the first resource with this id in such a block; empty when there is none.
 QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 id);

@@ -328,8 +328,11 @@ TEST_F(ResizeJobTest, ANameTooLongForAFileEndsTheJobWithTheWriteMessage) {
   }
 }
 
-// Also a PSD saved without its merged image: refused as unreadable, never drawn from its stand-in.
+// Also a PSD saved without its merged image, or with one of zeros beside its layers: refused as
+// unreadable, never drawn from its stand-in.
 TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
+  QImage black(160, 120, QImage::Format_RGB32);
+  black.fill(Qt::black);
   const struct {
     QString name;
     QByteArray bytes;
@@ -337,6 +340,8 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
   } cases[] = {
       {"b.jpg", "not an image at all", "it is not a JPEG, PNG, TIFF or PSD image"},
       {"b.psd", testsupport::MakePsd(testsupport::QuadrantImage(160, 120), {.realMergedData = 0}),
+       "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
+      {"b.psd", testsupport::MakePsd(black, {.rle = true, .layers = 1}),
        "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
   };
   for (const auto& c : cases) {

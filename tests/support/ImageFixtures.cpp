@@ -54,6 +54,41 @@ QByteArray versionInfoResource(int realMergedData, const QString& writer) {
   return photoshopResource(0x0421, data);
 }
 
+// One block of the layer and mask section's additional information; a PSB gives the length of
+// the layers' and the transparency's blocks in 8 bytes.
+QByteArray layerBlock(const QByteArray& key, const QByteArray& data, int version) {
+  const bool longLength = version == 2 && (key.startsWith("Lr") || key.startsWith("Mt"));
+  QByteArray b = "8BIM" + key;
+  AppendBE(b, quint64(data.size()), longLength ? 8 : 4);
+  return b + data;
+}
+
+// The layer and mask section: the layer information (its count alone), an empty global mask,
+// and the additional blocks asked for; none where the options ask for nothing of it.
+QByteArray layerSection(const PsdOptions& o) {
+  const int lengthSize = o.version == 1 ? 4 : 8;
+  const bool negative = o.alpha && o.transparencyBlock.isEmpty();
+  const int count = negative ? -std::max(o.layers, 1) : o.layers;
+  QByteArray section;
+  if (o.alpha || o.layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty()) {
+    QByteArray counted;
+    AppendBE(counted, quint64(quint16(qint16(count))), 2);
+    if (o.layersBlock.isEmpty()) {
+      AppendBE(section, 2, lengthSize);
+      section += counted;
+    } else {
+      AppendBE(section, 0, lengthSize);
+    }
+    AppendBE(section, 0, 4);  // no global layer mask
+    if (!o.layersBlock.isEmpty()) section += layerBlock(o.layersBlock, counted + QByteArray(2, '\0'), o.version);
+    if (!o.transparencyBlock.isEmpty()) section += layerBlock(o.transparencyBlock, {}, o.version);
+    for (const QByteArray& key : o.emptyBlocks) section += layerBlock(key, {}, o.version);
+  }
+  QByteArray out;
+  AppendBE(out, quint64(section.size()), lengthSize);
+  return out + section;
+}
+
 QByteArray packBits(const QByteArray& row) {
   QByteArray out;
   int i = 0;
@@ -248,7 +283,6 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   const int w = rgb.width(), h = rgb.height();
   const int colorChannels = o.mode == PsdMode::Gray ? 1 : o.mode == PsdMode::Rgb ? 3 : 4;
   const int channels = colorChannels + (o.alpha ? 1 : 0);
-  const int lengthSize = o.version == 1 ? 4 : 8;
 
   QByteArray out("8BPS");
   AppendBE(out, quint64(o.version), 2);
@@ -263,19 +297,10 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   QByteArray resources = o.dpi > 0 ? resolutionResource(o.dpi) : QByteArray();
   if (!o.iccProfile.isEmpty()) resources += photoshopResource(0x040F, o.iccProfile);
   if (o.realMergedData >= 0) resources += versionInfoResource(o.realMergedData, o.writer);
+  for (quint16 id : o.markResources) resources += photoshopResource(id, QByteArray(4, '\0'));
   AppendBE(out, quint64(resources.size()), 4);
   out += resources;
-
-  if (o.alpha) {
-    // A layer information block whose count is -1: the merged image carries transparency.
-    QByteArray layers;
-    AppendBE(layers, 2, lengthSize);
-    AppendBE(layers, 0xFFFF, 2);
-    AppendBE(out, quint64(layers.size()), lengthSize);
-    out += layers;
-  } else {
-    AppendBE(out, 0, lengthSize);
-  }
+  out += layerSection(o);
 
   // One plane per channel, each as rows of big-endian samples; with transparency, the colours
   // composed over white, as Photoshop stores them, unless stored straight (or, with clearKept, for

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace testsupport {
 
@@ -81,6 +82,20 @@ struct PsdOptions {
   // saved without "Maximize Compatibility", 1 with it; -1: no such resource.
   int realMergedData = -1;
   QString writer = QStringLiteral("Adobe Photoshop");  // the version info's writer name
+  // Image resources of these ids, four bytes of zeros each, after the others: the marks writers
+  // leave (GIMP's channel names, layer state and display info; ag-psd's layer groups).
+  std::vector<quint16> markResources{};
+  // The layers the file says it has beside its merged image (their records are left out). With
+  // alpha and no transparencyBlock the count is negative, as Photoshop marks a transparent merged
+  // image in an 8-bit file.
+  int layers = 0;
+  // Blocks of the layer and mask section's additional information: "Lr16" or "Lr32" holds the
+  // layer count in place of the layer information, as 16 and 32-bit files keep it;
+  // "Mtrn", "Mt16" or "Mt32" marks the merged image's transparency; others are empty (Krita's
+  // "Patt").
+  QByteArray layersBlock{};
+  QByteArray transparencyBlock{};
+  std::vector<QByteArray> emptyBlocks{};
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});

@@ -3,9 +3,12 @@
 #include "platform/files/RegularFile.h"
 #include "platform/formats/DecodeInterrupt.h"
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/psd/PsdWriterMarks.h"
 #include "platform/picture/ImageColour.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 namespace psd {
@@ -21,6 +24,13 @@ constexpr quint32 kMaxProfileBytes = 16u << 20;
 constexpr quint16 kVersionInfo = 0x0421;
 // How much of the writer's name is looked at: "Adobe Photoshop" is 15 characters.
 constexpr int kWriterNameChars = 64;
+// How many blocks of the layer and mask section's additional information are walked: a file
+// holds a few dozen.
+constexpr int kMaxLayerBlocks = 1000;
+// What a file that holds no merged image is refused with: one saved without "Maximize
+// Compatibility" says so in its version info, others leave its samples all zero.
+const char* const kNoMergedImage =
+    "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
 
 QString modeName(int mode) {
   switch (mode) {
@@ -116,7 +126,8 @@ struct Layout {
   qint64 profileAt = 0;  // where the colour profile lies in the file, and its size; 0: none
   quint32 profileBytes = 0;
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
-  bool byPhotoshop = false;  // the version info names Photoshop as the writer
+  bool layers = false;       // the file has layers beside its merged image
+  WriterMarks marks;
   // The merged image as read: its colour channels, the channels read (with transparency, the
   // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
   int colourChannels = 0;
@@ -125,6 +136,74 @@ struct Layout {
   int compression = 0;
   qint64 rowBytes = 0;
 };
+
+// The keys of the blocks whose length a PSB gives in 8 bytes.
+bool longBlock(const QByteArray& key) {
+  static const char* const keys[] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
+                                     "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
+  return std::any_of(std::begin(keys), std::end(keys), [&key](const char* k) { return key == k; });
+}
+
+// A layer count: layers there are when it is not 0, and a negative one says that the merged
+// image has transparency.
+void takeLayerCount(qint16 count, Layout& l) {
+  l.layers = l.layers || count != 0;
+  l.mergedAlpha = l.mergedAlpha || count < 0;
+}
+
+// Layer and mask information: the layer count, then the blocks of additional information after
+// the layers and the global mask, which hold the layers of 16 and 32-bit files (Lr16, Lr32, with
+// a count of 0 before them) and mark the merged image's transparency (Mtrn, Mt16, Mt32). Lengths
+// are checked against the section, and the section against what the file still holds; a block
+// that does not fit ends the walk, and the layers' data is passed over, never read.
+QString readLayerSection(Input& in, Layout& l) {
+  const int lengthSize = l.version == 1 ? 4 : 8;
+  const quint64 length = in.number(lengthSize);
+  if (length > quint64(in.left())) return "the file is truncated";
+  const qint64 start = in.pos(), end = start + qint64(length);
+  auto number = [&in, end](qint64 at, int size) {
+    const QByteArray b = at + size <= end ? in.peek(at, size) : QByteArray();
+    quint64 v = 0;
+    for (char c : b) v = v << 8 | uchar(c);
+    return b.size() == size ? std::optional<quint64>(v) : std::nullopt;
+  };
+  qint64 at = start;
+  const std::optional<quint64> layerInfo = number(at, lengthSize);
+  if (layerInfo && *layerInfo >= 2)
+    if (const auto count = number(at + lengthSize, 2)) takeLayerCount(qint16(*count), l);
+  std::optional<quint64> globalMask;
+  if (layerInfo && *layerInfo <= quint64(end - at - lengthSize)) {
+    at += lengthSize + qint64(*layerInfo);
+    globalMask = number(at, 4);
+  }
+  if (globalMask && *globalMask <= quint64(end - at - 4)) {
+    at += 4 + qint64(*globalMask);
+    for (int walked = 0; walked < kMaxLayerBlocks; ++walked) {
+      // Writers round a block's length up to an even or a fourfold count, some without saying so.
+      int pad = 0;
+      QByteArray signature;
+      for (; pad < 4; ++pad) {
+        signature = at + pad + 4 <= end ? in.peek(at + pad, 4) : QByteArray();
+        if (signature == "8BIM" || signature == "8B64") break;
+      }
+      if (pad == 4) break;
+      at += pad;
+      const QByteArray key = in.peek(at + 4, 4);
+      const int size = l.version == 2 && longBlock(key) ? 8 : 4;
+      const std::optional<quint64> n = number(at + 8, size);
+      const qint64 dataAt = at + 8 + size;
+      if (!n || *n > quint64(end - dataAt)) break;
+      if (key == "Mtrn" || key == "Mt16" || key == "Mt32") l.mergedAlpha = true;
+      if (key == "Patt") l.marks.patterns = true;
+      if ((key == "Lr16" || key == "Lr32") && *n >= 2)
+        if (const auto count = number(dataAt, 2)) takeLayerCount(qint16(*count), l);
+      at = dataAt + qint64(*n);
+    }
+  }
+  in.seek(end);
+  if (in.failed()) return "the file is truncated";
+  return QString();
+}
 
 // What a channel's data is read ahead by.
 constexpr qint64 kReadAhead = 64 << 10;
@@ -156,13 +235,13 @@ QString readLayout(Input& in, Layout& l) {
   const std::vector<imagetags::ResourcePlace> places = imagetags::FindPhotoshopResources(
       [&in, resourcesAt](qint64 offset, int length) { return in.peek(resourcesAt + offset, length); },
       std::min<qint64>(resources, in.left()),
-      {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, kVersionInfo});
+      {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, kVersionInfo}, &l.marks.resources);
   if (places[2].Found() && places[2].size >= 5) {
     const QByteArray info =
         in.peek(resourcesAt + places[2].at, std::min<qint64>(places[2].size, 9 + 2 * kWriterNameChars));
-    if (info.size() >= 5 && info[4] == 0)
-      return "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
-    l.byPhotoshop = writerName(info).contains("Photoshop");
+    if (info.size() >= 5 && info[4] == 0) return kNoMergedImage;
+    l.marks.versionInfo = true;
+    l.marks.writerName = writerName(info);
   }
   if (places[0].Found()) {
     const imagetags::Resolution r = imagetags::PhotoshopResolution(in.peek(resourcesAt + places[0].at, 16));
@@ -174,23 +253,7 @@ QString readLayout(Input& in, Layout& l) {
     l.profileBytes = places[1].size;
   }
   in.seek(resourcesAt + resources);
-  // Layer and mask information: a negative layer count says the merged image has transparency.
-  // Every length is checked against what the file still holds before anything moves by it.
-  const int lengthSize = l.version == 1 ? 4 : 8;
-  const quint64 layerSection = in.number(lengthSize);
-  if (layerSection > quint64(in.left())) return "the file is truncated";
-  quint64 read = 0;
-  if (layerSection >= quint64(lengthSize) + 2) {
-    const quint64 layerInfo = in.number(lengthSize);
-    read = quint64(lengthSize);
-    if (layerInfo >= 2) {
-      l.mergedAlpha = qint16(in.u16()) < 0;
-      read += 2;
-    }
-  }
-  in.skip(layerSection - read);
-  if (in.failed()) return "the file is truncated";
-  return QString();
+  return readLayerSection(in, l);
 }
 
 // The colour channels of the modes read: 0 for the others.
@@ -310,6 +373,7 @@ public:
     } else if (!readCounts()) {
       return false;
     }
+    if (l_.layers && !holdsAnything()) return false;
     if (l_.profileBytes > 0) {
       const ColourModel model = l_.mode == kCmyk ? ColourModel::Cmyk : l_.mode == kRgb ? ColourModel::Rgb : ColourModel::Grey;
       // Photoshop stores ink inverted (255 is no ink); the alpha of CMYK follows its inks.
@@ -365,35 +429,74 @@ private:
   }
 
   // Whether a transparent merged image's colours are composed over white, decided before its
-  // first row is handed out. Photoshop composes them so; other writers may store them straight
-  // (ImageMagick and Krita do). A file Photoshop did not write is judged by the colours of its
-  // pixels that show: it was not composed over white when more than one of its partly transparent
-  // pixels in a thousand lies below white's bound, for which its rows are read through once, into
-  // `row`, and then from the start. A pixel of no opacity has no colour to judge: writers that
-  // compose the others over white (ag-psd) leave it as it was, black from a canvas.
+  // first row is handed out. The writer's marks decide where they name one (PsdWriterMarks.h).
+  // Where they do not, the file is judged by its colours, for which its rows are read through
+  // once, into `row`, and then from the start. Composed over white, no colour sample of a pixel of
+  // opacity a lies below (1 - a) x 255: the file is taken as straight when more than one of its
+  // partly transparent pixels in a thousand lies below that bound, or, where they do not, more
+  // than one of all its transparent pixels in a thousand, the fully transparent ones counted too
+  // (white where they were composed over white, black from a canvas where they are straight).
   bool decideMatte(uchar* row) {
     decided_ = true;
-    overWhite_ = l_.byPhotoshop;
-    if (!l_.alpha || l_.byPhotoshop) return true;
+    const StoredColours stored = StoredColoursOf(l_.marks);
+    overWhite_ = stored != StoredColours::Straight;
+    if (!l_.alpha || stored != StoredColours::Unknown) return true;
     const std::vector<ChannelData> start = channels_;
     const int64_t enough = int64_t(l_.width) * l_.height / 1000;  // below it, whatever the rest
-    int64_t partly = 0, below = 0;
-    while (y_ < l_.height && below <= enough) {
+    int64_t partly = 0, partlyBelow = 0, clear = 0, clearBelow = 0;
+    while (y_ < l_.height && partlyBelow + clearBelow <= enough) {
       if (decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
       if (!readRow(row)) return false;
       for (int x = 0; x < l_.width; ++x) {
         const uchar* p = row + 4 * x;
         const int a = l_.mode == kCmyk ? alphaRow_[size_t(x)] : p[3];
-        if (a == 255 || a == 0) continue;
-        ++partly;
+        if (a == 255) continue;
         const int lowest = std::min({p[0], p[1], p[2], l_.mode == kCmyk ? p[3] : uchar(255)});
-        if (belowWhite(lowest, a)) ++below;
+        const bool below = belowWhite(lowest, a);
+        if (a == 0) {
+          ++clear;
+          clearBelow += below;
+        } else {
+          ++partly;
+          partlyBelow += below;
+        }
       }
     }
-    overWhite_ = below * 1000 <= partly;
+    overWhite_ = partlyBelow * 1000 <= partly && (partlyBelow + clearBelow) * 1000 <= partly + clear;
     channels_ = start;
     y_ = 0;
     return true;
+  }
+
+  // Whether the merged image holds anything: a writer that keeps only the layers (ag-psd without
+  // a composite) leaves every sample of every channel zero. Read from the start to the first
+  // sample that is not zero, so that a picture costs a few bytes and only one black from its top
+  // a pass over its data; false with error_ set where it holds nothing, as a file saved without
+  // its merged image says in its version info.
+  bool holdsAnything() {
+    const qint64 samples = qint64(l_.channels) * l_.height * l_.rowBytes;
+    ChannelData data(in_.pos(), in_.pos() + in_.left());
+    auto zeros = [](const uchar* p, qint64 n) { return p && std::all_of(p, p + n, [](uchar b) { return b == 0; }); };
+    const int stepsAsked = l_.compression == 0 ? 1 : 4096;  // between asks whether to go on
+    qint64 done = 0;
+    for (int step = 1; done < samples; ++step) {
+      if (step % stepsAsked == 0 && decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
+      if (l_.compression == 0) {
+        const qint64 n = std::min(samples - done, kReadAhead);
+        if (!zeros(data.take(in_, n), n)) return true;
+        done += n;
+        continue;
+      }
+      // PackBits: zeros come as literals of zeros and runs of zero; -128 codes nothing.
+      const uchar* count = data.take(in_, 1);
+      if (!count) return true;
+      const int n = static_cast<signed char>(*count);
+      if (n == -128) continue;
+      const qint64 stored = n >= 0 ? n + 1 : 1;
+      if (!zeros(data.take(in_, stored), stored)) return true;
+      done += n >= 0 ? n + 1 : 1 - n;
+    }
+    return fail(kNoMergedImage);
   }
 
   bool fail(const QString& message) {

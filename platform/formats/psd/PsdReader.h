@@ -2,12 +2,15 @@
 // Photoshop files (PSD, and the large-document PSB form): the merged image that the file keeps
 // beside its layers, handed out row by row like a PNG's or TIFF's (ImageRows.h), so that a large
 // file is drawn into a small output without its whole picture. Grayscale, RGB and CMYK with 8 or
-// 16 bits a channel, raw or RLE (PackBits) compressed. A transparent merged image's colours are
-// taken back from white where they were composed over it: where Photoshop wrote them (its
-// version info names it), or where hardly any transparent colour lies darker than such a
-// composition leaves it; other writers' straight colours (ImageMagick's) are read as they are.
+// 16 bits a channel, raw or RLE (PackBits) compressed. The merged image's transparency is the
+// first extra channel where a negative layer count or an Mtrn, Mt16 or Mt32 block marks it. A
+// transparent merged image's colours are taken back from white where they were composed over it:
+// where the writer's marks say so (PsdWriterMarks.h: Photoshop's, GIMP's and ag-psd's files), and
+// where no marks say either way and its colours can be such a composition (see decideMatte);
+// straight ones (ImageMagick's, Krita's) are read as they are.
 // Other modes, depths and compressions are reported as unsupported, and so is a file whose
-// version info says that it holds no merged image (saved without "Maximize Compatibility"): its
+// version info says that it holds no merged image (saved without "Maximize Compatibility"), or
+// that has layers and a merged image whose every sample is zero (a writer kept only the layers):
 // layers are not composited. Every length and count the file declares is checked against the
 // bytes it still holds before anything is taken or read for it, so a small damaged file costs no
 // more than its own length.

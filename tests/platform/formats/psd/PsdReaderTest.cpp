@@ -170,13 +170,14 @@ TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
   for (int x = 0; x < 30; ++x)
     for (int y = 0; y < 10; ++y)
       image.setPixel(x, y, x < 10 ? qRgba(255, 0, 0, 204) : x < 20 ? qRgba(0, 0, 0, 0) : qRgba(0, 0, 255, 255));
-  // Without a version info, with Photoshop's, and as ag-psd writes it: no version info, and the
-  // pixels of no opacity left black.
+  // Without a version info, with Photoshop's, and as ag-psd writes it: no version info, its marks,
+  // and the pixels of no opacity left black.
   const struct {
     int versionInfo;
     bool clearKept;
-  } writers[] = {{-1, false}, {1, false}, {-1, true}};
-  for (const auto& [versionInfo, clearKept] : writers)
+    std::vector<quint16> marks;
+  } writers[] = {{-1, false, {}}, {1, false, {}}, {-1, true, {1026, 1072}}};
+  for (const auto& [versionInfo, clearKept, marks] : writers)
     for (int depth : {8, 16})
       for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
         SCOPED_TRACE(QString("%1 bits, mode %2, version info %3, clear kept %4")
@@ -184,7 +185,7 @@ TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
         const QString file = dir.qpath() + QString("/matted-%1-%2.psd").arg(depth).arg(int(mode));
         WritePsd(file, image,
                  {.depth = depth, .mode = mode, .rle = true, .alpha = true, .clearKept = clearKept,
-                  .realMergedData = versionInfo});
+                  .realMergedData = versionInfo, .markResources = marks});
         if (mode == PsdMode::Rgb && depth == 8) {
           const QByteArray bytes = MakePsd(image, {.mode = mode, .alpha = true});
           const qsizetype pixels = bytes.size() - 4 * 300;  // the four planes of 300 samples
@@ -229,6 +230,124 @@ TEST(PsdReader, AMergedImageStoredStraightIsReadAsItIs) {
         const QRgb blue = mode == PsdMode::Gray ? grey(qRgb(0, 0, 255)) : qRgb(0, 0, 255);
         EXPECT_TRUE(Near(p->Image().pixel(25, 5), blue, 2)) << std::hex << p->Image().pixel(25, 5);
       }
+}
+
+// Light colours at a flat opacity cannot be told by their colours from a composition over white:
+// every partly transparent sample lies at or above (1 - a) x 255. The marks its writer leaves say
+// how it stored them; where there are none, pixels of no opacity left black (from a canvas, as
+// ImageMagick and Krita leave them) say straight, and left white say composed.
+TEST(PsdReader, AWritersMarksSayHowItsTransparentMergedImageIsStored) {
+  TempDir dir;
+  const QRgb light = qRgba(230, 220, 200, 128);
+  enum Stored { Straight, OverWhite };
+  const struct {
+    const char* writer;
+    Stored stored;
+    QRgb clear;  // the colour its pixels of no opacity keep
+    int dpi;
+    std::vector<quint16> marks;
+    std::vector<QByteArray> blocks;
+  } writers[] = {
+      {"ImageMagick", Straight, qRgba(0, 0, 0, 0), 72, {}, {}},
+      {"ImageMagick, clear white", Straight, qRgba(255, 255, 255, 0), 72, {}, {}},
+      {"Krita", Straight, qRgba(255, 255, 255, 0), 72, {1039}, {"Patt"}},
+      {"GIMP", OverWhite, qRgba(0, 0, 0, 0), 72, {1006, 1077, 1024, 1039, 1058, 1060}, {}},
+      {"ag-psd", OverWhite, qRgba(0, 0, 0, 0), 0, {1026, 1072}, {}},
+      {"no marks, clear black", Straight, qRgba(0, 0, 0, 0), 0, {}, {}},
+      {"no marks, clear white", OverWhite, qRgba(255, 255, 255, 0), 0, {}, {}},
+  };
+  for (const auto& w : writers)
+    for (int depth : {8, 16})
+      for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
+        SCOPED_TRACE(QString("%1, %2 bits, mode %3").arg(w.writer).arg(depth).arg(int(mode)).toStdString());
+        QImage image(30, 10, QImage::Format_ARGB32);
+        for (int x = 0; x < 30; ++x)
+          for (int y = 0; y < 10; ++y) image.setPixel(x, y, x < 10 ? light : x < 20 ? w.clear : qRgb(0, 0, 255));
+        const QString file = dir.qpath() + QString("/light-%1-%2.psd").arg(depth).arg(int(mode));
+        WritePsd(file, image,
+                 {.depth = depth, .mode = mode, .rle = true, .dpi = w.dpi, .alpha = true,
+                  .straight = w.stored == Straight, .clearKept = true, .markResources = w.marks,
+                  .emptyBlocks = w.blocks});
+        const PicturePtr p = OpenAsPicture(file);
+        ASSERT_TRUE(p && p->HasMask());
+        const QRgb colour = mode == PsdMode::Gray ? grey(light) : qRgb(qRed(light), qGreen(light), qBlue(light));
+        EXPECT_TRUE(Near(p->Image().pixel(5, 5), colour, 3)) << std::hex << p->Image().pixel(5, 5);
+        EXPECT_TRUE(Near(p->Mask()->Image().pixel(5, 5), qRgb(127, 127, 127), 1));
+        EXPECT_EQ(p->Mask()->Image().pixel(15, 5), qRgb(255, 255, 255));
+      }
+}
+
+// 16 and 32-bit files keep their layers in a block of their own (Lr16, Lr32) with a layer count of
+// 0 before it, and mark the merged image's transparency with a block (Mt16, Mt32; Mtrn at 8 bits),
+// as Photoshop and ag-psd write them.
+TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
+  TempDir dir;
+  const QImage argb = HalfTransparentImage(20, 10, qRgb(0, 128, 0), qRgba(0, 0, 0, 0));
+  const struct {
+    int depth;
+    int version;
+    QByteArray layersBlock;
+    QByteArray transparencyBlock;
+  } layouts[] = {
+      {8, 1, "", "Mtrn"}, {16, 1, "Lr16", "Mt16"}, {16, 2, "Lr16", "Mt16"}, {8, 1, "Lr32", "Mt32"}};
+  for (const auto& l : layouts)
+    for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray}) {
+      SCOPED_TRACE(QString("%1 bits, version %2, %3, mode %4")
+                       .arg(l.depth).arg(l.version).arg(l.transparencyBlock.constData()).arg(int(mode))
+                       .toStdString());
+      const QString file = dir.qpath() + "/marked.psd";
+      WritePsd(file, argb,
+               {.depth = l.depth, .mode = mode, .rle = l.depth == 8, .version = l.version, .alpha = true,
+                .clearKept = true, .markResources = {1026, 1072}, .layers = 1, .layersBlock = l.layersBlock,
+                .transparencyBlock = l.transparencyBlock});
+      const PicturePtr p = OpenAsPicture(file);
+      ASSERT_TRUE(p && p->HasMask());
+      EXPECT_EQ(p->Mask()->Image().pixel(5, 5), qRgb(0, 0, 0));
+      EXPECT_EQ(p->Mask()->Image().pixel(15, 5), qRgb(255, 255, 255));
+      const QRgb green = mode == PsdMode::Gray ? grey(qRgb(0, 128, 0)) : qRgb(0, 128, 0);
+      EXPECT_TRUE(Near(p->Image().pixel(5, 5), green, 2)) << std::hex << p->Image().pixel(5, 5);
+    }
+}
+
+// A writer that keeps only the layers (ag-psd without a composite) leaves a merged image whose
+// every sample is zero: refused as a file saved without its merged image is, never drawn black.
+// A black picture without layers is read, and so is one with layers and one sample not zero.
+TEST(PsdReader, AMergedImageOfZerosBesideLayersIsRefused) {
+  TempDir dir;
+  QImage black(40, 20, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  QImage lastLit = black;
+  lastLit.setPixel(39, 19, qRgb(0, 0, 1));
+  const struct {
+    const char* what;
+    const QImage& image;
+    PsdOptions options;
+    bool refused;
+  } cases[] = {
+      {"8 bits, RLE, layers", black, {.rle = true, .layers = 1}, true},
+      {"8 bits, raw, layers", black, {.layers = 2}, true},
+      {"grey, layers", black, {.mode = PsdMode::Gray, .rle = true, .layers = 1}, true},
+      {"16 bits, raw, layers in Lr16", black, {.depth = 16, .markResources = {1026, 1072}, .layers = 1, .layersBlock = "Lr16"}, true},
+      {"PSB, RLE, layers", black, {.rle = true, .version = 2, .layers = 1}, true},
+      {"8 bits, RLE, no layers", black, {.rle = true}, false},
+      {"16 bits, raw, no layers", black, {.depth = 16}, false},
+      {"RLE, layers, its last sample 1", lastLit, {.rle = true, .layers = 1}, false},
+      {"16 bits, raw, layers, its last sample 1", lastLit, {.depth = 16, .layers = 1, .layersBlock = "Lr16"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = dir.qpath() + "/zeros.psd";
+    WritePsd(file, c.image, c.options);
+    const ImageReadResult read = ReadImage(file);
+    if (c.refused) {
+      EXPECT_FALSE(read.ok());
+      EXPECT_EQ(read.reason, "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")");
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+    EXPECT_EQ(read.picture->Image().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(read.picture->Image().pixel(39, 19), c.image.pixel(39, 19));
+  }
 }
 
 // PackBits codes n bytes in at most 2n: a writer that codes each pair of equal bytes as a run
