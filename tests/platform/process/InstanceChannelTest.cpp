@@ -765,7 +765,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
       held = true;
       secondListens = Lifted(second).Listen(TakeAll(&received));
     };
-    EXPECT_FALSE(first->Claim()) << "both windows took the name";
+    ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
