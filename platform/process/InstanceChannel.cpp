@@ -193,8 +193,8 @@ void InstanceChannel::AcceptCallers() {
 // tells of none coming free: the socket is looked at again after a while. Linux answers EMFILE
 // before it looks at the queue, so this comes also with no caller waiting.
 void InstanceChannel::PauseListening() {
+  if (AtAcceptStep) AtAcceptStep(AcceptStep::Pausing);
   listener_->setEnabled(false);
-  if (AtAcceptStep) AtAcceptStep(AcceptStep::Paused);
   QTimer::singleShot(kPauseWhenShortMs, listener_, [this, paused = listener_] {
     if (listener_ != paused) return;  // no longer listening
     listener_->setEnabled(true);

@@ -128,8 +128,8 @@ public:
   // to say that it heard it. Nothing by default.
   static inline std::function<void()> AtHeardWord;
   // Where tests act, on the receiver's thread: the listening socket is about to be asked for a
-  // caller, or has just been paused, short of descriptors or memory. Nothing by default.
-  enum class AcceptStep { Accepting, Paused };
+  // caller, or to be paused, short of descriptors or memory. Nothing by default.
+  enum class AcceptStep { Accepting, Pausing };
   static inline std::function<void(AcceptStep)> AtAcceptStep;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.

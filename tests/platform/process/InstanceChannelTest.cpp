@@ -798,8 +798,14 @@ TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome)
   });
   bool shortened = false;
   int pauses = 0;
+  // Free again as soon as the window has heard that there are none: it pauses all the same, and the
+  // sanitizers' runtime, which checks the calls it makes meanwhile, needs some too.
   InstanceChannel::AtAcceptStep = [&](InstanceChannel::AcceptStep step) {
-    if (step == InstanceChannel::AcceptStep::Paused) ++pauses;
+    if (step == InstanceChannel::AcceptStep::Pausing) {
+      ++pauses;
+      ::setrlimit(RLIMIT_NOFILE, &plenty);
+      return;
+    }
     if (shortened) return;
     shortened = true;
     rlimit none = plenty;
@@ -809,10 +815,10 @@ TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome)
   LaterStart waiting(server.Name(), {"/a.jpg"});
   ASSERT_TRUE(testsupport::WaitUntil([&] { return pauses > 0 || !QFileInfo::exists(server.Name()); },
                                      testsupport::kLiftedBoundMs));
+  ::setrlimit(RLIMIT_NOFILE, &plenty);
   EXPECT_GT(pauses, 0) << "the window stopped listening";
   EXPECT_TRUE(QFileInfo::exists(server.Name())) << "the socket file went";
   EXPECT_TRUE(received.empty());
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &plenty), 0);
   EXPECT_EQ(waiting.Answered().result, Result::Taken);
   LaterStart later(server.Name(), {"/b.jpg"});
   EXPECT_EQ(later.Answered().result, Result::Taken);
