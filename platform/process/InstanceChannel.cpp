@@ -3,6 +3,7 @@
 #include "platform/files/NativePath.h"
 #include "platform/process/LocalSocket.h"
 #include "platform/process/PrivateFolder.h"
+#include "platform/process/SocketFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +23,6 @@
 using instancemessage::Answer;
 
 namespace {
-
-// A listener that keeps later starts waiting this long is taken to be there.
-constexpr int kProbeTimeoutMs = 1000;
 
 QString folderOf(const QString& socketPath) { return QFileInfo(socketPath).absolutePath(); }
 QByteArray fileOf(const QString& socketPath) { return QFile::encodeName(QFileInfo(socketPath).fileName()); }
@@ -157,14 +154,6 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   return handOver;
 }
 
-bool InstanceChannel::ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const {
-  const int fd = localsocket::Connect(folder, folderPath, file, kProbeTimeoutMs);
-  if (fd < 0) return errno == EAGAIN;
-  const bool ours = peerIsThisUser(fd);
-  ::close(fd);
-  return ours;
-}
-
 bool InstanceChannel::Listen(Receiver receive) {
   receive_ = std::move(receive);
   ++receiver_;
@@ -180,11 +169,12 @@ bool InstanceChannel::Listen(Receiver receive) {
 // then.
 void InstanceChannel::AcceptCallers() {
   while (listening_ >= 0) {
+    if (AtAcceptStep) AtAcceptStep(AcceptStep::Accepting);
     const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      // Out of descriptors or memory: later starts find no one listening rather than no answer.
-      if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseListening();
+      else if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
       return;
     }
     auto* socket = new QLocalSocket(callers_.get());
@@ -195,6 +185,21 @@ void InstanceChannel::AcceptCallers() {
     }
     Serve(socket);
   }
+}
+
+// Short of descriptors or memory, which a caller's connection needs: the callers wait in the
+// socket's queue meanwhile, and the socket and its file stay, so that later starts still find this
+// window (once the queue is full, they hear that it takes no more starts at the moment). The system
+// tells of none coming free: the socket is looked at again after a while. Linux answers EMFILE
+// before it looks at the queue, so this comes also with no caller waiting.
+void InstanceChannel::PauseListening() {
+  if (AtAcceptStep) AtAcceptStep(AcceptStep::Pausing);
+  listener_->setEnabled(false);
+  QTimer::singleShot(kPauseWhenShortMs, listener_, [this, paused = listener_] {
+    if (listener_ != paused) return;  // no longer listening
+    listener_->setEnabled(true);
+    AcceptCallers();
+  });
 }
 
 bool InstanceChannel::Claim() {
@@ -214,25 +219,18 @@ bool InstanceChannel::Claim() {
     problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
     return false;
   }
-  const QByteArray path = QFile::encodeName(folderPath);
-  const QByteArray file = fileOf(name_);
-  int fd = localsocket::Listen(folder_, path, file);
-  if (fd < 0 && errno == EADDRINUSE) {
-    if (ListenerAnswers(folder_, path, file)) {
-      anotherListens_ = true;
-      problem_ = QStringLiteral("another window of Pelbrix takes them");
-      return false;
-    }
-    ::unlinkat(folder_, file.constData(), 0);  // a socket left by a program that crashed
-    fd = localsocket::Listen(folder_, path, file);
-  }
-  if (fd < 0) {
-    problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(errno));
+  const socketfile::Published published = socketfile::Publish(folder_, QFile::encodeName(folderPath), fileOf(name_));
+  if (published.anotherListens) {
+    anotherListens_ = true;
+    problem_ = QStringLiteral("another window of Pelbrix takes them");
     return false;
   }
-  claimed_ = fd;
-  struct stat bound {};
-  if (::fstatat(folder_, file.constData(), &bound, AT_SYMLINK_NOFOLLOW) == 0) boundFile_ = FileId{bound.st_dev, bound.st_ino};
+  if (published.socket < 0) {
+    problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(published.error));
+    return false;
+  }
+  claimed_ = published.socket;
+  boundFile_ = published.file;
   return true;
 }
 
@@ -249,12 +247,7 @@ void InstanceChannel::StopListening() {
 }
 
 void InstanceChannel::RemoveOwnFile() {
-  if (!boundFile_) return;
-  const QByteArray file = fileOf(name_);
-  struct stat now {};
-  if (::fstatat(folder_, file.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == boundFile_->device &&
-      now.st_ino == boundFile_->inode)
-    ::unlinkat(folder_, file.constData(), 0);
+  if (boundFile_) socketfile::RemoveIfStill(folder_, fileOf(name_), *boundFile_);
   boundFile_.reset();
 }
 

@@ -12,6 +12,7 @@
 // listener or caller that is another user, is refused: the program then runs on its own.
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LaunchOrder.h"
+#include "platform/process/SocketFile.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,9 @@ public:
   // long after the answer (it is stopped) is cut off: it can say so no more, and sees to them
   // itself. Until then the receiver holds them on their way in.
   static constexpr int kWordTimeoutMs = 5000;
+  // A window short of descriptors or memory takes no start for this long, then tries again; its
+  // socket stays meanwhile, and the starts that connect wait.
+  static constexpr int kPauseWhenShortMs = 200;
 
   // The bounds this object keeps: the ones above. A test of something else sets them beyond what
   // a starved thread or a busy window takes on a loaded machine, and waits for the event itself;
@@ -123,6 +127,10 @@ public:
   // Where tests act, on a start's thread: it has read an answer that took its paths, and is about
   // to say that it heard it. Nothing by default.
   static inline std::function<void()> AtHeardWord;
+  // Where tests act, on the receiver's thread: the listening socket is about to be asked for a
+  // caller, or to be paused, short of descriptors or memory. Nothing by default.
+  enum class AcceptStep { Accepting, Pausing };
+  static inline std::function<void(AcceptStep)> AtAcceptStep;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
@@ -153,6 +161,8 @@ public:
 private:
   // Takes every start waiting on the listening socket.
   void AcceptCallers();
+  // Stops watching the listening socket for a while, keeping it and its file.
+  void PauseListening();
   // Removes the socket file while it is still the one this channel bound.
   void RemoveOwnFile();
   void Serve(QLocalSocket* socket);
@@ -161,7 +171,6 @@ private:
   void AwaitHeard(QLocalSocket* socket, const Reception& reception);
   // Runs `next` from the event loop, unless the receiver has changed meanwhile.
   void Then(const std::function<void()>& next);
-  bool ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& file) const;
 
   QString name_;
   QString problem_;
@@ -169,12 +178,8 @@ private:
   int folder_ = -1;  // the socket's folder, held open while the socket file may be removed through it
   int claimed_ = -1;  // the socket taken, until it is listened on
   int listening_ = -1;
-  // The socket file bound, as the system knows it: a file of that name made since is another's.
-  struct FileId {
-    dev_t device;
-    ino_t inode;
-  };
-  std::optional<FileId> boundFile_;
+  // The socket file published, as the system knows it: a file of that name made since is another's.
+  std::optional<socketfile::Identity> boundFile_;
   // The callers' sockets, the watch on the listening socket, and the calls posted for them all go
   // with it.
   std::unique_ptr<QObject> callers_;

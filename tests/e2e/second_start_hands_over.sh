@@ -40,15 +40,53 @@ await() {
   return 1
 }
 
+# Waits up to a minute for the socket of the window PID in FOLDER: its file made, and a
+# connection to it answered by that window (its listener is that process, and once told that the
+# connection ends, the window's event loop has closed it). Another window's file, or the first
+# window's status or settings files, which that window may write again, tell nothing of this one.
+# Sets `window_socket` to its path.
+await_own_socket() {  # await_own_socket FOLDER PID
+  window_socket=$(python3 - "$1" "$2" <<'PY'
+import glob, os, socket, struct, sys, time
+folder, pid = sys.argv[1], int(sys.argv[2])
+deadline = time.monotonic() + 60
+def running():
+    try:
+        return open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+while time.monotonic() < deadline and running():
+    for path in glob.glob(os.path.join(folder, "pelbrix-*")):
+        s = socket.socket(socket.AF_UNIX)
+        try:
+            s.connect(path)
+            peer, _, _ = struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12))
+            if peer != pid:
+                continue
+            s.shutdown(socket.SHUT_WR)
+            s.settimeout(max(deadline - time.monotonic(), 0.1))
+            while s.recv(64):
+                pass
+            print(path)
+            sys.exit(0)
+        except OSError:
+            pass
+        finally:
+            s.close()
+    time.sleep(0.1)
+sys.exit(1)
+PY
+  )
+}
+
 # Starts a window of the program in the background ($running), its output in LOG, and waits until
-# it listens: it stores its status file once it does, which is removed first.
+# it listens on a socket of its own in the runtime folder ($window_socket).
 start_window() {  # start_window LOG [ARGUMENT...]
   local log=$1
   shift
-  rm -f "$XDG_CONFIG_HOME/com.Pelbrix.plist"
   "$pelbrix" "$@" >"$log" 2>&1 &
   running=$!
-  await "$XDG_CONFIG_HOME/com.Pelbrix.plist" || fail "the window ended, or did not listen within a minute"
+  await_own_socket "$XDG_RUNTIME_DIR" "$running" || fail "the window ended, or did not listen within a minute"
 }
 
 # Two small images, a JPEG and a PNG (16 x 12 pixels).
@@ -244,8 +282,8 @@ mkdir -p "$work/idle/out"
 prefs "$XDG_CONFIG_HOME" "$work/idle/out/"
 "$pelbrix" >"$work/idle/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do compgen -G "$XDG_RUNTIME_DIR/pelbrix-*" >/dev/null && break; sleep 0.1; done
-socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "pelbrix made no socket"
+await_own_socket "$XDG_RUNTIME_DIR" "$running" || fail "pelbrix made no socket"
+socket=$window_socket
 python3 - "$socket" "$work/idle/silent" >"$work/idle/holder.log" <<'PY' &
 import os, socket, sys, time
 held = []
@@ -454,12 +492,13 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 prefs "$XDG_CONFIG_HOME" "$work/removed/out/"
 start_window "$work/removed/first.log"
 first=$running
-socket=$(compgen -G "$XDG_RUNTIME_DIR/pelbrix-*") || fail "the first window made no socket"
+socket=$window_socket
 rm "$socket"
 start_window "$work/removed/second.log"
-[ -S "$socket" ] || fail "the second window made no socket of its own"
+[ "$window_socket" = "$socket" ] || fail "the second window made its socket elsewhere: $window_socket"
 terminate "$first" "the first window"
-[ -S "$socket" ] || fail "the first window's end removed the second window's socket file"
+await_own_socket "$XDG_RUNTIME_DIR" "$running" && [ "$window_socket" = "$socket" ] ||
+  fail "the first window's end removed the second window's socket file"
 taken_at_once "$work/removed/third.log" "$work/in/later.jpg"
 terminate "$running" "the second window"
 running=""
@@ -476,7 +515,7 @@ mkdir -p "$work/relative/cwd" "$TMPDIR"
 prefs "$XDG_CONFIG_HOME" "$work/relative/"
 (cd "$work/relative/cwd" && exec "$pelbrix") >"$work/relative/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do compgen -G "$XDG_CACHE_HOME/pelbrix/pelbrix-*" >/dev/null && break; sleep 0.1; done
+await_own_socket "$XDG_CACHE_HOME/pelbrix" "$running" || fail "the window made no socket in the cache folder"
 (cd "$work/relative/cwd" && timeout 60 "$pelbrix") ||
   fail "a second start with a relative runtime folder was not taken ($(ended_how $? 60))"
 kill "$running"

@@ -7,6 +7,7 @@
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
 #include "platform/process/PrivateFolder.h"
+#include "platform/process/SocketFile.h"
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/EventWait.h"
@@ -14,6 +15,7 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -723,6 +726,103 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
     EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
   }
   EXPECT_FALSE(QFileInfo::exists(name)) << "the last channel's own file stayed";
+}
+
+// Two windows raced to the socket's name, the first held once its socket listens under a name of
+// its own, or once it found a stale file at the name (left by a window that crashed), while the
+// second takes the name: the second's file is never taken for the first's, nor replaced or removed
+// by it. The first hears that another window listens, and hands over to it; its end leaves the
+// second's file alone, and its own name is gone.
+TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
+  const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
+  const struct {
+    const char* what;
+    socketfile::Step held;
+  } cases[] = {{"held once it listens", socketfile::Step::Listening},
+               {"held once it found a stale file", socketfile::Step::FoundStale}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const QString name = dir.qpath() + "/socket";
+    const auto inode = [&name] {
+      struct stat st {};
+      return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
+    };
+    if (c.held == socketfile::Step::FoundStale) {  // bound, and never removed
+      const int folder = OpenPrivateFolder(dir.qpath());
+      ASSERT_GE(folder, 0);
+      const int stale = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), "socket");
+      ASSERT_GE(stale, 0) << std::strerror(errno);
+      ::close(stale);
+      ::close(folder);
+    }
+    auto first = std::make_unique<InstanceChannel>(name);
+    InstanceChannel second(name);
+    std::vector<QStringList> received;
+    bool held = false, secondListens = false;
+    socketfile::AtStep = [&](socketfile::Step step) {
+      if (step != c.held || held) return;
+      held = true;
+      secondListens = Lifted(second).Listen(TakeAll(&received));
+    };
+    ASSERT_FALSE(first->Claim()) << "both windows took the name";
+    socketfile::AtStep = nullptr;
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(secondListens) << second.Problem().toStdString();
+    EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
+    const ino_t secondsFile = inode();
+    ASSERT_NE(secondsFile, ino_t(0));
+    LaterStart start(first->Name(), {"/a.jpg"});
+    EXPECT_EQ(start.Answered().result, Result::Taken);
+    EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
+    first.reset();
+    EXPECT_EQ(inode(), secondsFile) << "the first window's end removed the second's file";
+    EXPECT_EQ(QDir(dir.qpath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"socket"}));
+  }
+}
+
+// A window that runs short of descriptors (here: none to be had from the moment it takes its first
+// caller) stops taking callers a while, and keeps its socket and its file: the start waiting then
+// is taken once descriptors are free again, and so are later ones.
+TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome) {
+  testsupport::TempDir dir;
+  InstanceChannel server(dir.qpath() + "/socket");
+  std::vector<QStringList> received;
+  ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
+  rlimit plenty{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &plenty), 0);
+  const auto restore = qScopeGuard([plenty] {
+    ::setrlimit(RLIMIT_NOFILE, &plenty);
+    InstanceChannel::AtAcceptStep = nullptr;
+  });
+  bool shortened = false;
+  int pauses = 0;
+  // Free again as soon as the window has heard that there are none: it pauses all the same, and the
+  // sanitizers' runtime, which checks the calls it makes meanwhile, needs some too.
+  InstanceChannel::AtAcceptStep = [&](InstanceChannel::AcceptStep step) {
+    if (step == InstanceChannel::AcceptStep::Pausing) {
+      ++pauses;
+      ::setrlimit(RLIMIT_NOFILE, &plenty);
+      return;
+    }
+    if (shortened) return;
+    shortened = true;
+    rlimit none = plenty;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+  };
+  LaterStart waiting(server.Name(), {"/a.jpg"});
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return pauses > 0 || !QFileInfo::exists(server.Name()); },
+                                     testsupport::kLiftedBoundMs));
+  ::setrlimit(RLIMIT_NOFILE, &plenty);
+  EXPECT_GT(pauses, 0) << "the window stopped listening";
+  EXPECT_TRUE(QFileInfo::exists(server.Name())) << "the socket file went";
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(waiting.Answered().result, Result::Taken);
+  LaterStart later(server.Name(), {"/b.jpg"});
+  EXPECT_EQ(later.Answered().result, Result::Taken);
+  EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}, {"/b.jpg"}}));
 }
 
 // The receiver hears the launch a start tells, and whether it came before the program listening:
