@@ -38,6 +38,15 @@ QByteArray ownName(const QByteArray& name) {
          QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
+// Whether a listener of this user answers at `name`: one whose queue stays full is there too.
+bool listenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& name) {
+  const int fd = localsocket::Connect(folder, folderPath, name, kProbeTimeoutMs);
+  if (fd < 0) return errno == EAGAIN;
+  const std::optional<uid_t> peer = PeerUser(fd);
+  ::close(fd);
+  return peer && *peer == ::geteuid();
+}
+
 // Every start that removes a file at the name holds the folder's lock meanwhile, and the name is
 // only ever taken without replacing: so the file a start looked at is still the one it removes.
 // A start stopped while it holds the lock keeps the others out no longer than they wait.
@@ -55,7 +64,7 @@ bool lockFolder(int folder) {
 bool removeStale(int folder, const QByteArray& folderPath, const QByteArray& name) {
   if (!lockFolder(folder)) return false;
   const std::optional<Identity> found = identityOf(folder, name);
-  if (found && !ListenerAnswers(folder, folderPath, name)) RemoveIfStill(folder, name, *found);
+  if (found && !listenerAnswers(folder, folderPath, name)) RemoveIfStill(folder, name, *found);
   ::flock(folder, LOCK_UN);
   return true;
 }
@@ -81,14 +90,6 @@ Published withdrawn(int socket, int folder, const QByteArray& own, const Identit
 
 }  // namespace
 
-bool ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  const int fd = localsocket::Connect(folder, folderPath, name, kProbeTimeoutMs);
-  if (fd < 0) return errno == EAGAIN;
-  const std::optional<uid_t> peer = PeerUser(fd);
-  ::close(fd);
-  return peer && *peer == ::geteuid();
-}
-
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file) {
   if (identityOf(folder, name) == file) ::unlinkat(folder, name.constData(), 0);
 }
@@ -109,7 +110,7 @@ Published Publish(int folder, const QByteArray& folderPath, const QByteArray& na
     const int error = RenameWithoutReplacing(folder, own, folder, name);
     if (error == 0) return {.socket = socket, .file = *file, .anotherListens = false, .error = 0};
     if (error != EEXIST) return withdrawn(socket, folder, own, *file, failed(error));
-    if (ListenerAnswers(folder, folderPath, name)) return withdrawn(socket, folder, own, *file, anotherListens());
+    if (listenerAnswers(folder, folderPath, name)) return withdrawn(socket, folder, own, *file, anotherListens());
     if (AtStep) AtStep(Step::FoundStale);
     if (!removeStale(folder, folderPath, name)) break;
   }

@@ -33,9 +33,6 @@ struct Published {
 // is gone on every road.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
 
-// Whether a listener of this user answers at `name`: one whose queue stays full is there too.
-bool ListenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& name);
-
 // Removes `name` while it is still the file `file`.
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file);
 
