@@ -470,7 +470,7 @@ private:
 
   // Whether the merged image holds anything: a writer that keeps only the layers (ag-psd without
   // a composite) leaves every sample of every channel zero. Read from the start to the first
-  // sample that is not zero, so that a picture costs a few bytes and only one black from its top
+  // sample that is not zero: most pictures cost a few bytes, and only one black from its top costs
   // a pass over its data; false with error_ set where it holds nothing, as a file saved without
   // its merged image says in its version info.
   bool holdsAnything() {

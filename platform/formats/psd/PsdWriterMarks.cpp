@@ -1,18 +1,21 @@
 #include "platform/formats/psd/PsdWriterMarks.h"
 
+#include "platform/formats/ImageReaderTags.h"
+
 #include <algorithm>
 
 namespace psd {
 namespace {
 
-// Image resources: resolution, channel names, layer state, layer groups, ICC profile, layer group
-// ids, display info.
+using imagetags::kPhotoshopIccProfile;
+using imagetags::kPhotoshopResolution;
+
+// Image resources besides the resolution and the profile: channel names, layer state, layer
+// groups, layer group ids, display info.
 enum : quint16 {
-  kResolution = 1005,
   kChannelNames = 1006,
   kLayerState = 1024,
   kLayerGroups = 1026,
-  kIccProfile = 1039,
   kLayerGroupIds = 1072,
   kDisplayInfo = 1077,
 };
@@ -33,9 +36,9 @@ StoredColours StoredColoursOf(const WriterMarks& marks) {
   // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds.
   if (has(kLayerGroups) && has(kLayerGroupIds)) return StoredColours::OverWhite;
   // ImageMagick (and libvips through it): the resolution alone.
-  if (ids == std::vector<quint16>{kResolution}) return StoredColours::Straight;
+  if (ids == std::vector<quint16>{kPhotoshopResolution}) return StoredColours::Straight;
   // Krita: the resolution and the profile, and a pattern block even where it has no patterns.
-  if (ids == std::vector<quint16>{kResolution, kIccProfile} && marks.patterns) return StoredColours::Straight;
+  if (ids == std::vector<quint16>{kPhotoshopResolution, kPhotoshopIccProfile} && marks.patterns) return StoredColours::Straight;
   return StoredColours::Unknown;
 }
 
