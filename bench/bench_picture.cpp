@@ -95,18 +95,18 @@ int main(int argc, char** argv) {
     std::printf("read 24 MP TIFF, %-26s %7.1f ms\n", (std::string(t.name) + ":").c_str(),
                 bestOf(3, [&] { ReadImage(file); }));
   }
-  // A transparent merged image: Photoshop's is taken from white at once, as its version info
-  // names it; one without a writer's marks is judged by its colours first, a pass over its rows
-  // that a composition over white (as Photoshop's) makes whole and straight colours (as
-  // ImageMagick's) end early.
+  // A transparent merged image: its colours are looked at first, a pass over its rows that a
+  // composition over white (as Photoshop's) makes whole and straight colours (as ImageMagick's)
+  // end early, unless the writer's marks say straight (ImageMagick's resolution alone): then none.
   const QImage clear = RampImage(6000, 4000, true);
   const struct {
     const char* name;
     PsdOptions options;
   } psds[] = {
       {"Photoshop's", {.rle = true, .alpha = true, .realMergedData = 1}},
-      {"no version info", {.rle = true, .alpha = true}},
-      {"straight", {.rle = true, .alpha = true, .straight = true}},
+      {"no marks, composed", {.rle = true, .alpha = true}},
+      {"no marks, straight", {.rle = true, .alpha = true, .straight = true}},
+      {"ImageMagick's", {.rle = true, .dpi = 72, .alpha = true, .straight = true}},
   };
   for (const auto& p : psds) {
     const QString file = dir.filePath("big.psd");

@@ -124,6 +124,11 @@ void imageSeeds() {
   QImage black(24, 16, QImage::Format_RGB32);
   black.fill(Qt::black);
   seed("psd", "zeros.psd", MakePsd(black, {.rle = true, .layers = 1}));
+  // Merged images of zeros beside a layer's record and data: RLE, deflated, and in a PSB's Lr16.
+  seed("psd", "layers-rle.psd", MakePsd(black, {.rle = true, .markResources = {1026, 1072}, .layerImage = small}));
+  seed("psd", "layers-zip.psd", MakePsd(black, {.rle = true, .layerImage = small, .layerCompression = 2}));
+  seed("psd", "layers16.psb",
+       MakePsd(black, {.depth = 16, .version = 2, .layerImage = small, .layersBlock = "Lr16", .blockPadding = 2}));
   seed("psd", "counts.psb", PsbCountsMissing());
   seed("psd", "pixels.psd", PsdPixelsMissing(16384, 16384));
   seed("psd", "layers.psb", PsbHugeLayerSection());

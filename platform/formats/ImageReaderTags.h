@@ -55,8 +55,18 @@ std::vector<ResourcePlace> FindPhotoshopResources(const ByteSource& bytes, qint6
 inline constexpr int kMaxPhotoshopResources = 10000;
 // The data of the first resource with this id in such a block; empty when there is none.
 QByteArray ReadPhotoshopResource(const QByteArray& resources, quint16 id);
-inline constexpr quint16 kPhotoshopResolution = 0x03ED;
-inline constexpr quint16 kPhotoshopIccProfile = 0x040F;
+// Photoshop image resources by id: those read (the resolution, the colour profile, a PSD's version
+// info) and those whose presence marks a PSD's writer (psd/PsdWriterMarks.h).
+inline constexpr quint16 kPhotoshopResolution = 1005;       // 0x03ED
+inline constexpr quint16 kPhotoshopChannelNames = 1006;
+inline constexpr quint16 kPhotoshopLayerState = 1024;
+inline constexpr quint16 kPhotoshopLayerGroups = 1026;
+inline constexpr quint16 kPhotoshopIptc = 1028;
+inline constexpr quint16 kPhotoshopIccProfile = 1039;       // 0x040F
+inline constexpr quint16 kPhotoshopVersionInfo = 1057;      // 0x0421
+inline constexpr quint16 kPhotoshopXmp = 1060;
+inline constexpr quint16 kPhotoshopLayerGroupIds = 1072;
+inline constexpr quint16 kPhotoshopDisplayInfo = 1077;
 // The resolution in the data of a resolution resource (0x03ED).
 Resolution PhotoshopResolution(const QByteArray& info);
 // The resolution resource in such a block.

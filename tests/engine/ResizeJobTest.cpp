@@ -341,8 +341,9 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
       {"b.jpg", "not an image at all", "it is not a JPEG, PNG, TIFF or PSD image"},
       {"b.psd", testsupport::MakePsd(testsupport::QuadrantImage(160, 120), {.realMergedData = 0}),
        "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
-      {"b.psd", testsupport::MakePsd(black, {.rle = true, .layers = 1}),
-       "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
+      {"b.psd",
+       testsupport::MakePsd(black, {.rle = true, .markResources = {1026, 1072}, .layerImage = testsupport::QuadrantImage(160, 120)}),
+       "unsupported Photoshop file (it holds layers but no merged image)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());

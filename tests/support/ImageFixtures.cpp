@@ -54,41 +54,6 @@ QByteArray versionInfoResource(int realMergedData, const QString& writer) {
   return photoshopResource(0x0421, data);
 }
 
-// One block of the layer and mask section's additional information; a PSB gives the length of
-// the layers' and the transparency's blocks in 8 bytes.
-QByteArray layerBlock(const QByteArray& key, const QByteArray& data, int version) {
-  const bool longLength = version == 2 && (key.startsWith("Lr") || key.startsWith("Mt"));
-  QByteArray b = "8BIM" + key;
-  AppendBE(b, quint64(data.size()), longLength ? 8 : 4);
-  return b + data;
-}
-
-// The layer and mask section: the layer information (its count alone), an empty global mask,
-// and the additional blocks asked for; none where the options ask for nothing of it.
-QByteArray layerSection(const PsdOptions& o) {
-  const int lengthSize = o.version == 1 ? 4 : 8;
-  const bool negative = o.alpha && o.transparencyBlock.isEmpty();
-  const int count = negative ? -std::max(o.layers, 1) : o.layers;
-  QByteArray section;
-  if (o.alpha || o.layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty()) {
-    QByteArray counted;
-    AppendBE(counted, quint64(quint16(qint16(count))), 2);
-    if (o.layersBlock.isEmpty()) {
-      AppendBE(section, 2, lengthSize);
-      section += counted;
-    } else {
-      AppendBE(section, 0, lengthSize);
-    }
-    AppendBE(section, 0, 4);  // no global layer mask
-    if (!o.layersBlock.isEmpty()) section += layerBlock(o.layersBlock, counted + QByteArray(2, '\0'), o.version);
-    if (!o.transparencyBlock.isEmpty()) section += layerBlock(o.transparencyBlock, {}, o.version);
-    for (const QByteArray& key : o.emptyBlocks) section += layerBlock(key, {}, o.version);
-  }
-  QByteArray out;
-  AppendBE(out, quint64(section.size()), lengthSize);
-  return out + section;
-}
-
 QByteArray packBits(const QByteArray& row) {
   QByteArray out;
   int i = 0;
@@ -111,6 +76,104 @@ QByteArray packBits(const QByteArray& row) {
     i += literal;
   }
   return out;
+}
+
+// One block of the layer and mask section's additional information; a PSB gives the length of
+// the layers' and the transparency's blocks in 8 bytes. Padding follows it, uncounted.
+QByteArray layerBlock(const QByteArray& key, const QByteArray& data, const PsdOptions& o) {
+  const bool longLength = o.version == 2 && (key.startsWith("Lr") || key.startsWith("Mt"));
+  QByteArray b = "8BIM" + key;
+  AppendBE(b, quint64(data.size()), longLength ? 8 : 4);
+  return b + data + QByteArray(o.blockPadding, '\0');
+}
+
+int colorChannelsOf(PsdMode mode) { return mode == PsdMode::Gray ? 1 : mode == PsdMode::Rgb ? 3 : 4; }
+
+// A sample of channel c (of the colour channels, then transparency) of a pixel as Photoshop
+// stores it: ink inverted.
+int storedSample(const PsdOptions& o, int c, QRgb p) {
+  if (c == colorChannelsOf(o.mode)) return qAlpha(p);
+  if (o.mode == PsdMode::Gray) return qGray(p);
+  if (o.mode == PsdMode::Rgb) return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+  return 255 - NaiveInk(p)[size_t(c)];
+}
+
+// Rows of `bytes` coded by `compression` (raw 0, RLE 1, ZIP 2), after their compression: RLE's
+// row lengths first.
+QByteArray codedRows(const std::vector<QByteArray>& rows, int compression, int version) {
+  QByteArray out;
+  AppendBE(out, quint64(compression), 2);
+  if (compression == 2) {
+    QByteArray raw;
+    for (const QByteArray& row : rows) raw += row;
+    return out + qCompress(raw).mid(4);  // Qt's length prefix off: a zlib stream
+  }
+  std::vector<QByteArray> coded = rows;
+  if (compression == 1) {
+    for (QByteArray& row : coded) row = packBits(row);
+    for (const QByteArray& row : coded) AppendBE(out, quint64(row.size()), version == 1 ? 2 : 4);
+  }
+  for (const QByteArray& row : coded) out += row;
+  return out;
+}
+
+// The layer information of one layer covering the picture: its record, then its channels' data,
+// its colours and their transparency (-1) from `image`.
+QByteArray layerRecord(const PsdOptions& o) {
+  const QImage image = o.layerImage.convertToFormat(QImage::Format_ARGB32);
+  const int colorChannels = colorChannelsOf(o.mode);
+  QByteArray record, data;
+  for (int v : {0, 0, image.height(), image.width()}) AppendBE(record, quint64(v), 4);
+  AppendBE(record, quint64(colorChannels + 1), 2);
+  for (int c = 0; c <= colorChannels; ++c) {
+    std::vector<QByteArray> rows;
+    for (int y = 0; y < image.height(); ++y) {
+      QByteArray row;
+      for (int x = 0; x < image.width(); ++x)
+        AppendBE(row, quint64(storedSample(o, c, image.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
+      rows.push_back(row);
+    }
+    const QByteArray channel = codedRows(rows, o.layerCompression >= 0 ? o.layerCompression : o.rle ? 1 : 0, o.version);
+    AppendBE(record, quint64(quint16(qint16(c == colorChannels ? -1 : c))), 2);
+    AppendBE(record, quint64(channel.size()), o.version == 1 ? 4 : 8);
+    data += channel;
+  }
+  record += "8BIMnorm";
+  record += QByteArray("\xff\0", 2);  // opaque, no clipping
+  record += char(o.layerHidden ? 0x02 : 0);
+  record += '\0';
+  const QByteArray extra = QByteArray(8, '\0') + QByteArray("\x03one", 4);  // no mask, no ranges, a name
+  AppendBE(record, quint64(extra.size()), 4);
+  return record + extra + data;
+}
+
+// The layer and mask section: the layer information (its count alone, or a layer's record and
+// data), an empty global mask, and the additional blocks asked for; none where the options ask for
+// nothing of it.
+QByteArray layerSection(const PsdOptions& o) {
+  const int lengthSize = o.version == 1 ? 4 : 8;
+  const bool negative = o.alpha && o.transparencyBlock.isEmpty();
+  const int layers = o.layerImage.isNull() ? o.layers : 1;
+  const int count = negative ? -std::max(layers, 1) : layers;
+  QByteArray section;
+  if (o.alpha || layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty()) {
+    QByteArray counted;
+    AppendBE(counted, quint64(quint16(qint16(count))), 2);
+    if (!o.layerImage.isNull()) counted += layerRecord(o);
+    if (o.layersBlock.isEmpty()) {
+      AppendBE(section, quint64(counted.size()), lengthSize);
+      section += counted;
+    } else {
+      AppendBE(section, 0, lengthSize);
+    }
+    AppendBE(section, 0, 4);  // no global layer mask
+    if (!o.layersBlock.isEmpty()) section += layerBlock(o.layersBlock, counted + QByteArray(2, '\0'), o);
+    if (!o.transparencyBlock.isEmpty()) section += layerBlock(o.transparencyBlock, {}, o);
+    for (const QByteArray& key : o.emptyBlocks) section += layerBlock(key, {}, o);
+  }
+  QByteArray out;
+  AppendBE(out, quint64(section.size()), lengthSize);
+  return out + section;
 }
 
 }  // namespace
@@ -281,7 +344,7 @@ void WriteTiff(const QString& path, const QImage& image, int dpi) { writeWithQt(
 QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
   const int w = rgb.width(), h = rgb.height();
-  const int colorChannels = o.mode == PsdMode::Gray ? 1 : o.mode == PsdMode::Rgb ? 3 : 4;
+  const int colorChannels = colorChannelsOf(o.mode);
   const int channels = colorChannels + (o.alpha ? 1 : 0);
 
   QByteArray out("8BPS");
@@ -305,14 +368,8 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   // One plane per channel, each as rows of big-endian samples; with transparency, the colours
   // composed over white, as Photoshop stores them, unless stored straight (or, with clearKept, for
   // the pixels of no opacity).
-  auto stored = [&](int c, QRgb p) -> int {
-    if (c == colorChannels) return qAlpha(p);
-    if (o.mode == PsdMode::Gray) return qGray(p);
-    if (o.mode == PsdMode::Rgb) return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
-    return 255 - NaiveInk(p)[size_t(c)];  // inverted, as Photoshop stores ink
-  };
   auto sample = [&](int c, QRgb p) -> int {
-    const int v = stored(c, p), a = qAlpha(p);
+    const int v = storedSample(o, c, p), a = qAlpha(p);
     if (!o.alpha || o.straight || c == colorChannels || (o.clearKept && a == 0)) return v;
     return (v * a + 255 * (255 - a) + 127) / 255;
   };
@@ -324,13 +381,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
       rows.push_back(row);
     }
   }
-  AppendBE(out, o.rle ? 1 : 0, 2);
-  if (o.rle) {
-    for (QByteArray& row : rows) row = packBits(row);
-    for (const QByteArray& row : rows) AppendBE(out, quint64(row.size()), o.version == 1 ? 2 : 4);
-  }
-  for (const QByteArray& row : rows) out += row;
-  return out;
+  return out + codedRows(rows, o.rle ? 1 : 0, o.version);
 }
 
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options) {

@@ -89,6 +89,12 @@ struct PsdOptions {
   // alpha and no transparencyBlock the count is negative, as Photoshop marks a transparent merged
   // image in an 8-bit file.
   int layers = 0;
+  // Where not null, one layer beside the merged image, recorded with its data: its colours and
+  // their transparency from this picture, coded as the merged image (raw or RLE) or, where
+  // layerCompression is 0 on, raw (0), RLE (1) or ZIP (2).
+  QImage layerImage{};
+  int layerCompression = -1;
+  bool layerHidden = false;
   // Blocks of the layer and mask section's additional information: "Lr16" or "Lr32" holds the
   // layer count in place of the layer information, as 16 and 32-bit files keep it;
   // "Mtrn", "Mt16" or "Mt32" marks the merged image's transparency; others are empty (Krita's
@@ -96,6 +102,7 @@ struct PsdOptions {
   QByteArray layersBlock{};
   QByteArray transparencyBlock{};
   std::vector<QByteArray> emptyBlocks{};
+  int blockPadding = 0;  // zeros after each block, which its length does not count
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);
 void WritePsd(const QString& path, const QImage& image, const PsdOptions& options = {});

@@ -1,13 +1,14 @@
 #include "platform/formats/psd/PsdReader.h"
 
-#include "platform/files/RegularFile.h"
 #include "platform/formats/DecodeInterrupt.h"
 #include "platform/formats/ImageReaderTags.h"
+#include "platform/formats/psd/PsdInput.h"
+#include "platform/formats/psd/PsdLayerSection.h"
 #include "platform/formats/psd/PsdWriterMarks.h"
+#include "platform/formats/psd/PsdZeroSamples.h"
 #include "platform/picture/ImageColour.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -18,19 +19,17 @@ enum Mode { kGrayscale = 1, kRgb = 3, kCmyk = 4 };
 // Colour profiles take a few hundred kilobytes at most; a larger one is passed over unread, as in
 // the other formats.
 constexpr quint32 kMaxProfileBytes = 16u << 20;
-// The version-info resource: a 4-byte version, then whether the image data is the real merged
-// image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds, then the
-// writer's name (a count of UTF-16 characters, then the characters).
-constexpr quint16 kVersionInfo = 0x0421;
-// How much of the writer's name is looked at: "Adobe Photoshop" is 15 characters.
+// How much of the writer's name in the version info is looked at: "Adobe Photoshop" is 15
+// characters. The version info's data: a 4-byte version, then whether the image data is the real
+// merged image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds, then
+// the writer's name (a count of UTF-16 characters, then the characters).
 constexpr int kWriterNameChars = 64;
-// How many blocks of the layer and mask section's additional information are walked: a file
-// holds a few dozen.
-constexpr int kMaxLayerBlocks = 1000;
 // What a file that holds no merged image is refused with: one saved without "Maximize
-// Compatibility" says so in its version info, others leave its samples all zero.
+// Compatibility" says so in its version info; another's merged image is all zeros while its
+// layers hold a picture (a writer kept only the layers).
 const char* const kNoMergedImage =
     "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
+const char* const kOnlyLayers = "unsupported Photoshop file (it holds layers but no merged image)";
 
 QString modeName(int mode) {
   switch (mode) {
@@ -45,63 +44,6 @@ QString modeName(int mode) {
     default: return "unknown";
   }
 }
-
-// Big-endian reads from the file. The first short read marks the input as failed; every read
-// after it reads nothing and yields zeros, so a damaged file costs no more than its own length.
-class Input {
-public:
-  explicit Input(const QString& path) : file_(path) {}
-  bool open() const { return file_.IsOpen(); }
-  QString openError() const { return file_.Reason(); }
-  bool failed() const { return failed_; }
-  // The bytes from here to the end of the file.
-  qint64 left() const { return failed_ ? 0 : file_.Size() - file_.Position(); }
-
-  QByteArray bytes(qint64 n) {
-    if (!available(n)) return QByteArray();
-    QByteArray b(n, Qt::Uninitialized);
-    if (file_.Read(b.data(), n) != n) failed_ = true;
-    return b;
-  }
-  // Reads up to n bytes at a place in the file; how many it read.
-  qint64 readAt(qint64 at, uchar* to, qint64 n) { return failed_ ? 0 : file_.ReadAt(at, to, n); }
-  // Up to n bytes at a place in the file, fewer past its end; the position stays, the input does
-  // not fail.
-  QByteArray peek(qint64 at, qint64 n) {
-    QByteArray b(std::clamp<qint64>(n, 0, file_.Size() - std::min<qint64>(at, file_.Size())), Qt::Uninitialized);
-    b.truncate(qsizetype(file_.ReadAt(at, b.data(), b.size())));
-    return b;
-  }
-  quint64 number(int size) {
-    uchar b[8] = {};
-    if (!available(quint64(size)) || file_.Read(b, size) != size) failed_ = true;
-    if (failed_) return 0;
-    quint64 v = 0;
-    for (int i = 0; i < size; ++i) v = v << 8 | b[i];
-    return v;
-  }
-  quint16 u16() { return quint16(number(2)); }
-  quint32 u32() { return quint32(number(4)); }
-  qint64 pos() const { return file_.Position(); }
-  // Moves to a place within the file; beyond its end fails the input.
-  void seek(qint64 to) {
-    if (failed_ || !file_.Seek(to)) failed_ = true;
-  }
-  // Moves past n bytes; more than the file still has fails the input.
-  void skip(quint64 n) {
-    if (available(n)) seek(pos() + qint64(n));
-  }
-
-private:
-  // Whether the file still holds n bytes; when not, the input has failed.
-  bool available(quint64 n) {
-    if (!failed_ && n > quint64(left())) failed_ = true;
-    return !failed_;
-  }
-
-  RegularFile file_;
-  bool failed_ = false;
-};
 
 // The writer's name in the start of the version info's data, as far as it holds it.
 QString writerName(const QByteArray& info) {
@@ -125,8 +67,7 @@ struct Layout {
   int dpiY = 0;
   qint64 profileAt = 0;  // where the colour profile lies in the file, and its size; 0: none
   quint32 profileBytes = 0;
-  bool mergedAlpha = false;  // the first extra channel is the merged image's transparency
-  bool layers = false;       // the file has layers beside its merged image
+  LayerSection section;
   WriterMarks marks;
   // The merged image as read: its colour channels, the channels read (with transparency, the
   // first extra one too), raw (0) or RLE (1), and the bytes of a row of one channel.
@@ -136,77 +77,6 @@ struct Layout {
   int compression = 0;
   qint64 rowBytes = 0;
 };
-
-// The keys of the blocks whose length a PSB gives in 8 bytes.
-bool longBlock(const QByteArray& key) {
-  static const char* const keys[] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
-                                     "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
-  return std::any_of(std::begin(keys), std::end(keys), [&key](const char* k) { return key == k; });
-}
-
-// A layer count: layers there are when it is not 0, and a negative one says that the merged
-// image has transparency.
-void takeLayerCount(qint16 count, Layout& l) {
-  l.layers = l.layers || count != 0;
-  l.mergedAlpha = l.mergedAlpha || count < 0;
-}
-
-// Layer and mask information: the layer count, then the blocks of additional information after
-// the layers and the global mask, which hold the layers of 16 and 32-bit files (Lr16, Lr32, with
-// a count of 0 before them) and mark the merged image's transparency (Mtrn, Mt16, Mt32). Lengths
-// are checked against the section, and the section against what the file still holds; a block
-// that does not fit ends the walk, and the layers' data is passed over, never read.
-QString readLayerSection(Input& in, Layout& l) {
-  const int lengthSize = l.version == 1 ? 4 : 8;
-  const quint64 length = in.number(lengthSize);
-  if (length > quint64(in.left())) return "the file is truncated";
-  const qint64 start = in.pos(), end = start + qint64(length);
-  auto number = [&in, end](qint64 at, int size) {
-    const QByteArray b = at + size <= end ? in.peek(at, size) : QByteArray();
-    quint64 v = 0;
-    for (char c : b) v = v << 8 | uchar(c);
-    return b.size() == size ? std::optional<quint64>(v) : std::nullopt;
-  };
-  qint64 at = start;
-  const std::optional<quint64> layerInfo = number(at, lengthSize);
-  if (layerInfo && *layerInfo >= 2)
-    if (const auto count = number(at + lengthSize, 2)) takeLayerCount(qint16(*count), l);
-  std::optional<quint64> globalMask;
-  if (layerInfo && *layerInfo <= quint64(end - at - lengthSize)) {
-    at += lengthSize + qint64(*layerInfo);
-    globalMask = number(at, 4);
-  }
-  if (globalMask && *globalMask <= quint64(end - at - 4)) {
-    at += 4 + qint64(*globalMask);
-    for (int walked = 0; walked < kMaxLayerBlocks; ++walked) {
-      // Writers round a block's length up to an even or a fourfold count, some without saying so.
-      int pad = 0;
-      QByteArray signature;
-      for (; pad < 4; ++pad) {
-        signature = at + pad + 4 <= end ? in.peek(at + pad, 4) : QByteArray();
-        if (signature == "8BIM" || signature == "8B64") break;
-      }
-      if (pad == 4) break;
-      at += pad;
-      const QByteArray key = in.peek(at + 4, 4);
-      const int size = l.version == 2 && longBlock(key) ? 8 : 4;
-      const std::optional<quint64> n = number(at + 8, size);
-      const qint64 dataAt = at + 8 + size;
-      if (!n || *n > quint64(end - dataAt)) break;
-      if (key == "Mtrn" || key == "Mt16" || key == "Mt32") l.mergedAlpha = true;
-      if (key == "Patt") l.marks.patterns = true;
-      if ((key == "Lr16" || key == "Lr32") && *n >= 2)
-        if (const auto count = number(dataAt, 2)) takeLayerCount(qint16(*count), l);
-      at = dataAt + qint64(*n);
-    }
-  }
-  in.seek(end);
-  if (in.failed()) return "the file is truncated";
-  return QString();
-}
-
-// What a channel's data is read ahead by.
-constexpr qint64 kReadAhead = 64 << 10;
 
 QString readLayout(Input& in, Layout& l) {
   if (in.bytes(4) != "8BPS") return "not a Photoshop file";
@@ -235,7 +105,8 @@ QString readLayout(Input& in, Layout& l) {
   const std::vector<imagetags::ResourcePlace> places = imagetags::FindPhotoshopResources(
       [&in, resourcesAt](qint64 offset, int length) { return in.peek(resourcesAt + offset, length); },
       std::min<qint64>(resources, in.left()),
-      {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, kVersionInfo}, &l.marks.resources);
+      {imagetags::kPhotoshopResolution, imagetags::kPhotoshopIccProfile, imagetags::kPhotoshopVersionInfo},
+      &l.marks.resources);
   if (places[2].Found() && places[2].size >= 5) {
     const QByteArray info =
         in.peek(resourcesAt + places[2].at, std::min<qint64>(places[2].size, 9 + 2 * kWriterNameChars));
@@ -253,7 +124,9 @@ QString readLayout(Input& in, Layout& l) {
     l.profileBytes = places[1].size;
   }
   in.seek(resourcesAt + resources);
-  return readLayerSection(in, l);
+  const QString error = ReadLayerSection(in, l.version, l.section);
+  l.marks.patterns = l.section.patterns;
+  return error;
 }
 
 // The colour channels of the modes read: 0 for the others.
@@ -297,6 +170,33 @@ bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
   return o == outSize;
 }
 
+// Whether the merged image is missing, decided as the header is read: a writer that keeps only the
+// layers (ag-psd without a composite) leaves every sample of every channel zero. So does a black
+// picture, which is read where the file says that its merged image is real (PsdWriterMarks.h) or
+// where its layers hold no colour but zeros either (ag-psd's black picture); refused is only one
+// whose layers show what its merged image does not. The merged image is read from its start to its
+// first sample that is not zero, so most pictures cost a few bytes; the layers are read only
+// beside one of zeros, and no more of them than four times its size. The input stays where it is.
+QString missingMergedImage(Input& in, const Layout& l) {
+  if (!l.section.layers || SaysItsMergedImageIsReal(l.marks)) return QString();
+  const qint64 samples = qint64(l.channels) * l.height * l.rowBytes;
+  qint64 dataAt = in.pos();
+  if (l.compression == 1) dataAt += qint64(l.channels) * l.height * (l.version == 1 ? 2 : 4);  // the rows' lengths
+  qint64 budget = samples;
+  const Samples merged =
+      ZeroOrNot(in, dataAt, in.size(), l.compression == 1 ? Coding::PackBits : Coding::Raw, samples, &budget);
+  if (merged == Samples::Stopped) return decodeinterrupt::Reason();
+  if (merged != Samples::Zero) return QString();  // a picture, or damaged data the rows' reader names
+  budget = 4 * samples;
+  switch (LayersColour(in, l.section, l.version, l.depth, l.colourChannels, &budget)) {
+    case Samples::NotZero: return kOnlyLayers;
+    case Samples::Stopped: return decodeinterrupt::Reason();
+    case Samples::Zero:
+    case Samples::Unreadable: break;
+  }
+  return QString();
+}
+
 // Opens the file and reads everything up to the pixel data into l; the error, if any.
 QString readUpToPixels(Input& in, Layout& l) {
   if (!in.open()) return in.openError();
@@ -310,10 +210,10 @@ QString readUpToPixels(Input& in, Layout& l) {
   l.compression = in.u16();
   if (in.failed()) return "the file is truncated";
   if (l.compression != 0 && l.compression != 1) return QString("unsupported compression %1").arg(l.compression);
-  l.alpha = l.mergedAlpha && l.channels > l.colourChannels;
+  l.alpha = l.section.mergedAlpha && l.channels > l.colourChannels;
   l.used = l.colourChannels + (l.alpha ? 1 : 0);
   l.rowBytes = qint64(l.width) * (l.depth / 8);
-  return QString();
+  return missingMergedImage(in, l);
 }
 
 // The row counts of the channels read, one after another; the data after them, and the rest.
@@ -324,33 +224,6 @@ int64_t heldBytes(const Layout& l) {
   const int64_t inks = l.mode == kCmyk && l.profileBytes > 0 ? 5 * int64_t(l.width) : 0;
   return counts + readAhead + 2 * l.rowBytes + l.width + inks + (16 << 10);
 }
-
-// One channel's rows, one after another from `start`, read ahead in blocks.
-class ChannelData {
-public:
-  ChannelData(qint64 start, qint64 end) : next_(start), end_(end) {}
-  // The channel's next n bytes; nullptr when the file no longer holds them.
-  const uchar* take(Input& in, qint64 n) {
-    if (qint64(buffer_.size()) - at_ < n) {
-      const qint64 from = next_;
-      const qint64 length = std::min(std::max(n, kReadAhead), end_ - from);
-      if (length < n) return nullptr;
-      buffer_.resize(size_t(length));
-      if (in.readAt(from, buffer_.data(), length) != length) return nullptr;
-      at_ = 0;
-    }
-    const uchar* data = buffer_.data() + at_;
-    at_ += n;
-    next_ += n;
-    return data;
-  }
-
-private:
-  qint64 next_;  // the file offset of the next byte taken
-  qint64 end_;
-  std::vector<uchar> buffer_;
-  qint64 at_ = 0;
-};
 
 class Rows : public imagerows::Source {
 public:
@@ -373,7 +246,6 @@ public:
     } else if (!readCounts()) {
       return false;
     }
-    if (l_.layers && !holdsAnything()) return false;
     if (l_.profileBytes > 0) {
       const ColourModel model = l_.mode == kCmyk ? ColourModel::Cmyk : l_.mode == kRgb ? ColourModel::Rgb : ColourModel::Grey;
       // Photoshop stores ink inverted (255 is no ink); the alpha of CMYK follows its inks.
@@ -409,48 +281,80 @@ private:
   // The next row's samples as stored: grey, RGB or ink with its alpha in the row's bytes (as
   // place() puts them), CMYK's alpha in alphaRow_.
   bool readRow(uchar* row) {
+    startRow(row);
+    for (int c = 0; c < l_.used; ++c)
+      if (!readChannel(c, row)) return false;
+    ++y_;
+    return true;
+  }
+
+  void startRow(uchar* row) {
     if (samples_.empty()) {
       samples_.resize(size_t(l_.rowBytes));
       if (l_.alpha && l_.mode == kCmyk) alphaRow_.resize(size_t(l_.width));
     }
     std::fill(row, row + 4 * qint64(l_.width), uchar(255));
     std::fill(alphaRow_.begin(), alphaRow_.end(), uchar(255));
-    for (int c = 0; c < l_.used; ++c) {
-      const qint64 n = l_.compression == 0 ? l_.rowBytes : counts_[size_t(c) * l_.height + y_];
-      const uchar* data = channels_[size_t(c)].take(in_, n);
-      if (!data) return fail("the file is truncated");
-      if (l_.compression == 0) std::copy(data, data + n, samples_.begin());
-      else if (!unpackBits(data, n, samples_.data(), l_.rowBytes))
-        return fail("the compressed image data is corrupt");
-      place(c, row);
+  }
+
+  // The row's samples of channel c, into their bytes of the row; or, where not `placed`, passed.
+  bool readChannel(int c, uchar* row, bool placed = true) {
+    const qint64 n = l_.compression == 0 ? l_.rowBytes : counts_[size_t(c) * l_.height + y_];
+    const uchar* data = channels_[size_t(c)].take(in_, n);
+    if (!data) return fail("the file is truncated");
+    if (!placed) return true;
+    if (l_.compression == 0) std::copy(data, data + n, samples_.begin());
+    else if (!unpackBits(data, n, samples_.data(), l_.rowBytes))
+      return fail("the compressed image data is corrupt");
+    place(c, row);
+    return true;
+  }
+
+  // The next row as far as the look at the colours needs it: its transparency, and its colours
+  // only where a pixel of it counts (partly transparent; or, where `clearCounts`, transparent).
+  bool lookAtRow(uchar* row, bool clearCounts) {
+    startRow(row);
+    const int alpha = l_.colourChannels;
+    if (!readChannel(alpha, row)) return false;
+    const int lowest = clearCounts ? 0 : 1;
+    bool counts = false;
+    for (int x = 0; x < l_.width && !counts; ++x) {
+      const int a = l_.mode == kCmyk ? alphaRow_[size_t(x)] : row[4 * x + 3];
+      counts = a >= lowest && a < 255;
     }
+    for (int c = 0; c < alpha; ++c)
+      if (!readChannel(c, row, counts)) return false;
     ++y_;
     return true;
   }
 
   // Whether a transparent merged image's colours are composed over white, decided before its
-  // first row is handed out. The writer's marks decide where they name one (PsdWriterMarks.h).
-  // Where they do not, the file is judged by its colours, for which its rows are read through
-  // once, into `row`, and then from the start. Composed over white, no colour sample of a pixel of
-  // opacity a lies below (1 - a) x 255: the file is taken as straight when more than one of its
-  // partly transparent pixels in a thousand lies below that bound, or, where they do not, more
-  // than one of all its transparent pixels in a thousand, the fully transparent ones counted too
-  // (white where they were composed over white, black from a canvas where they are straight).
+  // first row is handed out, by the strongest evidence the file holds. Composed over white, no
+  // colour sample of a pixel of opacity a lies below (1 - a) x 255. So colours that do prove the
+  // file straight, more than one of its partly transparent pixels in a thousand below that bound,
+  // decide first: re-savers keep another writer's marks and store straight colours. Where they
+  // prove nothing, the writer's marks decide (PsdWriterMarks.h); where there are none, the file is
+  // taken as straight when more than one of all its transparent pixels in a thousand lies below
+  // the bound, the fully transparent ones counted too (white where they were composed over white,
+  // black from a canvas where they are straight). Only marks that say straight spare the colours a
+  // look; for it the rows are read through once, into `row`, and then from the start (the colours of
+  // a row only where a pixel of it counts).
   bool decideMatte(uchar* row) {
     decided_ = true;
     const StoredColours stored = StoredColoursOf(l_.marks);
     overWhite_ = stored != StoredColours::Straight;
-    if (!l_.alpha || stored != StoredColours::Unknown) return true;
-    const std::vector<ChannelData> start = channels_;
-    const int64_t enough = int64_t(l_.width) * l_.height / 1000;  // below it, whatever the rest
+    if (!l_.alpha || stored == StoredColours::Straight) return true;
+    const std::vector<StoredData> start = channels_;
+    const int64_t enough = int64_t(l_.width) * l_.height / 1000;  // above it, whatever the rest
+    const bool clearCounts = stored == StoredColours::Unknown;
     int64_t partly = 0, partlyBelow = 0, clear = 0, clearBelow = 0;
-    while (y_ < l_.height && partlyBelow + clearBelow <= enough) {
+    while (y_ < l_.height && partlyBelow + (clearCounts ? clearBelow : 0) <= enough) {
       if (decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
-      if (!readRow(row)) return false;
+      if (!lookAtRow(row, clearCounts)) return false;
       for (int x = 0; x < l_.width; ++x) {
         const uchar* p = row + 4 * x;
         const int a = l_.mode == kCmyk ? alphaRow_[size_t(x)] : p[3];
-        if (a == 255) continue;
+        if (a == 255 || (a == 0 && !clearCounts)) continue;
         const int lowest = std::min({p[0], p[1], p[2], l_.mode == kCmyk ? p[3] : uchar(255)});
         const bool below = belowWhite(lowest, a);
         if (a == 0) {
@@ -462,41 +366,11 @@ private:
         }
       }
     }
-    overWhite_ = partlyBelow * 1000 <= partly && (partlyBelow + clearBelow) * 1000 <= partly + clear;
+    const bool provenStraight = partlyBelow * 1000 > partly;
+    overWhite_ = !provenStraight && (!clearCounts || (partlyBelow + clearBelow) * 1000 <= partly + clear);
     channels_ = start;
     y_ = 0;
     return true;
-  }
-
-  // Whether the merged image holds anything: a writer that keeps only the layers (ag-psd without
-  // a composite) leaves every sample of every channel zero. Read from the start to the first
-  // sample that is not zero: most pictures cost a few bytes, and only one black from its top costs
-  // a pass over its data; false with error_ set where it holds nothing, as a file saved without
-  // its merged image says in its version info.
-  bool holdsAnything() {
-    const qint64 samples = qint64(l_.channels) * l_.height * l_.rowBytes;
-    ChannelData data(in_.pos(), in_.pos() + in_.left());
-    auto zeros = [](const uchar* p, qint64 n) { return p && std::all_of(p, p + n, [](uchar b) { return b == 0; }); };
-    const int stepsAsked = l_.compression == 0 ? 1 : 4096;  // between asks whether to go on
-    qint64 done = 0;
-    for (int step = 1; done < samples; ++step) {
-      if (step % stepsAsked == 0 && decodeinterrupt::Interrupted()) return fail(decodeinterrupt::Reason());
-      if (l_.compression == 0) {
-        const qint64 n = std::min(samples - done, kReadAhead);
-        if (!zeros(data.take(in_, n), n)) return true;
-        done += n;
-        continue;
-      }
-      // PackBits: zeros come as literals of zeros and runs of zero; -128 codes nothing.
-      const uchar* count = data.take(in_, 1);
-      if (!count) return true;
-      const int n = static_cast<signed char>(*count);
-      if (n == -128) continue;
-      const qint64 stored = n >= 0 ? n + 1 : 1;
-      if (!zeros(data.take(in_, stored), stored)) return true;
-      done += n >= 0 ? n + 1 : 1 - n;
-    }
-    return fail(kNoMergedImage);
   }
 
   bool fail(const QString& message) {
@@ -581,7 +455,7 @@ private:
   Input in_;
   Layout l_;
   std::vector<quint32> counts_;  // of the channels read, channel after channel
-  std::vector<ChannelData> channels_;
+  std::vector<StoredData> channels_;
   std::vector<uchar> samples_, alphaRow_;
   std::vector<uchar> ink_;  // a row's inks and alpha, where a profile turns them into colour
   std::vector<int> target_;  // the byte of a BGRA pixel each channel goes to; -1: alphaRow_

@@ -4,16 +4,16 @@
 // file is drawn into a small output without its whole picture. Grayscale, RGB and CMYK with 8 or
 // 16 bits a channel, raw or RLE (PackBits) compressed. The merged image's transparency is the
 // first extra channel where a negative layer count or an Mtrn, Mt16 or Mt32 block marks it. A
-// transparent merged image's colours are taken back from white where they were composed over it:
-// where the writer's marks say so (PsdWriterMarks.h: Photoshop's, GIMP's and ag-psd's files), and
-// where no marks say either way and its colours can be such a composition (see decideMatte);
-// straight ones (ImageMagick's, Krita's) are read as they are.
-// Other modes, depths and compressions are reported as unsupported, and so is a file whose
-// version info says that it holds no merged image (saved without "Maximize Compatibility"), or
-// that has layers and a merged image whose every sample is zero (a writer kept only the layers):
-// layers are not composited. Every length and count the file declares is checked against the
-// bytes it still holds before anything is taken or read for it, so a small damaged file costs no
-// more than its own length.
+// transparent merged image's colours are taken back from white where they were composed over it,
+// and read as they are where they are straight: colours that prove them straight decide first,
+// then the writer's marks (PsdWriterMarks.h: Photoshop's, GIMP's and ag-psd's files composed,
+// ImageMagick's and Krita's straight), then the colours' likeness to a composition (see
+// decideMatte). Other modes, depths and compressions are reported as unsupported, and so is a file
+// whose version info says that it holds no merged image (saved without "Maximize
+// Compatibility"), or whose merged image is all zeros while its layers hold a picture (a writer
+// kept only the layers): layers are not composited. Every length and count the file declares is
+// checked against the bytes it still holds before anything is taken or read for it, so a small
+// damaged file costs no more than its own length.
 #include "platform/formats/ImageRows.h"
 
 #include <QString>

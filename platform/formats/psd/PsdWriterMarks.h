@@ -1,8 +1,10 @@
 #pragma once
-// How a PSD's writer stores a transparent merged image's colours, told by the marks it leaves in
-// the file: the image resources it writes and the blocks of the layer and mask section. Photoshop
-// (its version info names it), GIMP and ag-psd compose them over white; ImageMagick and Krita
-// store them straight. A file whose marks are none of these is left to be judged by its colours.
+// What a PSD's writer is known to do, told by the marks it leaves in the file: the image resources
+// it writes, its version info and the blocks of the layer and mask section. Photoshop (its
+// version info names it), GIMP and ag-psd compose a transparent merged image's colours over
+// white; ImageMagick (and libvips through it) and Krita store them straight. ImageMagick, GIMP and
+// Krita always write the merged image. Re-savers keep the marks of the file they re-save, so the
+// marks are evidence, not proof: the reader lets colours that prove a file straight come first.
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -13,11 +15,18 @@ enum class StoredColours { Unknown, OverWhite, Straight };
 
 struct WriterMarks {
   std::vector<quint16> resources;  // the ids of the file's image resources
-  bool versionInfo = false;        // it has a version-info resource, naming writerName
-  QString writerName;
+  bool versionInfo = false;        // it has a version-info resource saying its merged image is real
+  QString writerName;              // the writer that version info names
   bool patterns = false;  // a pattern block ("Patt") among the layer and mask section's blocks
 };
 
+// How the writer the marks name stores a transparent merged image's colours: a version info naming
+// Photoshop first; then the resources of GIMP, ag-psd, Krita and ImageMagick, whatever another
+// writer's name in a version info.
 StoredColours StoredColoursOf(const WriterMarks& marks);
+
+// Whether the file says that its merged image is the picture, even where every sample of it is
+// zero: its version info says so, or it bears the marks of a writer that always writes one.
+bool SaysItsMergedImageIsReal(const WriterMarks& marks);
 
 }  // namespace psd

@@ -205,7 +205,9 @@ TEST(PsdReader, ATransparentMergedImageIsTakenBackFromItsCompositionOverWhite) {
 
 // Other writers store a transparent merged image's colours as they are: ImageMagick, which
 // writes no version info, and writers that name themselves in it. Colours that no composition
-// over white gives, darker than white would leave them, are read as they are stored.
+// over white gives, darker than white would leave them, are read as they are stored, whatever
+// marks the file bears: re-savers (ImageMagick, libvips, Krita) keep those of the file they
+// re-save, Photoshop's version info, GIMP's and ag-psd's resources, and store straight colours.
 TEST(PsdReader, AMergedImageStoredStraightIsReadAsItIs) {
   TempDir dir;
   const QRgb half = qRgba(40, 120, 200, 128);
@@ -213,14 +215,26 @@ TEST(PsdReader, AMergedImageStoredStraightIsReadAsItIs) {
   for (int x = 0; x < 30; ++x)
     for (int y = 0; y < 10; ++y)
       image.setPixel(x, y, x < 10 ? half : x < 20 ? qRgba(90, 60, 30, 0) : qRgba(0, 0, 255, 255));
-  const std::pair<int, QString> writers[] = {{-1, QString()}, {1, QStringLiteral("psd-tools 1.9.24")}};
-  for (const auto& [versionInfo, writer] : writers)
+  const struct {
+    int versionInfo;
+    QString writer;
+    std::vector<quint16> marks;
+  } writers[] = {
+      {-1, QString(), {}},
+      {1, QStringLiteral("psd-tools 1.9.24"), {}},
+      {1, QStringLiteral("Adobe Photoshop"), {1006, 1024, 1077}},  // re-saved
+      {-1, QString(), {1006, 1024, 1077, 1039}},                   // GIMP's, re-saved
+      {-1, QString(), {1026, 1072}},                               // ag-psd's, re-saved
+  };
+  for (const auto& [versionInfo, writer, marks] : writers)
     for (int depth : {8, 16})
       for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray, PsdMode::Cmyk}) {
-        SCOPED_TRACE(QString("%1, %2 bits, mode %3").arg(writer).arg(depth).arg(int(mode)).toStdString());
+        SCOPED_TRACE(QString("%1, %2 marks, %3 bits, mode %4")
+                         .arg(writer).arg(marks.size()).arg(depth).arg(int(mode)).toStdString());
         const QString file = dir.qpath() + QString("/straight-%1-%2.psd").arg(depth).arg(int(mode));
         WritePsd(file, image, {.depth = depth, .mode = mode, .rle = true, .dpi = 72, .alpha = true,
-                               .straight = true, .realMergedData = versionInfo, .writer = writer});
+                               .straight = true, .realMergedData = versionInfo, .writer = writer,
+                               .markResources = marks});
         const PicturePtr p = OpenAsPicture(file);
         ASSERT_TRUE(p && p->HasMask());
         const QRgb colour = mode == PsdMode::Gray ? grey(half) : qRgb(qRed(half), qGreen(half), qBlue(half));
@@ -247,12 +261,16 @@ TEST(PsdReader, AWritersMarksSayHowItsTransparentMergedImageIsStored) {
     int dpi;
     std::vector<quint16> marks;
     std::vector<QByteArray> blocks;
+    QString versionInfo{};  // the writer it names; none where empty
   } writers[] = {
       {"ImageMagick", Straight, qRgba(0, 0, 0, 0), 72, {}, {}},
       {"ImageMagick, clear white", Straight, qRgba(255, 255, 255, 0), 72, {}, {}},
+      {"ImageMagick with a profile", Straight, qRgba(255, 255, 255, 0), 72, {1039}, {}},
+      {"ImageMagick with IPTC and XMP", Straight, qRgba(255, 255, 255, 0), 72, {1028, 1060}, {}},
       {"Krita", Straight, qRgba(255, 255, 255, 0), 72, {1039}, {"Patt"}},
       {"GIMP", OverWhite, qRgba(0, 0, 0, 0), 72, {1006, 1077, 1024, 1039, 1058, 1060}, {}},
       {"ag-psd", OverWhite, qRgba(0, 0, 0, 0), 0, {1026, 1072}, {}},
+      {"ag-psd, a version info naming another", OverWhite, qRgba(0, 0, 0, 0), 0, {1026, 1072}, {}, "MyApp 1.0"},
       {"no marks, clear black", Straight, qRgba(0, 0, 0, 0), 0, {}, {}},
       {"no marks, clear white", OverWhite, qRgba(255, 255, 255, 0), 0, {}, {}},
   };
@@ -266,8 +284,9 @@ TEST(PsdReader, AWritersMarksSayHowItsTransparentMergedImageIsStored) {
         const QString file = dir.qpath() + QString("/light-%1-%2.psd").arg(depth).arg(int(mode));
         WritePsd(file, image,
                  {.depth = depth, .mode = mode, .rle = true, .dpi = w.dpi, .alpha = true,
-                  .straight = w.stored == Straight, .clearKept = true, .markResources = w.marks,
-                  .emptyBlocks = w.blocks});
+                  .straight = w.stored == Straight, .clearKept = true,
+                  .realMergedData = w.versionInfo.isEmpty() ? -1 : 1, .writer = w.versionInfo,
+                  .markResources = w.marks, .emptyBlocks = w.blocks});
         const PicturePtr p = OpenAsPicture(file);
         ASSERT_TRUE(p && p->HasMask());
         const QRgb colour = mode == PsdMode::Gray ? grey(light) : qRgb(qRed(light), qGreen(light), qBlue(light));
@@ -279,7 +298,8 @@ TEST(PsdReader, AWritersMarksSayHowItsTransparentMergedImageIsStored) {
 
 // 16 and 32-bit files keep their layers in a block of their own (Lr16, Lr32) with a layer count of
 // 0 before it, and mark the merged image's transparency with a block (Mt16, Mt32; Mtrn at 8 bits),
-// as Photoshop and ag-psd write them.
+// as Photoshop and ag-psd write them. Some writers round a block's length up to an even or a
+// fourfold count without counting the padding: the next block is found after it.
 TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
   TempDir dir;
   const QImage argb = HalfTransparentImage(20, 10, qRgb(0, 128, 0), qRgba(0, 0, 0, 0));
@@ -288,18 +308,19 @@ TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
     int version;
     QByteArray layersBlock;
     QByteArray transparencyBlock;
-  } layouts[] = {
-      {8, 1, "", "Mtrn"}, {16, 1, "Lr16", "Mt16"}, {16, 2, "Lr16", "Mt16"}, {8, 1, "Lr32", "Mt32"}};
+    int padding;
+  } layouts[] = {{8, 1, "", "Mtrn", 0},     {16, 1, "Lr16", "Mt16", 0}, {16, 2, "Lr16", "Mt16", 0},
+                 {8, 1, "Lr32", "Mt32", 0}, {16, 1, "Lr16", "Mt16", 1}, {16, 2, "Lr16", "Mt16", 3}};
   for (const auto& l : layouts)
     for (PsdMode mode : {PsdMode::Rgb, PsdMode::Gray}) {
-      SCOPED_TRACE(QString("%1 bits, version %2, %3, mode %4")
-                       .arg(l.depth).arg(l.version).arg(l.transparencyBlock.constData()).arg(int(mode))
-                       .toStdString());
+      SCOPED_TRACE(QString("%1 bits, version %2, %3, padded by %4, mode %5")
+                       .arg(l.depth).arg(l.version).arg(l.transparencyBlock.constData()).arg(l.padding)
+                       .arg(int(mode)).toStdString());
       const QString file = dir.qpath() + "/marked.psd";
       WritePsd(file, argb,
                {.depth = l.depth, .mode = mode, .rle = l.depth == 8, .version = l.version, .alpha = true,
                 .clearKept = true, .markResources = {1026, 1072}, .layers = 1, .layersBlock = l.layersBlock,
-                .transparencyBlock = l.transparencyBlock});
+                .transparencyBlock = l.transparencyBlock, .blockPadding = l.padding});
       const PicturePtr p = OpenAsPicture(file);
       ASSERT_TRUE(p && p->HasMask());
       EXPECT_EQ(p->Mask()->Image().pixel(5, 5), qRgb(0, 0, 0));
@@ -309,44 +330,80 @@ TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
     }
 }
 
-// A writer that keeps only the layers (ag-psd without a composite) leaves a merged image whose
-// every sample is zero: refused as a file saved without its merged image is, never drawn black.
-// A black picture without layers is read, and so is one with layers and one sample not zero.
-TEST(PsdReader, AMergedImageOfZerosBesideLayersIsRefused) {
+// A merged image whose every sample is zero is a black picture, or a clear one where it is
+// transparent, wherever the file says that its merged image is real: its version info, or the
+// marks of a writer that always writes one (ImageMagick, GIMP, Krita). Refused, by its header, is
+// only one whose layers show a picture that it does not: a writer kept only the layers (ag-psd
+// without a composite); a hidden layer shows nothing. ag-psd's black picture, whose layer is black
+// too, is read.
+TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
   black.fill(Qt::black);
+  QImage clear(40, 20, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
   QImage lastLit = black;
   lastLit.setPixel(39, 19, qRgb(0, 0, 1));
+  const QImage picture = QuadrantImage(40, 20);
+  const std::vector<quint16> agPsd{1026, 1072}, gimp{1006, 1024, 1077};
+  enum Outcome { Black, Clear, LastLit, Refused };
   const struct {
     const char* what;
     const QImage& image;
     PsdOptions options;
-    bool refused;
+    Outcome outcome;
   } cases[] = {
-      {"8 bits, RLE, layers", black, {.rle = true, .layers = 1}, true},
-      {"8 bits, raw, layers", black, {.layers = 2}, true},
-      {"grey, layers", black, {.mode = PsdMode::Gray, .rle = true, .layers = 1}, true},
-      {"16 bits, raw, layers in Lr16", black, {.depth = 16, .markResources = {1026, 1072}, .layers = 1, .layersBlock = "Lr16"}, true},
-      {"PSB, RLE, layers", black, {.rle = true, .version = 2, .layers = 1}, true},
-      {"8 bits, RLE, no layers", black, {.rle = true}, false},
-      {"16 bits, raw, no layers", black, {.depth = 16}, false},
-      {"RLE, layers, its last sample 1", lastLit, {.rle = true, .layers = 1}, false},
-      {"16 bits, raw, layers, its last sample 1", lastLit, {.depth = 16, .layers = 1, .layersBlock = "Lr16"}, false},
+      {"ag-psd, layers alone: RLE", black, {.rle = true, .markResources = agPsd, .layerImage = picture}, Refused},
+      {"ag-psd, layers alone: raw", black, {.markResources = agPsd, .layerImage = picture}, Refused},
+      {"ag-psd, layers alone: a layer deflated", black,
+       {.rle = true, .markResources = agPsd, .layerImage = picture, .layerCompression = 2}, Refused},
+      {"ag-psd, layers alone: grey", black,
+       {.mode = PsdMode::Gray, .rle = true, .markResources = agPsd, .layerImage = picture}, Refused},
+      {"ag-psd, layers alone: 16 bits, in Lr16", black,
+       {.depth = 16, .markResources = agPsd, .layerImage = picture, .layersBlock = "Lr16"}, Refused},
+      {"ag-psd, layers alone: PSB", black, {.rle = true, .version = 2, .markResources = agPsd, .layerImage = picture}, Refused},
+      {"no marks, layers alone", black, {.rle = true, .layerImage = picture}, Refused},
+      {"no marks, a hidden layer", black, {.rle = true, .layerImage = picture, .layerHidden = true}, Black},
+      {"ag-psd's black picture", black, {.rle = true, .markResources = agPsd, .layerImage = black}, Black},
+      {"ag-psd's black picture, a layer deflated", black,
+       {.rle = true, .markResources = agPsd, .layerImage = black, .layerCompression = 2}, Black},
+      {"ImageMagick's", black, {.rle = true, .dpi = 72, .layerImage = picture}, Black},
+      {"ImageMagick's, grey", black, {.mode = PsdMode::Gray, .rle = true, .dpi = 72, .layerImage = picture}, Black},
+      {"ImageMagick's clear canvas", clear,
+       {.rle = true, .dpi = 72, .alpha = true, .straight = true, .layerImage = clear}, Clear},
+      {"GIMP's", black, {.dpi = 72, .markResources = gimp, .layers = 2}, Black},
+      {"Krita's", black, {.dpi = 72, .markResources = {1039}, .layerImage = picture, .emptyBlocks = {"Patt"}}, Black},
+      {"Photoshop's version info", black, {.rle = true, .realMergedData = 1, .layerImage = picture}, Black},
+      {"another writer's version info", black,
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .layerImage = picture}, Black},
+      {"layers whose records are left out", black, {.rle = true, .layers = 1}, Black},
+      {"no layers", black, {.rle = true}, Black},
+      {"16 bits, no layers", black, {.depth = 16}, Black},
+      {"its last sample 1", lastLit, {.rle = true, .markResources = agPsd, .layerImage = picture}, LastLit},
+      {"16 bits, its last sample 1", lastLit,
+       {.depth = 16, .markResources = agPsd, .layerImage = picture, .layersBlock = "Lr16"}, LastLit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString file = dir.qpath() + "/zeros.psd";
     WritePsd(file, c.image, c.options);
+    const ImageInfo info = ReadImageInfo(file);
     const ImageReadResult read = ReadImage(file);
-    if (c.refused) {
-      EXPECT_FALSE(read.ok());
-      EXPECT_EQ(read.reason, "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")");
+    if (c.outcome == Refused) {
+      EXPECT_EQ(info.reason, "unsupported Photoshop file (it holds layers but no merged image)");
+      EXPECT_EQ(read.reason, info.reason);
       continue;
     }
+    ASSERT_TRUE(info.ok()) << info.reason.toStdString();
     ASSERT_TRUE(read.ok()) << read.reason.toStdString();
-    EXPECT_EQ(read.picture->Image().pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(read.picture->Image().pixel(39, 19), c.image.pixel(39, 19));
+    Picture& p = *read.picture;
+    EXPECT_EQ(p.HasMask(), c.outcome == Clear);
+    if (c.outcome == Clear) {
+      EXPECT_EQ(p.Mask()->Image().pixel(20, 10), qRgb(255, 255, 255));
+      continue;
+    }
+    EXPECT_EQ(p.Image().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(p.Image().pixel(39, 19), c.image.pixel(39, 19));
   }
 }
 

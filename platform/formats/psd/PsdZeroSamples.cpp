@@ -1,0 +1,108 @@
+#include "platform/formats/psd/PsdZeroSamples.h"
+
+#include "platform/formats/DecodeInterrupt.h"
+
+#include <algorithm>
+#include <vector>
+#include <zlib.h>
+
+namespace psd {
+namespace {
+
+bool zeros(const uchar* p, qint64 n) {
+  return std::all_of(p, p + n, [](uchar b) { return b == 0; });
+}
+
+// Between asks whether to go on: a block of kReadAhead bytes, or this many PackBits codes.
+constexpr int kCodesAsked = 4096;
+
+Samples raw(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+  StoredData data(at, end);
+  for (qint64 done = 0; done < count;) {
+    if (decodeinterrupt::Interrupted()) return Samples::Stopped;
+    const qint64 n = std::min(count - done, kReadAhead);
+    if (n > *budget) return Samples::Unreadable;
+    const uchar* p = data.take(in, n);
+    if (!p) return Samples::Unreadable;
+    *budget -= n;
+    if (!zeros(p, n)) return Samples::NotZero;
+    done += n;
+  }
+  return Samples::Zero;
+}
+
+// PackBits: zeros come as literals of zeros and runs of zero; -128 codes nothing.
+Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+  StoredData data(at, end);
+  qint64 done = 0;
+  for (int step = 1; done < count; ++step) {
+    if (step % kCodesAsked == 0 && decodeinterrupt::Interrupted()) return Samples::Stopped;
+    const uchar* code = data.take(in, 1);
+    if (!code) return Samples::Unreadable;
+    const int n = static_cast<signed char>(*code);
+    if (n == -128) continue;
+    const qint64 stored = n >= 0 ? n + 1 : 1, decoded = n >= 0 ? n + 1 : 1 - n;
+    if (decoded > *budget) return Samples::Unreadable;
+    const uchar* p = data.take(in, stored);
+    if (!p) return Samples::Unreadable;
+    if (!zeros(p, stored)) return Samples::NotZero;
+    *budget -= decoded;
+    done += decoded;
+  }
+  return Samples::Zero;
+}
+
+// zlib's stream, with a deflated channel's zlib header.
+Samples zip(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return Samples::Unreadable;
+  std::vector<uchar> input(size_t(std::min(kReadAhead, end - at)));
+  std::vector<uchar> output(static_cast<size_t>(kReadAhead));
+  qint64 next = at, done = 0;
+  Samples samples = Samples::Unreadable;
+  for (int status = Z_OK; done < count;) {
+    if (decodeinterrupt::Interrupted()) {
+      samples = Samples::Stopped;
+      break;
+    }
+    if (z.avail_in == 0) {
+      const qint64 n = std::min<qint64>(qint64(input.size()), end - next);
+      if (n <= 0 || in.readAt(next, input.data(), n) != n) break;
+      next += n;
+      z.next_in = input.data();
+      z.avail_in = uInt(n);
+    }
+    const qint64 room = std::min({qint64(output.size()), count - done, *budget});
+    if (room <= 0) break;
+    z.next_out = output.data();
+    z.avail_out = uInt(room);
+    status = inflate(&z, Z_NO_FLUSH);
+    const qint64 made = room - qint64(z.avail_out);
+    *budget -= made;
+    done += made;
+    if (!zeros(output.data(), made)) {
+      samples = Samples::NotZero;
+      break;
+    }
+    if (status == Z_STREAM_END && done < count) break;
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
+    if (status == Z_BUF_ERROR && z.avail_in != 0) break;  // no progress with input at hand
+  }
+  if (samples == Samples::Unreadable && done >= count) samples = Samples::Zero;
+  inflateEnd(&z);
+  return samples;
+}
+
+}  // namespace
+
+Samples ZeroOrNot(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, qint64* budget) {
+  if (at > end) return Samples::Unreadable;
+  switch (coding) {
+    case Coding::Raw: return raw(in, at, end, count, budget);
+    case Coding::PackBits: return packBits(in, at, end, count, budget);
+    case Coding::Zip: return zip(in, at, end, count, budget);
+  }
+  return Samples::Unreadable;
+}
+
+}  // namespace psd
