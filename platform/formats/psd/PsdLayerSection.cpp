@@ -47,49 +47,51 @@ struct ChannelPlace {
 
 // A layer record's flag for a layer that is not shown.
 constexpr quint64 kHidden = 0x02;
+// The channels a layer may have: a file's own bound.
+constexpr quint64 kMaxLayerChannels = 56;
 
-// The channels of every layer in the layer information, from the layer records (each: its
-// rectangle, its channels with their ids and lengths, its blend mode, then extra data of its own
-// length), whose channels' data follows them in the same order. Those whose records or data do
-// not fit are left out, and so is every one after them.
-std::vector<ChannelPlace> channelsOfLayers(Input& in, const LayerSection& s, int version) {
-  std::vector<ChannelPlace> channels;
+// Walks the layer records (each: its rectangle, its channels with their ids and lengths, its blend
+// mode, then extra data of its own length), calling `each` with each layer's channels, placed
+// where `dataAt` says their data begins (they follow the records in the same order), until it
+// answers false or a channel's data does not fit. Where the data begins: the records' end; none
+// where a record does not fit.
+template <typename Each>
+std::optional<qint64> walkLayers(Input& in, const LayerSection& s, int version, qint64 dataAt, Each each) {
   const qint64 end = s.layerInfoEnd;
   const std::optional<quint64> counted = NumberAt(in, s.layerInfoAt, 2, end);
-  if (!counted) return channels;
+  if (!counted) return std::nullopt;
   const int layers = std::abs(int(qint16(*counted)));
   const int lengthSize = version == 1 ? 4 : 8;
   qint64 at = s.layerInfoAt + 2;
+  std::vector<ChannelPlace> channels;
   for (int layer = 0; layer < layers; ++layer) {
     const std::optional<quint64> top = NumberAt(in, at, 4, end), left = NumberAt(in, at + 4, 4, end),
                                  bottom = NumberAt(in, at + 8, 4, end), right = NumberAt(in, at + 12, 4, end),
                                  count = NumberAt(in, at + 16, 2, end);
-    if (!count) return {};
+    if (!count || *count > kMaxLayerChannels) return std::nullopt;
     const qint64 rows = side(*top, *bottom), columns = side(*left, *right);
     at += 18;
-    const size_t first = channels.size();
+    channels.clear();
     for (quint64 c = 0; c < *count; ++c, at += 2 + lengthSize) {
       const std::optional<quint64> id = NumberAt(in, at, 2, end), length = NumberAt(in, at + 2, lengthSize, end);
-      if (!length || *length > quint64(end)) return {};
+      if (!length || *length > quint64(end)) return std::nullopt;
       channels.push_back({qint16(*id), 0, qint64(*length), rows, columns, true});
     }
     // After the blend mode's signature and key: opacity, clipping, flags, a filler, the extra data.
     const std::optional<quint64> opacity = NumberAt(in, at + 8, 1, end), flags = NumberAt(in, at + 10, 1, end),
                                  extra = NumberAt(in, at + 12, 4, end);
-    if (!extra || *extra > quint64(end - at - 16)) return {};
-    if (*opacity == 0 || (*flags & kHidden))
-      for (size_t c = first; c < channels.size(); ++c) channels[c].shown = false;
+    if (!extra || *extra > quint64(end - at - 16)) return std::nullopt;
     at += 16 + qint64(*extra);
-  }
-  for (size_t c = 0; c < channels.size(); ++c) {
-    if (channels[c].length > end - at) {
-      channels.resize(c);
-      break;
+    for (ChannelPlace& channel : channels) {
+      if (dataAt <= 0) continue;
+      if (channel.length > end - dataAt) return at;
+      channel.at = dataAt;
+      channel.shown = *opacity != 0 && !(*flags & kHidden);
+      dataAt += channel.length;
+      if (!each(channel)) return at;
     }
-    channels[c].at = at;
-    at += channels[c].length;
   }
-  return channels;
+  return at;
 }
 
 }  // namespace
@@ -137,22 +139,23 @@ QString ReadLayerSection(Input& in, int version, LayerSection& s) {
 
 Samples LayersColour(Input& in, const LayerSection& s, int version, int depth, int colourChannels, qint64* budget) {
   if (!s.layers) return Samples::Zero;
-  for (const ChannelPlace& channel : channelsOfLayers(in, s, version)) {
+  const std::optional<qint64> dataAt = walkLayers(in, s, version, 0, [](const ChannelPlace&) { return true; });
+  if (!dataAt) return Samples::Zero;
+  Samples found = Samples::Zero;
+  walkLayers(in, s, version, *dataAt, [&](const ChannelPlace& channel) {
     if (!channel.shown || channel.id < 0 || channel.id >= colourChannels || channel.rows == 0 || channel.columns == 0)
-      continue;
-    const std::optional<quint64> compression = NumberAt(in, channel.at, 2, channel.at + channel.length);
-    if (!compression || *compression > 3) continue;
-    qint64 dataAt = channel.at + 2;
+      return true;
     const qint64 end = channel.at + channel.length;
+    const std::optional<quint64> compression = NumberAt(in, channel.at, 2, end);
+    if (!compression || *compression > 3) return true;
     const Coding coding = *compression == 0 ? Coding::Raw : *compression == 1 ? Coding::PackBits : Coding::Zip;
-    if (coding == Coding::PackBits) dataAt += channel.rows * (version == 1 ? 2 : 4);  // the rows' lengths
-    if (dataAt > end) continue;
+    const qint64 rowLengths = coding == Coding::PackBits ? channel.rows * (version == 1 ? 2 : 4) : 0;
     const qint64 count = channel.rows * channel.columns * (depth / 8);
-    const Samples samples = ZeroOrNot(in, dataAt, end, coding, count, budget);
-    if (samples == Samples::NotZero || samples == Samples::Stopped) return samples;
-    if (*budget <= 0) break;
-  }
-  return Samples::Zero;
+    const Samples samples = ZeroOrNot(in, channel.at + 2 + rowLengths, end, coding, count, budget);
+    if (samples == Samples::NotZero || samples == Samples::Stopped) found = samples;
+    return found == Samples::Zero && *budget > 0;
+  });
+  return found;
 }
 
 }  // namespace psd
