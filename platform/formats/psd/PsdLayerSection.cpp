@@ -104,8 +104,12 @@ QString ReadLayerSection(Input& in, int version, LayerSection& s) {
   qint64 at = start;
   const std::optional<quint64> layerInfo = NumberAt(in, at, lengthSize, end);
   std::optional<quint64> globalMask;
+  // The layer count is taken also where the layer information claims more than the section holds.
+  if (layerInfo) {
+    const qint64 held = qint64(std::min<quint64>(*layerInfo, quint64(end - at - lengthSize)));
+    takeLayerInfo(in, at + lengthSize, at + lengthSize + held, s);
+  }
   if (layerInfo && *layerInfo <= quint64(end - at - lengthSize)) {
-    takeLayerInfo(in, at + lengthSize, at + lengthSize + qint64(*layerInfo), s);
     at += lengthSize + qint64(*layerInfo);
     globalMask = NumberAt(in, at, 4, end);
   }

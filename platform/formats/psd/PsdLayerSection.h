@@ -30,8 +30,9 @@ struct LayerSection {
 QString ReadLayerSection(Input& in, int version, LayerSection& section);
 
 // Whether a colour channel (of the first `colourChannels`) of a layer that shows (visible, of some
-// opacity) holds a sample that is not zero, in data of `depth` bits a channel; NotZero where one does, Zero where none does or none
-// can be read, Stopped where the read was asked to stop. No more than `*budget` bytes are decoded.
+// opacity) holds a sample that is not zero, in data of `depth` bits a channel: NotZero where one
+// does; Zero where none does or none can be read; Stopped where the read was asked to stop. No
+// more than `*budget` bytes are decoded.
 Samples LayersColour(Input& in, const LayerSection& section, int version, int depth, int colourChannels,
                      qint64* budget);
 
