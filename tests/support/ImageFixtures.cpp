@@ -117,13 +117,14 @@ QByteArray codedRows(const std::vector<QByteArray>& rows, int compression, int v
   return out;
 }
 
-// The layer information of one layer covering the picture: its record, then its channels' data,
-// its colours and their transparency (-1) from `image`.
+// The layer information of one layer: its record, then its channels' data, its colours and their
+// transparency (-1) from the options' layer picture.
 QByteArray layerRecord(const PsdOptions& o) {
   const QImage image = o.layerImage.convertToFormat(QImage::Format_ARGB32);
   const int colorChannels = colorChannelsOf(o.mode);
   QByteArray record, data;
-  for (int v : {0, 0, image.height(), image.width()}) AppendBE(record, quint64(v), 4);
+  const QPoint at = o.layerAt;
+  for (int v : {at.y(), at.x(), at.y() + image.height(), at.x() + image.width()}) AppendBE(record, quint64(quint32(v)), 4);
   AppendBE(record, quint64(colorChannels + 1), 2);
   for (int c = 0; c <= colorChannels; ++c) {
     std::vector<QByteArray> rows;
@@ -139,7 +140,8 @@ QByteArray layerRecord(const PsdOptions& o) {
     data += channel;
   }
   record += "8BIMnorm";
-  record += QByteArray("\xff\0", 2);  // opaque, no clipping
+  record += char(o.layerOpacity);
+  record += '\0';  // no clipping
   record += char(o.layerHidden ? 0x02 : 0);
   record += '\0';
   const QByteArray extra = QByteArray(8, '\0') + QByteArray("\x03one", 4);  // no mask, no ranges, a name

@@ -91,9 +91,12 @@ struct PsdOptions {
   int layers = 0;
   // Where not null, one layer beside the merged image, recorded with its data: its colours and
   // their transparency from this picture, coded as the merged image (raw or RLE) or, where
-  // layerCompression is 0 on, raw (0), RLE (1) or ZIP (2).
+  // layerCompression is 0 on, raw (0), RLE (1) or ZIP (2); its top left corner on the canvas, its
+  // opacity, and whether it is hidden.
   QImage layerImage{};
   int layerCompression = -1;
+  QPoint layerAt{};
+  int layerOpacity = 255;
   bool layerHidden = false;
   // Blocks of the layer and mask section's additional information: "Lr16" or "Lr32" holds the
   // layer count in place of the layer information, as 16 and 32-bit files keep it;

@@ -46,6 +46,10 @@ public:
     for (int i = 0; i < size; ++i) v = v << 8 | b[i];
     return v;
   }
+  // A big-endian number of `size` bytes (up to 8) at a place in the file, the position kept; none
+  // past its end. Read through a window of kWindowBytes, so that a walk of many small records reads
+  // the file in blocks.
+  std::optional<quint64> numberAt(qint64 at, int size);
   quint16 u16() { return quint16(number(2)); }
   quint32 u32() { return quint32(number(4)); }
   qint64 pos() const { return file_.Position(); }
@@ -65,8 +69,12 @@ private:
     return !failed_;
   }
 
+  static constexpr qint64 kWindowBytes = 16 << 10;
+
   RegularFile file_;
   bool failed_ = false;
+  std::vector<uchar> window_;
+  qint64 windowAt_ = 0;
 };
 
 // A big-endian number of `size` bytes at `at` within [.., end), read without moving; none where

@@ -40,6 +40,8 @@ struct ChannelPlace {
   int id = 0;  // 0 on: colour channels (and others); -1 transparency; -2, -3 masks
   qint64 at = 0;
   qint64 length = 0;
+  qint64 top = 0;  // where its layer lies on the canvas
+  qint64 left = 0;
   qint64 rows = 0;
   qint64 columns = 0;
   bool shown = true;  // its layer is visible, and not of no opacity
@@ -75,7 +77,7 @@ std::optional<qint64> walkLayers(Input& in, const LayerSection& s, int version, 
     for (quint64 c = 0; c < *count; ++c, at += 2 + lengthSize) {
       const std::optional<quint64> id = NumberAt(in, at, 2, end), length = NumberAt(in, at + 2, lengthSize, end);
       if (!length || *length > quint64(end)) return std::nullopt;
-      channels.push_back({qint16(*id), 0, qint64(*length), rows, columns, true});
+      channels.push_back({qint16(*id), 0, qint64(*length), qint32(*top), qint32(*left), rows, columns, true});
     }
     // After the blend mode's signature and key: opacity, clipping, flags, a filler, the extra data.
     const std::optional<quint64> opacity = NumberAt(in, at + 8, 1, end), flags = NumberAt(in, at + 10, 1, end),
@@ -141,23 +143,25 @@ QString ReadLayerSection(Input& in, int version, LayerSection& s) {
   return QString();
 }
 
-Samples LayersColour(Input& in, const LayerSection& s, int version, int depth, int colourChannels, qint64* budget) {
+Samples LayersColour(Input& in, const LayerSection& s, const LayersCanvas& canvas, qint64* inflateBudget) {
   if (!s.layers) return Samples::Zero;
+  const int version = canvas.version;
   const std::optional<qint64> dataAt = walkLayers(in, s, version, 0, [](const ChannelPlace&) { return true; });
   if (!dataAt) return Samples::Zero;
   Samples found = Samples::Zero;
   walkLayers(in, s, version, *dataAt, [&](const ChannelPlace& channel) {
-    if (!channel.shown || channel.id < 0 || channel.id >= colourChannels || channel.rows == 0 || channel.columns == 0)
-      return true;
+    const bool onCanvas = channel.top < canvas.height && channel.top + channel.rows > 0 && channel.left < canvas.width &&
+                          channel.left + channel.columns > 0;
+    if (!channel.shown || !onCanvas || channel.id < 0 || channel.id >= canvas.colourChannels) return true;
     const qint64 end = channel.at + channel.length;
     const std::optional<quint64> compression = NumberAt(in, channel.at, 2, end);
     if (!compression || *compression > 3) return true;
     const Coding coding = *compression == 0 ? Coding::Raw : *compression == 1 ? Coding::PackBits : Coding::Zip;
     const qint64 rowLengths = coding == Coding::PackBits ? channel.rows * (version == 1 ? 2 : 4) : 0;
-    const qint64 count = channel.rows * channel.columns * (depth / 8);
-    const Samples samples = ZeroOrNot(in, channel.at + 2 + rowLengths, end, coding, count, budget);
+    const qint64 count = channel.rows * channel.columns * (canvas.depth / 8);
+    const Samples samples = ZeroOrNot(in, channel.at + 2 + rowLengths, end, coding, count, inflateBudget);
     if (samples == Samples::NotZero || samples == Samples::Stopped) found = samples;
-    return found == Samples::Zero && *budget > 0;
+    return found == Samples::Zero;
   });
   return found;
 }

@@ -29,11 +29,20 @@ struct LayerSection {
 // headers; a block that does not fit ends the walk.
 QString ReadLayerSection(Input& in, int version, LayerSection& section);
 
+// What the layers' data is read by: the file's version (a PSB's is 2), the canvas, its depth and
+// colour channels.
+struct LayersCanvas {
+  int version = 1;
+  qint64 width = 0;
+  qint64 height = 0;
+  int depth = 8;
+  int colourChannels = 0;
+};
+
 // Whether a colour channel (of the first `colourChannels`) of a layer that shows (visible, of some
-// opacity) holds a sample that is not zero, in data of `depth` bits a channel: NotZero where one
-// does; Zero where none does or none can be read; Stopped where the read was asked to stop. No
-// more than `*budget` bytes are decoded.
-Samples LayersColour(Input& in, const LayerSection& section, int version, int depth, int colourChannels,
-                     qint64* budget);
+// opacity, on the canvas) holds a sample that is not zero: NotZero where one does; Zero where none
+// does or none can be read; Stopped where the read was asked to stop. Its data is read up to its
+// first sample that is not zero; deflated data makes no more than `*inflateBudget` bytes.
+Samples LayersColour(Input& in, const LayerSection& section, const LayersCanvas& canvas, qint64* inflateBudget);
 
 }  // namespace psd

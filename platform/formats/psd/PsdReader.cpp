@@ -173,22 +173,23 @@ bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
 // Whether the merged image is missing, decided as the header is read: a writer that keeps only the
 // layers (ag-psd without a composite) leaves every sample of every channel zero. So does a black
 // picture, which is read where the file says that its merged image is real (PsdWriterMarks.h) or
-// where its layers hold no colour but zeros either (ag-psd's black picture); refused is only one
-// whose layers show what its merged image does not. The merged image is read from its start to its
-// first sample that is not zero, so most pictures cost a few bytes; the layers are read only
-// beside one of zeros, and no more of them than four times its size. The input stays where it is.
+// where its shown layers hold no colour but zeros either (ag-psd's black picture); refused is only
+// one whose layers show what its merged image does not. The merged image is read from its start to
+// its first sample that is not zero, so most pictures cost a few bytes; the layers only beside one
+// of zeros, each byte once at most, deflated ones making no more than four times its size. The
+// input stays where it is.
 QString missingMergedImage(Input& in, const Layout& l) {
   if (!l.section.layers || SaysItsMergedImageIsReal(l.marks)) return QString();
   const qint64 samples = qint64(l.channels) * l.height * l.rowBytes;
   qint64 dataAt = in.pos();
   if (l.compression == 1) dataAt += qint64(l.channels) * l.height * (l.version == 1 ? 2 : 4);  // the rows' lengths
-  qint64 budget = samples;
-  const Samples merged =
-      ZeroOrNot(in, dataAt, in.size(), l.compression == 1 ? Coding::PackBits : Coding::Raw, samples, &budget);
+  qint64 inflateBudget = 4 * samples;
+  const Coding coding = l.compression == 1 ? Coding::PackBits : Coding::Raw;
+  const Samples merged = ZeroOrNot(in, dataAt, in.size(), coding, samples, &inflateBudget);
   if (merged == Samples::Stopped) return decodeinterrupt::Reason();
   if (merged != Samples::Zero) return QString();  // a picture, or damaged data the rows' reader names
-  budget = 4 * samples;
-  switch (LayersColour(in, l.section, l.version, l.depth, l.colourChannels, &budget)) {
+  const LayersCanvas canvas{l.version, l.width, l.height, l.depth, l.colourChannels};
+  switch (LayersColour(in, l.section, canvas, &inflateBudget)) {
     case Samples::NotZero: return kOnlyLayers;
     case Samples::Stopped: return decodeinterrupt::Reason();
     case Samples::Zero:

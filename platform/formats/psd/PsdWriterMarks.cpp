@@ -10,37 +10,52 @@ namespace {
 
 using namespace imagetags;
 
+// The ids of a file's image resources, each once, in order.
+class ResourceIds {
+public:
+  explicit ResourceIds(std::vector<quint16> ids) : ids_(std::move(ids)) {
+    std::sort(ids_.begin(), ids_.end());
+    ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+  }
+  bool Has(quint16 id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+  // Whether every id is one of `ids`.
+  template <size_t N>
+  bool OnlyOf(const quint16 (&ids)[N]) const {
+    return std::all_of(ids_.begin(), ids_.end(),
+                       [&ids](quint16 id) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); });
+  }
+
+private:
+  std::vector<quint16> ids_;
+};
+
 enum class Writer { Unknown, Photoshop, Gimp, AgPsd, Krita, ImageMagick };
 
-Writer writerOf(const WriterMarks& marks) {
+Writer writerOf(const WriterMarks& marks, const ResourceIds& ids) {
   // A writer that names itself is taken at its word where it is Photoshop; any other name says
   // nothing of how it composes, and its file may bear the marks below all the same (ag-psd writes
   // the version info its caller sets).
   if (marks.versionInfo && marks.writerName.contains("Photoshop")) return Writer::Photoshop;
-  std::vector<quint16> ids = marks.resources;
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  auto has = [&ids](quint16 id) { return std::binary_search(ids.begin(), ids.end(), id); };
   // GIMP: a transparent file's channel names and display info, beside its layer state.
-  if (has(kPhotoshopChannelNames) && has(kPhotoshopLayerState) && has(kPhotoshopDisplayInfo)) return Writer::Gimp;
+  if (ids.Has(kPhotoshopChannelNames) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopDisplayInfo))
+    return Writer::Gimp;
   // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds.
-  if (has(kPhotoshopLayerGroups) && has(kPhotoshopLayerGroupIds)) return Writer::AgPsd;
+  if (ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds)) return Writer::AgPsd;
   // Krita: the resolution and the profile, and a pattern block even where it has no patterns.
-  if (ids == std::vector<quint16>{kPhotoshopResolution, kPhotoshopIccProfile} && marks.patterns) return Writer::Krita;
+  const quint16 kritas[] = {kPhotoshopResolution, kPhotoshopIccProfile};
+  if (ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopIccProfile) && ids.OnlyOf(kritas) && marks.patterns)
+    return Writer::Krita;
   // ImageMagick (and libvips through it): the resolution, and only what it writes when asked: a
   // colour profile, IPTC, XMP.
   const quint16 imageMagicks[] = {kPhotoshopResolution, kPhotoshopIptc, kPhotoshopIccProfile, kPhotoshopXmp};
-  const bool onlyImageMagicks = std::all_of(ids.begin(), ids.end(), [&imageMagicks](quint16 id) {
-    return std::find(std::begin(imageMagicks), std::end(imageMagicks), id) != std::end(imageMagicks);
-  });
-  if (has(kPhotoshopResolution) && onlyImageMagicks) return Writer::ImageMagick;
+  if (ids.Has(kPhotoshopResolution) && ids.OnlyOf(imageMagicks)) return Writer::ImageMagick;
   return Writer::Unknown;
 }
 
 }  // namespace
 
 StoredColours StoredColoursOf(const WriterMarks& marks) {
-  switch (writerOf(marks)) {
+  switch (writerOf(marks, ResourceIds(marks.resources))) {
     case Writer::Photoshop:
     case Writer::Gimp:
     case Writer::AgPsd:
@@ -55,8 +70,21 @@ StoredColours StoredColoursOf(const WriterMarks& marks) {
 }
 
 bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
-  const Writer writer = writerOf(marks);
-  return marks.versionInfo || writer == Writer::Gimp || writer == Writer::Krita || writer == Writer::ImageMagick;
+  if (marks.versionInfo) return true;
+  const ResourceIds ids(marks.resources);
+  switch (writerOf(marks, ids)) {
+    case Writer::Gimp:
+    case Writer::Krita:
+    case Writer::ImageMagick:
+      return true;
+    case Writer::AgPsd:
+      return false;  // it writes layers alone where it is given no composite
+    case Writer::Photoshop:
+    case Writer::Unknown:
+      break;
+  }
+  // GIMP without transparency: the resolution, the layer state and the profile.
+  return ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopIccProfile);
 }
 
 }  // namespace psd

@@ -16,15 +16,13 @@ bool zeros(const uchar* p, qint64 n) {
 // Between asks whether to go on: a block of kReadAhead bytes, or this many PackBits codes.
 constexpr int kCodesAsked = 4096;
 
-Samples raw(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+Samples raw(Input& in, qint64 at, qint64 end, qint64 count) {
   StoredData data(at, end);
   for (qint64 done = 0; done < count;) {
     if (decodeinterrupt::Interrupted()) return Samples::Stopped;
     const qint64 n = std::min(count - done, kReadAhead);
-    if (n > *budget) return Samples::Unreadable;
     const uchar* p = data.take(in, n);
     if (!p) return Samples::Unreadable;
-    *budget -= n;
     if (!zeros(p, n)) return Samples::NotZero;
     done += n;
   }
@@ -32,7 +30,7 @@ Samples raw(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
 }
 
 // PackBits: zeros come as literals of zeros and runs of zero; -128 codes nothing.
-Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+Samples packBits(Input& in, qint64 at, qint64 end, qint64 count) {
   StoredData data(at, end);
   qint64 done = 0;
   for (int step = 1; done < count; ++step) {
@@ -41,18 +39,17 @@ Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget)
     if (!code) return Samples::Unreadable;
     const int n = static_cast<signed char>(*code);
     if (n == -128) continue;
-    const qint64 stored = n >= 0 ? n + 1 : 1, decoded = n >= 0 ? n + 1 : 1 - n;
-    if (decoded > *budget) return Samples::Unreadable;
+    const qint64 stored = n >= 0 ? n + 1 : 1;
     const uchar* p = data.take(in, stored);
     if (!p) return Samples::Unreadable;
     if (!zeros(p, stored)) return Samples::NotZero;
-    *budget -= decoded;
-    done += decoded;
+    done += n >= 0 ? n + 1 : 1 - n;
   }
   return Samples::Zero;
 }
 
-// zlib's stream, with a deflated channel's zlib header.
+// zlib's stream, with a deflated channel's zlib header. Deflate makes up to about a thousand bytes
+// of one: what it makes is spent from the budget.
 Samples zip(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return Samples::Unreadable;
@@ -98,8 +95,8 @@ Samples zip(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
 Samples ZeroOrNot(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, qint64* budget) {
   if (at > end) return Samples::Unreadable;
   switch (coding) {
-    case Coding::Raw: return raw(in, at, end, count, budget);
-    case Coding::PackBits: return packBits(in, at, end, count, budget);
+    case Coding::Raw: return raw(in, at, end, count);
+    case Coding::PackBits: return packBits(in, at, end, count);
     case Coding::Zip: return zip(in, at, end, count, budget);
   }
   return Samples::Unreadable;

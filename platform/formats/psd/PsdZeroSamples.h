@@ -13,8 +13,9 @@ enum class Coding { Raw, PackBits, Zip };
 // (only zeros before it); or the read was asked to stop (decodeinterrupt).
 enum class Samples { Zero, NotZero, Unreadable, Stopped };
 
-// The first `count` bytes of samples stored in [at, end) in `coding`, decoding no more than
-// `*budget` bytes, which is spent by what is decoded (Unreadable once it runs out).
-Samples ZeroOrNot(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, qint64* budget);
+// The first `count` bytes of samples stored in [at, end) in `coding`. Raw and PackBits data cost
+// what is read of it; deflated data, what it makes, which is spent from `*inflateBudget`
+// (Unreadable once that runs out).
+Samples ZeroOrNot(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, qint64* inflateBudget);
 
 }  // namespace psd

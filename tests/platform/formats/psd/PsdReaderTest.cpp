@@ -334,8 +334,8 @@ TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
 // transparent, wherever the file says that its merged image is real: its version info, or the
 // marks of a writer that always writes one (ImageMagick, GIMP, Krita). Refused, by its header, is
 // only one whose layers show a picture that it does not: a writer kept only the layers (ag-psd
-// without a composite); a hidden layer shows nothing. ag-psd's black picture, whose layer is black
-// too, is read.
+// without a composite); a layer hidden, of no opacity or beside the canvas shows nothing.
+// ag-psd's black picture, whose layer is black too, is read.
 TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
@@ -345,6 +345,9 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
   QImage lastLit = black;
   lastLit.setPixel(39, 19, qRgb(0, 0, 1));
   const QImage picture = QuadrantImage(40, 20);
+  QImage litAtItsEnd(400, 40, QImage::Format_RGB32);  // ten times the canvas, black but its last pixel
+  litAtItsEnd.fill(Qt::black);
+  litAtItsEnd.setPixel(399, 39, qRgb(255, 255, 255));
   const std::vector<quint16> agPsd{1026, 1072}, gimp{1006, 1024, 1077};
   enum Outcome { Black, Clear, LastLit, Refused };
   const struct {
@@ -365,14 +368,19 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
        {.rle = true, .version = 2, .markResources = agPsd, .layerImage = picture}, Refused},
       {"no marks, layers alone", black, {.rle = true, .layerImage = picture}, Refused},
       {"no marks, a hidden layer", black, {.rle = true, .layerImage = picture, .layerHidden = true}, Black},
+      {"no marks, a layer of no opacity", black, {.rle = true, .layerImage = picture, .layerOpacity = 0}, Black},
+      {"no marks, a layer beside the canvas", black, {.rle = true, .layerImage = picture, .layerAt = {40, 0}}, Black},
+      {"no marks, a large layer lit at its end", black, {.rle = true, .layerImage = litAtItsEnd}, Refused},
       {"ag-psd's black picture", black, {.rle = true, .markResources = agPsd, .layerImage = black}, Black},
+      {"ag-psd's black picture, PSB", black, {.rle = true, .version = 2, .markResources = agPsd, .layerImage = black}, Black},
       {"ag-psd's black picture, a layer deflated", black,
        {.rle = true, .markResources = agPsd, .layerImage = black, .layerCompression = 2}, Black},
       {"ImageMagick's", black, {.rle = true, .dpi = 72, .layerImage = picture}, Black},
       {"ImageMagick's, grey", black, {.mode = PsdMode::Gray, .rle = true, .dpi = 72, .layerImage = picture}, Black},
       {"ImageMagick's clear canvas", clear,
        {.rle = true, .dpi = 72, .alpha = true, .straight = true, .layerImage = clear}, Clear},
-      {"GIMP's", black, {.dpi = 72, .markResources = gimp, .layers = 2}, Black},
+      {"GIMP's", black, {.dpi = 72, .markResources = gimp, .layerImage = picture}, Black},
+      {"GIMP's without transparency", black, {.dpi = 72, .markResources = {1024, 1039}, .layerImage = picture}, Black},
       {"Krita's", black, {.dpi = 72, .markResources = {1039}, .layerImage = picture, .emptyBlocks = {"Patt"}}, Black},
       {"Photoshop's version info", black, {.rle = true, .realMergedData = 1, .layerImage = picture}, Black},
       {"another writer's version info", black,
