@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/EventWait.h"
+#include "support/SocketFiles.h"
 #include "support/StartByHand.h"
 #include "support/TempDir.h"
 
@@ -50,7 +51,10 @@ mode_t ModeOf(const QString& path) {
 }
 
 using testsupport::Environment;
+using testsupport::Entries;
+using testsupport::LeaveStaleSocket;
 using testsupport::Lifted;
+using testsupport::SocketInode;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);
@@ -738,24 +742,13 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   const struct {
     const char* what;
     socketfile::Step held;
-  } cases[] = {{"held once it listens", socketfile::Step::Listening},
+  } cases[] = {{"held once it listens", socketfile::Step::Renaming},
                {"held once it found a stale file", socketfile::Step::FoundStale}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const QString name = dir.qpath() + "/socket";
-    const auto inode = [&name] {
-      struct stat st {};
-      return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
-    };
-    if (c.held == socketfile::Step::FoundStale) {  // bound, and never removed
-      const int folder = OpenPrivateFolder(dir.qpath());
-      ASSERT_GE(folder, 0);
-      const int stale = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), "socket");
-      ASSERT_GE(stale, 0) << std::strerror(errno);
-      ::close(stale);
-      ::close(folder);
-    }
+    if (c.held == socketfile::Step::FoundStale) LeaveStaleSocket(dir.qpath(), "socket");
     auto first = std::make_unique<InstanceChannel>(name);
     InstanceChannel second(name);
     std::vector<QStringList> received;
@@ -770,15 +763,68 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
-    const ino_t secondsFile = inode();
+    const ino_t secondsFile = SocketInode(name);
     ASSERT_NE(secondsFile, ino_t(0));
     LaterStart start(first->Name(), {"/a.jpg"});
     EXPECT_EQ(start.Answered().result, Result::Taken);
     EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
     first.reset();
-    EXPECT_EQ(inode(), secondsFile) << "the first window's end removed the second's file";
-    EXPECT_EQ(QDir(dir.qpath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList({"socket"}));
+    EXPECT_EQ(SocketInode(name), secondsFile) << "the first window's end removed the second's file";
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
+  }
+}
+
+// A start removes a socket file only when its listener is known to be gone: connecting to it was
+// refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
+// has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
+// lock, leaves the file alone and says why: the window keeps its file, and the next start goes to
+// it. The start's own name is gone.
+TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
+  const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
+  const auto unreachable = [](int error) {
+    return QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(error));
+  };
+  const struct {
+    const char* what;
+    bool handOver;                   // the hand-over meets it; else the start's claim of the socket
+    std::vector<int> connectErrors;  // what its connections meet, one after another
+    QString problem;
+  } cases[] = {
+      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, unreachable(EACCES)},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, unreachable(EMFILE)},
+      {"the first look, not let through to the file (EACCES)", false, {EACCES}, unreachable(EACCES)},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, unreachable(EMFILE)},
+      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, unreachable(EACCES)},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, unreachable(EMFILE)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    InstanceChannel window(dir.qpath() + "/socket");
+    std::vector<QStringList> received;
+    ASSERT_TRUE(Lifted(window).Listen(TakeAll(&received)));
+    const ino_t windowsFile = SocketInode(window.Name());
+    ASSERT_NE(windowsFile, ino_t(0));
+    size_t connections = 0;
+    localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
+    InstanceChannel start(window.Name());
+    if (c.handOver) {
+      const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
+      EXPECT_EQ(handOver.result, Result::LeftAlone);
+      EXPECT_EQ(handOver.reason, c.problem);
+    } else {
+      ASSERT_FALSE(start.Claim()) << "the start took the window's name";
+      EXPECT_TRUE(start.LeftAlone());
+      EXPECT_FALSE(start.AnotherListens());
+      EXPECT_EQ(start.Problem(), c.problem);
+    }
+    localsocket::ConnectErrorForTest = nullptr;
+    EXPECT_EQ(connections, c.connectErrors.size());
+    EXPECT_EQ(SocketInode(window.Name()), windowsFile) << "the window's file was removed";
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
+    LaterStart next(window.Name(), {"/b.jpg"});
+    EXPECT_EQ(next.Answered().result, Result::Taken);
+    EXPECT_EQ(received, std::vector<QStringList>({{"/b.jpg"}}));
   }
 }
 
