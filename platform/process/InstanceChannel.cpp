@@ -238,8 +238,11 @@ bool InstanceChannel::Claim() {
       problem_ = QStringLiteral("another window of Pelbrix takes them");
       return false;
     case Outcome::Unreachable:
+    case Outcome::ReplacementUnfinished:
       leftAlone_ = true;
-      problem_ = unreachable(published.error);
+      problem_ = published.outcome == Outcome::Unreachable
+                     ? unreachable(published.error)
+                     : QStringLiteral("another start is replacing a stale socket file and did not finish");
       return false;
     case Outcome::Failed:
       break;

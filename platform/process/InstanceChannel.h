@@ -148,8 +148,8 @@ public:
   // start that found no one listening learns at once whether another start took the socket
   // meanwhile: false with AnotherListens() then (that one's window takes documents); false with
   // LeftAlone() when the socket's file there could not be judged (its listener could not be
-  // reached), which Problem() says, with the system's reason (a window may listen there: the file
-  // stays);
+  // reached) or another start is replacing it and did not finish, which Problem() says, with the
+  // system's reason where there is one (a window may listen there, or soon will: the file stays);
   // or false with the reason in Problem() as Listen. Later starts that connect meanwhile wait for
   // the answer.
   bool Claim();

@@ -2,15 +2,14 @@
 
 #include "platform/files/NoReplaceRename.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/NameLock.h"
 #include "platform/process/PrivateFolder.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace socketfile {
@@ -22,9 +21,8 @@ constexpr int kProbeTimeoutMs = 1000;
 // have taken it first, and then answers.
 constexpr int kAttempts = 3;
 // How long a start waits for another to finish removing a stale file (which looks once, for
-// kProbeTimeoutMs at most), and how often it looks.
+// kProbeTimeoutMs at most).
 constexpr auto kLockWait = std::chrono::milliseconds(3 * kProbeTimeoutMs);
-constexpr auto kLockLook = std::chrono::milliseconds(10);
 
 std::optional<Identity> identityOf(int folder, const QByteArray& name) {
   struct stat st {};
@@ -62,32 +60,28 @@ std::optional<Published> lookAt(int folder, const QByteArray& folderPath, const 
   return std::nullopt;
 }
 
-// Every start that removes a stale file holds the folder's lock meanwhile, and the name is only
-// ever taken without replacing: so the file a start looked at is still the one it removes. A
-// start stopped while it holds the lock keeps the others out no longer than they wait. A window's
-// own end removes its file without the lock: it removes only its own, known by identity while its
-// socket, still open and listening, holds the inode, so that no file made since is taken for it
-// and every start that looks at it meanwhile finds it answering and leaves it.
-bool lockFolder(int folder) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kLockLook);
-  }
-  return true;
-}
-
 // Removes the stale file at `name` once a second look, under the lock, still finds it stale;
-// nothing when the name may be tried again, else what keeps this start from it.
+// nothing when the name may be tried again, else what keeps this start from it. Every start that
+// removes a stale file holds the lock meanwhile where the folder can be locked, and the name is
+// only ever taken without replacing: so the file a start looked at is still the one it removes.
+// Where it cannot be locked the second look alone guards the file, as everywhere before there was
+// a lock. A window's own end removes its file without the lock: it removes only its own, known by
+// identity while its socket, still open and listening, holds the inode, so that no file made since
+// is taken for it and every start that looks at it meanwhile finds it answering and leaves it.
 std::optional<Published> removeStale(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  if (!lockFolder(folder)) return outcome(Published::Outcome::Failed, EADDRINUSE);
-  std::optional<Published> kept;
-  if (const std::optional<Identity> found = identityOf(folder, name)) {
-    kept = lookAt(folder, folderPath, name);
-    if (!kept) RemoveIfStill(folder, name, *found);
+  const NameLock lock(folder, name, kLockWait);
+  if (lock.Current() == NameLock::State::Busy) {
+    // Its holder is stopped or starved, and may listen by now: a start goes to it then, else opens
+    // a window of its own, and never waits twice.
+    if (AtStep) AtStep(Step::LockWaitRanOut);
+    const std::optional<Published> found = lookAt(folder, folderPath, name);
+    return found ? found : outcome(Published::Outcome::ReplacementUnfinished);
   }
-  ::flock(folder, LOCK_UN);
-  return kept;
+  const std::optional<Identity> found = identityOf(folder, name);
+  if (!found) return std::nullopt;
+  if (std::optional<Published> kept = lookAt(folder, folderPath, name)) return kept;
+  RemoveIfStill(folder, name, *found);
+  return std::nullopt;
 }
 
 // Closes the socket and removes its file under its own name.

@@ -23,9 +23,10 @@ struct Identity {
 
 // A socket listening under `name`, and its file; or none, and why: another listener of this user
 // answers there; the file there could not be judged, its listener not reached (error: the
-// system's reason); or no socket could be had (error).
+// system's reason); another start is replacing a stale file there and did not finish within the
+// wait; or no socket could be had (error).
 struct Published {
-  enum class Outcome { Listening, AnotherListens, Unreachable, Failed };
+  enum class Outcome { Listening, AnotherListens, Unreachable, ReplacementUnfinished, Failed };
   Outcome outcome = Outcome::Failed;
   int socket = -1;
   Identity file;
@@ -41,9 +42,10 @@ Published Publish(int folder, const QByteArray& folderPath, const QByteArray& na
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file);
 
 // Where tests act, in Publish: the socket listens under its own name and is about to take `name`
-// (before each rename); or the file at `name` was found stale and is about to be removed under
-// the lock. Nothing by default.
-enum class Step { Renaming, FoundStale };
+// (before each rename); the file at `name` was found stale and is about to be removed under the
+// lock; another start held the lock all the wait long, and `name` is about to be looked at once
+// more. Nothing by default.
+enum class Step { Renaming, FoundStale, LockWaitRanOut };
 inline std::function<void(Step)> AtStep;
 
 }  // namespace socketfile

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -126,26 +127,38 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 }
 
 // A start that must leave the socket's file alone says why on standard error, with the system's
-// reason, and opens a window of its own, without a word in that window: its listener could not be
-// reached (the start may not: EACCES). The file stays for the window that listens there.
+// reason where there is one, and opens a window of its own, without a word in that window: its
+// listener could not be reached (the start may not: EACCES), or another start, replacing it as
+// stale, held the lock all the wait long and no window listens there by then. The start claims
+// once, and the file stays for the window that listens there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
   const struct {
     const char* what;
+    bool windowListens;  // else the file is stale, and another start holds the lock
     QString said;
   } cases[] = {
-      {"the window's listener could not be reached",
+      {"the window's listener could not be reached", true,
        "Pelbrix: the window already open could not be reached (Permission denied); this start opens a window of its own.\n"},
+      {"another start held the lock all the wait long", false,
+       "Pelbrix: another start is replacing a stale socket file and did not finish; this start opens a window of its own.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const QString name = dir.qpath() + "/socket";
-    InstanceChannel window(name);
-    ASSERT_TRUE(testsupport::Lifted(window).Listen([](const QStringList&, const InstanceChannel::Caller&) {
-      return instancemessage::Answer::Taken();
-    }));
-    localsocket::ConnectErrorForTest = [] { return EACCES; };
+    std::optional<InstanceChannel> window;
+    std::optional<testsupport::HeldLock> lock;
+    if (c.windowListens) {
+      window.emplace(name);
+      ASSERT_TRUE(testsupport::Lifted(*window).Listen([](const QStringList&, const InstanceChannel::Caller&) {
+        return instancemessage::Answer::Taken();
+      }));
+      localsocket::ConnectErrorForTest = [] { return EACCES; };
+    } else {
+      testsupport::LeaveStaleSocket(dir.qpath(), "socket");
+      lock.emplace(dir.qpath(), "socket");
+    }
     const ino_t file = testsupport::SocketInode(name);
     ASSERT_NE(file, ino_t(0));
     ScriptedDialogs dialogs;  // none is expected
@@ -166,6 +179,7 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(watchdog.Quiet());
     localsocket::ConnectErrorForTest = nullptr;
+    lock.reset();
     // Its own words first, and once (Qt's offscreen platform has its own to say after them).
     EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
     EXPECT_EQ(said.count("Pelbrix:"), 1) << said.toStdString();

@@ -6,6 +6,7 @@
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/NameLock.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
 #include "support/ChildProcess.h"
@@ -52,6 +53,7 @@ mode_t ModeOf(const QString& path) {
 
 using testsupport::Environment;
 using testsupport::Entries;
+using testsupport::HeldLock;
 using testsupport::LeaveStaleSocket;
 using testsupport::Lifted;
 using testsupport::SocketInode;
@@ -733,33 +735,49 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 }
 
 // Two windows raced to the socket's name, the first held once its socket listens under a name of
-// its own, or once it found a stale file at the name (left by a window that crashed), while the
-// second takes the name: the second's file is never taken for the first's, nor replaced or removed
-// by it. The first hears that another window listens, and hands over to it; its end leaves the
-// second's file alone, and its own name is gone.
+// its own, once it found a stale file at the name (left by a window that crashed), or once its
+// wait for the lock, which the second held, ran out, while the second takes the name: the second's
+// file is never taken for the first's, nor replaced or removed by it. The first hears that another
+// window listens, and hands over to it; its end leaves the second's file alone, and its own name
+// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager)
+// keeps no stale file: each removes it once a second look finds it still stale.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
-  const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
+  const auto hooks = qScopeGuard([] {
+    socketfile::AtStep = nullptr;
+    socketfile::LockErrorForTest = nullptr;
+  });
   const struct {
     const char* what;
     socketfile::Step held;
+    int lockError = 0;  // what each try at the lock meets; EWOULDBLOCK: the second holds it until the first is held
   } cases[] = {{"held once it listens", socketfile::Step::Renaming},
-               {"held once it found a stale file", socketfile::Step::FoundStale}};
+               {"held once it found a stale file", socketfile::Step::FoundStale},
+               {"held once it found a stale file, in a folder that cannot be locked (EBADF)", socketfile::Step::FoundStale,
+                EBADF},
+               {"held once it found a stale file, in a folder that cannot be locked (ENOLCK)",
+                socketfile::Step::FoundStale, ENOLCK},
+               {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const QString name = dir.qpath() + "/socket";
-    if (c.held == socketfile::Step::FoundStale) LeaveStaleSocket(dir.qpath(), "socket");
+    if (c.held != socketfile::Step::Renaming) LeaveStaleSocket(dir.qpath(), "socket");
     auto first = std::make_unique<InstanceChannel>(name);
     InstanceChannel second(name);
     std::vector<QStringList> received;
     bool held = false, secondListens = false;
+    std::optional<HeldLock> secondsLock;
+    if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
+    else socketfile::LockErrorForTest = [&c] { return c.lockError; };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
+      secondsLock.reset();  // it takes the lock again as it replaces the stale file
       secondListens = Lifted(second).Listen(TakeAll(&received));
     };
     ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
+    socketfile::LockErrorForTest = nullptr;
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
@@ -777,8 +795,10 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
 // A start removes a socket file only when its listener is known to be gone: connecting to it was
 // refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
 // has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
-// lock, leaves the file alone and says why: the window keeps its file, and the next start goes to
-// it. The start's own name is gone.
+// lock, and one that waited all the lock's wait long for another start replacing a stale file
+// (which here is in truth the window's, taken for stale), leaves the file alone and says why: the
+// window keeps its file, and the next start goes to it. The start's own name, and the lock's file,
+// are gone.
 TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
   const auto unreachable = [](int error) {
@@ -788,14 +808,17 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     const char* what;
     bool handOver;                   // the hand-over meets it; else the start's claim of the socket
     std::vector<int> connectErrors;  // what its connections meet, one after another
+    bool lockHeld;                   // by another start, all the while
     QString problem;
   } cases[] = {
-      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, unreachable(EACCES)},
-      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, unreachable(EMFILE)},
-      {"the first look, not let through to the file (EACCES)", false, {EACCES}, unreachable(EACCES)},
-      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, unreachable(EMFILE)},
-      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, unreachable(EACCES)},
-      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, unreachable(EMFILE)},
+      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, unreachable(EACCES)},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, unreachable(EMFILE)},
+      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, unreachable(EACCES)},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, unreachable(EMFILE)},
+      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, unreachable(EACCES)},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, unreachable(EMFILE)},
+      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true,
+       "another start is replacing a stale socket file and did not finish"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -807,6 +830,8 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     ASSERT_NE(windowsFile, ino_t(0));
     size_t connections = 0;
     localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
+    std::optional<HeldLock> held;
+    if (c.lockHeld) held.emplace(dir.qpath(), "socket");
     InstanceChannel start(window.Name());
     if (c.handOver) {
       const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
@@ -819,6 +844,7 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
       EXPECT_EQ(start.Problem(), c.problem);
     }
     localsocket::ConnectErrorForTest = nullptr;
+    held.reset();
     EXPECT_EQ(connections, c.connectErrors.size());
     EXPECT_EQ(SocketInode(window.Name()), windowsFile) << "the window's file was removed";
     EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
