@@ -1,11 +1,12 @@
 #include "platform/process/SocketFile.h"
 
 #include "platform/files/NoReplaceRename.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/process/LocalSocket.h"
 #include "platform/process/NameLock.h"
+#include "platform/process/OwnSocketNames.h"
 #include "platform/process/PrivateFolder.h"
 
-#include <QRandomGenerator>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -28,12 +29,6 @@ std::optional<Identity> identityOf(int folder, const QByteArray& name) {
   struct stat st {};
   if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   return Identity{st.st_dev, st.st_ino};
-}
-
-// A hidden name beside `name`, of this process and this call alone.
-QByteArray ownName(const QByteArray& name) {
-  return '.' + name + '.' + QByteArray::number(::getpid()) + '.' +
-         QByteArray::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 Published outcome(Published::Outcome outcome, int error = 0) {
@@ -85,8 +80,10 @@ std::optional<Published> removeStale(int folder, const QByteArray& folderPath, c
 }
 
 // Closes the socket and removes its file under its own name.
-Published withdrawn(int socket, int folder, const QByteArray& own, const Identity& file, Published why) {
+Published withdrawn(int socket, int folder, const QByteArray& own, const Identity& file,
+                    temporaryfiles::Place* listed, Published why) {
   RemoveIfStill(folder, own, file);
+  temporaryfiles::Forget(listed);
   ::close(socket);
   return why;
 }
@@ -98,27 +95,39 @@ void RemoveIfStill(int folder, const QByteArray& name, const Identity& file) {
 }
 
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  const QByteArray own = ownName(name);
+  const QByteArray own = OwnName(name);
+  // Listed before it is made: a signal that ends this start from then on removes it.
+  temporaryfiles::Place* const listed = temporaryfiles::List(folder, own);
   const int socket = localsocket::Listen(folder, folderPath, own);
-  if (socket < 0) return outcome(Published::Outcome::Failed, errno);
+  if (socket < 0) {
+    const int error = errno;
+    temporaryfiles::Forget(listed);
+    return outcome(Published::Outcome::Failed, error);
+  }
   const std::optional<Identity> file = identityOf(folder, own);
   if (!file) {
     const int error = errno;
     ::unlinkat(folder, own.constData(), 0);
+    temporaryfiles::Forget(listed);
     ::close(socket);
     return outcome(Published::Outcome::Failed, error);
   }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (AtStep) AtStep(Step::Renaming);
     const int error = RenameWithoutReplacing(folder, own, folder, name);
-    if (error == 0) return {.outcome = Published::Outcome::Listening, .socket = socket, .file = *file, .error = 0};
-    if (error != EEXIST) return withdrawn(socket, folder, own, *file, outcome(Published::Outcome::Failed, error));
-    if (std::optional<Published> kept = lookAt(folder, folderPath, name)) return withdrawn(socket, folder, own, *file, *kept);
+    if (error == 0) {
+      temporaryfiles::Forget(listed);
+      RemoveLeftOwnNames(folder, folderPath, name);
+      return {.outcome = Published::Outcome::Listening, .socket = socket, .file = *file, .error = 0};
+    }
+    if (error != EEXIST) return withdrawn(socket, folder, own, *file, listed, outcome(Published::Outcome::Failed, error));
+    if (std::optional<Published> kept = lookAt(folder, folderPath, name))
+      return withdrawn(socket, folder, own, *file, listed, *kept);
     if (AtStep) AtStep(Step::FoundStale);
     if (std::optional<Published> kept = removeStale(folder, folderPath, name))
-      return withdrawn(socket, folder, own, *file, *kept);
+      return withdrawn(socket, folder, own, *file, listed, *kept);
   }
-  return withdrawn(socket, folder, own, *file, outcome(Published::Outcome::Failed, EADDRINUSE));
+  return withdrawn(socket, folder, own, *file, listed, outcome(Published::Outcome::Failed, EADDRINUSE));
 }
 
 }  // namespace socketfile

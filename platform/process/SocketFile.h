@@ -33,9 +33,10 @@ struct Published {
   int error = 0;
 };
 
-// Listens on a socket under a name of its own in the folder open as `folder` (whose path is
-// `folderPath`), then gives its file `name` without replacing anything there, having removed a
-// stale file at that name first. The name of its own is gone on every road.
+// Listens on a socket under a name of its own beside `name` (OwnSocketNames.h) in the folder open
+// as `folder` (whose path is `folderPath`), then gives its file `name` without replacing anything
+// there, having removed a stale file at that name first. Taking the name, it removes the own names
+// that starts killed before their rename left there.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
 
 // Removes `name` while it is still the file `file`.

@@ -3,6 +3,7 @@
 // word that it heard it, and its socket, kept in a folder only the user may enter, however deep,
 // and spoken to only by the same user.
 #include "platform/files/NativePath.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
@@ -851,6 +852,42 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     LaterStart next(window.Name(), {"/b.jpg"});
     EXPECT_EQ(next.Answered().result, Result::Taken);
     EXPECT_EQ(received, std::vector<QStringList>({{"/b.jpg"}}));
+  }
+}
+
+// A start ended between its listen and its rename leaves no name of its own once a window has
+// taken the socket's name: a signal that asks it to end removes the name as it ends it, and the
+// window removes the names of starts killed outright, whose processes no longer run. One whose
+// process runs stays (here the first process's: its number may be another's by now).
+TEST(InstanceChannel, NoStartsOwnNameOutlivesIt) {
+  const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
+  const struct {
+    const char* what;
+    int signal;
+    bool leftByTheStart;
+  } cases[] = {{"killed", SIGKILL, true}, {"ended by SIGTERM", SIGTERM, false}, {"ended by SIGINT", SIGINT, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const QString name = dir.qpath() + "/socket";
+    const int signal = c.signal;
+    const testsupport::ChildEnd end = testsupport::EndOfChild([&name, signal] {
+      EndSignals::EndAtOnce();  // as the program is from its first code
+      socketfile::AtStep = [signal](socketfile::Step step) {
+        if (step == socketfile::Step::Renaming) ::raise(signal);
+      };
+      InstanceChannel(name).Claim();
+      return 0;
+    });
+    if (c.signal == SIGKILL) EXPECT_EQ(end.signal, SIGKILL);
+    else EXPECT_EQ(end.code, EndSignals::ExitStatus(c.signal));
+    const QStringList left = Entries(dir.qpath());
+    EXPECT_EQ(left.size(), c.leftByTheStart ? 1 : 0) << left.join(", ").toStdString();
+    const QByteArray running = ".socket.1.running";
+    LeaveStaleSocket(dir.qpath(), running);
+    InstanceChannel window(name);
+    ASSERT_TRUE(Lifted(window).Listen(TakeAll())) << window.Problem().toStdString();
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({QString::fromLatin1(running), "socket"}));
   }
 }
 
