@@ -59,10 +59,10 @@ std::optional<Published> lookAt(int folder, const QByteArray& folderPath, const 
 // nothing when the name may be tried again, else what keeps this start from it. Every start that
 // removes a stale file holds the lock meanwhile where the folder can be locked, and the name is
 // only ever taken without replacing: so the file a start looked at is still the one it removes.
-// Where it cannot be locked the second look alone guards the file, as everywhere before there was
-// a lock. A window's own end removes its file without the lock: it removes only its own, known by
-// identity while its socket, still open and listening, holds the inode, so that no file made since
-// is taken for it and every start that looks at it meanwhile finds it answering and leaves it.
+// Where the folder cannot be locked the second look alone guards the file. A window's own end
+// removes its file without the lock: it removes only its own, known by identity while its socket,
+// still open and listening, holds the inode, so that no file made since is taken for it and every
+// start that looks at it meanwhile finds it answering and leaves it.
 std::optional<Published> removeStale(int folder, const QByteArray& folderPath, const QByteArray& name) {
   const NameLock lock(folder, name, kLockWait);
   if (lock.Current() == NameLock::State::Busy) {
