@@ -18,15 +18,19 @@ QByteArray RefusedItems(const QList<UnopenableItem>& items, bool othersTaken) {
          ItemLines(UnopenableItemLines(items));
 }
 
+namespace {
+
+QByteArray OwnWindow(const QString& why) { return "Pelbrix: " + why.toUtf8() + "; this start opens a window of its own.\n"; }
+
+}  // namespace
+
 QByteArray NotTaken(const QString& reason) {
-  return "Pelbrix: the window already open did not take the files (" + reason.toUtf8() +
-         "); this start opens a window of its own.\n";
+  return OwnWindow("the window already open did not take the files (" + reason + ")");
 }
 
-QByteArray NoAnswer(const QString& reason) {
-  return "Pelbrix: the window already open did not answer (" + reason.toUtf8() +
-         "); this start opens a window of its own.\n";
-}
+QByteArray NoAnswer(const QString& reason) { return OwnWindow("the window already open did not answer (" + reason + ")"); }
+
+QByteArray LeftAlone(const QString& reason) { return OwnWindow(reason); }
 
 QByteArray UndoneHeading(Ending ending) {
   return QByteArray("Pelbrix: ") + (ending == Ending::Signal ? "ended by a signal" : "quit") +

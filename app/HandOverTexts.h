@@ -15,9 +15,11 @@ namespace handovertexts {
 // others, when there were (`othersTaken`).
 QByteArray RefusedItems(const QList<UnopenableItem>& items, bool othersTaken);
 // The window open took none of them (`reason`: it is quitting, ...), or did not answer in time;
-// this start opens a window of its own.
+// or the socket's file was left alone (`reason` says why, whole); this start opens a window of its
+// own.
 QByteArray NotTaken(const QString& reason);
 QByteArray NoAnswer(const QString& reason);
+QByteArray LeftAlone(const QString& reason);
 // How the program ended before a job had done items handed over by later starts.
 enum class Ending { Signal, Quit };
 // It ended before a job had done these items, handed over by later starts: the heading, then the

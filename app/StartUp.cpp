@@ -44,9 +44,11 @@ int StartPelbrix(const QStringList& documents, InstanceChannel& channel) {
   using Result = InstanceChannel::HandOver::Result;
   InstanceChannel::HandOver handOver = channel.HandToRunningInstance(documents);
   // Starts raced: another may have taken the socket between this one's look and its taking it.
-  // That one's window takes this one's documents.
-  if (handOver.result == Result::NoListener && !channel.Claim() && channel.AnotherListens())
-    handOver = channel.HandToRunningInstance(documents);
+  // That one's window takes this one's documents. A file this one may not replace stays another's.
+  if (handOver.result == Result::NoListener && !channel.Claim()) {
+    if (channel.AnotherListens()) handOver = channel.HandToRunningInstance(documents);
+    else if (channel.LeftAlone()) handOver = {Result::LeftAlone, channel.Problem(), {}};
+  }
   switch (handOver.result) {
     case Result::Taken: {
       if (handOver.refused.isEmpty()) return 0;
@@ -58,6 +60,10 @@ int StartPelbrix(const QStringList& documents, InstanceChannel& channel) {
     case Result::NotTaken:
       // The other window still listens: this one takes no later starts.
       handovertexts::WriteToStandardError(handovertexts::NotTaken(handOver.reason));
+      return RunPelbrix(documents);
+    case Result::LeftAlone:
+      // A window may listen there, or soon will: this one takes no later starts.
+      handovertexts::WriteToStandardError(handovertexts::LeftAlone(handOver.reason));
       return RunPelbrix(documents);
     case Result::NoAnswer:
       // As with no window there: should the other have gone meanwhile, this one listens instead.

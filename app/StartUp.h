@@ -21,6 +21,7 @@ extern std::function<void(EndStep)> AtEndStep;
 // are named on standard error with their reasons (it took the others). With no window open, runs
 // the program and listens on `channel` (a start that another, raced with it, beat to the socket
 // hands its documents to that one's window). When the open window takes none of them (it is quitting,
-// or is taking the files of too many other starts) or gives no answer in time, says why on
-// standard error and runs a window of its own for them.
+// or is taking the files of too many other starts) or gives no answer in time, or when the socket's
+// file must be left alone (its listener could not be reached, or another start is replacing it),
+// says why on standard error and runs a window of its own for them.
 int StartPelbrix(const QStringList& documents, InstanceChannel& channel);

@@ -1,4 +1,5 @@
 // Pelbrix: batch image resizer.
+#include "app/JobHoldForTest.h"
 #include "app/StartUp.h"
 #include "platform/gui/DisplayCheck.h"
 #include "platform/process/EndSignals.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Pelbrix"));
   QApplication::setApplicationVersion(QStringLiteral(PELBRIX_VERSION));
   const QStringList documents = DocumentArguments(argc, argv);
+  jobholdfortest::HoldWhereAsked();
   // One program per user: a second start hands its documents to the first and ends.
   InstanceChannel channel;
   return StartPelbrix(documents, channel);

@@ -151,6 +151,7 @@ void ResizeJob::Loop() {
     if (StopAnsweredNo()) return EndJob();
     AwaitImage();
     if (ProcessImage() == ImageEnd::EndJob) return EndJob();
+    if (AtImageDone) AtImageDone();
     host_.Yield();
   }
 }

@@ -92,15 +92,9 @@ void RandomSuffix(char* out) {
   for (int i = 0; i < 6; ++i) out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
 }
 
-}  // namespace
-
-Made Make(int folder, const QByteArray& prefix) {
-  Made made;
-  if (prefix.size() + 6 > NAME_MAX) {
-    made.error = ENAMETOOLONG;
-    return made;
-  }
-  const EndSignalsHeld held;
+// A place claimed for a file in `folder`, with a descriptor of that folder of its own; null, with
+// errno, when none can be had. The end signals must be held off on this thread meanwhile.
+Place* ClaimFor(int folder) {
   Place* place = Claim();
   MakeStepReached(MakeStep::Claimed);
   if (ending.load()) {
@@ -111,9 +105,25 @@ Made Make(int folder, const QByteArray& prefix) {
     for (;;) ::pause();
   }
   place->folder = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-  if (place->folder < 0) {
+  if (place->folder >= 0) return place;
+  const int error = errno;
+  place->state.store(Free);
+  errno = error;
+  return nullptr;
+}
+
+}  // namespace
+
+Made Make(int folder, const QByteArray& prefix) {
+  Made made;
+  if (prefix.size() + 6 > NAME_MAX) {
+    made.error = ENAMETOOLONG;
+    return made;
+  }
+  const EndSignalsHeld held;
+  Place* place = ClaimFor(folder);
+  if (!place) {
     made.error = errno;
-    place->state.store(Free);
     return made;
   }
   std::memcpy(place->name, prefix.constData(), size_t(prefix.size()));
@@ -133,6 +143,20 @@ Made Make(int folder, const QByteArray& prefix) {
   made.name = QByteArray(place->name);
   made.place = place;
   return made;
+}
+
+Place* List(int folder, const QByteArray& name) {
+  if (name.size() > NAME_MAX) {
+    errno = ENAMETOOLONG;
+    return nullptr;
+  }
+  const EndSignalsHeld held;
+  Place* place = ClaimFor(folder);
+  if (!place) return nullptr;
+  std::memcpy(place->name, name.constData(), size_t(name.size()));
+  place->name[name.size()] = '\0';
+  place->state.store(Listed);
+  return place;
 }
 
 int Remove(Place* place) noexcept {

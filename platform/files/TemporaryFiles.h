@@ -1,5 +1,6 @@
 #pragma once
-// The temporary files being written now (AtomicFile's), listed where a signal handler can reach
+// The temporary files being written now (AtomicFile's, and the socket a start listens on under a
+// name of its own until it takes the socket file's name), listed where a signal handler can reach
 // them: a program that a signal ends at once removes them before it goes, so that no half-written
 // file stays behind. Each is made, named and removed relative to an open descriptor of its folder,
 // so a folder moved meanwhile takes its temporary files with it and still has them removed. Every
@@ -28,6 +29,10 @@ struct Made {
 // are held off on this thread meanwhile, and a handler running on another thread waits for the
 // step to end. The list keeps a descriptor of the folder of its own.
 Made Make(int folder, const QByteArray& prefix);
+// Lists a file that is made otherwise (a socket, which binding it makes) under `name` in `folder`,
+// before it is made, in the same way: a signal that ends the program from then on removes it. The
+// name must be one that no other process makes. Null, with errno, when it cannot be listed.
+Place* List(int folder, const QByteArray& name);
 // Removes the file (unlinkat's result: 0, else errno) and takes it off the list, whatever the
 // removal gave: a file that cannot be removed is not removed at the end either.
 int Remove(Place* place) noexcept;

@@ -38,7 +38,8 @@ int Application::Run(const QStringList& documents, InstanceChannel* channel) {
   });
   DeliverEvent([this] { Event_Open(); });
   if (!quitting_) DeliverEvent([this] { OpenDefaultWindow(); });
-  if (channel && !listening && !channel->AnotherListens())  // told once the window is up
+  // Told once the window is up, unless another window may take later starts.
+  if (channel && !listening && !channel->AnotherListens() && !channel->LeftAlone())
     QTimer::singleShot(0, &postedCalls_, [this, problem = channel->Problem()] {
       if (!quitting_) DeliverEvent([&] { Event_LaterStartsAlone(problem); });
     });

@@ -35,6 +35,11 @@ bool peerIsThisUser(int socket) {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Why a start leaves a socket file alone whose listener it could not reach.
+QString unreachable(int error) {
+  return QStringLiteral("the window already open could not be reached (%1)").arg(systemReason(error));
+}
+
 // Whether the caller has closed its end: all it sends is in, so anything more to read is its end.
 bool callerHungUp(QLocalSocket& socket) {
   if (socket.state() != QLocalSocket::ConnectedState) return true;
@@ -102,7 +107,8 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   if (fd < 0) {
     // A listener whose queue stays full is there all the same: its place is not free to take.
     if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment"), {}};
-    return {Result::NoListener, {}, {}};
+    if (localsocket::NoOneListens(error)) return {Result::NoListener, {}, {}};
+    return {Result::LeftAlone, unreachable(error), {}};
   }
   // A socket left by another user (possible only for root's folders) gets nothing.
   if (!peerIsThisUser(fd)) {
@@ -205,6 +211,7 @@ void InstanceChannel::PauseListening() {
 bool InstanceChannel::Claim() {
   if (claimed_ >= 0) return true;
   anotherListens_ = false;
+  leftAlone_ = false;
   const QString folderPath = folderOf(name_);
   // The cache folder itself may be missing on a new account; it is the user's alone, too.
   const QString parent = QFileInfo(folderPath).absolutePath();
@@ -219,19 +226,29 @@ bool InstanceChannel::Claim() {
     problem_ = QStringLiteral("%1 is not a folder of this user's alone").arg(folderPath);
     return false;
   }
+  using Outcome = socketfile::Published::Outcome;
   const socketfile::Published published = socketfile::Publish(folder_, QFile::encodeName(folderPath), fileOf(name_));
-  if (published.anotherListens) {
-    anotherListens_ = true;
-    problem_ = QStringLiteral("another window of Pelbrix takes them");
-    return false;
+  switch (published.outcome) {
+    case Outcome::Listening:
+      claimed_ = published.socket;
+      boundFile_ = published.file;
+      return true;
+    case Outcome::AnotherListens:
+      anotherListens_ = true;
+      problem_ = QStringLiteral("another window of Pelbrix takes them");
+      return false;
+    case Outcome::Unreachable:
+    case Outcome::ReplacementUnfinished:
+      leftAlone_ = true;
+      problem_ = published.outcome == Outcome::Unreachable
+                     ? unreachable(published.error)
+                     : QStringLiteral("another start is replacing a stale socket file and did not finish");
+      return false;
+    case Outcome::Failed:
+      break;
   }
-  if (published.socket < 0) {
-    problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(published.error));
-    return false;
-  }
-  claimed_ = published.socket;
-  boundFile_ = published.file;
-  return true;
+  problem_ = QStringLiteral("%1: %2").arg(name_, systemReason(published.error));
+  return false;
 }
 
 // The file goes while the socket is still open: the socket holds its inode, so no file made since

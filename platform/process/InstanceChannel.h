@@ -79,14 +79,15 @@ public:
   // refused them all, or no longer waited for this start to say that it heard them taken), or no
   // answer, with the reason (it read or answered nothing in time, what it answered could not be
   // read, or it ended before it heard that word), when this start must see to its documents
-  // itself.
+  // itself; or the socket's file left alone, with the reason, when this start may neither reach a
+  // listener there nor take its place (nothing was sent), and sees to them itself too.
   struct RefusedPath {
     QString path;
     QString why;
     bool operator==(const RefusedPath&) const = default;
   };
   struct HandOver {
-    enum class Result { Taken, NoListener, NotTaken, NoAnswer };
+    enum class Result { Taken, NoListener, NotTaken, NoAnswer, LeftAlone };
     Result result = Result::NoListener;
     QString reason;
     QList<RefusedPath> refused;
@@ -145,11 +146,16 @@ public:
   bool Listen(Receiver receive);
   // Takes the socket for this program before it listens (Listen then listens on it), so that a
   // start that found no one listening learns at once whether another start took the socket
-  // meanwhile: false with AnotherListens() then (that one's window takes documents), or with the
-  // reason in Problem() as Listen. Later starts that connect meanwhile wait for the answer.
+  // meanwhile: false with AnotherListens() then (that one's window takes documents); false with
+  // LeftAlone() when the socket's file there could not be judged (its listener could not be
+  // reached) or another start is replacing it and did not finish, which Problem() says, with the
+  // system's reason where there is one (a window may listen there, or soon will: the file stays);
+  // or false with the reason in Problem() as Listen. Later starts that connect meanwhile wait for
+  // the answer.
   bool Claim();
   const QString& Problem() const { return problem_; }
   bool AnotherListens() const { return anotherListens_; }
+  bool LeftAlone() const { return leftAlone_; }
   // Later starts find no one listening from now on; the paths of those already connected still
   // reach the receiver, which answers them. The socket file goes, unless it is no longer this
   // channel's: one removed under it (by a cleaner of the runtime folder) may have been made again
@@ -175,6 +181,7 @@ private:
   QString name_;
   QString problem_;
   bool anotherListens_ = false;
+  bool leftAlone_ = false;
   int folder_ = -1;  // the socket's folder, held open while the socket file may be removed through it
   int claimed_ = -1;  // the socket taken, until it is listened on
   int listening_ = -1;

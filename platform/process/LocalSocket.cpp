@@ -58,6 +58,12 @@ int Listen(int folder, const QByteArray& folderPath, const QByteArray& name) {
 }
 
 int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs) {
+  if (ConnectErrorForTest) {
+    if (const int error = ConnectErrorForTest()) {
+      errno = error;
+      return -1;
+    }
+  }
   const std::optional<sockaddr_un> address = addressOf(folder, folderPath, name);
   if (!address) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -74,6 +80,8 @@ int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, in
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   return fd;
 }
+
+bool NoOneListens(int error) { return error == ECONNREFUSED || error == ENOENT; }
 
 Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
                      const std::function<bool(QByteArrayView)>& whole) {

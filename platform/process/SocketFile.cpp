@@ -1,16 +1,16 @@
 #include "platform/process/SocketFile.h"
 
 #include "platform/files/NoReplaceRename.h"
+#include "platform/files/TemporaryFiles.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/NameLock.h"
+#include "platform/process/OwnSocketNames.h"
 #include "platform/process/PrivateFolder.h"
 
-#include <QRandomGenerator>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace socketfile {
@@ -18,13 +18,12 @@ namespace {
 
 // A listener that keeps later starts waiting this long is taken to be there.
 constexpr int kProbeTimeoutMs = 1000;
-// Times a start tries to take the name after replacing a stale file there: each time another may
+// Times a start tries to take the name after removing a stale file there: each time another may
 // have taken it first, and then answers.
 constexpr int kAttempts = 3;
-// How long a start waits for another to finish replacing a stale file (it probes once, for
-// kProbeTimeoutMs at most), and how often it looks.
+// How long a start waits for another to finish removing a stale file (which looks once, for
+// kProbeTimeoutMs at most).
 constexpr auto kLockWait = std::chrono::milliseconds(3 * kProbeTimeoutMs);
-constexpr auto kLockLook = std::chrono::milliseconds(10);
 
 std::optional<Identity> identityOf(int folder, const QByteArray& name) {
   struct stat st {};
@@ -32,60 +31,61 @@ std::optional<Identity> identityOf(int folder, const QByteArray& name) {
   return Identity{st.st_dev, st.st_ino};
 }
 
-// A hidden name beside `name`, of this process and this call alone.
-QByteArray ownName(const QByteArray& name) {
-  return '.' + name + '.' + QByteArray::number(::getpid()) + '.' +
-         QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-}
-
-// Whether a listener of this user answers at `name`: one whose queue stays full is there too.
-bool listenerAnswers(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  const int fd = localsocket::Connect(folder, folderPath, name, kProbeTimeoutMs);
-  if (fd < 0) return errno == EAGAIN;
-  const std::optional<uid_t> peer = PeerUser(fd);
-  ::close(fd);
-  return peer && *peer == ::geteuid();
-}
-
-// Every start that removes a file at the name holds the folder's lock meanwhile, and the name is
-// only ever taken without replacing: so the file a start looked at is still the one it removes.
-// A start stopped while it holds the lock keeps the others out no longer than they wait.
-bool lockFolder(int folder) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kLockLook);
-  }
-  return true;
-}
-
-// Removes the file at `name` when no listener of this user answers there; false when the lock
-// could not be had.
-bool removeStale(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  if (!lockFolder(folder)) return false;
-  const std::optional<Identity> found = identityOf(folder, name);
-  if (found && !listenerAnswers(folder, folderPath, name)) RemoveIfStill(folder, name, *found);
-  ::flock(folder, LOCK_UN);
-  return true;
-}
-
-Published failed(int error) {
+Published outcome(Published::Outcome outcome, int error = 0) {
   Published published;
+  published.outcome = outcome;
   published.error = error;
   return published;
 }
 
-Published anotherListens() {
-  Published published;
-  published.anotherListens = true;
-  return published;
+// What a look at `name` finds: a listener of this user answers there (one whose queue stays full
+// is there too: AnotherListens), the file is stale (nothing), or whether one listens is not known
+// (Unreachable, with the connection's error).
+std::optional<Published> lookAt(int folder, const QByteArray& folderPath, const QByteArray& name) {
+  const int fd = localsocket::Connect(folder, folderPath, name, kProbeTimeoutMs);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EAGAIN) return outcome(Published::Outcome::AnotherListens);
+    if (localsocket::NoOneListens(error)) return std::nullopt;
+    return outcome(Published::Outcome::Unreachable, error);
+  }
+  const std::optional<uid_t> peer = PeerUser(fd);
+  ::close(fd);
+  if (peer && *peer == ::geteuid()) return outcome(Published::Outcome::AnotherListens);
+  return std::nullopt;
+}
+
+// Removes the stale file at `name` once a second look, under the lock, still finds it stale;
+// nothing when the name may be tried again, else what keeps this start from it. Every start that
+// removes a stale file holds the lock meanwhile where the folder can be locked, and the name is
+// only ever taken without replacing: so the file a start looked at is still the one it removes.
+// Where the folder cannot be locked the second look alone guards the file. A window's own end
+// removes its file without the lock: it removes only its own, known by identity while its socket,
+// still open and listening, holds the inode, so that no file made since is taken for it and every
+// start that looks at it meanwhile finds it answering and leaves it.
+std::optional<Published> removeStale(int folder, const QByteArray& folderPath, const QByteArray& name) {
+  const NameLock lock(folder, name, kLockWait);
+  if (lock.Current() == NameLock::State::Busy) {
+    // Its holder is stopped or starved, and may listen by now: a start goes to it then, else opens
+    // a window of its own, and never waits twice.
+    if (AtStep) AtStep(Step::LockWaitRanOut);
+    const std::optional<Published> found = lookAt(folder, folderPath, name);
+    return found ? found : outcome(Published::Outcome::ReplacementUnfinished);
+  }
+  const std::optional<Identity> found = identityOf(folder, name);
+  if (!found) return std::nullopt;
+  if (std::optional<Published> kept = lookAt(folder, folderPath, name)) return kept;
+  RemoveIfStill(folder, name, *found);
+  return std::nullopt;
 }
 
 // Closes the socket and removes its file under its own name.
-Published withdrawn(int socket, int folder, const QByteArray& own, const Identity& file, Published outcome) {
+Published withdrawn(int socket, int folder, const QByteArray& own, const Identity& file,
+                    temporaryfiles::Place* listed, Published why) {
   RemoveIfStill(folder, own, file);
+  temporaryfiles::Forget(listed);
   ::close(socket);
-  return outcome;
+  return why;
 }
 
 }  // namespace
@@ -95,26 +95,39 @@ void RemoveIfStill(int folder, const QByteArray& name, const Identity& file) {
 }
 
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name) {
-  const QByteArray own = ownName(name);
+  const QByteArray own = OwnName(name);
+  // Listed before it is made: a signal that ends this start from then on removes it.
+  temporaryfiles::Place* const listed = temporaryfiles::List(folder, own);
   const int socket = localsocket::Listen(folder, folderPath, own);
-  if (socket < 0) return failed(errno);
+  if (socket < 0) {
+    const int error = errno;
+    temporaryfiles::Forget(listed);
+    return outcome(Published::Outcome::Failed, error);
+  }
   const std::optional<Identity> file = identityOf(folder, own);
   if (!file) {
     const int error = errno;
     ::unlinkat(folder, own.constData(), 0);
+    temporaryfiles::Forget(listed);
     ::close(socket);
-    return failed(error);
+    return outcome(Published::Outcome::Failed, error);
   }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (AtStep) AtStep(Step::Listening);
+    if (AtStep) AtStep(Step::Renaming);
     const int error = RenameWithoutReplacing(folder, own, folder, name);
-    if (error == 0) return {.socket = socket, .file = *file, .anotherListens = false, .error = 0};
-    if (error != EEXIST) return withdrawn(socket, folder, own, *file, failed(error));
-    if (listenerAnswers(folder, folderPath, name)) return withdrawn(socket, folder, own, *file, anotherListens());
+    if (error == 0) {
+      temporaryfiles::Forget(listed);
+      RemoveLeftOwnNames(folder, folderPath, name);
+      return {.outcome = Published::Outcome::Listening, .socket = socket, .file = *file, .error = 0};
+    }
+    if (error != EEXIST) return withdrawn(socket, folder, own, *file, listed, outcome(Published::Outcome::Failed, error));
+    if (std::optional<Published> kept = lookAt(folder, folderPath, name))
+      return withdrawn(socket, folder, own, *file, listed, *kept);
     if (AtStep) AtStep(Step::FoundStale);
-    if (!removeStale(folder, folderPath, name)) break;
+    if (std::optional<Published> kept = removeStale(folder, folderPath, name))
+      return withdrawn(socket, folder, own, *file, listed, *kept);
   }
-  return withdrawn(socket, folder, own, *file, failed(EADDRINUSE));
+  return withdrawn(socket, folder, own, *file, listed, outcome(Published::Outcome::Failed, EADDRINUSE));
 }
 
 }  // namespace socketfile

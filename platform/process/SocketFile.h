@@ -2,9 +2,11 @@
 // The file by which starts find a listening socket, in a folder only the user may enter. It is put
 // under its name only once the socket listens, and only while that name is free, so that a start
 // never meets a socket bound there that does not listen yet, and a window never takes another's
-// file for its own; a file at that name that no listener of this user answers at (left by a
-// program that crashed, or another user's) is replaced; a file is removed only while it is still
-// the one put there.
+// file for its own. A file at that name is stale when connecting to it is refused or finds no file
+// (no one listens there: a program that crashed left it), or when its listener is another user's,
+// who is not ours to hand anything to; a stale file is removed and the name then taken. Any other
+// failure to connect (this process may not reach the file, or has no descriptor left) says nothing
+// of a listener: the file stays. A file is removed only while it is still the one put there.
 #include <QByteArray>
 #include <functional>
 #include <optional>
@@ -19,27 +21,32 @@ struct Identity {
   bool operator==(const Identity&) const = default;
 };
 
-// A socket listening under `name`, and its file; or none: another listener of this user answers
-// there, or the reason (an errno) why none could be had.
+// A socket listening under `name`, and its file; or none, and why: another listener of this user
+// answers there; the file there could not be judged, its listener not reached (error: the
+// system's reason); another start is replacing a stale file there and did not finish within the
+// wait; or no socket could be had (error).
 struct Published {
+  enum class Outcome { Listening, AnotherListens, Unreachable, ReplacementUnfinished, Failed };
+  Outcome outcome = Outcome::Failed;
   int socket = -1;
   Identity file;
-  bool anotherListens = false;
   int error = 0;
 };
 
-// Listens on a socket under a name of its own in the folder open as `folder` (whose path is
-// `folderPath`), then gives its file `name` without replacing anything there. The name of its own
-// is gone on every road.
+// Listens on a socket under a name of its own beside `name` (OwnSocketNames.h) in the folder open
+// as `folder` (whose path is `folderPath`), then gives its file `name` without replacing anything
+// there, having removed a stale file at that name first. Taking the name, it removes the own names
+// that starts killed before their rename left there.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
 
 // Removes `name` while it is still the file `file`.
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file);
 
-// Where tests act, in Publish: the socket listens under its own name and is about to take
-// `name`; or the file at `name` was found answering no one and is about to be replaced. Nothing
-// by default.
-enum class Step { Listening, FoundStale };
+// Where tests act, in Publish: the socket listens under its own name and is about to take `name`
+// (before each rename); the file at `name` was found stale and is about to be removed under the
+// lock; another start held the lock all the wait long, and `name` is about to be looked at once
+// more. Nothing by default.
+enum class Step { Renaming, FoundStale, LockWaitRanOut };
 inline std::function<void(Step)> AtStep;
 
 }  // namespace socketfile

@@ -1,10 +1,16 @@
 // The program from start to quit: the order of its first steps, the menu bar, the file types,
-// and quitting with Command-Q.
+// quitting with Command-Q, and a start that opens a window of its own beside a socket file it must
+// leave alone.
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/PelbrixMenu.h"
 #include "app/StartUp.h"
+#include "doubles/ScriptedDialogs.h"
+#include "platform/process/InstanceChannel.h"
+#include "platform/process/LocalSocket.h"
+#include "support/EventWait.h"
 #include "support/ProgramWatchdog.h"
+#include "support/SocketFiles.h"
 #include "support/TempDir.h"
 #include "ui/main/MainWin.h"
 
@@ -12,8 +18,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTimer>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -115,4 +124,68 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
   EXPECT_TRUE(text.contains("<key>WinPosLeft</key><string>130</string>")) << text.toStdString();
   EXPECT_TRUE(text.contains("<key>WinPosTop</key><string>250</string>")) << text.toStdString();
   EXPECT_TRUE(QFileInfo(Prefs("com.Pelbrix.Presets/Default Set.plist")).isFile());
+}
+
+// A start that must leave the socket's file alone says why on standard error, with the system's
+// reason where there is one, and opens a window of its own, without a word in that window: its
+// listener could not be reached (the start may not: EACCES), or another start, replacing it as
+// stale, held the lock all the wait long and no window listens there by then. The start claims
+// once, and the file stays for the window that listens there, or soon will.
+TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
+  const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
+  const struct {
+    const char* what;
+    bool windowListens;  // else the file is stale, and another start holds the lock
+    QString said;
+  } cases[] = {
+      {"the window's listener could not be reached", true,
+       "Pelbrix: the window already open could not be reached (Permission denied); this start opens a window of its own.\n"},
+      {"another start held the lock all the wait long", false,
+       "Pelbrix: another start is replacing a stale socket file and did not finish; this start opens a window of its own.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const QString name = dir.qpath() + "/socket";
+    std::optional<InstanceChannel> window;
+    std::optional<testsupport::HeldLock> lock;
+    if (c.windowListens) {
+      window.emplace(name);
+      ASSERT_TRUE(testsupport::Lifted(*window).Listen([](const QStringList&, const InstanceChannel::Caller&) {
+        return instancemessage::Answer::Taken();
+      }));
+      localsocket::ConnectErrorForTest = [] { return EACCES; };
+    } else {
+      testsupport::LeaveStaleSocket(dir.qpath(), "socket");
+      lock.emplace(dir.qpath(), "socket");
+    }
+    const ino_t file = testsupport::SocketInode(name);
+    ASSERT_NE(file, ino_t(0));
+    ScriptedDialogs dialogs;  // none is expected
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      const MainWinClass* main = WindowInstance<MainWinClass>::Existing();
+      if (!main || !main->Visible()) return;
+      shown = true;
+      poll.stop();
+      App().Quit();
+    });
+    poll.start(20);
+    const testsupport::ProgramWatchdog watchdog;
+    testing::internal::CaptureStderr();
+    InstanceChannel start(name);
+    EXPECT_EQ(StartPelbrix({}, start), 0);
+    const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(watchdog.Quiet());
+    localsocket::ConnectErrorForTest = nullptr;
+    lock.reset();
+    // Its own words first, and once (Qt's offscreen platform has its own to say after them).
+    EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();
+    EXPECT_EQ(said.count("Pelbrix:"), 1) << said.toStdString();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialogs.Messages(), QStringList());
+    EXPECT_EQ(testsupport::SocketInode(name), file) << "the socket file was removed";
+    EXPECT_EQ(testsupport::Entries(dir.qpath()), QStringList({"socket"}));
+  }
 }

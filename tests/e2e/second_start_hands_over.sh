@@ -193,24 +193,14 @@ terminate() {  # terminate PID WHAT
   [ "$code" -eq 143 ] || fail "$2 ended by SIGTERM with status $code"
 }
 
-# An image for the second starts, and a job that lasts a while: 30 photos of 3000 x 2000 (their
-# outputs are written one at a time) and 5,000 small images (each costs the window a little),
-# linked under many names.
+# An image for the second starts, and a job of three images, which this test holds after the first
+# (the program's seam for end-to-end tests: PELBRIX_TEST_HOLD_JOB names a FIFO the job waits on).
 cp "$work/in/a.jpg" "$work/in/later.jpg"
 cp "$work/in/a.jpg" "$work/in/last.jpg"
-python3 - "$work/photo.ppm" <<'PY'
-import sys
-w, h = 3000, 2000
-row = bytes(b for x in range(w) for b in (x * 255 // w, (x // 8) % 256, 128))
-rows = (row[(y % 32) * 3:] + row[:(y % 32) * 3] for y in range(h))
-open(sys.argv[1], "wb").write(b"P6\n%d %d\n255\n" % (w, h) + b"".join(rows))
-PY
-cjpeg -quality 85 "$work/photo.ppm" >"$work/photo.jpg"
 mkdir -p "$work/job/in" "$work/job/out"
-python3 -c 'import os, sys
-for i in range(30): os.link(sys.argv[1], f"{sys.argv[3]}/p{i:02}.jpg")
-for i in range(5000): os.link(sys.argv[2], f"{sys.argv[3]}/s{i:04}.jpg")' "$work/photo.jpg" "$work/in/a.jpg" "$work/job/in"
-images=5030
+images=3
+for i in $(seq "$images"); do ln "$work/in/a.jpg" "$work/job/in/s$i.jpg"; done
+mkfifo "$work/job/hold"
 # 100,001 paths: an empty folder named 100,000 times, then an image, which comes after what one
 # message carries.
 mkdir -p "$work/many/d"
@@ -219,25 +209,24 @@ mapfile -t many < <(yes d | head -n 100000)
 many+=(last.jpg)
 
 # --- A runtime folder whose path is 120 characters: a socket's path there is too long for its
-# address, and the hand-over goes on all the same. During a job that quits the program, two
-# second starts hand over an image, and 100,001 paths (the last an image): each ends with status
-# 0 saying nothing, and the program resizes both images before it quits, with status 0. Once the
-# program runs, its Default Set names another target folder: a second start that ran a window of
-# its own would write there. On a loaded machine the window at its job may answer a start later
-# than the start waits (5 s, and 1 s for 100,001 paths), or a start may say that it heard the
-# answer later than the window waits (5 s): that start says so and resizes its image in a window of
-# its own, and the first window, once it gets to it, does not take it too. ---
+# address, and the hand-over goes on all the same. During a job that quits the program (held by the
+# test after its first image until the second starts have ended), two second starts hand over an
+# image, and 100,001 paths (the last an image): each ends with status 0 saying nothing, and the
+# program resizes both images before it quits, with status 0. Once the program runs, its Default
+# Set names another target folder: a second start that ran a window of its own would write there.
+# On a loaded machine the window may answer a start later than the start waits (5 s, and 1 s for
+# 100,001 paths), or a start may say that it heard the answer later than the window waits (5 s):
+# that start says so and resizes its image in a window of its own, and the first window, once it
+# gets to it, does not take it too. ---
 deep="$work/"
 deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
 mkdir -m 700 "$deep"
 prefs "$work/job/config" "$work/job/out/"
-XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" "$pelbrix" "$work/job/in" >"$work/job/first.log" 2>&1 &
+PELBRIX_TEST_HOLD_JOB="$work/job/hold" XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" \
+  "$pelbrix" "$work/job/in" >"$work/job/first.log" 2>&1 &
 running=$!
-for _ in $(seq 600); do [ "$(count "$work/job/out")" -gt 0 ] && break; sleep 0.1; done
-written=$(count "$work/job/out")
-[ "$written" -gt 0 ] || { cat "$work/job/first.log" >&2; fail "the job wrote nothing"; }
-kill -0 "$running" 2>/dev/null && [ "$written" -lt "$images" ] ||
-  fail "the job had ended before the second starts (make it longer): $written images written"
+for _ in $(seq 600); do [ "$(count "$work/job/out")" -gt 0 ] || ! kill -0 "$running" 2>/dev/null && break; sleep 0.1; done
+[ "$(count "$work/job/out")" -gt 0 ] || { cat "$work/job/first.log" >&2; fail "the job wrote nothing within a minute"; }
 mkdir -p "$work/job/own"
 prefs "$work/job/config" "$work/job/own/"
 export XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config"
@@ -246,7 +235,11 @@ many_start=$!
 second_start "$work/job/later.log" "$work/in/later.jpg"
 wait "$many_start" || fail "the start of 100,001 paths failed"
 unset XDG_RUNTIME_DIR XDG_CONFIG_HOME
-kill -0 "$running" 2>/dev/null || fail "the job had ended before the second starts reached it (make it longer)"
+written=$(count "$work/job/out")
+kill -0 "$running" 2>/dev/null && [ "$written" -eq 1 ] ||
+  fail "the job was not held after its first image: $written images written, the program $(kill -0 "$running" 2>/dev/null && echo runs || echo ended)"
+# The job goes on: it meets a writer at the hold, however long it took to get there.
+timeout 60 bash -c 'echo go >"$1"' _ "$work/job/hold" || fail "the job did not wait at its hold: the wait ran out after 60 s"
 code=0
 timeout 300 tail --pid="$running" -f /dev/null || fail "pelbrix did not quit after the jobs: the wait ran out after 300 s"
 wait "$running" || code=$?

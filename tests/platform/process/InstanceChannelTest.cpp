@@ -3,14 +3,17 @@
 // word that it heard it, and its socket, kept in a folder only the user may enter, however deep,
 // and spoken to only by the same user.
 #include "platform/files/NativePath.h"
+#include "platform/process/EndSignals.h"
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/NameLock.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
 #include "support/ChildProcess.h"
 #include "support/Environment.h"
 #include "support/EventWait.h"
+#include "support/SocketFiles.h"
 #include "support/StartByHand.h"
 #include "support/TempDir.h"
 
@@ -50,7 +53,11 @@ mode_t ModeOf(const QString& path) {
 }
 
 using testsupport::Environment;
+using testsupport::Entries;
+using testsupport::HeldLock;
+using testsupport::LeaveStaleSocket;
 using testsupport::Lifted;
+using testsupport::SocketInode;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);
@@ -729,56 +736,158 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 }
 
 // Two windows raced to the socket's name, the first held once its socket listens under a name of
-// its own, or once it found a stale file at the name (left by a window that crashed), while the
-// second takes the name: the second's file is never taken for the first's, nor replaced or removed
-// by it. The first hears that another window listens, and hands over to it; its end leaves the
-// second's file alone, and its own name is gone.
+// its own, once it found a stale file at the name (left by a window that crashed), or once its
+// wait for the lock, which the second held, ran out, while the second takes the name: the second's
+// file is never taken for the first's, nor replaced or removed by it. The first hears that another
+// window listens, and hands over to it; its end leaves the second's file alone, and its own name
+// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager)
+// keeps no stale file: each removes it once a second look finds it still stale.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
-  const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
+  const auto hooks = qScopeGuard([] {
+    socketfile::AtStep = nullptr;
+    socketfile::LockErrorForTest = nullptr;
+  });
   const struct {
     const char* what;
     socketfile::Step held;
-  } cases[] = {{"held once it listens", socketfile::Step::Listening},
-               {"held once it found a stale file", socketfile::Step::FoundStale}};
+    int lockError = 0;  // what each try at the lock meets; EWOULDBLOCK: the second holds it until the first is held
+  } cases[] = {{"held once it listens", socketfile::Step::Renaming},
+               {"held once it found a stale file", socketfile::Step::FoundStale},
+               {"held once it found a stale file, in a folder that cannot be locked (EBADF)", socketfile::Step::FoundStale,
+                EBADF},
+               {"held once it found a stale file, in a folder that cannot be locked (ENOLCK)",
+                socketfile::Step::FoundStale, ENOLCK},
+               {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TempDir dir;
     const QString name = dir.qpath() + "/socket";
-    const auto inode = [&name] {
-      struct stat st {};
-      return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
-    };
-    if (c.held == socketfile::Step::FoundStale) {  // bound, and never removed
-      const int folder = OpenPrivateFolder(dir.qpath());
-      ASSERT_GE(folder, 0);
-      const int stale = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), "socket");
-      ASSERT_GE(stale, 0) << std::strerror(errno);
-      ::close(stale);
-      ::close(folder);
-    }
+    if (c.held != socketfile::Step::Renaming) LeaveStaleSocket(dir.qpath(), "socket");
     auto first = std::make_unique<InstanceChannel>(name);
     InstanceChannel second(name);
     std::vector<QStringList> received;
     bool held = false, secondListens = false;
+    std::optional<HeldLock> secondsLock;
+    if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
+    else socketfile::LockErrorForTest = [&c] { return c.lockError; };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
+      secondsLock.reset();  // it takes the lock again as it replaces the stale file
       secondListens = Lifted(second).Listen(TakeAll(&received));
     };
     ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
+    socketfile::LockErrorForTest = nullptr;
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
-    const ino_t secondsFile = inode();
+    const ino_t secondsFile = SocketInode(name);
     ASSERT_NE(secondsFile, ino_t(0));
     LaterStart start(first->Name(), {"/a.jpg"});
     EXPECT_EQ(start.Answered().result, Result::Taken);
     EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
     first.reset();
-    EXPECT_EQ(inode(), secondsFile) << "the first window's end removed the second's file";
-    EXPECT_EQ(QDir(dir.qpath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList({"socket"}));
+    EXPECT_EQ(SocketInode(name), secondsFile) << "the first window's end removed the second's file";
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
+  }
+}
+
+// A start removes a socket file only when its listener is known to be gone: connecting to it was
+// refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
+// has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
+// lock, and one that waited all the lock's wait long for another start replacing a stale file
+// (which here is in truth the window's, taken for stale), leaves the file alone and says why: the
+// window keeps its file, and the next start goes to it. The start's own name, and the lock's file,
+// are gone.
+TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
+  const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
+  const auto unreachable = [](int error) {
+    return QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(error));
+  };
+  const struct {
+    const char* what;
+    bool handOver;                   // the hand-over meets it; else the start's claim of the socket
+    std::vector<int> connectErrors;  // what its connections meet, one after another
+    bool lockHeld;                   // by another start, all the while
+    QString problem;
+  } cases[] = {
+      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, unreachable(EACCES)},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, unreachable(EMFILE)},
+      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, unreachable(EACCES)},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, unreachable(EMFILE)},
+      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, unreachable(EACCES)},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, unreachable(EMFILE)},
+      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true,
+       "another start is replacing a stale socket file and did not finish"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    InstanceChannel window(dir.qpath() + "/socket");
+    std::vector<QStringList> received;
+    ASSERT_TRUE(Lifted(window).Listen(TakeAll(&received)));
+    const ino_t windowsFile = SocketInode(window.Name());
+    ASSERT_NE(windowsFile, ino_t(0));
+    size_t connections = 0;
+    localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
+    std::optional<HeldLock> held;
+    if (c.lockHeld) held.emplace(dir.qpath(), "socket");
+    InstanceChannel start(window.Name());
+    if (c.handOver) {
+      const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
+      EXPECT_EQ(handOver.result, Result::LeftAlone);
+      EXPECT_EQ(handOver.reason, c.problem);
+    } else {
+      ASSERT_FALSE(start.Claim()) << "the start took the window's name";
+      EXPECT_TRUE(start.LeftAlone());
+      EXPECT_FALSE(start.AnotherListens());
+      EXPECT_EQ(start.Problem(), c.problem);
+    }
+    localsocket::ConnectErrorForTest = nullptr;
+    held.reset();
+    EXPECT_EQ(connections, c.connectErrors.size());
+    EXPECT_EQ(SocketInode(window.Name()), windowsFile) << "the window's file was removed";
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
+    LaterStart next(window.Name(), {"/b.jpg"});
+    EXPECT_EQ(next.Answered().result, Result::Taken);
+    EXPECT_EQ(received, std::vector<QStringList>({{"/b.jpg"}}));
+  }
+}
+
+// A start ended between its listen and its rename leaves no name of its own once a window has
+// taken the socket's name: a signal that asks it to end removes the name as it ends it, and the
+// window removes the names of starts killed outright, whose processes no longer run. One whose
+// process runs stays (here the first process's: its number may be another's by now).
+TEST(InstanceChannel, NoStartsOwnNameOutlivesIt) {
+  const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
+  const struct {
+    const char* what;
+    int signal;
+    bool leftByTheStart;
+  } cases[] = {{"killed", SIGKILL, true}, {"ended by SIGTERM", SIGTERM, false}, {"ended by SIGINT", SIGINT, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const QString name = dir.qpath() + "/socket";
+    const int signal = c.signal;
+    const testsupport::ChildEnd end = testsupport::EndOfChild([&name, signal] {
+      EndSignals::EndAtOnce();  // as the program is from its first code
+      socketfile::AtStep = [signal](socketfile::Step step) {
+        if (step == socketfile::Step::Renaming) ::raise(signal);
+      };
+      InstanceChannel(name).Claim();
+      return 0;
+    });
+    if (c.signal == SIGKILL) EXPECT_EQ(end.signal, SIGKILL);
+    else EXPECT_EQ(end.code, EndSignals::ExitStatus(c.signal));
+    const QStringList left = Entries(dir.qpath());
+    EXPECT_EQ(left.size(), c.leftByTheStart ? 1 : 0) << left.join(", ").toStdString();
+    const QByteArray running = ".socket.1.running";
+    LeaveStaleSocket(dir.qpath(), running);
+    InstanceChannel window(name);
+    ASSERT_TRUE(Lifted(window).Listen(TakeAll())) << window.Problem().toStdString();
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({QString::fromLatin1(running), "socket"}));
   }
 }
 

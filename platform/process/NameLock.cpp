@@ -1,0 +1,71 @@
+#include "platform/process/NameLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace socketfile {
+namespace {
+
+// How often a start waiting for the lock tries it again.
+constexpr auto kLockLook = std::chrono::milliseconds(10);
+
+// 0 once the lock on fd is had; EWOULDBLOCK when another held it until `deadline`; else why it
+// cannot be had.
+int lockBy(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int error = LockErrorForTest ? LockErrorForTest() : 0;
+    if (error == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
+    if (error == 0) return 0;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return error;
+    std::this_thread::sleep_for(kLockLook);
+  }
+}
+
+// Whether `fd` is open on the file that stands under `name` in `folder`.
+bool isNamed(int folder, const QByteArray& name, int fd) {
+  struct stat named {}, open {};
+  return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+}  // namespace
+
+NameLock::NameLock(int folder, const QByteArray& name, std::chrono::milliseconds wait)
+    : folder_(folder), file_('.' + name + ".lock") {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    fd_ = ::openat(folder_, file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    const int error = lockBy(fd_, deadline);
+    if (error == 0 && isNamed(folder_, file_, fd_)) {
+      state_ = State::Held;
+      return;
+    }
+    // Where it cannot be locked, no start holds it: the file goes, as a holder's does.
+    if (error != 0 && error != EWOULDBLOCK && isNamed(folder_, file_, fd_)) ::unlinkat(folder_, file_.constData(), 0);
+    ::close(std::exchange(fd_, -1));
+    if (error != 0) {
+      state_ = error == EWOULDBLOCK ? State::Busy : State::Unavailable;
+      error_ = error;
+      return;
+    }
+    // Locked once its holder had removed it: the lock is the file made since.
+  }
+}
+
+NameLock::~NameLock() {
+  if (state_ != State::Held) return;
+  if (isNamed(folder_, file_, fd_)) ::unlinkat(folder_, file_.constData(), 0);
+  ::close(fd_);
+}
+
+}  // namespace socketfile

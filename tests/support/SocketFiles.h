@@ -1,0 +1,64 @@
+#pragma once
+// The socket files of the instance channel, as a test looks at them and lays them out as other
+// programs leave them: one that a program that crashed left (bound, never listened on again), and
+// the lock a start holds while it replaces such a file (platform/process/NameLock.h), held by the
+// test.
+#include "platform/process/LocalSocket.h"
+#include "platform/process/PrivateFolder.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// Every name in `folder`, hidden ones too.
+inline QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The inode of the socket file at `name`; 0 when there is none.
+inline ino_t SocketInode(const QString& name) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
+}
+
+// A socket file at `name` in the private `folder` that no one listens on.
+inline void LeaveStaleSocket(const QString& folder, const QByteArray& name) {
+  const int fd = OpenPrivateFolder(folder);
+  ASSERT_GE(fd, 0);
+  const int stale = localsocket::Listen(fd, QFile::encodeName(folder), name);
+  EXPECT_GE(stale, 0) << std::strerror(errno);
+  if (stale >= 0) ::close(stale);
+  ::close(fd);
+}
+
+// The lock of the socket file `name` in `folder`, held as another start holds it until it goes,
+// which then removes the lock's file as such a start does.
+class HeldLock {
+public:
+  HeldLock(const QString& folder, const QString& name) : file_(QFile::encodeName(folder + "/." + name + ".lock")) {
+    fd_ = ::open(file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+  }
+  ~HeldLock() {
+    ::unlink(file_.constData());
+    ::close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+  QByteArray file_;
+  int fd_;
+};
+
+}  // namespace testsupport
