@@ -288,6 +288,7 @@ void InstanceChannel::Serve(QLocalSocket* socket) {
   auto parser = std::make_shared<instancemessage::Parser>();
   auto* idle = new QTimer(socket);
   idle->setSingleShot(true);
+  idle->setTimerType(Qt::PreciseTimer);  // a coarse one may cut a caller off 5% before its time
   const int idleMs = bounds_.idleMs;
   auto take = [this, socket, parser, idle, idleMs] {
     if (parser->Current() != instancemessage::Parser::State::Incomplete) return;

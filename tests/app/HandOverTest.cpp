@@ -731,8 +731,10 @@ TEST_F(HandOverTest, QuittingBeforeTheStartTimersJobSaysWhatWasLeftUndone) {
       QTimer poll;
       bool timerFired = false;
       QObject::connect(&poll, &QTimer::timeout, [&] {
-        MainWinClass& window = MainWin();
         if (c.startHeldBeforeItsWord) return poll.stop();
+        // Never a window made anew: one made after the quit closed this run's would outlive it.
+        if (!WindowInstance<MainWinClass>::Existing()) return;
+        MainWinClass& window = MainWin();
         if (!timerFired && c.folderQuestionCancelled) {
           if (window.JobList.DateiPfadListeArray != waiting || window.JobIntake().Busy()) return;
           timerFired = true;
