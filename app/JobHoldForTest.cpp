@@ -17,8 +17,11 @@ namespace {
 
 // Waits, the event loop running, until the FIFO at `path` is written into or closed by a writer.
 void AwaitWriter(const QByteArray& path) {
-  // Opened without waiting for a writer: one that comes later wakes the notifier.
-  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Nothing but a FIFO is opened, and that without waiting for a writer: one that comes later
+  // wakes the notifier.
+  struct stat named {};
+  if (::lstat(path.constData(), &named) != 0 || !S_ISFIFO(named.st_mode)) return;
+  const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return;
   const auto closed = qScopeGuard([fd] { ::close(fd); });
   struct stat st {};

@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
@@ -71,15 +72,20 @@ void InstanceChannel::IgnoreRelativeRuntimeFolder() {
 QString InstanceChannel::DefaultName() {
   QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (config.isEmpty()) config = QDir::homePath() + "/.config";
-  const QByteArray hash =
-      QCryptographicHash::hash(QFileInfo(config).absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-  const QString socket = QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
+  const QByteArray configured = QFileInfo(config).absoluteFilePath().toUtf8();
+  const auto socket = [](const QByteArray& of) {
+    const QByteArray hash = QCryptographicHash::hash(of, QCryptographicHash::Sha1).toHex().left(12);
+    return QStringLiteral("pelbrix-%1").arg(QString::fromLatin1(hash));
+  };
   const QString runtime = runtimeFolder();
-  if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket;
+  if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket(configured);
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
+  // A home shared over NFS may hold the cache folder of several machines, and a socket file made
+  // on one refuses every other, which would take it for stale: the machine is in the name.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
-  return cache + "/pelbrix/" + socket;
+  const QByteArray machine = QSysInfo::machineUniqueId() + '\n' + QSysInfo::machineHostName().toUtf8();
+  return cache + "/pelbrix/" + socket(configured + '\n' + machine);
 }
 
 InstanceChannel::InstanceChannel(QString name) : name_(std::move(name)), launch_(ThisLaunch()) {}

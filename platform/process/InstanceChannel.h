@@ -4,12 +4,13 @@
 // the instance answers before it shows or takes in anything, and a start waits for the answer a
 // few seconds at most. Both agree on a taking: a start that heard in time that its documents were
 // taken says so and ends, and only then does the instance take them in; one that gave up says
-// nothing, and sees to them itself. The socket's name is made from the preferences folder (XDG_CONFIG_HOME),
-// so test runs with their own folder never meet, and it lies in a folder only the user may enter:
-// the runtime folder (XDG_RUNTIME_DIR) when it is absolute and private, else "pelbrix" in the
-// user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private; never a shared folder such as
-// /tmp, where another user could make it first. A folder that is not the user's own, or a
-// listener or caller that is another user, is refused: the program then runs on its own.
+// nothing, and sees to them itself. The socket's name is made from the preferences folder
+// (XDG_CONFIG_HOME), so test runs with their own folder never meet, and it lies in a folder only
+// the user may enter: the runtime folder (XDG_RUNTIME_DIR) when it is absolute and private, else
+// "pelbrix" in the user's cache folder (XDG_CACHE_HOME, or ~/.cache), made private, where the name
+// is of this machine too; never a shared folder such as /tmp, where another user could make it
+// first. A folder that is not the user's own, or a listener or caller that is another user, is
+// refused: the program then runs on its own.
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LaunchOrder.h"
 #include "platform/process/SocketFile.h"

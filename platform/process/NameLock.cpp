@@ -50,15 +50,19 @@ NameLock::NameLock(int folder, const QByteArray& name, std::chrono::milliseconds
       state_ = State::Held;
       return;
     }
-    // Where it cannot be locked, no start holds it: the file goes, as a holder's does.
-    if (error != 0 && error != EWOULDBLOCK && isNamed(folder_, file_, fd_)) ::unlinkat(folder_, file_.constData(), 0);
+    // Where it cannot be locked, it stays: another start may hold it all the same.
     ::close(std::exchange(fd_, -1));
     if (error != 0) {
       state_ = error == EWOULDBLOCK ? State::Busy : State::Unavailable;
       error_ = error;
       return;
     }
-    // Locked once its holder had removed it: the lock is the file made since.
+    // Locked once its holder had removed it: the lock is the file made since, within the wait.
+    if (std::chrono::steady_clock::now() >= deadline) {
+      state_ = State::Busy;
+      error_ = EWOULDBLOCK;
+      return;
+    }
   }
 }
 

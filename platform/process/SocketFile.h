@@ -36,7 +36,8 @@ struct Published {
 // Listens on a socket under a name of its own beside `name` (OwnSocketNames.h) in the folder open
 // as `folder` (whose path is `folderPath`), then gives its file `name` without replacing anything
 // there, having removed a stale file at that name first. Taking the name, it removes the own names
-// that starts killed before their rename left there.
+// that starts killed before their rename left there, and a lock's file left by a start ended as
+// it held it.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
 
 // Removes `name` while it is still the file `file`.

@@ -132,7 +132,10 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 // stale, held the lock all the wait long and no window listens there by then. The start claims
 // once, and the file stays for the window that listens there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
-  const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
+  const auto hook = qScopeGuard([] {
+    localsocket::ConnectErrorForTest = nullptr;
+    socketfile::AtStep = nullptr;
+  });
   const struct {
     const char* what;
     bool windowListens;  // else the file is stale, and another start holds the lock
@@ -172,10 +175,14 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
       App().Quit();
     });
     poll.start(20);
+    int renames = 0;  // one try at the name a claim, at least; none where the hand-over said why
+    socketfile::AtStep = [&renames](socketfile::Step step) { renames += step == socketfile::Step::Renaming; };
     const testsupport::ProgramWatchdog watchdog;
     testing::internal::CaptureStderr();
     InstanceChannel start(name);
     EXPECT_EQ(StartPelbrix({}, start), 0);
+    socketfile::AtStep = nullptr;
+    EXPECT_LE(renames, 1) << "the start claimed the socket again";
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(watchdog.Quiet());
     localsocket::ConnectErrorForTest = nullptr;
