@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <gtest/gtest.h>
 #include <limits>
@@ -348,11 +349,15 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
       {QByteArray(), "relative/cache", home + "/.cache/pelbrix"},
       {QByteArray(), (tmp.qpath() + "/cache").toUtf8(), tmp.qpath() + "/cache/pelbrix"},
   };
+  env.Set("XDG_RUNTIME_DIR", (tmp.qpath() + "/run").toUtf8());
+  const QString runtimeName = QFileInfo(InstanceChannel::DefaultName()).fileName();
   for (const auto& [runtime, cacheHome, folder] : places) {
     SCOPED_TRACE(runtime.toStdString() + " " + cacheHome.toStdString());
     env.Set("XDG_RUNTIME_DIR", runtime);
     env.Set("XDG_CACHE_HOME", cacheHome);
     ASSERT_EQ(QFileInfo(InstanceChannel::DefaultName()).absolutePath(), folder);
+    // A cache folder shared with other machines (a home on NFS) holds a name for each.
+    EXPECT_NE(QFileInfo(InstanceChannel::DefaultName()).fileName(), runtimeName);
     {  // made, with the cache folder when it is missing, owner only
       InstanceChannel channel;
       ASSERT_TRUE(channel.Listen(TakeAll())) << channel.Problem().toStdString();
@@ -668,7 +673,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
 TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
   testsupport::TempDir tmp;
   Environment env;
-  const QString socketName = QFileInfo(InstanceChannel::DefaultName()).fileName();
+  QString socketName;  // the same in every runtime folder
   for (const int length : {86, 87, 120}) {  // the socket's path then 107 bytes, 108, 141
     SCOPED_TRACE(length);
     QString runtime = tmp.qpath() + "/";
@@ -677,6 +682,7 @@ TEST(InstanceChannel, AFolderOfAnyDepthHoldsTheSocket) {
     ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
     env.Set("XDG_RUNTIME_DIR", runtime.toUtf8());
     const QString name = InstanceChannel::DefaultName();
+    if (socketName.isEmpty()) socketName = QFileInfo(name).fileName();
     ASSERT_EQ(name, runtime + "/" + socketName);
     // The socket of a program that crashed: bound, and never removed.
     {
@@ -789,7 +795,9 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
     first.reset();
     EXPECT_EQ(SocketInode(name), secondsFile) << "the first window's end removed the second's file";
-    EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
+    // Where the folder cannot be locked, the lock's file stays, empty: another may hold it still.
+    const bool unlockable = c.lockError != 0 && c.lockError != EWOULDBLOCK;
+    EXPECT_EQ(Entries(dir.qpath()), unlockable ? QStringList({".socket.lock", "socket"}) : QStringList({"socket"}));
   }
 }
 
@@ -797,9 +805,9 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
 // refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
 // has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
 // lock, and one that waited all the lock's wait long for another start replacing a stale file
-// (which here is in truth the window's, taken for stale), leaves the file alone and says why: the
-// window keeps its file, and the next start goes to it. The start's own name, and the lock's file,
-// are gone.
+// (which here is in truth the window's, taken for stale; or for the file that replaced the lock's
+// file it locked), leaves the file alone and says why: the window keeps its file, and the next
+// start goes to it. The start's own name, and the lock's file, are gone.
 TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
   const auto unreachable = [](int error) {
@@ -811,6 +819,7 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     std::vector<int> connectErrors;  // what its connections meet, one after another
     bool lockHeld;                   // by another start, all the while
     QString problem;
+    bool lockReplaced = false;  // by another start as this one locks it: that one holds the new file
   } cases[] = {
       {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, unreachable(EACCES)},
       {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, unreachable(EMFILE)},
@@ -820,6 +829,8 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
       {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, unreachable(EMFILE)},
       {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true,
        "another start is replacing a stale socket file and did not finish"},
+      {"the lock's file replaced, and the new one held all the wait long", false, {ECONNREFUSED, ECONNREFUSED},
+       false, "another start is replacing a stale socket file and did not finish", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -833,6 +844,15 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
     std::optional<HeldLock> held;
     if (c.lockHeld) held.emplace(dir.qpath(), "socket");
+    if (c.lockReplaced) {
+      socketfile::LockErrorForTest = [&] {
+        if (held) return 0;
+        ::unlink(QFile::encodeName(dir.qpath() + "/.socket.lock").constData());
+        held.emplace(dir.qpath(), "socket");
+        return 0;
+      };
+    }
+    const auto lockHook = qScopeGuard([] { socketfile::LockErrorForTest = nullptr; });
     InstanceChannel start(window.Name());
     if (c.handOver) {
       const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
@@ -857,8 +877,9 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
 
 // A start ended between its listen and its rename leaves no name of its own once a window has
 // taken the socket's name: a signal that asks it to end removes the name as it ends it, and the
-// window removes the names of starts killed outright, whose processes no longer run. One whose
-// process runs stays (here the first process's: its number may be another's by now).
+// window removes the names of starts killed outright, whose processes no longer run, and the
+// lock's file of one that ended as it held it. One whose process runs stays (here the first
+// process's: its number may be another's by now), and so does one that listens.
 TEST(InstanceChannel, NoStartsOwnNameOutlivesIt) {
   const auto hook = qScopeGuard([] { socketfile::AtStep = nullptr; });
   const struct {
@@ -885,9 +906,19 @@ TEST(InstanceChannel, NoStartsOwnNameOutlivesIt) {
     EXPECT_EQ(left.size(), c.leftByTheStart ? 1 : 0) << left.join(", ").toStdString();
     const QByteArray running = ".socket.1.running";
     LeaveStaleSocket(dir.qpath(), running);
+    // A start whose process this one cannot see (another process namespace): its socket listens.
+    const QByteArray unseen = ".socket.2147483647.unseen";
+    const int folder = OpenPrivateFolder(dir.qpath());
+    ASSERT_GE(folder, 0);
+    const int listening = localsocket::Listen(folder, QFile::encodeName(dir.qpath()), unseen);
+    ::close(folder);
+    ASSERT_GE(listening, 0) << std::strerror(errno);
+    const auto unseenEnds = qScopeGuard([listening] { ::close(listening); });
+    // The lock's file of a start that ended as it held it.
+    ASSERT_TRUE(QFile(dir.qpath() + "/.socket.lock").open(QIODevice::WriteOnly));
     InstanceChannel window(name);
     ASSERT_TRUE(Lifted(window).Listen(TakeAll())) << window.Problem().toStdString();
-    EXPECT_EQ(Entries(dir.qpath()), QStringList({QString::fromLatin1(running), "socket"}));
+    EXPECT_EQ(Entries(dir.qpath()), QStringList({QString::fromLatin1(running), QString::fromLatin1(unseen), "socket"}));
   }
 }
 
@@ -908,7 +939,12 @@ TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome)
   bool shortened = false;
   int pauses = 0;
   // Free again as soon as the window has heard that there are none: it pauses all the same, and the
-  // sanitizers' runtime, which checks the calls it makes meanwhile, needs some too.
+  // sanitizers' runtime, which checks the calls it makes meanwhile, needs some too. The limit is
+  // the process's, the start's thread included: one descriptor, held by standard input, leaves none
+  // to take and still lets the start poll its connection (poll refuses more than the limit).
+  if (::fcntl(0, F_GETFD) < 0) {
+    ASSERT_EQ(::open("/dev/null", O_RDONLY), 0);
+  }
   InstanceChannel::AtAcceptStep = [&](InstanceChannel::AcceptStep step) {
     if (step == InstanceChannel::AcceptStep::Pausing) {
       ++pauses;
@@ -917,9 +953,9 @@ TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome)
     }
     if (shortened) return;
     shortened = true;
-    rlimit none = plenty;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    rlimit full = plenty;
+    full.rlim_cur = 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
   };
   LaterStart waiting(server.Name(), {"/a.jpg"});
   ASSERT_TRUE(testsupport::WaitUntil([&] { return pauses > 0 || !QFileInfo::exists(server.Name()); },
@@ -928,7 +964,8 @@ TEST(InstanceChannel, AWindowShortOfDescriptorsTakesStartsAgainOnceThereAreSome)
   EXPECT_GT(pauses, 0) << "the window stopped listening";
   EXPECT_TRUE(QFileInfo::exists(server.Name())) << "the socket file went";
   EXPECT_TRUE(received.empty());
-  EXPECT_EQ(waiting.Answered().result, Result::Taken);
+  const InstanceChannel::HandOver answered = waiting.Answered();
+  EXPECT_EQ(answered.result, Result::Taken) << answered.reason.toStdString();
   LaterStart later(server.Name(), {"/b.jpg"});
   EXPECT_EQ(later.Answered().result, Result::Taken);
   EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}, {"/b.jpg"}}));
