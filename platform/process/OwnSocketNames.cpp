@@ -18,9 +18,6 @@
 namespace socketfile {
 namespace {
 
-// A listener whose queue stays full keeps the look waiting this long, and stays.
-constexpr int kProbeTimeoutMs = 1000;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBase36(char c) { return isDigit(c) || (c >= 'a' && c <= 'z'); }
 

@@ -16,8 +16,6 @@
 namespace socketfile {
 namespace {
 
-// A listener that keeps later starts waiting this long is taken to be there.
-constexpr int kProbeTimeoutMs = 1000;
 // Times a start tries to take the name after removing a stale file there: each time another may
 // have taken it first, and then answers.
 constexpr int kAttempts = 3;

@@ -40,6 +40,10 @@ struct Published {
 // it held it.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
 
+// How long a look at a socket file waits for its listener: one whose queue stays full that long
+// is taken to be there.
+inline constexpr int kProbeTimeoutMs = 1000;
+
 // Removes `name` while it is still the file `file`.
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file);
 
