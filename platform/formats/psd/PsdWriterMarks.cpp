@@ -70,9 +70,12 @@ StoredColours StoredColoursOf(const WriterMarks& marks) {
 }
 
 bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
-  if (marks.versionInfo) return true;
   const ResourceIds ids(marks.resources);
-  switch (writerOf(marks, ids)) {
+  const Writer writer = writerOf(marks, ids);
+  // ag-psd writes the version info its caller sets, also beside layers alone (a file read without
+  // its merged image and written again keeps it): there only Photoshop's name is taken at its word.
+  if (marks.versionInfo && writer != Writer::AgPsd) return true;
+  switch (writer) {
     case Writer::Gimp:
     case Writer::Krita:
     case Writer::ImageMagick:

@@ -26,7 +26,8 @@ struct WriterMarks {
 StoredColours StoredColoursOf(const WriterMarks& marks);
 
 // Whether the file says that its merged image is the picture, even where every sample of it is
-// zero: its version info says so, or it bears the marks of a writer that always writes one.
+// zero: its version info says so (beside ag-psd's marks, only one naming Photoshop), or it bears
+// the marks of a writer that always writes one.
 bool SaysItsMergedImageIsReal(const WriterMarks& marks);
 
 }  // namespace psd

@@ -332,7 +332,8 @@ TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
 
 // A merged image whose every sample is zero is a black picture, or a clear one where it is
 // transparent, wherever the file says that its merged image is real: its version info, or the
-// marks of a writer that always writes one (ImageMagick, GIMP, Krita). Refused, by its header, is
+// marks of a writer that always writes one (ImageMagick, GIMP, Krita); beside ag-psd's marks, which
+// keep whatever version info its caller sets, only Photoshop's. Refused, by its header, is
 // only one whose layers show a picture that it does not: a writer kept only the layers (ag-psd
 // without a composite); a layer hidden, of no opacity or beside the canvas shows nothing.
 // ag-psd's black picture, whose layer is black too, is read.
@@ -385,6 +386,16 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
       {"Photoshop's version info", black, {.rle = true, .realMergedData = 1, .layerImage = picture}, Black},
       {"another writer's version info", black,
        {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .layerImage = picture}, Black},
+      {"ag-psd, layers alone, with another writer's version info", black,
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .markResources = agPsd,
+        .layerImage = picture},
+       Refused},
+      {"ag-psd's black picture, with another writer's version info", black,
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .markResources = agPsd,
+        .layerImage = black},
+       Black},
+      {"ag-psd, layers alone, with Photoshop's version info", black,
+       {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = picture}, Black},
       {"layers whose records are left out", black, {.rle = true, .layers = 1}, Black},
       {"no layers", black, {.rle = true}, Black},
       {"16 bits, no layers", black, {.depth = 16}, Black},
