@@ -81,10 +81,12 @@ QString InstanceChannel::DefaultName() {
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket(configured);
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
   // A home shared over NFS may hold the cache folder of several machines, and a socket file made
-  // on one refuses every other, which would take it for stale: the machine is in the name.
+  // on one refuses every other, which would take it for stale: the machine is in the name. Its id
+  // stays while the machine runs, where its host name may not; the host name stands in for none.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
-  const QByteArray machine = QSysInfo::machineUniqueId() + '\n' + QSysInfo::machineHostName().toUtf8();
+  QByteArray machine = QSysInfo::machineUniqueId();
+  if (machine.isEmpty()) machine = QSysInfo::machineHostName().toUtf8();
   return cache + "/pelbrix/" + socket(configured + '\n' + machine);
 }
 
