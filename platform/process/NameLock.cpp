@@ -36,11 +36,12 @@ bool isNamed(int folder, const QByteArray& name, int fd) {
 
 }  // namespace
 
-NameLock::NameLock(int folder, const QByteArray& name, std::chrono::milliseconds wait)
+NameLock::NameLock(int folder, const QByteArray& name, std::chrono::milliseconds wait, File file)
     : folder_(folder), file_('.' + name + ".lock") {
   const auto deadline = std::chrono::steady_clock::now() + wait;
+  const int made = file == File::MadeWhereMissing ? O_CREAT : 0;
   for (;;) {
-    fd_ = ::openat(folder_, file_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd_ = ::openat(folder_, file_.constData(), O_RDWR | made | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
       error_ = errno;
       return;

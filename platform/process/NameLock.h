@@ -16,8 +16,12 @@ public:
   // Held; held by another start all the wait long; or not to be had here (error says why).
   enum class State { Held, Busy, Unavailable };
 
+  // Whether the lock's file is made where there is none, or only one there is locked (none there:
+  // Unavailable, ENOENT).
+  enum class File { MadeWhereMissing, OnlyOneThere };
+
   // Waits up to `wait` for the lock of `name` in the folder open as `folder`.
-  NameLock(int folder, const QByteArray& name, std::chrono::milliseconds wait);
+  NameLock(int folder, const QByteArray& name, std::chrono::milliseconds wait, File file = File::MadeWhereMissing);
   ~NameLock();  // lets go, when held
   NameLock(const NameLock&) = delete;
   NameLock& operator=(const NameLock&) = delete;

@@ -117,7 +117,8 @@ Published Publish(int folder, const QByteArray& folderPath, const QByteArray& na
       temporaryfiles::Forget(listed);
       RemoveLeftOwnNames(folder, folderPath, name);
       // A lock's file left by a start ended as it held it: had now, it goes as a holder's does.
-      { const NameLock left(folder, name, std::chrono::milliseconds(0)); }
+      // None is made where there is none (a folder that cannot be locked would keep it).
+      { const NameLock left(folder, name, std::chrono::milliseconds(0), NameLock::File::OnlyOneThere); }
       return {.outcome = Published::Outcome::Listening, .socket = socket, .file = *file, .error = 0};
     }
     if (error != EEXIST) return withdrawn(socket, folder, own, *file, listed, outcome(Published::Outcome::Failed, error));

@@ -758,6 +758,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     socketfile::Step held;
     int lockError = 0;  // what each try at the lock meets; EWOULDBLOCK: the second holds it until the first is held
   } cases[] = {{"held once it listens", socketfile::Step::Renaming},
+               {"held once it listens, in a folder that cannot be locked (EBADF)", socketfile::Step::Renaming, EBADF},
                {"held once it found a stale file", socketfile::Step::FoundStale},
                {"held once it found a stale file, in a folder that cannot be locked (EBADF)", socketfile::Step::FoundStale,
                 EBADF},
@@ -795,9 +796,10 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     EXPECT_EQ(received, std::vector<QStringList>({{"/a.jpg"}}));
     first.reset();
     EXPECT_EQ(SocketInode(name), secondsFile) << "the first window's end removed the second's file";
-    // Where the folder cannot be locked, the lock's file stays, empty: another may hold it still.
-    const bool unlockable = c.lockError != 0 && c.lockError != EWOULDBLOCK;
-    EXPECT_EQ(Entries(dir.qpath()), unlockable ? QStringList({".socket.lock", "socket"}) : QStringList({"socket"}));
+    // Where the folder cannot be locked, the lock's file of a stale file's replacement stays, empty:
+    // another may hold it still. A window that took a free name made none.
+    const bool replacedUnlocked = c.held == socketfile::Step::FoundStale && c.lockError != 0;
+    EXPECT_EQ(Entries(dir.qpath()), replacedUnlocked ? QStringList({".socket.lock", "socket"}) : QStringList({"socket"}));
   }
 }
 
