@@ -127,6 +127,12 @@ void imageSeeds() {
   // Merged images of zeros beside a layer's record and data: RLE, deflated, and in a PSB's Lr16.
   seed("psd", "layers-rle.psd", MakePsd(black, {.rle = true, .markResources = {1026, 1072}, .layerImage = small}));
   seed("psd", "layers-zip.psd", MakePsd(black, {.rle = true, .layerImage = small, .layerCompression = 2}));
+  // Black over the canvas, black art in a group above it: the layers make the picture of zeros.
+  const PsdLayer divider{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\3", 4)}}};
+  const PsdLayer group{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMpass", 12)}, {"iOpa", "\xff\0\0\0"}}};
+  seed("psd", "layers-group.psd",
+       MakePsd(black, {.rle = true, .markResources = {1026, 1072},
+                       .layerStack = {{.image = black, .opaque = true}, divider, {.image = small}, group}}));
   seed("psd", "layers16.psb",
        MakePsd(black, {.depth = 16, .version = 2, .layerImage = small, .layersBlock = "Lr16", .blockPadding = 2}));
   seed("psd", "counts.psb", PsbCountsMissing());

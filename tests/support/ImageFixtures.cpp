@@ -117,36 +117,65 @@ QByteArray codedRows(const std::vector<QByteArray>& rows, int compression, int v
   return out;
 }
 
-// The layer information of one layer: its record, then its channels' data, its colours and their
-// transparency (-1) from the options' layer picture.
-QByteArray layerRecord(const PsdOptions& o) {
-  const QImage image = o.layerImage.convertToFormat(QImage::Format_ARGB32);
+// The layers of the options, bottom first: the stack, then the one layer of layerImage on top.
+std::vector<PsdLayer> layersOf(const PsdOptions& o) {
+  std::vector<PsdLayer> layers = o.layerStack;
+  if (!o.layerImage.isNull())
+    layers.push_back({.image = o.layerImage, .at = o.layerAt, .compression = o.layerCompression,
+                      .opacity = o.layerOpacity, .hidden = o.layerHidden});
+  return layers;
+}
+
+// One layer's record, and its channels' data after it: its colours and their transparency (-1,
+// first) from its picture, coded as asked or as the merged image; an empty layer's channels each
+// only their compression.
+std::pair<QByteArray, QByteArray> layerRecord(const PsdOptions& o, const PsdLayer& layer) {
+  const QImage image = layer.image.convertToFormat(QImage::Format_ARGB32);
   const int colorChannels = colorChannelsOf(o.mode);
   QByteArray record, data;
-  const QPoint at = o.layerAt;
+  const QPoint at = layer.at;
   for (int v : {at.y(), at.x(), at.y() + image.height(), at.x() + image.width()}) AppendBE(record, quint64(quint32(v)), 4);
-  AppendBE(record, quint64(colorChannels + 1), 2);
-  for (int c = 0; c <= colorChannels; ++c) {
+  const int first = layer.opaque ? 0 : -1;
+  AppendBE(record, quint64(colorChannels - first), 2);
+  for (int c = first; c < colorChannels; ++c) {
     std::vector<QByteArray> rows;
     for (int y = 0; y < image.height(); ++y) {
       QByteArray row;
       for (int x = 0; x < image.width(); ++x)
-        AppendBE(row, quint64(storedSample(o, c, image.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
+        AppendBE(row, quint64(storedSample(o, c < 0 ? colorChannels : c, image.pixel(x, y)) * (o.depth == 16 ? 257 : 1)),
+                 o.depth / 8);
       rows.push_back(row);
     }
-    const QByteArray channel = codedRows(rows, o.layerCompression >= 0 ? o.layerCompression : o.rle ? 1 : 0, o.version);
-    AppendBE(record, quint64(quint16(qint16(c == colorChannels ? -1 : c))), 2);
+    const int compression = image.isNull() ? 0 : layer.compression >= 0 ? layer.compression : o.rle ? 1 : 0;
+    const QByteArray channel = codedRows(rows, compression, o.version);
+    AppendBE(record, quint64(quint16(qint16(c))), 2);
     AppendBE(record, quint64(channel.size()), o.version == 1 ? 4 : 8);
     data += channel;
   }
   record += "8BIMnorm";
-  record += char(o.layerOpacity);
+  record += char(layer.opacity);
   record += '\0';  // no clipping
-  record += char(o.layerHidden ? 0x02 : 0);
+  record += char((layer.hidden ? 0x02 : 0) | layer.flags);
   record += '\0';
-  const QByteArray extra = QByteArray(8, '\0') + QByteArray("\x03one", 4);  // no mask, no ranges, a name
+  QByteArray extra = QByteArray(8, '\0') + QByteArray("\x03one", 4);  // no mask, no ranges, a name
+  for (const auto& [key, blockData] : layer.blocks) {
+    extra += "8BIM" + key;
+    AppendBE(extra, quint64(blockData.size()), 4);
+    extra += blockData;
+  }
   AppendBE(record, quint64(extra.size()), 4);
-  return record + extra + data;
+  return {record + extra, data};
+}
+
+// The layer information: the records, then every layer's channels' data.
+QByteArray layerRecords(const PsdOptions& o, const std::vector<PsdLayer>& layers) {
+  QByteArray records, data;
+  for (const PsdLayer& layer : layers) {
+    const auto [record, channels] = layerRecord(o, layer);
+    records += record;
+    data += channels;
+  }
+  return records + data;
 }
 
 // The layer and mask section: the layer information (its count alone, or a layer's record and
@@ -155,13 +184,14 @@ QByteArray layerRecord(const PsdOptions& o) {
 QByteArray layerSection(const PsdOptions& o) {
   const int lengthSize = o.version == 1 ? 4 : 8;
   const bool negative = o.alpha && o.transparencyBlock.isEmpty();
-  const int layers = o.layerImage.isNull() ? o.layers : 1;
+  const std::vector<PsdLayer> stack = layersOf(o);
+  const int layers = stack.empty() ? o.layers : int(stack.size());
   const int count = negative ? -std::max(layers, 1) : layers;
   QByteArray section;
   if (o.alpha || layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty()) {
     QByteArray counted;
     AppendBE(counted, quint64(quint16(qint16(count))), 2);
-    if (!o.layerImage.isNull()) counted += layerRecord(o);
+    counted += layerRecords(o, stack);
     if (o.layersBlock.isEmpty()) {
       AppendBE(section, quint64(counted.size()), lengthSize);
       section += counted;

@@ -64,6 +64,18 @@ void WritePng(const QString& path, const QImage& image, int dpi = 72);
 void WriteTiff(const QString& path, const QImage& image, int dpi = 72);
 
 enum class PsdMode { Gray = 1, Rgb = 3, Cmyk = 4 };
+// One layer of a Photoshop file, as PsdOptions' layerStack lists them.
+struct PsdLayer {
+  QImage image{};  // its colours and their transparency; null: an empty layer, as a fill's is
+  QPoint at{};     // its top left corner on the canvas
+  int compression = -1;  // raw (0), RLE (1) or ZIP (2); -1: as the merged image
+  int opacity = 255;
+  bool hidden = false;
+  int flags = 0;        // flags beside hidden's (0x18: its pixels are not what it shows)
+  bool opaque = false;  // no transparency channel, as a background layer has none
+  std::vector<std::pair<QByteArray, QByteArray>> blocks{};  // its additional information: key, data
+};
+
 struct PsdOptions {
   int depth = 8;          // 8 or 16
   PsdMode mode = PsdMode::Rgb;
@@ -89,7 +101,9 @@ struct PsdOptions {
   // alpha and no transparencyBlock the count is negative, as Photoshop marks a transparent merged
   // image in an 8-bit file.
   int layers = 0;
-  // Where not null, one layer beside the merged image, recorded with its data: its colours and
+  // Layers beside the merged image, bottom first, recorded with their data.
+  std::vector<PsdLayer> layerStack{};
+  // Where not null, one layer more on top, recorded with its data: its colours and
   // their transparency from this picture, coded as the merged image (raw or RLE) or, where
   // layerCompression is 0 on, raw (0), RLE (1) or ZIP (2); its top left corner on the canvas, its
   // opacity, and whether it is hidden.

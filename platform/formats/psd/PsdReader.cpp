@@ -4,8 +4,9 @@
 #include "platform/formats/ImageReaderTags.h"
 #include "platform/formats/psd/PsdInput.h"
 #include "platform/formats/psd/PsdLayerSection.h"
+#include "platform/formats/psd/PsdLayersPicture.h"
 #include "platform/formats/psd/PsdWriterMarks.h"
-#include "platform/formats/psd/PsdZeroSamples.h"
+#include "platform/formats/psd/PsdUniformSamples.h"
 #include "platform/picture/ImageColour.h"
 
 #include <algorithm>
@@ -24,11 +25,12 @@ constexpr quint32 kMaxProfileBytes = 16u << 20;
 // merged image (1) or a stand-in (0), as a file saved without "Maximize Compatibility" holds, then
 // the writer's name (a count of UTF-16 characters, then the characters).
 constexpr int kWriterNameChars = 64;
-// What a file that holds no merged image is refused with: one saved without "Maximize
-// Compatibility" says so in its version info; another's merged image is all zeros while its
-// layers hold a picture (a writer kept only the layers).
+// What a file that holds no merged image is refused with. One saved without "Maximize
+// Compatibility" says so in its version info.
 const char* const kNoMergedImage =
     "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
+// Another's merged image is all zeros, and neither does the file vouch for it nor are its layers
+// seen to make what it shows (a writer kept only the layers).
 const char* const kOnlyLayers = "unsupported Photoshop file (it holds layers but no merged image)";
 
 QString modeName(int mode) {
@@ -170,14 +172,14 @@ bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
   return o == outSize;
 }
 
-// Whether the merged image is missing, decided as the header is read: a writer that keeps only the
-// layers (ag-psd without a composite) leaves every sample of every channel zero. So does a black
-// picture, which is read where the file says that its merged image is real (PsdWriterMarks.h) or
-// where its shown layers hold no colour but zeros either (ag-psd's black picture); refused is only
-// one whose layers show what its merged image does not. The merged image is read from its start to
-// its first sample that is not zero, so most pictures cost a few bytes; the layers only beside one
-// of zeros, each byte once at most, deflated ones making no more than four times its size. The
-// input stays where it is.
+// Whether the merged image is missing, decided as the header is read. A writer that keeps only the
+// layers (ag-psd given no composite) leaves every sample of every channel zero, and so does a black
+// or clear picture. A merged image of zeros is read where the file vouches for it (its version
+// info, or the marks of a writer that always writes one: PsdWriterMarks.h), or where its layers are
+// seen to make the picture it shows (PsdLayersPicture.h); any other is refused, as one whose layers
+// could not be looked at is. The merged image is read from its start to its first sample that is
+// not zero, so most pictures cost a few bytes; the layers only beside one of zeros, each byte once
+// at most, deflated ones making no more than four times its size. The input stays where it is.
 QString missingMergedImage(Input& in, const Layout& l) {
   if (!l.section.layers || SaysItsMergedImageIsReal(l.marks)) return QString();
   const qint64 samples = qint64(l.channels) * l.height * l.rowBytes;
@@ -185,17 +187,17 @@ QString missingMergedImage(Input& in, const Layout& l) {
   if (l.compression == 1) dataAt += qint64(l.channels) * l.height * (l.version == 1 ? 2 : 4);  // the rows' lengths
   qint64 inflateBudget = 4 * samples;
   const Coding coding = l.compression == 1 ? Coding::PackBits : Coding::Raw;
-  const Samples merged = ZeroOrNot(in, dataAt, in.size(), coding, samples, &inflateBudget);
+  const Samples merged = AllAre(in, dataAt, in.size(), coding, samples, 0, &inflateBudget);
   if (merged == Samples::Stopped) return decodeinterrupt::Reason();
-  if (merged != Samples::Zero) return QString();  // a picture, or damaged data the rows' reader names
+  if (merged != Samples::All) return QString();  // a picture, or damaged data the rows' reader names
   const LayersCanvas canvas{l.version, l.width, l.height, l.depth, l.colourChannels};
-  switch (LayersColour(in, l.section, canvas, &inflateBudget)) {
-    case Samples::NotZero: return kOnlyLayers;
-    case Samples::Stopped: return decodeinterrupt::Reason();
-    case Samples::Zero:
-    case Samples::Unreadable: break;
+  const ZerosShow shows = l.alpha ? ZerosShow::Clear : ZerosShow::OpaqueBlack;
+  switch (WhetherLayersMake(in, l.section, canvas, shows, &inflateBudget)) {
+    case LayersMake::Made: return QString();
+    case LayersMake::Stopped: return decodeinterrupt::Reason();
+    case LayersMake::NotSeen: break;
   }
-  return QString();
+  return kOnlyLayers;
 }
 
 // Opens the file and reads everything up to the pixel data into l; the error, if any.

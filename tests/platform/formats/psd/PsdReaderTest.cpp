@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 
 using namespace testsupport;
 
@@ -330,14 +332,54 @@ TEST(PsdReader, AMergedTransparencyMarkedByItsBlockBecomesTheMask) {
     }
 }
 
+// Pictures for layers on the 40 x 20 canvas of the zeros tables: a disc of a colour on clear.
+QImage discOn40x20(QRgb colour) {
+  QImage disc(40, 20, QImage::Format_ARGB32);
+  disc.fill(Qt::transparent);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((x - 20) * (x - 20) + 4 * (y - 10) * (y - 10) < 150) disc.setPixel(x, y, colour);
+  return disc;
+}
+
+// A group's bounds, as ag-psd and Photoshop write them: a divider below its layers, and the group's
+// own record, its blend mode in its section block, above them.
+PsdLayer groupDivider() { return {.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\3", 4)}}}; }
+PsdLayer groupRecord() { return {.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMpass", 12)}}}; }
+
+// What a file of layers and a merged image of zeros reads as.
+enum class ZerosRead { Black, Clear, LastLit, Refused };
+
+void expectZerosRead(const QString& file, const QImage& merged, ZerosRead outcome) {
+  const ImageInfo info = ReadImageInfo(file);
+  const ImageReadResult read = ReadImage(file);
+  if (outcome == ZerosRead::Refused) {
+    EXPECT_EQ(info.reason, "unsupported Photoshop file (it holds layers but no merged image)");
+    EXPECT_EQ(read.reason, info.reason);
+    return;
+  }
+  ASSERT_TRUE(info.ok()) << info.reason.toStdString();
+  ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+  Picture& p = *read.picture;
+  EXPECT_EQ(p.HasMask(), outcome == ZerosRead::Clear);
+  if (outcome == ZerosRead::Clear) {
+    EXPECT_EQ(p.Mask()->Image().pixel(20, 10), qRgb(255, 255, 255));
+    return;
+  }
+  EXPECT_EQ(p.Image().pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(p.Image().pixel(39, 19), merged.pixel(39, 19));
+}
+
 // A merged image whose every sample is zero is a black picture, or a clear one where it is
 // transparent, wherever the file says that its merged image is real: its version info, or the
 // marks of a writer that always writes one (ImageMagick, GIMP, Krita); beside ag-psd's marks, which
-// keep whatever version info its caller sets, only Photoshop's. Refused, by its header, is
-// only one whose layers show a picture that it does not: a writer kept only the layers (ag-psd
-// without a composite); a layer hidden, of no opacity or beside the canvas shows nothing.
-// ag-psd's black picture, whose layer is black too, is read.
-TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
+// keep whatever version info its caller sets, only Photoshop's. Elsewhere (ag-psd's marks, none)
+// it is read only where its layers are seen to make the same picture: an opaque black layer over
+// the canvas with only black above it, or nothing shown at all where the merged image is clear.
+// Refused is every other: a writer kept only the layers (ag-psd without a composite), whose
+// picture may be black art on clear, half black, or nothing, and any whose layers could not be
+// looked at.
+TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersMakeIt) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
   black.fill(Qt::black);
@@ -346,16 +388,20 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
   QImage lastLit = black;
   lastLit.setPixel(39, 19, qRgb(0, 0, 1));
   const QImage picture = QuadrantImage(40, 20);
+  const QImage blackArt = discOn40x20(qRgb(0, 0, 0)), redArt = discOn40x20(qRgb(210, 30, 30));
   QImage litAtItsEnd(400, 40, QImage::Format_RGB32);  // ten times the canvas, black but its last pixel
   litAtItsEnd.fill(Qt::black);
   litAtItsEnd.setPixel(399, 39, qRgb(255, 255, 255));
   const std::vector<quint16> agPsd{1026, 1072}, gimp{1006, 1024, 1077};
-  enum Outcome { Black, Clear, LastLit, Refused };
+  const PsdLayer blackBelow{.image = black, .opaque = true};
+  const PsdLayer blackArtDeflated{.image = blackArt, .compression = 2};
+  const PsdLayer solidColourFill{.flags = 0x18, .blocks = {{"SoCo", QByteArray(4, '\0')}}};
+  using enum ZerosRead;
   const struct {
     const char* what;
     const QImage& image;
     PsdOptions options;
-    Outcome outcome;
+    ZerosRead outcome;
   } cases[] = {
       {"ag-psd, layers alone: RLE", black, {.rle = true, .markResources = agPsd, .layerImage = picture}, Refused},
       {"ag-psd, layers alone: raw", black, {.markResources = agPsd, .layerImage = picture}, Refused},
@@ -368,14 +414,65 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
       {"ag-psd, layers alone: PSB", black,
        {.rle = true, .version = 2, .markResources = agPsd, .layerImage = picture}, Refused},
       {"no marks, layers alone", black, {.rle = true, .layerImage = picture}, Refused},
-      {"no marks, a hidden layer", black, {.rle = true, .layerImage = picture, .layerHidden = true}, Black},
-      {"no marks, a layer of no opacity", black, {.rle = true, .layerImage = picture, .layerOpacity = 0}, Black},
-      {"no marks, a layer beside the canvas", black, {.rle = true, .layerImage = picture, .layerAt = {40, 0}}, Black},
+      {"ag-psd, layers alone: black art on clear", black,
+       {.rle = true, .markResources = agPsd, .layerImage = blackArt}, Refused},
+      {"ag-psd, layers alone: black art on clear, 16 bits deflated in Lr16", black,
+       {.depth = 16, .markResources = agPsd, .layerImage = blackArt, .layerCompression = 2, .layersBlock = "Lr16"},
+       Refused},
+      {"ag-psd, layers alone: black art on clear, PSB", black,
+       {.rle = true, .version = 2, .markResources = agPsd, .layerImage = blackArt}, Refused},
+      {"ag-psd, layers alone: black art on clear, with another writer's version info", black,
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .markResources = agPsd,
+        .layerImage = blackArt},
+       Refused},
+      {"ag-psd, layers alone: a half-black layer", black,
+       {.rle = true, .markResources = agPsd, .layerImage = black, .layerOpacity = 128}, Refused},
+      {"ag-psd, layers alone: an empty layer", black, {.rle = true, .markResources = agPsd, .layerStack = {{}}}, Refused},
+      {"no marks, the only layer hidden", black, {.rle = true, .layerImage = picture, .layerHidden = true}, Refused},
+      {"no marks, the only layer of no opacity", black, {.rle = true, .layerImage = black, .layerOpacity = 0}, Refused},
+      {"no marks, the only layer beside the canvas", black,
+       {.rle = true, .layerImage = black, .layerAt = {40, 0}}, Refused},
+      {"ag-psd, layers alone: a fill layer without pixels", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {solidColourFill}}, Refused},
+      {"ag-psd, layers alone: a fill layer over black", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, solidColourFill}}, Refused},
+      {"ag-psd, layers alone: black in a group", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {groupDivider(), blackBelow, groupRecord()}}, Refused},
+      {"ag-psd, layers alone: deflated layers past the budget, red on top", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {{.image = black, .compression = 2, .opaque = true}, blackArtDeflated, blackArtDeflated,
+                       blackArtDeflated, blackArtDeflated},
+        .layerImage = redArt, .layerCompression = 2},
+       Refused},
       {"no marks, a large layer lit at its end", black, {.rle = true, .layerImage = litAtItsEnd}, Refused},
+      {"ag-psd, layers alone: clear merged image, black art", clear,
+       {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd, .layerImage = blackArt}, Refused},
       {"ag-psd's black picture", black, {.rle = true, .markResources = agPsd, .layerImage = black}, Black},
       {"ag-psd's black picture, PSB", black, {.rle = true, .version = 2, .markResources = agPsd, .layerImage = black}, Black},
       {"ag-psd's black picture, a layer deflated", black,
        {.rle = true, .markResources = agPsd, .layerImage = black, .layerCompression = 2}, Black},
+      {"ag-psd's black picture, 16 bits deflated in Lr16", black,
+       {.depth = 16, .markResources = agPsd, .layerImage = black, .layerCompression = 2, .layersBlock = "Lr16"}, Black},
+      {"ag-psd's black picture, a background layer", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow}}, Black},
+      {"ag-psd's black picture over a hidden red layer", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {{.image = redArt, .hidden = true}}, .layerImage = black},
+       Black},
+      {"ag-psd's black picture, black art over it", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow}, .layerImage = blackArt}, Black},
+      {"ag-psd's black picture, black art in a group over it", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupDivider(), {.image = blackArt}, groupRecord()}},
+       Black},
+      {"ag-psd's black picture, deflated layers within the budget", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {{.image = black, .compression = 2, .opaque = true}},
+        .layerImage = blackArt, .layerCompression = 2},
+       Black},
+      {"ag-psd's clear picture", clear,
+       {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd, .layerImage = clear}, Clear},
+      {"ag-psd's clear picture, a hidden red layer", clear,
+       {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd,
+        .layerStack = {{.image = redArt, .hidden = true}}},
+       Clear},
       {"ImageMagick's", black, {.rle = true, .dpi = 72, .layerImage = picture}, Black},
       {"ImageMagick's, grey", black, {.mode = PsdMode::Gray, .rle = true, .dpi = 72, .layerImage = picture}, Black},
       {"ImageMagick's clear canvas", clear,
@@ -396,7 +493,7 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
        Black},
       {"ag-psd, layers alone, with Photoshop's version info", black,
        {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = picture}, Black},
-      {"layers whose records are left out", black, {.rle = true, .layers = 1}, Black},
+      {"layers whose records are left out", black, {.rle = true, .layers = 1}, Refused},
       {"no layers", black, {.rle = true}, Black},
       {"16 bits, no layers", black, {.depth = 16}, Black},
       {"its last sample 1", lastLit, {.rle = true, .markResources = agPsd, .layerImage = picture}, LastLit},
@@ -407,23 +504,77 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureUnlessItsLayersShowAnother) {
     SCOPED_TRACE(c.what);
     const QString file = dir.qpath() + "/zeros.psd";
     WritePsd(file, c.image, c.options);
-    const ImageInfo info = ReadImageInfo(file);
-    const ImageReadResult read = ReadImage(file);
-    if (c.outcome == Refused) {
-      EXPECT_EQ(info.reason, "unsupported Photoshop file (it holds layers but no merged image)");
-      EXPECT_EQ(read.reason, info.reason);
-      continue;
+    expectZerosRead(file, c.image, c.outcome);
+  }
+}
+
+// Damaged layer records beside a merged image of zeros are refused, whatever the layers would
+// show: a count or a length beyond the section, edges at their limits. Two layers, black over the
+// canvas and black or red art above it, each damaged in its count or its top layer's record.
+TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
+  TempDir dir;
+  QImage black(40, 20, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  auto twoLayers = [&black](const QImage& art) {
+    return MakePsd(black, {.rle = true, .markResources = {1026, 1072},
+                           .layerStack = {{.image = black, .opaque = true}}, .layerImage = art});
+  };
+  // Where the layer count lies, and the top layer's record.
+  auto be = [](const QByteArray& b, qint64 at, int n) {
+    quint64 v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | uchar(b[at + i]);
+    return qint64(v);
+  };
+  auto countAt = [&be](const QByteArray& psd) {
+    qint64 at = 26;
+    at += 4 + be(psd, at, 4);  // colour mode data
+    at += 4 + be(psd, at, 4);  // image resources
+    return at + 8;             // the section's length, the layer information's
+  };
+  auto topRecordAt = [&be, &countAt](const QByteArray& psd) {
+    const qint64 first = countAt(psd) + 2;
+    const qint64 channels = be(psd, first + 16, 2);
+    return first + 18 + 6 * channels + 16 + be(psd, first + 18 + 6 * channels + 12, 4);
+  };
+  auto put = [](QByteArray& b, qint64 at, quint64 value, int n) {
+    for (int i = n - 1; i >= 0; --i, value >>= 8) b[at + i] = char(value & 0xff);
+  };
+  const struct {
+    const char* what;
+    std::function<void(QByteArray&)> damage;
+  } damages[] = {
+      {"a layer count of 0x7fff", [&](QByteArray& b) { put(b, countAt(b), 0x7fff, 2); }},
+      {"a layer count of 0x8001", [&](QByteArray& b) { put(b, countAt(b), 0x8001, 2); }},
+      {"a layer count of 0xffff", [&](QByteArray& b) { put(b, countAt(b), 0xffff, 2); }},
+      {"a channel count of 0xffff", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 0xffff, 2); }},
+      {"a channel count of 56", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 56, 2); }},
+      {"a channel count of 3", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 3, 2); }},
+      {"a channel length of 2^32-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 20, 0xffffffff, 4); }},
+      {"an extra length of 2^32-1",
+       [&](QByteArray& b) { put(b, topRecordAt(b) + 18 + 6 * 4 + 12, 0xffffffff, 4); }},
+      {"a top edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b), 0x80000000, 4); }},
+      {"a left edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b) + 4, 0x80000000, 4); }},
+      {"a bottom edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x80000000, 4); }},
+      {"a bottom edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x7fffffff, 4); }},
+      {"a right edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 12, 0x7fffffff, 4); }},
+      {"edges moved together past 2^31", [&](QByteArray& b) {
+         put(b, topRecordAt(b), 0x7ffffff0, 4);
+         put(b, topRecordAt(b) + 8, 0x80000004, 4);
+       }},
+  };
+  const QString file = dir.qpath() + "/damaged.psd";
+  WriteBytes(file, twoLayers(discOn40x20(qRgb(0, 0, 0))));
+  expectZerosRead(file, black, ZerosRead::Black);  // undamaged, black art over black is black
+  for (const QRgb art : {qRgb(0, 0, 0), qRgb(210, 30, 30)}) {
+    const QByteArray sound = twoLayers(discOn40x20(art));
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(d.what) + (art == qRgb(0, 0, 0) ? ", black art" : ", red art"));
+      QByteArray psd = sound;
+      d.damage(psd);
+      ASSERT_NE(psd, sound);
+      WriteBytes(file, psd);
+      expectZerosRead(file, black, ZerosRead::Refused);
     }
-    ASSERT_TRUE(info.ok()) << info.reason.toStdString();
-    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
-    Picture& p = *read.picture;
-    EXPECT_EQ(p.HasMask(), c.outcome == Clear);
-    if (c.outcome == Clear) {
-      EXPECT_EQ(p.Mask()->Image().pixel(20, 10), qRgb(255, 255, 255));
-      continue;
-    }
-    EXPECT_EQ(p.Image().pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(p.Image().pixel(39, 19), c.image.pixel(39, 19));
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/formats/psd/PsdZeroSamples.h"
+#include "platform/formats/psd/PsdUniformSamples.h"
 
 #include "platform/formats/DecodeInterrupt.h"
 
@@ -9,28 +9,29 @@
 namespace psd {
 namespace {
 
-bool zeros(const uchar* p, qint64 n) {
-  return std::all_of(p, p + n, [](uchar b) { return b == 0; });
+bool allOf(const uchar* p, qint64 n, uchar value) {
+  return std::all_of(p, p + n, [value](uchar b) { return b == value; });
 }
 
 // Between asks whether to go on: a block of kReadAhead bytes, or this many PackBits codes.
 constexpr int kCodesAsked = 4096;
 
-Samples raw(Input& in, qint64 at, qint64 end, qint64 count) {
+Samples raw(Input& in, qint64 at, qint64 end, qint64 count, uchar value) {
   StoredData data(at, end);
   for (qint64 done = 0; done < count;) {
     if (decodeinterrupt::Interrupted()) return Samples::Stopped;
     const qint64 n = std::min(count - done, kReadAhead);
     const uchar* p = data.take(in, n);
     if (!p) return Samples::Unreadable;
-    if (!zeros(p, n)) return Samples::NotZero;
+    if (!allOf(p, n, value)) return Samples::NotAll;
     done += n;
   }
-  return Samples::Zero;
+  return Samples::All;
 }
 
-// PackBits: zeros come as literals of zeros and runs of zero; -128 codes nothing.
-Samples packBits(Input& in, qint64 at, qint64 end, qint64 count) {
+// PackBits: the value comes as literals of it and runs of it; -128 codes nothing. A code that
+// runs past the count says the data is not what it claims.
+Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, uchar value) {
   StoredData data(at, end);
   qint64 done = 0;
   for (int step = 1; done < count; ++step) {
@@ -42,18 +43,18 @@ Samples packBits(Input& in, qint64 at, qint64 end, qint64 count) {
     const qint64 stored = n >= 0 ? n + 1 : 1;
     const uchar* p = data.take(in, stored);
     if (!p) return Samples::Unreadable;
-    if (!zeros(p, stored)) return Samples::NotZero;
+    if (!allOf(p, stored, value)) return Samples::NotAll;
     done += n >= 0 ? n + 1 : 1 - n;
   }
-  return Samples::Zero;
+  return done == count ? Samples::All : Samples::Unreadable;
 }
 
 // zlib's stream, with a deflated channel's zlib header. Deflate makes up to about a thousand bytes
 // of one: what it makes is spent from the budget.
-Samples zip(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
+Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64* budget) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return Samples::Unreadable;
-  std::vector<uchar> input(size_t(std::min(kReadAhead, end - at)));
+  std::vector<uchar> input(size_t(std::clamp<qint64>(end - at, 1, kReadAhead)));
   std::vector<uchar> output(static_cast<size_t>(kReadAhead));
   qint64 next = at, done = 0;
   Samples samples = Samples::Unreadable;
@@ -77,27 +78,30 @@ Samples zip(Input& in, qint64 at, qint64 end, qint64 count, qint64* budget) {
     const qint64 made = room - qint64(z.avail_out);
     *budget -= made;
     done += made;
-    if (!zeros(output.data(), made)) {
-      samples = Samples::NotZero;
+    if (!allOf(output.data(), made, value)) {
+      samples = Samples::NotAll;
       break;
     }
     if (status == Z_STREAM_END && done < count) break;
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
     if (status == Z_BUF_ERROR && z.avail_in != 0) break;  // no progress with input at hand
   }
-  if (samples == Samples::Unreadable && done >= count) samples = Samples::Zero;
+  if (samples == Samples::Unreadable && done >= count) samples = Samples::All;
   inflateEnd(&z);
   return samples;
 }
 
 }  // namespace
 
-Samples ZeroOrNot(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, qint64* budget) {
-  if (at > end) return Samples::Unreadable;
+Samples AllAre(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, uchar value, qint64* budget) {
+  if (at > end || count < 0) return Samples::Unreadable;
   switch (coding) {
-    case Coding::Raw: return raw(in, at, end, count);
-    case Coding::PackBits: return packBits(in, at, end, count);
-    case Coding::Zip: return zip(in, at, end, count, budget);
+    case Coding::Raw: return raw(in, at, end, count, value);
+    case Coding::PackBits: return packBits(in, at, end, count, value);
+    case Coding::Zip: return zip(in, at, end, count, value, budget);
+    case Coding::ZipPredicted:
+      // A run of zeros predicts zeros; another value's run is stored as differences.
+      return value == 0 ? zip(in, at, end, count, value, budget) : Samples::Unreadable;
   }
   return Samples::Unreadable;
 }
