@@ -52,9 +52,10 @@ struct JobProblem {
   PictureLimit limit = PictureLimit::Memory;
 };
 
-// How a job ended: every image done, or ended before (an image that could not be read or
-// written, a missing target folder, a stop, a cancelled question, an error).
-enum class JobOutcome { Completed, EndedEarly };
+// How a job ended: every image done; ended before (an image that could not be read or written, a
+// missing target folder, a stop, a cancelled question, an error); or never begun, its images let
+// go at its set-up (its folder question cancelled, its watermark picture not to be had).
+enum class JobOutcome { Completed, EndedEarly, NotBegun };
 
 class JobHost {
 public:
@@ -118,8 +119,7 @@ public:
   // Lets the user interface run (the job's one yield per image).
   virtual void Yield() = 0;
   // Called once when the job is over, before a quit, unless it is cut short (ended at once): how it
-  // ended, early also at its set-up (its folder question cancelled, or its watermark picture not to
-  // be had).
+  // ended.
   virtual void JobFinished(JobOutcome outcome) {}
   // What the job's workers did, told when they have ended (for figures; the window has no use).
   virtual void WorkersEnded(const WorkerFigures&) {}

@@ -79,7 +79,7 @@ void ResizeJob::Run() {
     OrderJobList(host_.Jobs(), settings_.FileArrangement, settings_.DateSorterDesc,
                  [this] { host_.Yield(); });
     if (!SetUp()) {
-      host_.JobFinished(JobOutcome::EndedEarly);
+      host_.JobFinished(JobOutcome::NotBegun);
       return;
     }
     Loop();

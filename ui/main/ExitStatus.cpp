@@ -1,10 +1,10 @@
 #include "ui/main/ExitStatus.h"
 
-int ExitStatusAfterJob(engine::JobOutcome outcome, bool documentsRefused) {
-  return outcome == engine::JobOutcome::Completed && !documentsRefused ? 0 : kJobEndedEarly;
+int ExitStatusAfterJob(engine::JobOutcome outcome, bool aJobEndedEarly, bool documentsRefused) {
+  return outcome == engine::JobOutcome::Completed && !aJobEndedEarly && !documentsRefused ? 0 : kJobEndedEarly;
 }
 
-int ExitStatusOnClose(bool jobUnfinished, bool imagesLeftWaiting, bool documentsRefused) {
-  if (jobUnfinished || documentsRefused) return kJobEndedEarly;
+int ExitStatusOnClose(bool jobUnfinished, bool aJobEndedEarly, bool imagesLeftWaiting, bool documentsRefused) {
+  if (jobUnfinished || aJobEndedEarly || documentsRefused) return kJobEndedEarly;
   return imagesLeftWaiting ? kImagesLeftWaiting : 0;
 }

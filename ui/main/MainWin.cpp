@@ -167,7 +167,7 @@ void MainWinClass::Event_Close() {
   if (restored_) StoreStateForNextStart();
   if (Application* app = Application::Instance()) {
     app->AutoQuit = true;
-    app->Quit(ExitStatusOnClose(jobUnfinished, imagesLeftWaiting, App().DocumentsRefused()));
+    app->Quit(ExitStatusOnClose(jobUnfinished, jobEndedEarly_, imagesLeftWaiting, App().DocumentsRefused()));
   }
 }
 

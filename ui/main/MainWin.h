@@ -137,6 +137,10 @@ public:
   // (and those that come in during it in another); the program quits after the last with the
   // worst status of them all.
   void QuitWhenDocumentsDone(int exitStatus);
+  // A job of this run ended before it had done every image: the exit status says so, however the
+  // program ends.
+  void NoteJobEndedEarly() { jobEndedEarly_ = true; }
+  bool AJobEndedEarly() const { return jobEndedEarly_; }
 
   // How the open step finds missing image codecs; tests may replace it.
   static std::function<QList<MissingCodec>()> CodecProbe;
@@ -179,6 +183,7 @@ private:
   // step repeats the store of the job's end) is not shown twice.
   QString lastStoreFailure_;
   int jobsStarted_ = 0;
+  bool jobEndedEarly_ = false;
   // The start timer fired while documents opened at launch were still to be taken in.
   bool startAfterDocuments_ = false;
   // The start timer has acted: started the job for the documents opened, or found none.

@@ -95,10 +95,15 @@ void MainWinJobHost::StoreLastIndexInCurrentPreset() {
 void MainWinJobHost::Yield() { Thread::Yield(); }
 
 void MainWinJobHost::JobFinished(engine::JobOutcome outcome) {
-  if (outcome == engine::JobOutcome::EndedEarly) App().JobEndedEarly();
+  if (outcome == engine::JobOutcome::Completed) return;
+  // A job that never began let its images go as one that ended early does, but did no image
+  // wrong: the exit status stands.
+  if (outcome == engine::JobOutcome::EndedEarly) window_.NoteJobEndedEarly();
+  App().JobEndedEarly();
 }
 
 void MainWinJobHost::Quit(engine::JobOutcome outcome) {
   const auto* ours = dynamic_cast<const PelbrixApp*>(Application::Instance());
-  window_.QuitWhenDocumentsDone(ExitStatusAfterJob(outcome, ours && ours->DocumentsRefused()));
+  window_.QuitWhenDocumentsDone(
+      ExitStatusAfterJob(outcome, window_.AJobEndedEarly(), ours && ours->DocumentsRefused()));
 }

@@ -8,44 +8,68 @@ using namespace mainwintest;
 
 class MainWinJobEndTest : public MainWinJobFixture {};
 
-// For unattended runs: a job that did every image quits with 0, one that did not with 1.
-TEST_F(MainWinJobEndTest, QuitAfterJobExitsWithAStatusThatSaysWhetherEveryImageWasDone) {
+// For unattended runs: a job that did every image quits with 0, one that did not with 1. Without
+// "quit after job" the window's close after the job says the same: 1 once a job of the run ended
+// early, also where a job after it did every image; a job that never began (its folder question
+// cancelled) did nothing wrong, and leaves it 0.
+TEST_F(MainWinJobEndTest, TheExitStatusSaysWhetherEveryJobDidEveryImage) {
   struct Case {
     const char* label;
     const char* press;  // the message's button, or nullptr
     const char* message;
     int status;
   };
-  for (const Case c : {Case{"every image done", nullptr, "", 0},
-                       Case{"unreadable image", "OK", "There is a problem with some images.", 1},
-                       Case{"missing target folder", "OK", "does not exist", 1},
-                       Case{"overwrite cancelled", "Cancel", "''a_s.jpg''", 1},
-                       Case{"failed write", "OK", "could not be written", 1}}) {
-    SCOPED_TRACE(c.label);
-    const QString label = c.label;
-    MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", "True"}});
-    ScriptedDialogs dialogs;
-    QString source = Source("a.jpg");
-    testsupport::WriteJpeg(source, testsupport::QuadrantImage(64, 48));
-    if (label == "unreadable image") WriteBytes(source, "not an image");
-    if (label == "missing target folder") window.DefaultTargetFolder = Prefs("gone");
-    if (label == "overwrite cancelled") WriteBytes(Target() + "a_s.jpg", "old");
-    if (label == "failed write") {
-      QDir().mkpath(Target() + "a_s.jpg");  // a folder where the file goes
-      dialogs.Press("Yes", "''a_s.jpg''");
+  for (const bool quitAfterJob : {true, false}) {
+    for (const Case c : {Case{"every image done", nullptr, "", 0},
+                         Case{"unreadable image", "OK", "There is a problem with some images.", 1},
+                         Case{"missing target folder", "OK", "does not exist", 1},
+                         Case{"overwrite cancelled", "Cancel", "''a_s.jpg''", 1},
+                         Case{"failed write", "OK", "could not be written", 1},
+                         Case{"unreadable image, then a job that did every image", "OK",
+                              "There is a problem with some images.", 1},
+                         Case{"folder question cancelled", nullptr, "", 0}}) {
+      const QString label = c.label;
+      // The first job quits; a job that never began does not.
+      if (quitAfterJob && (label.contains("then") || label.contains("cancelled"))) continue;
+      SCOPED_TRACE(std::string(c.label) + (quitAfterJob ? ", quit after job" : ", closed after it"));
+      MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", quitAfterJob ? "True" : "False"}});
+      ScriptedDialogs dialogs;
+      QString source = Source("a.jpg");
+      testsupport::WriteJpeg(source, testsupport::QuadrantImage(64, 48));
+      if (label.startsWith("unreadable image")) WriteBytes(source, "not an image");
+      if (label == "missing target folder") window.DefaultTargetFolder = Prefs("gone");
+      if (label == "overwrite cancelled") WriteBytes(Target() + "a_s.jpg", "old");
+      if (label == "failed write") {
+        QDir().mkpath(Target() + "a_s.jpg");  // a folder where the file goes
+        dialogs.Press("Yes", "''a_s.jpg''");
+      }
+      if (c.press) dialogs.Press(c.press, c.message);
+      if (label == "folder question cancelled") {
+        window.UseTarget = false;
+        dialogs.ChooseFolder("");
+      }
+
+      window.Event_DropObject({source});
+      window.ResizeButton->Push();
+      ASSERT_TRUE(JobOver(window));
+      if (label.contains("then")) {
+        const QString good = Source("b.jpg");
+        testsupport::WriteJpeg(good, testsupport::QuadrantImage(64, 48));
+        window.Event_DropObject({good});
+        window.ResizeButton->Push();
+        ASSERT_TRUE(JobOver(window));
+        EXPECT_TRUE(QFile::exists(Target() + "b_s.jpg"));
+      }
+      EXPECT_EQ(app_->IsQuitting(), quitAfterJob);
+      if (!quitAfterJob) window.TopLevel()->close();
+
+      EXPECT_EQ(dialogs.Pending(), 0);
+      EXPECT_TRUE(app_->IsQuitting());
+      EXPECT_EQ(app_->ExitCode(), c.status);
+      QDir(Target()).removeRecursively();
+      QDir().mkpath(Target());
+      Restart();
     }
-    if (c.press) dialogs.Press(c.press, c.message);
-
-    window.Event_DropObject({source});
-    window.ResizeButton->Push();
-    ASSERT_TRUE(JobOver(window));
-
-    EXPECT_EQ(dialogs.Pending(), 0);
-    EXPECT_TRUE(app_->IsQuitting());
-    EXPECT_EQ(app_->ExitCode(), c.status);
-    QDir(Target()).removeRecursively();
-    QDir().mkpath(Target());
-    Restart();
   }
 }
 
