@@ -14,8 +14,6 @@ namespace {
 // canvas is at most 300,000 pixels a side).
 constexpr quint64 kMaxLayerChannels = 56;
 constexpr qint64 kMaxLayerSide = 300000;
-// Writers round the layer information and a layer's extra data up to an even or a fourfold count.
-constexpr qint64 kMostPadding = 3;
 
 constexpr quint64 kSignature = 0x3842494D;  // "8BIM"
 
@@ -95,7 +93,7 @@ bool WalkLayerRecords(Input& in, const LayerSection& s, const LayersCanvas& canv
     }
     at = *next;
   }
-  if (claimed > end - at || end - at - claimed > kMostPadding) return false;
+  if (claimed > end - at || end - at - claimed > kMostLayerInfoPadding) return false;
   // Then each with its channels placed.
   qint64 dataAt = at;
   at = s.layerInfoAt + 2;
@@ -166,7 +164,7 @@ LayerExtras ReadLayerExtras(Input& in, const LayerRecord& r, int version) {
     takeBlock(in, b, x);
     return true;
   });
-  x.sound = end - walked <= kMostPadding;
+  x.sound = end - walked <= kMostLayerInfoPadding;
   return x;
 }
 

@@ -9,14 +9,16 @@ namespace psd {
 namespace {
 
 // Layer information from its layer count at `at` to `end`: there are layers when the count is not
-// 0, and a negative one says that the merged image has transparency. The first place that holds
-// layers is where they are read from.
+// 0, and a negative one says that the merged image has transparency. A count of 0 before more than
+// padding is damaged: the layers are there all the same, and their records do not agree with it.
+// The first place that holds layers is where they are read from.
 void takeLayerInfo(Input& in, qint64 at, qint64 end, LayerSection& s) {
   const std::optional<quint64> count = NumberAt(in, at, 2, end);
   if (!count) return;
   const qint16 layers = qint16(*count);
   s.mergedAlpha = s.mergedAlpha || layers < 0;
-  if (layers == 0 || s.layers) return;
+  const bool recordsBehind = end - at - 2 > kMostLayerInfoPadding;
+  if ((layers == 0 && !recordsBehind) || s.layers) return;
   s.layers = true;
   s.layerInfoAt = at;
   s.layerInfoEnd = end;

@@ -9,6 +9,9 @@
 
 namespace psd {
 
+// Writers round the layer information and a layer's extra data up to an even or a fourfold count.
+inline constexpr qint64 kMostLayerInfoPadding = 3;
+
 struct LayerSection {
   bool layers = false;       // the file has layers beside its merged image
   bool mergedAlpha = false;  // the first extra channel is the merged image's transparency

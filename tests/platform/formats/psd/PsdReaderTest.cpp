@@ -543,6 +543,7 @@ TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
     const char* what;
     std::function<void(QByteArray&)> damage;
   } damages[] = {
+      {"a layer count of 0", [&](QByteArray& b) { put(b, countAt(b), 0, 2); }},
       {"a layer count of 0x7fff", [&](QByteArray& b) { put(b, countAt(b), 0x7fff, 2); }},
       {"a layer count of 0x8001", [&](QByteArray& b) { put(b, countAt(b), 0x8001, 2); }},
       {"a layer count of 0xffff", [&](QByteArray& b) { put(b, countAt(b), 0xffff, 2); }},
