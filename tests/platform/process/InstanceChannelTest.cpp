@@ -746,13 +746,18 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 // wait for the lock, which the second held, ran out, while the second takes the name: the second's
 // file is never taken for the first's, nor replaced or removed by it. The first hears that another
 // window listens, and hands over to it; its end leaves the second's file alone, and its own name
-// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager)
-// keeps no stale file: each removes it once a second look finds it still stale.
+// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager), or
+// where every try at the lock is interrupted (EINTR), keeps no stale file: each removes it once a
+// second look finds it still stale, the lock tried no longer than its wait.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   const auto hooks = qScopeGuard([] {
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
   });
+  // Far more tries at a lock than the waits of a claim allow (a try every 10 ms at most, for 3 s,
+  // a few times), and fewer than tries that go round without waiting make in a second: beyond
+  // them the lock fails as one that cannot be had here, and the test says so.
+  constexpr int kTriesBeyondTheWaits = 10000;
   const struct {
     const char* what;
     socketfile::Step held;
@@ -764,6 +769,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
                 EBADF},
                {"held once it found a stale file, in a folder that cannot be locked (ENOLCK)",
                 socketfile::Step::FoundStale, ENOLCK},
+               {"held once it found a stale file, every try at the lock interrupted (EINTR)",
+                socketfile::Step::FoundStale, EINTR},
                {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -775,8 +782,9 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     std::vector<QStringList> received;
     bool held = false, secondListens = false;
     std::optional<HeldLock> secondsLock;
+    int tries = 0;
     if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
-    else socketfile::LockErrorForTest = [&c] { return c.lockError; };
+    else socketfile::LockErrorForTest = [&c, &tries] { return ++tries > kTriesBeyondTheWaits ? EBADF : c.lockError; };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
@@ -786,6 +794,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
+    EXPECT_LE(tries, kTriesBeyondTheWaits) << "the lock was tried on beyond its wait";
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
