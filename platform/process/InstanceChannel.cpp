@@ -36,9 +36,13 @@ bool peerIsThisUser(int socket) {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Why a start leaves a socket file alone whose listener it could not reach.
+// Why a start leaves a socket file alone whose listener it could not reach: the system refused
+// this user a file a window of this user may listen at; or this start could not look (it has no
+// descriptor or memory left), and whether a window listens there is not known.
 QString unreachable(int error) {
-  return QStringLiteral("the window already open could not be reached (%1)").arg(systemReason(error));
+  const QString why = error == EACCES || error == EPERM ? QStringLiteral("the window already open could not be reached")
+                                                        : QStringLiteral("a window that may be open could not be reached");
+  return QStringLiteral("%1 (%2)").arg(why, systemReason(error));
 }
 
 // Whether the caller has closed its end: all it sends is in, so anything more to read is its end.
@@ -111,11 +115,12 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   if (folder < 0) return {Result::NoListener, {}, {}};
   const int fd = localsocket::Connect(folder, QFile::encodeName(folderPath), fileOf(name_), connectTimeoutMs);
   const int error = errno;
+  const bool stale = fd < 0 && error != EAGAIN && socketfile::StaleAfter(folder, fileOf(name_), error);
   ::close(folder);
   if (fd < 0) {
     // A listener whose queue stays full is there all the same: its place is not free to take.
     if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment"), {}};
-    if (localsocket::NoOneListens(error)) return {Result::NoListener, {}, {}};
+    if (stale) return {Result::NoListener, {}, {}};
     return {Result::LeftAlone, unreachable(error), {}};
   }
   // A socket left by another user (possible only for root's folders) gets nothing.

@@ -812,45 +812,72 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   }
 }
 
-// A start removes a socket file only when its listener is known to be gone: connecting to it was
-// refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
-// has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
-// lock, and one that waited all the lock's wait long for another start replacing a stale file
-// (which here is in truth the window's, taken for stale; or for the file that replaced the lock's
-// file it locked), leaves the file alone and says why: the window keeps its file, and the next
-// start goes to it. The start's own name, and the lock's file, are gone.
+// A start removes a socket file only when no listener of this user can be there: connecting to it
+// was refused, or found no file, or the file, which the system refuses this user, is another
+// user's (root's, left by a killed `sudo -E`) or one its owner may not write to (mode 0500, left
+// by a window started under umask 0277): the start then hands nothing over and takes the name, its
+// own file of mode 0600 whatever the umask, and the next start goes to it. One that cannot reach
+// the window's listener (the system refuses it the file: EACCES; it has no descriptor left to look
+// with: EMFILE), at the hand-over, at its first look or at its second under the lock, and one that
+// waited all the lock's wait long for another start replacing a stale file (which here is in truth
+// the window's, taken for stale; or for the file that replaced the lock's file it locked), leaves
+// the file alone and says why, and that a window may be open where it could not look: the window
+// keeps its file, and the next start goes to it. The start's own name, and the lock's file, are
+// gone. The system refuses such stale files to every user but root: the test says so for root too,
+// and only root makes a file of another user here.
 TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
-  const auto unreachable = [](int error) {
-    return QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(error));
-  };
+  const QString refused =
+      QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(EACCES));
+  const QString notLooked =
+      QStringLiteral("a window that may be open could not be reached (%1)").arg(std::strerror(EMFILE));
+  const QString replacing = "another start is replacing a stale socket file and did not finish";
+  // What is at the socket's name: a window's file, or a stale one that the system refuses this user.
+  enum class File { Window, Unwritable, AnotherUsers };
   const struct {
     const char* what;
     bool handOver;                   // the hand-over meets it; else the start's claim of the socket
     std::vector<int> connectErrors;  // what its connections meet, one after another
     bool lockHeld;                   // by another start, all the while
-    QString problem;
+    QString problem;                 // none: the file is stale, and the start takes the name
     bool lockReplaced = false;  // by another start as this one locks it: that one holds the new file
+    File file = File::Window;
   } cases[] = {
-      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, unreachable(EACCES)},
-      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, unreachable(EMFILE)},
-      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, unreachable(EACCES)},
-      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, unreachable(EMFILE)},
-      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, unreachable(EACCES)},
-      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, unreachable(EMFILE)},
-      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true,
-       "another start is replacing a stale socket file and did not finish"},
+      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, refused},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, notLooked},
+      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, refused},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, notLooked},
+      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, refused},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, notLooked},
+      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true, replacing},
       {"the lock's file replaced, and the new one held all the wait long", false, {ECONNREFUSED, ECONNREFUSED},
-       false, "another start is replacing a stale socket file and did not finish", true},
+       false, replacing, true},
+      {"the hand-over, at a stale file of mode 0500", true, {EACCES}, false, "", false, File::Unwritable},
+      {"the claim, at a stale file of mode 0500", false, {EACCES, EACCES}, false, "", false, File::Unwritable},
+      {"the claim, at a stale file of mode 0500, with no descriptor left (EMFILE)", false, {EMFILE, EMFILE}, false,
+       "", false, File::Unwritable},
+      // Last: only root can make a file of another user here.
+      {"the hand-over, at a stale file of another user", true, {EACCES}, false, "", false, File::AnotherUsers},
+      {"the claim, at a stale file of another user", false, {EACCES, EACCES}, false, "", false, File::AnotherUsers},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.file == File::AnotherUsers && ::geteuid() != 0)
+      GTEST_SKIP() << "only root can make a file of another user here; the rows before it ran";
     testsupport::TempDir dir;
-    InstanceChannel window(dir.qpath() + "/socket");
+    const QString name = dir.qpath() + "/socket";
+    std::optional<InstanceChannel> window;
     std::vector<QStringList> received;
-    ASSERT_TRUE(Lifted(window).Listen(TakeAll(&received)));
-    const ino_t windowsFile = SocketInode(window.Name());
-    ASSERT_NE(windowsFile, ino_t(0));
+    if (c.file == File::Window) {
+      ASSERT_TRUE(Lifted(window.emplace(name)).Listen(TakeAll(&received)));
+    } else {
+      LeaveStaleSocket(dir.qpath(), "socket");
+      const QByteArray path = QFile::encodeName(name);
+      ASSERT_EQ(c.file == File::Unwritable ? ::chmod(path.constData(), 0500) : ::chown(path.constData(), 65534, 65534), 0)
+          << std::strerror(errno);
+    }
+    const ino_t found = SocketInode(name);
+    ASSERT_NE(found, ino_t(0));
     size_t connections = 0;
     localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
     std::optional<HeldLock> held;
@@ -864,11 +891,17 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
       };
     }
     const auto lockHook = qScopeGuard([] { socketfile::LockErrorForTest = nullptr; });
-    InstanceChannel start(window.Name());
+    InstanceChannel start(name);
+    const bool stale = c.problem.isEmpty();
     if (c.handOver) {
       const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
-      EXPECT_EQ(handOver.result, Result::LeftAlone);
+      EXPECT_EQ(handOver.result, stale ? Result::NoListener : Result::LeftAlone);
       EXPECT_EQ(handOver.reason, c.problem);
+    } else if (stale) {
+      const mode_t umask = ::umask(0277);
+      const bool claimed = start.Claim();
+      ::umask(umask);
+      ASSERT_TRUE(claimed) << start.Problem().toStdString();
     } else {
       ASSERT_FALSE(start.Claim()) << "the start took the window's name";
       EXPECT_TRUE(start.LeftAlone());
@@ -878,9 +911,19 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     localsocket::ConnectErrorForTest = nullptr;
     held.reset();
     EXPECT_EQ(connections, c.connectErrors.size());
-    EXPECT_EQ(SocketInode(window.Name()), windowsFile) << "the window's file was removed";
+    const bool replaced = stale && !c.handOver;
+    if (replaced) {
+      EXPECT_NE(SocketInode(name), found) << "the stale file stayed";
+      EXPECT_EQ(ModeOf(name), 0600u);
+    } else {
+      EXPECT_EQ(SocketInode(name), found) << "the file was removed";
+    }
     EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
-    LaterStart next(window.Name(), {"/b.jpg"});
+    if (!window && !replaced) continue;  // a stale file, which the hand-over only looked at
+    if (replaced) {
+      ASSERT_TRUE(Lifted(start).Listen(TakeAll(&received)));
+    }
+    LaterStart next(name, {"/b.jpg"});
     EXPECT_EQ(next.Answered().result, Result::Taken);
     EXPECT_EQ(received, std::vector<QStringList>({{"/b.jpg"}}));
   }
