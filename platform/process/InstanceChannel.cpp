@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/MachineId.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
 
@@ -85,11 +86,12 @@ QString InstanceChannel::DefaultName() {
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket(configured);
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
   // A home shared over NFS may hold the cache folder of several machines, and a socket file made
-  // on one refuses every other, which would take it for stale: the machine is in the name. Its id
-  // stays while the machine runs, where its host name may not; the host name stands in for none.
+  // on one refuses every other, which would take it for stale: the machine is in the name, by the
+  // id every process on it reads alike (MachineId.h). Its host name, which may change while a
+  // window runs or differ in a start's own namespace, stands in only where it has no id.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
-  QByteArray machine = QSysInfo::machineUniqueId();
+  QByteArray machine = machineid::Read();
   if (machine.isEmpty()) machine = QSysInfo::machineHostName().toUtf8();
   return cache + "/pelbrix/" + socket(configured + '\n' + machine);
 }

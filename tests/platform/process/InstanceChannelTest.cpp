@@ -7,6 +7,7 @@
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/MachineId.h"
 #include "platform/process/NameLock.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
@@ -323,6 +324,9 @@ TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
 // Without a runtime folder (or with a relative one) the socket lies in "pelbrix" in the user's
 // cache folder, which is made the user's alone; a folder there that is not the user's own is never
 // used, and the shared temporary folder, where anyone may make a folder first, is not used at all.
+// The name there is one for one preferences folder on one machine: whichever of its files the
+// system keeps the machine's id in holds it, and whatever the host name; another machine's id
+// gives another.
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
@@ -395,6 +399,52 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
     EXPECT_FALSE(channel.Listen(TakeAll()));
     EXPECT_TRUE(channel.Problem().contains("belongs to another user")) << channel.Problem().toStdString();
     EXPECT_EQ(InstanceChannel().HandToRunningInstance({"/x.jpg"}, 200).result, Result::NoListener);
+  }
+
+  env.Set("XDG_RUNTIME_DIR", QByteArray());
+  const auto idFiles = qScopeGuard([files = machineid::Files] { machineid::Files = files; });
+  const QString kept = tmp.qpath() + "/machine-id", copy = tmp.qpath() + "/dbus-machine-id";
+  machineid::Files = {QFile::encodeName(kept), QFile::encodeName(copy)};
+  // Each file holds what is given, or is missing (null).
+  const auto layOut = [&](const QByteArray& keptId, const QByteArray& copyId) {
+    for (const auto& [path, id] : {std::pair(kept, keptId), std::pair(copy, copyId)}) {
+      QFile::remove(path);
+      QFile file(path);
+      ASSERT_TRUE(id.isNull() || (file.open(QIODevice::WriteOnly) && file.write(id) == id.size()));
+    }
+  };
+  const QByteArray id = "00112233445566778899aabbccddeeff\n", another = "0123456789abcdef0123456789abcdef\n";
+  layOut(id, id);
+  const QString machinesName = QFileInfo(InstanceChannel::DefaultName()).fileName();
+  const struct {
+    const char* what;
+    QByteArray kept, copy;
+    bool sameMachine = true;
+    const char* hostName = nullptr;  // another than the machine's, in a UTS namespace of the start's own
+  } ids[] = {
+      {"only where the system keeps it, as where D-Bus is missing", id, QByteArray()},
+      {"only in D-Bus's copy", QByteArray(), id},
+      {"where the system keeps it, beside another in D-Bus's copy", id, another},
+      {"in D-Bus's copy, the system's file empty, as a container's", "", id},
+      {"in D-Bus's copy, the system's file not yet made, as early in a boot", "uninitialized\n", id},
+      {"another machine's", another, another, false},
+      // Last: only root may have a host name of its own here.
+      {"in both, under another host name", id, id, true, "another-host"},
+  };
+  for (const auto& r : ids) {
+    SCOPED_TRACE(r.what);
+    layOut(r.kept, r.copy);
+    if (!r.hostName) {
+      EXPECT_EQ(QFileInfo(InstanceChannel::DefaultName()).fileName() == machinesName, r.sameMachine);
+      continue;
+    }
+    // 0: the same name; 1: another; 2: no host name of its own to be had here.
+    const int code = testsupport::InChild([&r, &machinesName] {
+      if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(r.hostName, std::strlen(r.hostName)) != 0) return 2;
+      return QFileInfo(InstanceChannel::DefaultName()).fileName() == machinesName ? 0 : 1;
+    });
+    if (code == 2) GTEST_SKIP() << "no host name of the test's own to be had here (root may have one); the rows before it ran";
+    EXPECT_EQ(code, 0) << "the host name changed the name";
   }
 }
 
