@@ -54,6 +54,7 @@ mode_t ModeOf(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+using testsupport::ConnectTo;
 using testsupport::Environment;
 using testsupport::Entries;
 using testsupport::HeldLock;
@@ -460,9 +461,11 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Bound through the folder's descriptor, as the program binds at any depth.
+    const int folder = ::open(QFile::encodeName(dir.qpath()).constData(), O_RDONLY | O_DIRECTORY);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(name).constData());
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/socket", folder);
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(1);
     if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
@@ -475,8 +478,15 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
     (void)::write(report[1], &total, sizeof total);
     ::_exit(0);
   }
+  // A child that could not listen ends the wait for its word.
+  ::close(ready[1]);
+  ::close(report[1]);
+  const auto closed = qScopeGuard([&] {
+    ::close(ready[0]);
+    ::close(report[0]);
+  });
   char r;
-  ASSERT_EQ(::read(ready[0], &r, 1), 1);
+  ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the child did not listen";
 
   EXPECT_EQ(InstanceChannel(name).HandToRunningInstance({"/secret/photo.jpg"}, 2000).result, Result::NoListener);
   ssize_t received = -1;
@@ -487,7 +497,6 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
 
   InstanceChannel ours(name);
   EXPECT_TRUE(ours.Listen(TakeAll())) << ours.Problem().toStdString();
-  for (int fd : {ready[0], ready[1], report[0], report[1]}) ::close(fd);
 }
 
 // A caller that breaks the rules is cut off and delivers nothing; the next caller is served.
@@ -498,8 +507,7 @@ TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
   ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
 
   QLocalSocket rude;
-  rude.connectToServer(server.Name());
-  ASSERT_TRUE(rude.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(rude, server.Name())) << std::strerror(errno);
   rude.write("\xFF\xFF\xFF\xFF", 4);
   rude.flush();
   SpinFor(5000, [&] { return rude.state() == QLocalSocket::UnconnectedState; });
@@ -533,8 +541,7 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
   }
   // One that hangs up while its paths are judged.
   QLocalSocket impatient;
-  impatient.connectToServer(server.Name());
-  ASSERT_TRUE(impatient.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(impatient, server.Name())) << std::strerror(errno);
   impatient.write(instancemessage::Encode(paths, {}));
   impatient.flush();
   SpinFor(5000, [&] { return received.size() == 4; });
@@ -641,8 +648,7 @@ TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
   ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
   {  // sent whole and gone, all before the window's event loop turns
     QLocalSocket gone;
-    gone.connectToServer(server.Name());
-    ASSERT_TRUE(gone.waitForConnected(2000));
+    ASSERT_TRUE(ConnectTo(gone, server.Name())) << std::strerror(errno);
     gone.write(instancemessage::Encode({"/gave-up.jpg"}, {}));
     ASSERT_TRUE(gone.waitForBytesWritten(2000));
     gone.close();
@@ -664,8 +670,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
       silent.push_back(std::make_unique<QLocalSocket>());
-      silent.back()->connectToServer(server.Name());
-      EXPECT_TRUE(silent.back()->waitForConnected(2000));
+      EXPECT_TRUE(ConnectTo(*silent.back(), server.Name())) << std::strerror(errno);
     }
     return silent;
   };
@@ -697,8 +702,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
   // thread waits here, which ends half the idle time after each piece, however loaded the machine.
   const QByteArray message = instancemessage::Encode({"/slow.jpg"}, {});
   QLocalSocket slow;
-  slow.connectToServer(server.Name());
-  ASSERT_TRUE(slow.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(slow, server.Name())) << std::strerror(errno);
   const qsizetype piece = message.size() / 4 + 1;
   for (qsizetype at = 0; at < message.size(); at += piece) {
     slow.write(message.mid(at, piece));
@@ -1143,8 +1147,7 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
     SCOPED_TRACE(c.path);
     outcomes.clear();
     QLocalSocket caller;
-    caller.connectToServer(server.Name());
-    ASSERT_TRUE(caller.waitForConnected(2000));
+    ASSERT_TRUE(ConnectTo(caller, server.Name())) << std::strerror(errno);
     caller.write(instancemessage::Encode({c.path}, {}));
     caller.flush();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return instancemessage::FramedAnswer(caller.peek(64)).has_value(); },
