@@ -2,6 +2,7 @@
 
 #include "platform/files/NativePath.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/MachineId.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
 
@@ -36,9 +37,13 @@ bool peerIsThisUser(int socket) {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// Why a start leaves a socket file alone whose listener it could not reach.
+// Why a start leaves a socket file alone whose listener it could not reach: the system refused
+// this user a file a window of this user may listen at; or this start could not look (it has no
+// descriptor or memory left), and whether a window listens there is not known.
 QString unreachable(int error) {
-  return QStringLiteral("the window already open could not be reached (%1)").arg(systemReason(error));
+  const QString why = error == EACCES || error == EPERM ? QStringLiteral("the window already open could not be reached")
+                                                        : QStringLiteral("a window that may be open could not be reached");
+  return QStringLiteral("%1 (%2)").arg(why, systemReason(error));
 }
 
 // Whether the caller has closed its end: all it sends is in, so anything more to read is its end.
@@ -81,11 +86,12 @@ QString InstanceChannel::DefaultName() {
   if (!runtime.isEmpty() && IsPrivateFolder(runtime)) return runtime + "/" + socket(configured);
   // Not the shared temporary folder, where anyone may make the folder first: the user's own cache.
   // A home shared over NFS may hold the cache folder of several machines, and a socket file made
-  // on one refuses every other, which would take it for stale: the machine is in the name. Its id
-  // stays while the machine runs, where its host name may not; the host name stands in for none.
+  // on one refuses every other, which would take it for stale: the machine is in the name, by the
+  // id every process on it reads alike (MachineId.h). Its host name, which may change while a
+  // window runs or differ in a start's own namespace, stands in only where it has no id.
   QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
   if (!QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
-  QByteArray machine = QSysInfo::machineUniqueId();
+  QByteArray machine = machineid::Read();
   if (machine.isEmpty()) machine = QSysInfo::machineHostName().toUtf8();
   return cache + "/pelbrix/" + socket(configured + '\n' + machine);
 }
@@ -111,11 +117,12 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
   if (folder < 0) return {Result::NoListener, {}, {}};
   const int fd = localsocket::Connect(folder, QFile::encodeName(folderPath), fileOf(name_), connectTimeoutMs);
   const int error = errno;
+  const bool stale = fd < 0 && error != EAGAIN && socketfile::StaleAfter(folder, fileOf(name_), error);
   ::close(folder);
   if (fd < 0) {
     // A listener whose queue stays full is there all the same: its place is not free to take.
     if (error == EAGAIN) return {Result::NotTaken, QStringLiteral("it takes no more starts at the moment"), {}};
-    if (localsocket::NoOneListens(error)) return {Result::NoListener, {}, {}};
+    if (stale) return {Result::NoListener, {}, {}};
     return {Result::LeftAlone, unreachable(error), {}};
   }
   // A socket left by another user (possible only for root's folders) gets nothing.

@@ -15,14 +15,18 @@ namespace {
 constexpr auto kLockLook = std::chrono::milliseconds(10);
 
 // 0 once the lock on fd is had; EWOULDBLOCK when another held it until `deadline`; else why it
-// cannot be had.
+// cannot be had: EINTR when every try was interrupted. An interrupted try is tried again as a busy
+// one is, after a while and within the wait, for a signal may come at every try (a tracer that
+// injects EINTR); one that found the lock held before says it held still.
 int lockBy(int fd, std::chrono::steady_clock::time_point deadline) {
+  bool held = false;
   for (;;) {
     int error = LockErrorForTest ? LockErrorForTest() : 0;
     if (error == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error == 0) return 0;
-    if (error == EINTR) continue;
-    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return error;
+    held = held || error == EWOULDBLOCK;
+    if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline)
+      return error == EINTR && held ? EWOULDBLOCK : error;
     std::this_thread::sleep_for(kLockLook);
   }
 }

@@ -13,7 +13,8 @@ namespace socketfile {
 
 class NameLock {
 public:
-  // Held; held by another start all the wait long; or not to be had here (error says why).
+  // Held; held by another start all the wait long; or not to be had here (error says why: this
+  // file system cannot lock it, or every try within the wait was interrupted, EINTR).
   enum class State { Held, Busy, Unavailable };
 
   // Whether the lock's file is made where there is none, or only one there is locked (none there:
@@ -39,7 +40,8 @@ private:
 
 // For tests: stands for the lock's file system, or another start that holds it. Asked before each
 // try at the lock, it gives the error that one is to fail with (EWOULDBLOCK: another holds it;
-// EBADF, ENOLCK: this file system cannot lock it; 0: it is tried). Nothing by default.
+// EBADF, ENOLCK: this file system cannot lock it; EINTR: a signal interrupted the try; 0: it is
+// tried). Nothing by default.
 inline std::function<int()> LockErrorForTest;
 
 }  // namespace socketfile

@@ -44,7 +44,7 @@ std::optional<Published> lookAt(int folder, const QByteArray& folderPath, const 
   if (fd < 0) {
     const int error = errno;
     if (error == EAGAIN) return outcome(Published::Outcome::AnotherListens);
-    if (localsocket::NoOneListens(error)) return std::nullopt;
+    if (StaleAfter(folder, name, error)) return std::nullopt;
     return outcome(Published::Outcome::Unreachable, error);
   }
   const std::optional<uid_t> peer = PeerUser(fd);
@@ -88,6 +88,15 @@ Published withdrawn(int socket, int folder, const QByteArray& own, const Identit
 
 }  // namespace
 
+bool StaleAfter(int folder, const QByteArray& name, int error) {
+  if (localsocket::NoOneListens(error)) return true;
+  struct stat st {};
+  if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  // By its mode, also for root, who may connect all the same: a window makes its own file
+  // writable by its owner whatever the umask (Publish), so one that is not is no window's.
+  return st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) == 0;
+}
+
 void RemoveIfStill(int folder, const QByteArray& name, const Identity& file) {
   if (identityOf(folder, name) == file) ::unlinkat(folder, name.constData(), 0);
 }
@@ -102,7 +111,10 @@ Published Publish(int folder, const QByteArray& folderPath, const QByteArray& na
     temporaryfiles::Forget(listed);
     return outcome(Published::Outcome::Failed, error);
   }
-  const std::optional<Identity> file = identityOf(folder, own);
+  // Its owner alone may connect, whatever the umask: one started under umask 0277 would else
+  // publish a file no start of this user can connect to.
+  const std::optional<Identity> file =
+      ::fchmodat(folder, own.constData(), 0600, 0) == 0 ? identityOf(folder, own) : std::nullopt;
   if (!file) {
     const int error = errno;
     ::unlinkat(folder, own.constData(), 0);

@@ -3,10 +3,13 @@
 // under its name only once the socket listens, and only while that name is free, so that a start
 // never meets a socket bound there that does not listen yet, and a window never takes another's
 // file for its own. A file at that name is stale when connecting to it is refused or finds no file
-// (no one listens there: a program that crashed left it), or when its listener is another user's,
-// who is not ours to hand anything to; a stale file is removed and the name then taken. Any other
-// failure to connect (this process may not reach the file, or has no descriptor left) says nothing
-// of a listener: the file stays. A file is removed only while it is still the one put there.
+// (no one listens there: a program that crashed left it), when its listener is another user's, who
+// is not ours to hand anything to, or when this user cannot connect to it and it is another user's
+// or its mode forbids its owner to write (no start of this user could reach a window there: root's
+// file, left by a killed `sudo -E`, or one left with mode 0500); a stale file is removed and the
+// name then taken. Any other failure to connect (the system refuses this user a file of its own,
+// or this process has no descriptor left) says nothing of a listener: the file stays. A file is
+// removed only while it is still the one put there.
 #include <QByteArray>
 #include <functional>
 #include <optional>
@@ -34,11 +37,15 @@ struct Published {
 };
 
 // Listens on a socket under a name of its own beside `name` (OwnSocketNames.h) in the folder open
-// as `folder` (whose path is `folderPath`), then gives its file `name` without replacing anything
-// there, having removed a stale file at that name first. Taking the name, it removes the own names
-// that starts killed before their rename left there, and a lock's file left by a start ended as
-// it held it.
+// as `folder` (whose path is `folderPath`), its file of mode 0600 whatever the umask, then gives
+// that file `name` without replacing anything there, having removed a stale file at that name
+// first. Taking the name, it removes the own names that starts killed before their rename left
+// there, and a lock's file left by a start ended as it held it.
 Published Publish(int folder, const QByteArray& folderPath, const QByteArray& name);
+
+// Whether a connection to `name` in the folder open as `folder` that failed with `error` (not
+// EAGAIN: a listener's queue stayed full) finds the file there stale, as above.
+bool StaleAfter(int folder, const QByteArray& name, int error);
 
 // How long a look at a socket file waits for its listener: one whose queue stays full that long
 // is taken to be there.

@@ -128,9 +128,11 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 
 // A start that must leave the socket's file alone says why on standard error, with the system's
 // reason where there is one, and opens a window of its own, without a word in that window: its
-// listener could not be reached (the start may not: EACCES), or another start, replacing it as
-// stale, held the lock all the wait long and no window listens there by then. The start claims
-// once, and the file stays for the window that listens there, or soon will.
+// listener could not be reached (the system refuses the start the file: EACCES), or whether one
+// listens is not known (the start has no descriptor left to look with, EMFILE: a window may be
+// open), or another start, replacing it as stale, held the lock all the wait long and no window
+// listens there by then. The start claims once, and the file stays for the window that listens
+// there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
   const auto hook = qScopeGuard([] {
     localsocket::ConnectErrorForTest = nullptr;
@@ -138,12 +140,17 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
   });
   const struct {
     const char* what;
-    bool windowListens;  // else the file is stale, and another start holds the lock
+    bool windowListens;  // else the file is stale
+    int connectError;    // what every connection meets
+    bool lockHeld;       // by another start, all the while
     QString said;
   } cases[] = {
-      {"the window's listener could not be reached", true,
+      {"the window's listener could not be reached", true, EACCES, false,
        "Pelbrix: the window already open could not be reached (Permission denied); this start opens a window of its own.\n"},
-      {"another start held the lock all the wait long", false,
+      {"a stale file, not looked at for want of a descriptor", false, EMFILE, false,
+       "Pelbrix: a window that may be open could not be reached (Too many open files); this start opens a window of its "
+       "own.\n"},
+      {"another start held the lock all the wait long", false, 0, true,
        "Pelbrix: another start is replacing a stale socket file and did not finish; this start opens a window of its own.\n"},
   };
   for (const auto& c : cases) {
@@ -157,11 +164,11 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
       ASSERT_TRUE(testsupport::Lifted(*window).Listen([](const QStringList&, const InstanceChannel::Caller&) {
         return instancemessage::Answer::Taken();
       }));
-      localsocket::ConnectErrorForTest = [] { return EACCES; };
     } else {
       testsupport::LeaveStaleSocket(dir.qpath(), "socket");
-      lock.emplace(dir.qpath(), "socket");
     }
+    if (c.lockHeld) lock.emplace(dir.qpath(), "socket");
+    if (c.connectError) localsocket::ConnectErrorForTest = [error = c.connectError] { return error; };
     const ino_t file = testsupport::SocketInode(name);
     ASSERT_NE(file, ino_t(0));
     ScriptedDialogs dialogs;  // none is expected

@@ -44,7 +44,8 @@ await() {
 # connection to it answered by that window (its listener is that process, and once told that the
 # connection ends, the window's event loop has closed it). Another window's file, or the first
 # window's status or settings files, which that window may write again, tell nothing of this one.
-# Sets `window_socket` to its path.
+# Sets `window_socket` to its path. Connections go through the folder's descriptor, as the
+# program's do: a socket's address holds 107 bytes of a path at most, and a folder may be deeper.
 await_own_socket() {  # await_own_socket FOLDER PID
   window_socket=$(python3 - "$1" "$2" <<'PY'
 import glob, os, socket, struct, sys, time
@@ -58,8 +59,10 @@ def running():
 while time.monotonic() < deadline and running():
     for path in glob.glob(os.path.join(folder, "pelbrix-*")):
         s = socket.socket(socket.AF_UNIX)
+        held = None
         try:
-            s.connect(path)
+            held = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+            s.connect(f"/proc/self/fd/{held}/{os.path.basename(path)}")
             peer, _, _ = struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12))
             if peer != pid:
                 continue
@@ -73,6 +76,8 @@ while time.monotonic() < deadline and running():
             pass
         finally:
             s.close()
+            if held is not None:
+                os.close(held)
     time.sleep(0.1)
 sys.exit(1)
 PY
@@ -208,9 +213,9 @@ cp "$work/in/last.jpg" "$work/many/"
 mapfile -t many < <(yes d | head -n 100000)
 many+=(last.jpg)
 
-# --- A runtime folder whose path is 120 characters: a socket's path there is too long for its
-# address, and the hand-over goes on all the same. During a job that quits the program (held by the
-# test after its first image until the second starts have ended), two second starts hand over an
+# --- A runtime folder whose path is 120 characters or more: a socket's path there is too long for
+# its address, and the hand-over goes on all the same. During a job that quits the program (held by
+# the test after its first image until the second starts have ended), two second starts hand over an
 # image, and 100,001 paths (the last an image): each ends with status 0 saying nothing, and the
 # program resizes both images before it quits, with status 0. Once the program runs, its Default
 # Set names another target folder: a second start that ran a window of its own would write there.
@@ -219,7 +224,7 @@ many+=(last.jpg)
 # that start says so and resizes its image in a window of its own, and the first window, once it
 # gets to it, does not take it too. ---
 deep="$work/"
-deep+=$(printf 'r%.0s' $(seq $((120 - ${#deep}))))
+deep+=$(printf 'r%.0s' $(seq $((${#deep} < 100 ? 120 - ${#deep} : 20))))
 mkdir -m 700 "$deep"
 prefs "$work/job/config" "$work/job/out/"
 PELBRIX_TEST_HOLD_JOB="$work/job/hold" XDG_RUNTIME_DIR="$deep" XDG_CONFIG_HOME="$work/job/config" \
@@ -279,10 +284,11 @@ await_own_socket "$XDG_RUNTIME_DIR" "$running" || fail "pelbrix made no socket"
 socket=$window_socket
 python3 - "$socket" "$work/idle/silent" >"$work/idle/holder.log" <<'PY' &
 import os, socket, sys, time
+folder = os.open(os.path.dirname(sys.argv[1]), os.O_RDONLY | os.O_DIRECTORY)
 held = []
 for _ in range(8):
     s = socket.socket(socket.AF_UNIX)
-    s.connect(sys.argv[1])
+    s.connect(f"/proc/self/fd/{folder}/{os.path.basename(sys.argv[1])}")  # as the program, at any depth
     # A start of this kind, launched at no time, with one path of 4096 bytes to come.
     s.sendall(b"Pbx\x02" + bytes(24) + b"\0\0\0\1\0\0\x10\0")
     held.append(s)

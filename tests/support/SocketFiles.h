@@ -2,13 +2,15 @@
 // The socket files of the instance channel, as a test looks at them and lays them out as other
 // programs leave them: one that a program that crashed left (bound, never listened on again), and
 // the lock a start holds while it replaces such a file (platform/process/NameLock.h), held by the
-// test.
+// test. A test connects to a socket as the program does, so at any depth.
 #include "platform/process/LocalSocket.h"
 #include "platform/process/PrivateFolder.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QString>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +31,30 @@ inline QStringList Entries(const QString& folder) {
 inline ino_t SocketInode(const QString& name) {
   struct stat st {};
   return ::lstat(QFile::encodeName(name).constData(), &st) == 0 && S_ISSOCK(st.st_mode) ? st.st_ino : ino_t(0);
+}
+
+// A connection to the listener at `name`, made as the program makes it: a socket's address holds
+// 107 bytes of a path at most, and a deeper socket is reached through its folder's descriptor.
+// -1 with errno where there is none.
+inline int ConnectTo(const QString& name, int timeoutMs = 2000) {
+  const QFileInfo socket(name);
+  const QByteArray folderPath = QFile::encodeName(socket.absolutePath());
+  const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return -1;
+  const int fd = localsocket::Connect(folder, folderPath, QFile::encodeName(socket.fileName()), timeoutMs);
+  const int error = errno;
+  ::close(folder);
+  errno = error;
+  return fd;
+}
+
+// The same connection, as `caller`'s.
+inline bool ConnectTo(QLocalSocket& caller, const QString& name) {
+  const int fd = ConnectTo(name);
+  if (fd < 0) return false;
+  if (caller.setSocketDescriptor(fd, QLocalSocket::ConnectedState)) return true;
+  ::close(fd);
+  return false;
 }
 
 // A socket file at `name` in the private `folder` that no one listens on.

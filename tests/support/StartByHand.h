@@ -3,29 +3,23 @@
 // quickly to hold: it sends a start's bytes, then reads the answer, or hangs up, or says that it
 // heard, when the test tells it to. Blocking, on a thread of the test's.
 #include "platform/process/InstanceMessage.h"
+#include "support/SocketFiles.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <cstdio>
 #include <optional>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace testsupport {
 
 class StartByHand {
 public:
-  // Connected to the socket at `name` (a path shorter than a socket's address holds), with these
-  // paths sent, as a start launched as the test is.
-  StartByHand(const QString& name, const QStringList& paths) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(name).constData());
+  // Connected to the socket at `name`, at any depth, with these paths sent, as a start launched as
+  // the test is.
+  StartByHand(const QString& name, const QStringList& paths) : fd_(ConnectTo(name)) {
     const QByteArray message = instancemessage::Encode(paths, ThisLaunch());
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 ::send(fd_, message.constData(), size_t(message.size()), MSG_NOSIGNAL) == message.size();
+    connected_ = fd_ >= 0 && ::send(fd_, message.constData(), size_t(message.size()), MSG_NOSIGNAL) == message.size();
   }
   ~StartByHand() { HangUp(); }
   StartByHand(const StartByHand&) = delete;

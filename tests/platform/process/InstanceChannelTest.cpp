@@ -7,6 +7,7 @@
 #include "platform/process/InstanceChannel.h"
 #include "platform/process/InstanceMessage.h"
 #include "platform/process/LocalSocket.h"
+#include "platform/process/MachineId.h"
 #include "platform/process/NameLock.h"
 #include "platform/process/PrivateFolder.h"
 #include "platform/process/SocketFile.h"
@@ -53,6 +54,7 @@ mode_t ModeOf(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+using testsupport::ConnectTo;
 using testsupport::Environment;
 using testsupport::Entries;
 using testsupport::HeldLock;
@@ -323,6 +325,9 @@ TEST(InstanceMessage, ArgumentsThatAreNotUtf8CrossAsTheyWereGiven) {
 // Without a runtime folder (or with a relative one) the socket lies in "pelbrix" in the user's
 // cache folder, which is made the user's alone; a folder there that is not the user's own is never
 // used, and the shared temporary folder, where anyone may make a folder first, is not used at all.
+// The name there is one for one preferences folder on one machine: whichever of its files the
+// system keeps the machine's id in holds it, and whatever the host name; another machine's id
+// gives another.
 TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
   testsupport::TempDir tmp;
   Environment env;
@@ -396,6 +401,52 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
     EXPECT_TRUE(channel.Problem().contains("belongs to another user")) << channel.Problem().toStdString();
     EXPECT_EQ(InstanceChannel().HandToRunningInstance({"/x.jpg"}, 200).result, Result::NoListener);
   }
+
+  env.Set("XDG_RUNTIME_DIR", QByteArray());
+  const auto idFiles = qScopeGuard([files = machineid::Files] { machineid::Files = files; });
+  const QString kept = tmp.qpath() + "/machine-id", copy = tmp.qpath() + "/dbus-machine-id";
+  machineid::Files = {QFile::encodeName(kept), QFile::encodeName(copy)};
+  // Each file holds what is given, or is missing (null).
+  const auto layOut = [&](const QByteArray& keptId, const QByteArray& copyId) {
+    for (const auto& [path, id] : {std::pair(kept, keptId), std::pair(copy, copyId)}) {
+      QFile::remove(path);
+      QFile file(path);
+      ASSERT_TRUE(id.isNull() || (file.open(QIODevice::WriteOnly) && file.write(id) == id.size()));
+    }
+  };
+  const QByteArray id = "00112233445566778899aabbccddeeff\n", another = "0123456789abcdef0123456789abcdef\n";
+  layOut(id, id);
+  const QString machinesName = QFileInfo(InstanceChannel::DefaultName()).fileName();
+  const struct {
+    const char* what;
+    QByteArray kept, copy;
+    bool sameMachine = true;
+    const char* hostName = nullptr;  // another than the machine's, in a UTS namespace of the start's own
+  } ids[] = {
+      {"only where the system keeps it, as where D-Bus is missing", id, QByteArray()},
+      {"only in D-Bus's copy", QByteArray(), id},
+      {"where the system keeps it, beside another in D-Bus's copy", id, another},
+      {"in D-Bus's copy, the system's file empty, as a container's", "", id},
+      {"in D-Bus's copy, the system's file not yet made, as early in a boot", "uninitialized\n", id},
+      {"another machine's", another, another, false},
+      // Last: only root may have a host name of its own here.
+      {"in both, under another host name", id, id, true, "another-host"},
+  };
+  for (const auto& r : ids) {
+    SCOPED_TRACE(r.what);
+    layOut(r.kept, r.copy);
+    if (!r.hostName) {
+      EXPECT_EQ(QFileInfo(InstanceChannel::DefaultName()).fileName() == machinesName, r.sameMachine);
+      continue;
+    }
+    // 0: the same name; 1: another; 2: no host name of its own to be had here.
+    const int code = testsupport::InChild([&r, &machinesName] {
+      if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(r.hostName, std::strlen(r.hostName)) != 0) return 2;
+      return QFileInfo(InstanceChannel::DefaultName()).fileName() == machinesName ? 0 : 1;
+    });
+    if (code == 2) GTEST_SKIP() << "no host name of the test's own to be had here (root may have one); the rows before it ran";
+    EXPECT_EQ(code, 0) << "the host name changed the name";
+  }
 }
 
 // A listener that is another user (a socket bound by root, then given to "nobody") is handed
@@ -410,9 +461,11 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // Bound through the folder's descriptor, as the program binds at any depth.
+    const int folder = ::open(QFile::encodeName(dir.qpath()).constData(), O_RDONLY | O_DIRECTORY);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", QFile::encodeName(name).constData());
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/proc/self/fd/%d/socket", folder);
     const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::_exit(1);
     if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
@@ -425,8 +478,15 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
     (void)::write(report[1], &total, sizeof total);
     ::_exit(0);
   }
+  // A child that could not listen ends the wait for its word.
+  ::close(ready[1]);
+  ::close(report[1]);
+  const auto closed = qScopeGuard([&] {
+    ::close(ready[0]);
+    ::close(report[0]);
+  });
   char r;
-  ASSERT_EQ(::read(ready[0], &r, 1), 1);
+  ASSERT_EQ(::read(ready[0], &r, 1), 1) << "the child did not listen";
 
   EXPECT_EQ(InstanceChannel(name).HandToRunningInstance({"/secret/photo.jpg"}, 2000).result, Result::NoListener);
   ssize_t received = -1;
@@ -437,7 +497,6 @@ TEST(InstanceChannel, NothingIsHandedToAListenerOfAnotherUser) {
 
   InstanceChannel ours(name);
   EXPECT_TRUE(ours.Listen(TakeAll())) << ours.Problem().toStdString();
-  for (int fd : {ready[0], ready[1], report[0], report[1]}) ::close(fd);
 }
 
 // A caller that breaks the rules is cut off and delivers nothing; the next caller is served.
@@ -448,8 +507,7 @@ TEST(InstanceChannel, ACallerBreakingTheRulesIsCutOff) {
   ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
 
   QLocalSocket rude;
-  rude.connectToServer(server.Name());
-  ASSERT_TRUE(rude.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(rude, server.Name())) << std::strerror(errno);
   rude.write("\xFF\xFF\xFF\xFF", 4);
   rude.flush();
   SpinFor(5000, [&] { return rude.state() == QLocalSocket::UnconnectedState; });
@@ -483,8 +541,7 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
   }
   // One that hangs up while its paths are judged.
   QLocalSocket impatient;
-  impatient.connectToServer(server.Name());
-  ASSERT_TRUE(impatient.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(impatient, server.Name())) << std::strerror(errno);
   impatient.write(instancemessage::Encode(paths, {}));
   impatient.flush();
   SpinFor(5000, [&] { return received.size() == 4; });
@@ -591,8 +648,7 @@ TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
   ASSERT_TRUE(Lifted(server).Listen(TakeAll(&received)));
   {  // sent whole and gone, all before the window's event loop turns
     QLocalSocket gone;
-    gone.connectToServer(server.Name());
-    ASSERT_TRUE(gone.waitForConnected(2000));
+    ASSERT_TRUE(ConnectTo(gone, server.Name())) << std::strerror(errno);
     gone.write(instancemessage::Encode({"/gave-up.jpg"}, {}));
     ASSERT_TRUE(gone.waitForBytesWritten(2000));
     gone.close();
@@ -614,8 +670,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
     std::vector<std::unique_ptr<QLocalSocket>> silent;
     for (int i = 0; i < InstanceChannel::kMaxConnections; ++i) {
       silent.push_back(std::make_unique<QLocalSocket>());
-      silent.back()->connectToServer(server.Name());
-      EXPECT_TRUE(silent.back()->waitForConnected(2000));
+      EXPECT_TRUE(ConnectTo(*silent.back(), server.Name())) << std::strerror(errno);
     }
     return silent;
   };
@@ -647,8 +702,7 @@ TEST(InstanceChannel, IdleCallersKeepNoOneOutForLong) {
   // thread waits here, which ends half the idle time after each piece, however loaded the machine.
   const QByteArray message = instancemessage::Encode({"/slow.jpg"}, {});
   QLocalSocket slow;
-  slow.connectToServer(server.Name());
-  ASSERT_TRUE(slow.waitForConnected(2000));
+  ASSERT_TRUE(ConnectTo(slow, server.Name())) << std::strerror(errno);
   const qsizetype piece = message.size() / 4 + 1;
   for (qsizetype at = 0; at < message.size(); at += piece) {
     slow.write(message.mid(at, piece));
@@ -746,13 +800,18 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 // wait for the lock, which the second held, ran out, while the second takes the name: the second's
 // file is never taken for the first's, nor replaced or removed by it. The first hears that another
 // window listens, and hands over to it; its end leaves the second's file alone, and its own name
-// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager)
-// keeps no stale file: each removes it once a second look finds it still stale.
+// and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager), or
+// where every try at the lock is interrupted (EINTR), keeps no stale file: each removes it once a
+// second look finds it still stale, the lock tried no longer than its wait.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   const auto hooks = qScopeGuard([] {
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
   });
+  // Far more tries at a lock than the waits of a claim allow (a try every 10 ms at most, for 3 s,
+  // a few times), and fewer than tries that go round without waiting make in a second: beyond
+  // them the lock fails as one that cannot be had here, and the test says so.
+  constexpr int kTriesBeyondTheWaits = 10000;
   const struct {
     const char* what;
     socketfile::Step held;
@@ -764,6 +823,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
                 EBADF},
                {"held once it found a stale file, in a folder that cannot be locked (ENOLCK)",
                 socketfile::Step::FoundStale, ENOLCK},
+               {"held once it found a stale file, every try at the lock interrupted (EINTR)",
+                socketfile::Step::FoundStale, EINTR},
                {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -775,8 +836,9 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     std::vector<QStringList> received;
     bool held = false, secondListens = false;
     std::optional<HeldLock> secondsLock;
+    int tries = 0;
     if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
-    else socketfile::LockErrorForTest = [&c] { return c.lockError; };
+    else socketfile::LockErrorForTest = [&c, &tries] { return ++tries > kTriesBeyondTheWaits ? EBADF : c.lockError; };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
@@ -786,6 +848,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
+    EXPECT_LE(tries, kTriesBeyondTheWaits) << "the lock was tried on beyond its wait";
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
@@ -803,45 +866,72 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   }
 }
 
-// A start removes a socket file only when its listener is known to be gone: connecting to it was
-// refused, or found no file. One that cannot reach the window's listener (it may not: EACCES; it
-// has no descriptor left: EMFILE), at the hand-over, at its first look or at its second under the
-// lock, and one that waited all the lock's wait long for another start replacing a stale file
-// (which here is in truth the window's, taken for stale; or for the file that replaced the lock's
-// file it locked), leaves the file alone and says why: the window keeps its file, and the next
-// start goes to it. The start's own name, and the lock's file, are gone.
+// A start removes a socket file only when no listener of this user can be there: connecting to it
+// was refused, or found no file, or the file, which the system refuses this user, is another
+// user's (root's, left by a killed `sudo -E`) or one its owner may not write to (mode 0500, left
+// by a window started under umask 0277): the start then hands nothing over and takes the name, its
+// own file of mode 0600 whatever the umask, and the next start goes to it. One that cannot reach
+// the window's listener (the system refuses it the file: EACCES; it has no descriptor left to look
+// with: EMFILE), at the hand-over, at its first look or at its second under the lock, and one that
+// waited all the lock's wait long for another start replacing a stale file (which here is in truth
+// the window's, taken for stale; or for the file that replaced the lock's file it locked), leaves
+// the file alone and says why, and that a window may be open where it could not look: the window
+// keeps its file, and the next start goes to it. The start's own name, and the lock's file, are
+// gone. The system refuses such stale files to every user but root: the test says so for root too,
+// and only root makes a file of another user here.
 TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
-  const auto unreachable = [](int error) {
-    return QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(error));
-  };
+  const QString refused =
+      QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(EACCES));
+  const QString notLooked =
+      QStringLiteral("a window that may be open could not be reached (%1)").arg(std::strerror(EMFILE));
+  const QString replacing = "another start is replacing a stale socket file and did not finish";
+  // What is at the socket's name: a window's file, or a stale one that the system refuses this user.
+  enum class File { Window, Unwritable, AnotherUsers };
   const struct {
     const char* what;
     bool handOver;                   // the hand-over meets it; else the start's claim of the socket
     std::vector<int> connectErrors;  // what its connections meet, one after another
     bool lockHeld;                   // by another start, all the while
-    QString problem;
+    QString problem;                 // none: the file is stale, and the start takes the name
     bool lockReplaced = false;  // by another start as this one locks it: that one holds the new file
+    File file = File::Window;
   } cases[] = {
-      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, unreachable(EACCES)},
-      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, unreachable(EMFILE)},
-      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, unreachable(EACCES)},
-      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, unreachable(EMFILE)},
-      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, unreachable(EACCES)},
-      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, unreachable(EMFILE)},
-      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true,
-       "another start is replacing a stale socket file and did not finish"},
+      {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, refused},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, notLooked},
+      {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, refused},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, notLooked},
+      {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, refused},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, notLooked},
+      {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true, replacing},
       {"the lock's file replaced, and the new one held all the wait long", false, {ECONNREFUSED, ECONNREFUSED},
-       false, "another start is replacing a stale socket file and did not finish", true},
+       false, replacing, true},
+      {"the hand-over, at a stale file of mode 0500", true, {EACCES}, false, "", false, File::Unwritable},
+      {"the claim, at a stale file of mode 0500", false, {EACCES, EACCES}, false, "", false, File::Unwritable},
+      {"the claim, at a stale file of mode 0500, with no descriptor left (EMFILE)", false, {EMFILE, EMFILE}, false,
+       "", false, File::Unwritable},
+      // Last: only root can make a file of another user here.
+      {"the hand-over, at a stale file of another user", true, {EACCES}, false, "", false, File::AnotherUsers},
+      {"the claim, at a stale file of another user", false, {EACCES, EACCES}, false, "", false, File::AnotherUsers},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.file == File::AnotherUsers && ::geteuid() != 0)
+      GTEST_SKIP() << "only root can make a file of another user here; the rows before it ran";
     testsupport::TempDir dir;
-    InstanceChannel window(dir.qpath() + "/socket");
+    const QString name = dir.qpath() + "/socket";
+    std::optional<InstanceChannel> window;
     std::vector<QStringList> received;
-    ASSERT_TRUE(Lifted(window).Listen(TakeAll(&received)));
-    const ino_t windowsFile = SocketInode(window.Name());
-    ASSERT_NE(windowsFile, ino_t(0));
+    if (c.file == File::Window) {
+      ASSERT_TRUE(Lifted(window.emplace(name)).Listen(TakeAll(&received)));
+    } else {
+      LeaveStaleSocket(dir.qpath(), "socket");
+      const QByteArray path = QFile::encodeName(name);
+      ASSERT_EQ(c.file == File::Unwritable ? ::chmod(path.constData(), 0500) : ::chown(path.constData(), 65534, 65534), 0)
+          << std::strerror(errno);
+    }
+    const ino_t found = SocketInode(name);
+    ASSERT_NE(found, ino_t(0));
     size_t connections = 0;
     localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
     std::optional<HeldLock> held;
@@ -855,11 +945,17 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
       };
     }
     const auto lockHook = qScopeGuard([] { socketfile::LockErrorForTest = nullptr; });
-    InstanceChannel start(window.Name());
+    InstanceChannel start(name);
+    const bool stale = c.problem.isEmpty();
     if (c.handOver) {
       const InstanceChannel::HandOver handOver = Lifted(start).HandToRunningInstance({"/a.jpg"});
-      EXPECT_EQ(handOver.result, Result::LeftAlone);
+      EXPECT_EQ(handOver.result, stale ? Result::NoListener : Result::LeftAlone);
       EXPECT_EQ(handOver.reason, c.problem);
+    } else if (stale) {
+      const mode_t umask = ::umask(0277);
+      const bool claimed = start.Claim();
+      ::umask(umask);
+      ASSERT_TRUE(claimed) << start.Problem().toStdString();
     } else {
       ASSERT_FALSE(start.Claim()) << "the start took the window's name";
       EXPECT_TRUE(start.LeftAlone());
@@ -869,9 +965,19 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     localsocket::ConnectErrorForTest = nullptr;
     held.reset();
     EXPECT_EQ(connections, c.connectErrors.size());
-    EXPECT_EQ(SocketInode(window.Name()), windowsFile) << "the window's file was removed";
+    const bool replaced = stale && !c.handOver;
+    if (replaced) {
+      EXPECT_NE(SocketInode(name), found) << "the stale file stayed";
+      EXPECT_EQ(ModeOf(name), 0600u);
+    } else {
+      EXPECT_EQ(SocketInode(name), found) << "the file was removed";
+    }
     EXPECT_EQ(Entries(dir.qpath()), QStringList({"socket"}));
-    LaterStart next(window.Name(), {"/b.jpg"});
+    if (!window && !replaced) continue;  // a stale file, which the hand-over only looked at
+    if (replaced) {
+      ASSERT_TRUE(Lifted(start).Listen(TakeAll(&received)));
+    }
+    LaterStart next(name, {"/b.jpg"});
     EXPECT_EQ(next.Answered().result, Result::Taken);
     EXPECT_EQ(received, std::vector<QStringList>({{"/b.jpg"}}));
   }
@@ -1041,8 +1147,7 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
     SCOPED_TRACE(c.path);
     outcomes.clear();
     QLocalSocket caller;
-    caller.connectToServer(server.Name());
-    ASSERT_TRUE(caller.waitForConnected(2000));
+    ASSERT_TRUE(ConnectTo(caller, server.Name())) << std::strerror(errno);
     caller.write(instancemessage::Encode({c.path}, {}));
     caller.flush();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return instancemessage::FramedAnswer(caller.peek(64)).has_value(); },
