@@ -50,6 +50,9 @@ NameLock::NameLock(int folder, const QByteArray& name, std::chrono::milliseconds
       error_ = errno;
       return;
     }
+    // Readable and writable by its owner whatever the umask, so that a start of this user can
+    // still lock a file one under umask 0277 left as it was killed.
+    if (made) ::fchmod(fd_, 0600);
     const int error = lockBy(fd_, deadline);
     if (error == 0 && isNamed(folder_, file_, fd_)) {
       state_ = State::Held;

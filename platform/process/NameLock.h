@@ -1,10 +1,11 @@
 #pragma once
 // The lock a start holds while it removes a stale socket file, so that no two starts remove each
 // other's: an exclusive flock on a file of its own beside the socket file (".NAME.lock"), open for
-// reading and writing, which every file system able to hold the socket can lock (NFS carries flock
-// out as a byte-range lock, which a descriptor open for reading only cannot take, a folder's
-// included). Its holder removes the file before it lets go, and a start that finds the lock on a
-// file no longer under that name (removed meanwhile) locks the file made since.
+// reading and writing and of mode 0600 whatever the umask, which every file system able to hold
+// the socket can lock (NFS carries flock out as a byte-range lock, which a descriptor open for
+// reading only cannot take, a folder's included). Its holder removes the file before it lets go,
+// and a start that finds the lock on a file no longer under that name (removed meanwhile) locks
+// the file made since.
 #include <QByteArray>
 #include <chrono>
 #include <functional>

@@ -870,7 +870,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
 // was refused, or found no file, or the file, which the system refuses this user, is another
 // user's (root's, left by a killed `sudo -E`) or one its owner may not write to (mode 0500, left
 // by a window started under umask 0277): the start then hands nothing over and takes the name, its
-// own file of mode 0600 whatever the umask, and the next start goes to it. One that cannot reach
+// own file and the lock's of mode 0600 whatever the umask, and the next start goes to it. One that cannot reach
 // the window's listener (the system refuses it the file: EACCES; it has no descriptor left to look
 // with: EMFILE), at the hand-over, at its first look or at its second under the lock, and one that
 // waited all the lock's wait long for another start replacing a stale file (which here is in truth
@@ -933,7 +933,11 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     const ino_t found = SocketInode(name);
     ASSERT_NE(found, ino_t(0));
     size_t connections = 0;
-    localsocket::ConnectErrorForTest = [&] { return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0; };
+    mode_t lockMode = 0;
+    localsocket::ConnectErrorForTest = [&] {
+      if (const mode_t mode = ModeOf(dir.qpath() + "/.socket.lock")) lockMode = mode;
+      return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0;
+    };
     std::optional<HeldLock> held;
     if (c.lockHeld) held.emplace(dir.qpath(), "socket");
     if (c.lockReplaced) {
@@ -956,6 +960,9 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
       const bool claimed = start.Claim();
       ::umask(umask);
       ASSERT_TRUE(claimed) << start.Problem().toStdString();
+      // The lock's file, as the second look under it saw it, is its owner's to lock again were the
+      // start killed holding it.
+      EXPECT_EQ(lockMode, 0600u);
     } else {
       ASSERT_FALSE(start.Claim()) << "the start took the window's name";
       EXPECT_TRUE(start.LeftAlone());
