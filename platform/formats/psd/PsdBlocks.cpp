@@ -1,16 +1,12 @@
 #include "platform/formats/psd/PsdBlocks.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace psd {
 namespace {
 
 // The keys of the blocks whose length a PSB gives in 8 bytes.
 bool longBlock(const QByteArray& key) {
-  static const char* const keys[] = {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn",
-                                     "Alph", "FMsk", "lnk2", "FEid", "FXid", "PxSD"};
-  return std::any_of(std::begin(keys), std::end(keys), [&key](const char* k) { return key == k; });
+  return KeyIsOneOf(key, {"LMsk", "Lr16", "Lr32", "Layr", "Mt16", "Mt32", "Mtrn", "Alph", "FMsk", "lnk2", "FEid",
+                          "FXid", "PxSD"});
 }
 
 }  // namespace

@@ -5,12 +5,19 @@
 #include "platform/formats/psd/PsdInput.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 namespace psd {
 
 // How many blocks are walked in one place: a file holds a few dozen.
 inline constexpr int kMaxLayerBlocks = 1000;
+
+// Whether a four-character key (a block's, a blend mode's) is one of `keys`.
+inline bool KeyIsOneOf(const QByteArray& key, std::initializer_list<const char*> keys) {
+  return std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
+}
 
 struct Block {
   QByteArray key;

@@ -2,9 +2,7 @@
 
 #include "platform/formats/psd/PsdBlocks.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <optional>
 
 namespace psd {
@@ -116,9 +114,7 @@ namespace {
 // id, its sheet colour, its metadata, its protection, its reference point, its version, how its
 // clipped layers and effects blend, whether its transparency shapes its effects.
 bool plainBlock(const QByteArray& key) {
-  static const char* const keys[] = {"luni", "lnsr", "lyid", "lclr", "shmd", "lspf",
-                                     "fxrp", "lyvr", "clbl", "infx", "tsly"};
-  return std::any_of(std::begin(keys), std::end(keys), [&key](const char* k) { return key == k; });
+  return KeyIsOneOf(key, {"luni", "lnsr", "lyid", "lclr", "shmd", "lspf", "fxrp", "lyvr", "clbl", "infx", "tsly"});
 }
 
 void takeBlock(Input& in, const Block& b, LayerExtras& x) {

@@ -1,9 +1,7 @@
 #include "platform/formats/psd/PsdLayerSection.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iterator>
-#include <vector>
+#include <optional>
 
 namespace psd {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/formats/psd/PsdLayersPicture.h"
 
+#include "platform/formats/psd/PsdBlocks.h"
 #include "platform/formats/psd/PsdUniformSamples.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@ Coding codingOf(int compression) {
     case 3: return Coding::ZipPredicted;
     default: return Coding::Raw;
   }
-}
-
-bool isOneOf(const QByteArray& key, std::initializer_list<const char*> keys) {
-  return std::any_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; });
 }
 
 // Walks the layers bottom up, deciding as it goes; refuses at the first layer it cannot be sure of.
@@ -81,8 +78,8 @@ private:
     if (!r.Shown()) return true;
     if (!x.plainBlocks || x.knockout) return refuse();
     if (shown_ == ZerosShow::OpaqueBlack && covered_) {
-      const bool plain = isOneOf(r.blendMode, {"norm", "pass"}) &&
-                         (x.groupBlendMode.isEmpty() || isOneOf(x.groupBlendMode, {"norm", "pass"}));
+      const bool plain = KeyIsOneOf(r.blendMode, {"norm", "pass"}) &&
+                         (x.groupBlendMode.isEmpty() || KeyIsOneOf(x.groupBlendMode, {"norm", "pass"}));
       if (!plain) return refuse();
     }
     return true;
