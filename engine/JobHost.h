@@ -53,8 +53,8 @@ struct JobProblem {
 };
 
 // How a job ended: every image done; ended before (an image that could not be read or written, a
-// missing target folder, a stop, a cancelled question, an error); or never begun, its images let
-// go at its set-up (its folder question cancelled, its watermark picture not to be had).
+// missing target folder, a stop, a cancelled question, an error, a watermark picture not to be
+// had at its set-up); or never begun, its images let go as its folder question was cancelled.
 enum class JobOutcome { Completed, EndedEarly, NotBegun };
 
 class JobHost {

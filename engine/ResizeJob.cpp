@@ -31,7 +31,8 @@ public:
   void Run();
 
 private:
-  bool SetUp();
+  // Readies the job; where it cannot begin, how it ends.
+  std::optional<JobOutcome> SetUp();
   void Loop();
   bool StopAnsweredNo();
   void AwaitImage();
@@ -78,8 +79,8 @@ void ResizeJob::Run() {
   try {
     OrderJobList(host_.Jobs(), settings_.FileArrangement, settings_.DateSorterDesc,
                  [this] { host_.Yield(); });
-    if (!SetUp()) {
-      host_.JobFinished(JobOutcome::NotBegun);
+    if (const std::optional<JobOutcome> ended = SetUp()) {
+      host_.JobFinished(*ended);
       return;
     }
     Loop();
@@ -90,7 +91,7 @@ void ResizeJob::Run() {
   }
 }
 
-bool ResizeJob::SetUp() {
+std::optional<JobOutcome> ResizeJob::SetUp() {
   host_.SetPreferencesEnabled(false);
 
   JobList& jobs = host_.Jobs();
@@ -107,7 +108,7 @@ bool ResizeJob::SetUp() {
       host_.ShowStatus(JobStatus::DropImages);
       host_.SetPreferencesEnabled(true);
       host_.SetResizeEnabled(false);
-      return false;
+      return JobOutcome::NotBegun;
     }
     settings_.DefaultTargetFolder = folder.AbsolutePath();
   }
@@ -127,7 +128,7 @@ bool ResizeJob::SetUp() {
                                   : JobProblem{JobProblem::WatermarkPictureUnusable,
                                                settings_.WMimgPath, prepared.reason, {}});
     host_.SetPreferencesEnabled(true);
-    return false;
+    return JobOutcome::EndedEarly;  // its images wait, undone
   }
   pendingSources_.emplace(paths_);
   // The settings that decide the pixel work are fixed from here to the end of the job.
@@ -142,7 +143,7 @@ bool ResizeJob::SetUp() {
                           settings_.RotationVar, settings_.ZielFotoRes, settings_.BildQualitaet,
                           std::make_shared<const WatermarkStamp>(std::move(*prepared.stamp))},
       options);
-  return true;
+  return std::nullopt;
 }
 
 void ResizeJob::Loop() {

@@ -96,8 +96,8 @@ void MainWinJobHost::Yield() { Thread::Yield(); }
 
 void MainWinJobHost::JobFinished(engine::JobOutcome outcome) {
   if (outcome == engine::JobOutcome::Completed) return;
-  // A job that never began let its images go as one that ended early does, but did no image
-  // wrong: the exit status stands.
+  // A job whose folder question was cancelled let its images go as one that ended early does, but
+  // at the user's word: the exit status stands.
   if (outcome == engine::JobOutcome::EndedEarly) window_.NoteJobEndedEarly();
   App().JobEndedEarly();
 }

@@ -8,10 +8,11 @@ using namespace mainwintest;
 
 class MainWinJobEndTest : public MainWinJobFixture {};
 
-// For unattended runs: a job that did every image quits with 0, one that did not with 1. Without
-// "quit after job" the window's close after the job says the same: 1 once a job of the run ended
-// early, also where a job after it did every image; a job that never began (its folder question
-// cancelled) did nothing wrong, and leaves it 0.
+// For unattended runs: a job that did every image quits with 0, one that did not with 1, also
+// where a job before it in the run ended early. Without "quit after job" the window's close after
+// the job says the same. A job that could not begin for its watermark picture did none of its
+// images: 1; one whose folder question was cancelled let them go at the user's word: 0. Neither
+// quits the program by itself.
 TEST_F(MainWinJobEndTest, TheExitStatusSaysWhetherEveryJobDidEveryImage) {
   struct Case {
     const char* label;
@@ -27,12 +28,13 @@ TEST_F(MainWinJobEndTest, TheExitStatusSaysWhetherEveryJobDidEveryImage) {
                          Case{"failed write", "OK", "could not be written", 1},
                          Case{"unreadable image, then a job that did every image", "OK",
                               "There is a problem with some images.", 1},
+                         Case{"watermark picture missing", "OK", "The photo for the image watermark does not exist.", 1},
                          Case{"folder question cancelled", nullptr, "", 0}}) {
       const QString label = c.label;
-      // The first job quits; a job that never began does not.
-      if (quitAfterJob && (label.contains("then") || label.contains("cancelled"))) continue;
+      const bool twoJobs = label.contains("then");
+      const bool begins = label != "folder question cancelled" && label != "watermark picture missing";
       SCOPED_TRACE(std::string(c.label) + (quitAfterJob ? ", quit after job" : ", closed after it"));
-      MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", quitAfterJob ? "True" : "False"}});
+      MainWinClass& window = OpenWithJobPreset({{"QuitAfterJob", quitAfterJob && !twoJobs ? "True" : "False"}});
       ScriptedDialogs dialogs;
       QString source = Source("a.jpg");
       testsupport::WriteJpeg(source, testsupport::QuadrantImage(64, 48));
@@ -48,20 +50,25 @@ TEST_F(MainWinJobEndTest, TheExitStatusSaysWhetherEveryJobDidEveryImage) {
         window.UseTarget = false;
         dialogs.ChooseFolder("");
       }
+      if (label == "watermark picture missing") {
+        window.WMimgStatus = true;
+        window.WMimgPath = Prefs("gone.png");
+      }
 
       window.Event_DropObject({source});
       window.ResizeButton->Push();
       ASSERT_TRUE(JobOver(window));
-      if (label.contains("then")) {
+      if (twoJobs) {
         const QString good = Source("b.jpg");
         testsupport::WriteJpeg(good, testsupport::QuadrantImage(64, 48));
+        window.QuitAfterJob = quitAfterJob;
         window.Event_DropObject({good});
         window.ResizeButton->Push();
         ASSERT_TRUE(JobOver(window));
         EXPECT_TRUE(QFile::exists(Target() + "b_s.jpg"));
       }
-      EXPECT_EQ(app_->IsQuitting(), quitAfterJob);
-      if (!quitAfterJob) window.TopLevel()->close();
+      EXPECT_EQ(app_->IsQuitting(), quitAfterJob && begins);
+      if (!app_->IsQuitting()) window.TopLevel()->close();
 
       EXPECT_EQ(dialogs.Pending(), 0);
       EXPECT_TRUE(app_->IsQuitting());
