@@ -36,11 +36,12 @@ Writer writerOf(const WriterMarks& marks, const ResourceIds& ids) {
   // nothing of how it composes, and its file may bear the marks below all the same (ag-psd writes
   // the version info its caller sets).
   if (marks.versionInfo && marks.writerName.contains("Photoshop")) return Writer::Photoshop;
+  // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds, also
+  // the resources of a GIMP file it read (GIMP writes neither).
+  if (ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds)) return Writer::AgPsd;
   // GIMP: a transparent file's channel names and display info, beside its layer state.
   if (ids.Has(kPhotoshopChannelNames) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopDisplayInfo))
     return Writer::Gimp;
-  // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds.
-  if (ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds)) return Writer::AgPsd;
   // Krita: the resolution and the profile, and a pattern block even where it has no patterns.
   const quint16 kritas[] = {kPhotoshopResolution, kPhotoshopIccProfile};
   if (ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopIccProfile) && ids.OnlyOf(kritas) && marks.patterns)

@@ -21,7 +21,7 @@ struct WriterMarks {
 };
 
 // How the writer the marks name stores a transparent merged image's colours: a version info naming
-// Photoshop first; then the resources of GIMP, ag-psd, Krita and ImageMagick, whatever another
+// Photoshop first; then the resources of ag-psd, GIMP, Krita and ImageMagick, whatever another
 // writer's name in a version info.
 StoredColours StoredColoursOf(const WriterMarks& marks);
 
