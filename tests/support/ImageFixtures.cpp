@@ -98,14 +98,29 @@ int storedSample(const PsdOptions& o, int c, QRgb p) {
   return 255 - NaiveInk(p)[size_t(c)];
 }
 
-// Rows of `bytes` coded by `compression` (raw 0, RLE 1, ZIP 2), after their compression: RLE's
-// row lengths first.
-QByteArray codedRows(const std::vector<QByteArray>& rows, int compression, int version) {
+// A row of big-endian samples of `sampleBytes` each, every sample stored as its difference from
+// the one before it (the first as it is), as ZIP with prediction stores them.
+QByteArray predicted(const QByteArray& row, int sampleBytes) {
+  QByteArray out;
+  quint64 before = 0;
+  const quint64 mask = sampleBytes == 2 ? 0xffff : 0xff;
+  for (qsizetype at = 0; at + sampleBytes <= row.size(); at += sampleBytes) {
+    quint64 sample = 0;
+    for (int i = 0; i < sampleBytes; ++i) sample = sample << 8 | uchar(row[at + i]);
+    AppendBE(out, (sample - before) & mask, sampleBytes);
+    before = sample;
+  }
+  return out;
+}
+
+// Rows of `bytes` coded by `compression` (raw 0, RLE 1, ZIP 2, ZIP with prediction 3, of samples
+// of `sampleBytes`), after their compression: RLE's row lengths first.
+QByteArray codedRows(const std::vector<QByteArray>& rows, int compression, int version, int sampleBytes = 1) {
   QByteArray out;
   AppendBE(out, quint64(compression), 2);
-  if (compression == 2) {
+  if (compression == 2 || compression == 3) {
     QByteArray raw;
-    for (const QByteArray& row : rows) raw += row;
+    for (const QByteArray& row : rows) raw += compression == 3 ? predicted(row, sampleBytes) : row;
     return out + qCompress(raw).mid(4);  // Qt's length prefix off: a zlib stream
   }
   std::vector<QByteArray> coded = rows;
@@ -147,22 +162,28 @@ std::pair<QByteArray, QByteArray> layerRecord(const PsdOptions& o, const PsdLaye
       rows.push_back(row);
     }
     const int compression = image.isNull() ? 0 : layer.compression >= 0 ? layer.compression : o.rle ? 1 : 0;
-    const QByteArray channel = codedRows(rows, compression, o.version);
+    const QByteArray channel = codedRows(rows, compression, o.version, o.depth / 8);
     AppendBE(record, quint64(quint16(qint16(c))), 2);
     AppendBE(record, quint64(channel.size()), o.version == 1 ? 4 : 8);
     data += channel;
   }
-  record += "8BIMnorm";
+  record += "8BIM" + layer.blendMode;
   record += char(layer.opacity);
-  record += '\0';  // no clipping
+  record += char(layer.clipped ? 1 : 0);
   record += char((layer.hidden ? 0x02 : 0) | layer.flags);
   record += '\0';
-  QByteArray extra = QByteArray(8, '\0') + QByteArray("\x03one", 4);  // no mask, no ranges, a name
+  QByteArray extra;
+  for (const QByteArray& part : {layer.mask, layer.ranges}) {
+    AppendBE(extra, quint64(part.size()), 4);
+    extra += part;
+  }
+  extra += QByteArray("\x03one", 4);  // a name
   for (const auto& [key, blockData] : layer.blocks) {
     extra += "8BIM" + key;
     AppendBE(extra, quint64(blockData.size()), 4);
     extra += blockData;
   }
+  extra += layer.extraTail;
   AppendBE(record, quint64(extra.size()), 4);
   return {record + extra, data};
 }

@@ -68,12 +68,17 @@ enum class PsdMode { Gray = 1, Rgb = 3, Cmyk = 4 };
 struct PsdLayer {
   QImage image{};  // its colours and their transparency; null: an empty layer, as a fill's is
   QPoint at{};     // its top left corner on the canvas
-  int compression = -1;  // raw (0), RLE (1) or ZIP (2); -1: as the merged image
+  int compression = -1;  // raw (0), RLE (1), ZIP (2) or ZIP with prediction (3); -1: as the merged image
   int opacity = 255;
   bool hidden = false;
   int flags = 0;        // flags beside hidden's (0x18: its pixels are not what it shows)
   bool opaque = false;  // no transparency channel, as a background layer has none
   std::vector<std::pair<QByteArray, QByteArray>> blocks{};  // its additional information: key, data
+  QByteArray blendMode = "norm";
+  bool clipped = false;
+  QByteArray mask{};       // its layer mask data (rectangle, default colour, flags); none where empty
+  QByteArray ranges{};     // its blending ranges; none where empty
+  QByteArray extraTail{};  // bytes after its blocks, in its extra data
 };
 
 struct PsdOptions {

@@ -143,19 +143,18 @@ private:
     const Coding coding = codingOf(c.compression);
     if (coding == Coding::PackBits) {
       const int countSize = canvas_.version == 1 ? 2 : 4;
-      StoredData counts(dataAt, end);
       qint64 packed = 0;
       for (qint64 y = 0; y < r.rows; ++y) {
-        const uchar* p = counts.take(in_, countSize);
-        if (!p) return Samples::Unreadable;
-        qint64 n = 0;
-        for (int i = 0; i < countSize; ++i) n = n << 8 | p[i];
-        packed += n;
+        const std::optional<quint64> n = NumberAt(in_, dataAt + y * countSize, countSize, end);
+        if (!n) return Samples::Unreadable;
+        packed += qint64(*n);
       }
       dataAt += r.rows * countSize;
       if (packed != end - dataAt) return Samples::Unreadable;
     }
-    return AllAre(in_, dataAt, end, coding, r.rows * r.columns * (canvas_.depth / 8), value, budget_);
+    const int sampleBytes = canvas_.depth / 8;
+    return AllAre(in_, dataAt, end, coding, r.rows * r.columns * sampleBytes, value, budget_,
+                  {r.columns * sampleBytes, sampleBytes});
   }
 
   Input& in_;

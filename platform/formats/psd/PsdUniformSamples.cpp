@@ -49,9 +49,17 @@ Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, uchar value) {
   return done == count ? Samples::All : Samples::Unreadable;
 }
 
-// zlib's stream, with a deflated channel's zlib header. Deflate makes up to about a thousand bytes
-// of one: what it makes is spent from the budget.
-Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64* budget) {
+// Whether `n` bytes made from the `done`th on are what a predicted run of `value` stores: in each
+// row the first sample's bytes `value`, the others zero.
+bool predictedRun(const uchar* p, qint64 n, qint64 done, uchar value, PredictedRows rows) {
+  for (qint64 i = 0; i < n; ++i)
+    if (p[i] != ((done + i) % rows.rowBytes < rows.sampleBytes ? value : 0)) return false;
+  return true;
+}
+
+// zlib's stream, with a deflated channel's zlib header; with prediction where `rows` has a row.
+// Deflate makes up to about a thousand bytes of one: what it makes is spent from the budget.
+Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64* budget, PredictedRows rows) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return Samples::Unreadable;
   std::vector<uchar> input(size_t(std::clamp<qint64>(end - at, 1, kReadAhead)));
@@ -77,8 +85,10 @@ Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64*
     status = inflate(&z, Z_NO_FLUSH);
     const qint64 made = room - qint64(z.avail_out);
     *budget -= made;
+    const bool run = rows.rowBytes > 0 ? predictedRun(output.data(), made, done, value, rows)
+                                       : allOf(output.data(), made, value);
     done += made;
-    if (!allOf(output.data(), made, value)) {
+    if (!run) {
       samples = Samples::NotAll;
       break;
     }
@@ -93,15 +103,16 @@ Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64*
 
 }  // namespace
 
-Samples AllAre(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, uchar value, qint64* budget) {
+Samples AllAre(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, uchar value, qint64* budget,
+               PredictedRows rows) {
   if (at > end || count < 0) return Samples::Unreadable;
   switch (coding) {
     case Coding::Raw: return raw(in, at, end, count, value);
     case Coding::PackBits: return packBits(in, at, end, count, value);
-    case Coding::Zip: return zip(in, at, end, count, value, budget);
+    case Coding::Zip: return zip(in, at, end, count, value, budget, {});
     case Coding::ZipPredicted:
-      // A run of zeros predicts zeros; another value's run is stored as differences.
-      return value == 0 ? zip(in, at, end, count, value, budget) : Samples::Unreadable;
+      if (rows.rowBytes <= 0 || rows.sampleBytes < 1) return Samples::Unreadable;
+      return zip(in, at, end, count, value, budget, rows);
   }
   return Samples::Unreadable;
 }

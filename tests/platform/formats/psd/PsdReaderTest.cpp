@@ -396,6 +396,19 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
   const PsdLayer blackBelow{.image = black, .opaque = true};
   const PsdLayer blackArtDeflated{.image = blackArt, .compression = 2};
   const PsdLayer solidColourFill{.flags = 0x18, .blocks = {{"SoCo", QByteArray(4, '\0')}}};
+  // Black over the canvas, or black art above it, each but in one thing that changes what it shows.
+  auto blackBelowBut = [&black](PsdLayer but) {
+    but.image = black;
+    but.opaque = true;
+    return but;
+  };
+  auto blackArtAboveBut = [&](PsdLayer but) {
+    but.image = blackArt;
+    return std::vector<PsdLayer>{blackBelow, but};
+  };
+  const QByteArray openRanges = QByteArray("\0\0\xff\xff", 4).repeated(2);
+  const QByteArray whiteMask = QByteArray(16, '\0') + QByteArray("\xff\0\0\0", 4);  // no rectangle: its colour
+  const PsdLayer groupMultiplying{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMmul ", 12)}}};
   using enum ZerosRead;
   const struct {
     const char* what;
@@ -445,6 +458,40 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
         .layerImage = redArt, .layerCompression = 2},
        Refused},
       {"no marks, a large layer lit at its end", black, {.rle = true, .layerImage = litAtItsEnd}, Refused},
+      {"ag-psd, layers alone: black clipped to nothing", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.clipped = true})}}, Refused},
+      {"ag-psd, layers alone: black at a fill opacity of half", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.blocks = {{"iOpa", "\x80\0\0\0"}}})}},
+       Refused},
+      {"ag-psd, layers alone: black behind a mask", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.mask = whiteMask})}}, Refused},
+      {"ag-psd, layers alone: black blending only where the layers below are dark", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelowBut({.ranges = QByteArray("\0\0\xff\xff" "\0\0\x80\xff", 8)})}},
+       Refused},
+      {"ag-psd, layers alone: black multiplied", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.blendMode = "mul "})}}, Refused},
+      {"ag-psd, layers alone: black art dividing black", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackArtAboveBut({.blendMode = "div "})}, Refused},
+      {"ag-psd, layers alone: black art knocking out", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackArtAboveBut({.blocks = {{"knko", "\x01\0\0\0"}}})},
+       Refused},
+      {"ag-psd, layers alone: black art with effects", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackArtAboveBut({.blocks = {{"lfx2", QByteArray(8, '\0')}}})},
+       Refused},
+      {"ag-psd, layers alone: black art whose pixels say nothing", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackArtAboveBut({.flags = 0x18})}, Refused},
+      {"ag-psd, layers alone: black art with extra data that is not blocks", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackArtAboveBut({.extraTail = "\x01\x02\x03\x04"})},
+       Refused},
+      {"ag-psd, layers alone: black art in a group multiplying", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupDivider(), {.image = blackArt}, groupMultiplying}},
+       Refused},
+      {"ag-psd, layers alone: black art in a group left open", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupDivider(), {.image = blackArt}}}, Refused},
+      {"ag-psd, layers alone: black art on clear, 16 bits deflated with prediction", black,
+       {.depth = 16, .markResources = agPsd, .layerImage = blackArt, .layerCompression = 3, .layersBlock = "Lr16"},
+       Refused},
       {"ag-psd, layers alone: clear merged image, black art", clear,
        {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd, .layerImage = blackArt}, Refused},
       {"ag-psd's black picture", black, {.rle = true, .markResources = agPsd, .layerImage = black}, Black},
@@ -455,6 +502,12 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        {.depth = 16, .markResources = agPsd, .layerImage = black, .layerCompression = 2, .layersBlock = "Lr16"}, Black},
       {"ag-psd's black picture, a background layer", black,
        {.rle = true, .markResources = agPsd, .layerStack = {blackBelow}}, Black},
+      {"ag-psd's black picture, its blending ranges all open", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.ranges = openRanges})}}, Black},
+      {"ag-psd's black picture, deflated with prediction", black,
+       {.rle = true, .markResources = agPsd, .layerImage = black, .layerCompression = 3}, Black},
+      {"ag-psd's black picture, 16 bits deflated with prediction", black,
+       {.depth = 16, .markResources = agPsd, .layerImage = black, .layerCompression = 3, .layersBlock = "Lr16"}, Black},
       {"ag-psd's black picture over a hidden red layer", black,
        {.rle = true, .markResources = agPsd, .layerStack = {{.image = redArt, .hidden = true}}, .layerImage = black},
        Black},
@@ -491,6 +544,8 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .markResources = agPsd,
         .layerImage = black},
        Black},
+      {"ag-psd, layers alone, with the resources of a GIMP file it read", black,
+       {.rle = true, .markResources = {1006, 1024, 1077, 1026, 1072}, .layerImage = picture}, Refused},
       {"ag-psd, layers alone, with Photoshop's version info", black,
        {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = picture}, Black},
       {"layers whose records are left out", black, {.rle = true, .layers = 1}, Refused},
@@ -536,6 +591,14 @@ TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
     const qint64 channels = be(psd, first + 16, 2);
     return first + 18 + 6 * channels + 16 + be(psd, first + 18 + 6 * channels + 12, 4);
   };
+  // Where the top layer's data begins: after the records, and the bottom layer's data.
+  auto topDataAt = [&be, &countAt, &topRecordAt](const QByteArray& psd) {
+    const qint64 first = countAt(psd) + 2, top = topRecordAt(psd);
+    const qint64 channels = be(psd, top + 16, 2);
+    qint64 at = top + 18 + 6 * channels + 16 + be(psd, top + 18 + 6 * channels + 12, 4);
+    for (qint64 c = 0; c < be(psd, first + 16, 2); ++c) at += be(psd, first + 18 + 6 * c + 2, 4);
+    return at;
+  };
   auto put = [](QByteArray& b, qint64 at, quint64 value, int n) {
     for (int i = n - 1; i >= 0; --i, value >>= 8) b[at + i] = char(value & 0xff);
   };
@@ -558,6 +621,9 @@ TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
       {"a bottom edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x80000000, 4); }},
       {"a bottom edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x7fffffff, 4); }},
       {"a right edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 12, 0x7fffffff, 4); }},
+      {"a compression of 7", [&](QByteArray& b) { put(b, topDataAt(b), 7, 2); }},
+      {"row lengths that do not add up to the data",
+       [&](QByteArray& b) { put(b, topDataAt(b) + 2, quint64(be(b, topDataAt(b) + 2, 2) + 1), 2); }},
       {"edges moved together past 2^31", [&](QByteArray& b) {
          put(b, topRecordAt(b), 0x7ffffff0, 4);
          put(b, topRecordAt(b) + 8, 0x80000004, 4);
