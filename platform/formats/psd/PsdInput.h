@@ -29,8 +29,9 @@ public:
     if (file_.Read(b.data(), n) != n) failed_ = true;
     return b;
   }
-  // Reads up to n bytes at a place in the file; how many it read.
-  qint64 readAt(qint64 at, uchar* to, qint64 n) { return failed_ ? 0 : file_.ReadAt(at, to, n); }
+  // Reads up to n bytes at a place in the file; how many it read. A few bytes come through the
+  // windows numberAt reads by, so that the data of many small layers is read in blocks.
+  qint64 readAt(qint64 at, uchar* to, qint64 n);
   // Up to n bytes at a place in the file, fewer past its end; the position stays, the input does
   // not fail.
   QByteArray peek(qint64 at, qint64 n) {
@@ -47,8 +48,9 @@ public:
     return v;
   }
   // A big-endian number of `size` bytes (up to 8) at a place in the file, the position kept; none
-  // past its end. Read through a window of kWindowBytes, so that a walk of many small records reads
-  // the file in blocks.
+  // past its end. Read through two windows of kWindowBytes, the one used last kept, so that a walk
+  // of many small records reads the file in blocks also where it looks at the data they place
+  // between them (a layer's record, then its channels' data far after the records).
   std::optional<quint64> numberAt(qint64 at, int size);
   quint16 u16() { return quint16(number(2)); }
   quint32 u32() { return quint32(number(4)); }
@@ -70,16 +72,31 @@ private:
   }
 
   static constexpr qint64 kWindowBytes = 16 << 10;
+  // Reads of no more than this come through the windows.
+  static constexpr qint64 kSmallRead = 1 << 10;
+
+  struct Window {
+    std::vector<uchar> bytes;
+    qint64 at = 0;
+    bool Holds(qint64 from, qint64 size) const { return from >= at && from + size <= at + qint64(bytes.size()); }
+  };
+  // The window that holds [at, at + size) as far as the file does, read from `at` on where neither
+  // does; none where the file holds nothing there.
+  const Window* windowOver(qint64 at, qint64 size);
 
   RegularFile file_;
   bool failed_ = false;
-  std::vector<uchar> window_;
-  qint64 windowAt_ = 0;
+  Window windows_[2];
+  int lastWindow_ = 0;
 };
 
 // A big-endian number of `size` bytes at `at` within [.., end), read without moving; none where
 // it does not fit.
 std::optional<quint64> NumberAt(Input& in, qint64 at, int size, qint64 end);
+
+// The four characters at `at` within [.., end) (a signature, a key), read as NumberAt reads; empty
+// where they do not fit.
+QByteArray KeyAt(Input& in, qint64 at, qint64 end);
 
 // What stored data is read ahead by.
 inline constexpr qint64 kReadAhead = 64 << 10;
