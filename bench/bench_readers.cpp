@@ -4,9 +4,10 @@
 // Prints a line a file: its size or the reason it is refused, and the PSNR against each
 // reference in dB ("same" when identical, "-" where the reference gives nothing or another
 // size). A file read with a low PSNR against both, or refused where both read it, is worth a look.
-//   bench_readers [--save FOLDER] FILE_OR_FOLDER...
+//   bench_readers [--ours] [--save FOLDER] FILE_OR_FOLDER...
 // (scripts/bench-deps installs the references); --save keeps each reading of ours there as a PNG
-// named after its file, for setting two files' readings side by side.
+// named after its file (its folder's name first), for setting two commits' readings side by side;
+// --ours reads with no reference, for that alone.
 #include "platform/formats/ImageReader.h"
 #include "platform/picture/Picture.h"
 
@@ -101,6 +102,11 @@ int main(int argc, char** argv) {
   QTemporaryDir scratch;
   QStringList arguments = app.arguments().mid(1);
   QString save;
+  bool references = true;
+  if (!arguments.isEmpty() && arguments[0] == "--ours") {
+    references = false;
+    arguments = arguments.mid(1);
+  }
   if (arguments.size() >= 2 && arguments[0] == "--save") {
     save = arguments[1];
     arguments = arguments.mid(2);
@@ -108,20 +114,22 @@ int main(int argc, char** argv) {
   std::printf("%-58s %-34s %9s %9s\n", "file", "ours", "tiff2rgba", "ImageMgk");
   for (const QString& file : filesOf(arguments)) {
     const QString suffix = QFileInfo(file).suffix().toLower();
-    if (!QStringList{"tif", "tiff", "psd", "png", "jpg", "jpeg"}.contains(suffix)) continue;
+    if (!QStringList{"tif", "tiff", "psd", "psb", "png", "jpg", "jpeg"}.contains(suffix)) continue;
     const ImageReadResult read = ReadImage(file);
     if (!read.ok()) {
       std::printf("%-58s refused: %s\n", qPrintable(file), qPrintable(read.reason));
-      const QImage im = byImageMagick(file, scratch.path());
+      const QImage im = references ? byImageMagick(file, scratch.path()) : QImage();
       if (!im.isNull()) std::printf("%-58s   (ImageMagick reads it: %d x %d)\n", "", im.width(), im.height());
       continue;
     }
     const QImage ours = onWhite(read.picture->ToImage());
-    if (!save.isEmpty()) ours.save(save + "/" + QFileInfo(file).fileName() + ".png");
+    const QFileInfo info(file);
+    if (!save.isEmpty()) ours.save(save + "/" + info.dir().dirName() + "-" + info.fileName() + ".png");
     const QString size = QString("%1 x %2").arg(ours.width()).arg(ours.height());
-    const QString tiff = suffix.startsWith("tif") ? compared(ours, byTiff2rgba(file, scratch.path())) : "";
-    std::printf("%-58s %-34s %9s %9s\n", qPrintable(file), qPrintable(size), qPrintable(tiff),
-                qPrintable(compared(ours, byImageMagick(file, scratch.path()))));
+    const QString tiff =
+        references && suffix.startsWith("tif") ? compared(ours, byTiff2rgba(file, scratch.path())) : "";
+    const QString im = references ? compared(ours, byImageMagick(file, scratch.path())) : "";
+    std::printf("%-58s %-34s %9s %9s\n", qPrintable(file), qPrintable(size), qPrintable(tiff), qPrintable(im));
   }
   return 0;
 }
