@@ -149,24 +149,31 @@ std::pair<QByteArray, QByteArray> layerRecord(const PsdOptions& o, const PsdLaye
   const int colorChannels = colorChannelsOf(o.mode);
   QByteArray record, data;
   const QPoint at = layer.at;
-  for (int v : {at.y(), at.x(), at.y() + image.height(), at.x() + image.width()}) AppendBE(record, quint64(quint32(v)), 4);
+  for (int v : {at.y(), at.x(), at.y() + image.height() + layer.rowsBeyondPicture, at.x() + image.width()})
+    AppendBE(record, quint64(quint32(v)), 4);
   const int first = layer.opaque ? 0 : -1;
-  AppendBE(record, quint64(colorChannels - first), 2);
+  AppendBE(record, quint64(colorChannels - first + int(layer.moreChannels.size())), 2);
+  const auto addChannel = [&](int id, const QByteArray& channel) {
+    AppendBE(record, quint64(quint16(qint16(id))), 2);
+    AppendBE(record, quint64(channel.size()), o.version == 1 ? 4 : 8);
+    data += channel;
+  };
   for (int c = first; c < colorChannels; ++c) {
     std::vector<QByteArray> rows;
     for (int y = 0; y < image.height(); ++y) {
       QByteArray row;
-      for (int x = 0; x < image.width(); ++x)
-        AppendBE(row, quint64(storedSample(o, c < 0 ? colorChannels : c, image.pixel(x, y)) * (o.depth == 16 ? 257 : 1)),
-                 o.depth / 8);
+      for (int x = 0; x < image.width(); ++x) {
+        const int stored = c >= 0 && !layer.storedColour.empty()
+                               ? layer.storedColour[size_t(c)]
+                               : storedSample(o, c < 0 ? colorChannels : c, image.pixel(x, y)) * (o.depth == 16 ? 257 : 1);
+        AppendBE(row, quint64(stored), o.depth / 8);
+      }
       rows.push_back(row);
     }
     const int compression = image.isNull() ? 0 : layer.compression >= 0 ? layer.compression : o.rle ? 1 : 0;
-    const QByteArray channel = codedRows(rows, compression, o.version, o.depth / 8);
-    AppendBE(record, quint64(quint16(qint16(c))), 2);
-    AppendBE(record, quint64(channel.size()), o.version == 1 ? 4 : 8);
-    data += channel;
+    addChannel(c, codedRows(rows, compression, o.version, o.depth / 8) + layer.channelTail);
   }
+  for (const auto& [id, channel] : layer.moreChannels) addChannel(id, channel);
   record += "8BIM" + layer.blendMode;
   record += char(layer.opacity);
   record += char(layer.clipped ? 1 : 0);
@@ -422,6 +429,7 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   // composed over white, as Photoshop stores them, unless stored straight (or, with clearKept, for
   // the pixels of no opacity).
   auto sample = [&](int c, QRgb p) -> int {
+    if (c < colorChannels && !o.storedColour.empty()) return o.storedColour[size_t(c)];
     const int v = storedSample(o, c, p), a = qAlpha(p);
     if (!o.alpha || o.straight || c == colorChannels || (o.clearKept && a == 0)) return v;
     return (v * a + 255 * (255 - a) + 127) / 255;
@@ -430,7 +438,11 @@ QByteArray MakePsd(const QImage& image, const PsdOptions& o) {
   for (int c = 0; c < channels; ++c) {
     for (int y = 0; y < h; ++y) {
       QByteArray row;
-      for (int x = 0; x < w; ++x) AppendBE(row, quint64(sample(c, rgb.pixel(x, y)) * (o.depth == 16 ? 257 : 1)), o.depth / 8);
+      for (int x = 0; x < w; ++x) {
+        const int v = sample(c, rgb.pixel(x, y));
+        const bool stored = c < colorChannels && !o.storedColour.empty();  // already at the depth
+        AppendBE(row, quint64(stored || o.depth == 8 ? v : v * 257), o.depth / 8);
+      }
       rows.push_back(row);
     }
   }

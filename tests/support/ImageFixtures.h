@@ -79,6 +79,13 @@ struct PsdLayer {
   QByteArray mask{};       // its layer mask data (rectangle, default colour, flags); none where empty
   QByteArray ranges{};     // its blending ranges; none where empty
   QByteArray extraTail{};  // bytes after its blocks, in its extra data
+  // Each colour channel's samples all this stored value (at the file's depth), in place of the
+  // picture's colours: as ag-psd stores black in CMYK. Empty: from the picture.
+  std::vector<int> storedColour{};
+  // Channels after its own, each its id and its data as stored (its compression first).
+  std::vector<std::pair<int, QByteArray>> moreChannels{};
+  QByteArray channelTail{};  // bytes after each of its own channels' coded data, counted in its length
+  int rowsBeyondPicture = 0;  // rows its record gives it beyond its picture's (fewer where negative)
 };
 
 struct PsdOptions {
@@ -102,6 +109,9 @@ struct PsdOptions {
   // Image resources of these ids, four bytes of zeros each, after the others: the marks writers
   // leave (GIMP's channel names, layer state and display info; ag-psd's layer groups).
   std::vector<quint16> markResources{};
+  // Each colour channel of the merged image all this stored value (at its depth), in place of the
+  // picture's colours: as ag-psd leaves an empty merged image in CMYK. Empty: from the picture.
+  std::vector<int> storedColour{};
   // The layers the file says it has beside its merged image (their records are left out). With
   // alpha and no transparencyBlock the count is negative, as Photoshop marks a transparent merged
   // image in an 8-bit file.

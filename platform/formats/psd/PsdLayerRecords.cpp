@@ -2,6 +2,7 @@
 
 #include "platform/formats/psd/PsdBlocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -42,12 +43,16 @@ std::optional<qint64> readRecord(Input& in, qint64 at, qint64 end, int version, 
   for (quint64 c = 0; c < *count; ++c, at += 2 + lengthSize) {
     const std::optional<quint64> id = NumberAt(in, at, 2, end), length = NumberAt(in, at + 2, lengthSize, end);
     if (!length || *length > quint64(end)) return std::nullopt;
-    r.channels.push_back({qint16(*id), 0, qint64(*length), -1});
+    // A channel given twice would be read as one by a reader and the other by another.
+    const int channelId = qint16(*id);
+    if (std::any_of(r.channels.begin(), r.channels.end(), [channelId](const LayerChannel& c) { return c.id == channelId; }))
+      return std::nullopt;
+    r.channels.push_back({channelId, 0, qint64(*length), -1});
   }
   // The blend mode's signature and key, opacity, clipping, flags, a filler, the extra data.
   const std::optional<quint64> signature = NumberAt(in, at, 4, end), extra = NumberAt(in, at + 12, 4, end);
   if (signature != kSignature || !extra || *extra > quint64(end - at - 16)) return std::nullopt;
-  r.blendMode = in.peek(at + 4, 4);
+  r.blendMode = KeyAt(in, at + 4, end);
   r.opacity = int(*NumberAt(in, at + 8, 1, end));
   r.clipped = *NumberAt(in, at + 9, 1, end) != 0;
   r.flags = int(*NumberAt(in, at + 10, 1, end));
@@ -128,7 +133,7 @@ void takeBlock(Input& in, const Block& b, LayerExtras& x) {
     x.section = type == 1 || type == 2 ? LayerExtras::Section::Folder
                 : type == 3            ? LayerExtras::Section::Divider
                                        : LayerExtras::Section::None;
-    if (NumberAt(in, b.at + 4, 4, end) == kSignature) x.groupBlendMode = in.peek(b.at + 8, 4);
+    if (NumberAt(in, b.at + 4, 4, end) == kSignature) x.groupBlendMode = KeyAt(in, b.at + 8, end);
   } else if (!plainBlock(b.key)) {
     x.plainBlocks = false;
   }

@@ -56,8 +56,8 @@ struct LayerRecord {
 };
 
 // Calls `each` with every layer record of `section`, bottom layer first, until it answers false;
-// whether the records were all sound: each record fits, has at most 56 channels, edges the right
-// way round and sides a file may have; each channel's data fits, is of a known compression and
+// whether the records were all sound: each record fits, has at most 56 channels, each id once,
+// edges the right way round and sides a file may have; each channel's data fits, is of a known compression and
 // holds what its layer's size asks (raw data exactly, an empty layer's no more than its
 // compression); and the records and their data fill the layer information but for a few bytes of
 // padding.

@@ -22,6 +22,33 @@ void takeLayerInfo(Input& in, qint64 at, qint64 end, LayerSection& s) {
   s.layerInfoEnd = end;
 }
 
+// Walks the section in [start, end): the layer information, the global mask, the blocks after it.
+// Whether its lengths hold together: each part fits in what is left of it, and the blocks end where
+// it ends, but for padding. An empty section holds nothing; one that ends after its layer
+// information holds no global mask nor blocks.
+bool walkSection(Input& in, int version, qint64 start, qint64 end, LayerSection& s) {
+  if (start == end) return true;
+  const int lengthSize = version == 1 ? 4 : 8;
+  qint64 at = start;
+  const std::optional<quint64> layerInfo = NumberAt(in, at, lengthSize, end);
+  if (!layerInfo) return false;
+  // The layer count is taken also where the layer information claims more than the section holds.
+  const qint64 held = qint64(std::min<quint64>(*layerInfo, quint64(end - at - lengthSize)));
+  takeLayerInfo(in, at + lengthSize, at + lengthSize + held, s);
+  if (*layerInfo > quint64(end - at - lengthSize)) return false;
+  at += lengthSize + qint64(*layerInfo);
+  if (end - at <= kMostLayerInfoPadding) return true;
+  const std::optional<quint64> globalMask = NumberAt(in, at, 4, end);
+  if (!globalMask || *globalMask > quint64(end - at - 4)) return false;
+  const qint64 walked = WalkBlocks(in, at + 4 + qint64(*globalMask), end, version, [&in, &s](const Block& block) {
+    if (block.key == "Mtrn" || block.key == "Mt16" || block.key == "Mt32") s.mergedAlpha = true;
+    if (block.key == "Patt") s.patterns = true;
+    if (block.key == "Lr16" || block.key == "Lr32") takeLayerInfo(in, block.at, block.at + block.length, s);
+    return true;
+  });
+  return end - walked <= kMostLayerInfoPadding;
+}
+
 }  // namespace
 
 QString ReadLayerSection(Input& in, int version, LayerSection& s) {
@@ -29,26 +56,7 @@ QString ReadLayerSection(Input& in, int version, LayerSection& s) {
   const quint64 length = in.number(lengthSize);
   if (length > quint64(in.left())) return "the file is truncated";
   const qint64 start = in.pos(), end = start + qint64(length);
-  qint64 at = start;
-  const std::optional<quint64> layerInfo = NumberAt(in, at, lengthSize, end);
-  std::optional<quint64> globalMask;
-  // The layer count is taken also where the layer information claims more than the section holds.
-  if (layerInfo) {
-    const qint64 held = qint64(std::min<quint64>(*layerInfo, quint64(end - at - lengthSize)));
-    takeLayerInfo(in, at + lengthSize, at + lengthSize + held, s);
-  }
-  if (layerInfo && *layerInfo <= quint64(end - at - lengthSize)) {
-    at += lengthSize + qint64(*layerInfo);
-    globalMask = NumberAt(in, at, 4, end);
-  }
-  if (globalMask && *globalMask <= quint64(end - at - 4)) {
-    WalkBlocks(in, at + 4 + qint64(*globalMask), end, version, [&in, &s](const Block& block) {
-      if (block.key == "Mtrn" || block.key == "Mt16" || block.key == "Mt32") s.mergedAlpha = true;
-      if (block.key == "Patt") s.patterns = true;
-      if (block.key == "Lr16" || block.key == "Lr32") takeLayerInfo(in, block.at, block.at + block.length, s);
-      return true;
-    });
-  }
+  s.damaged = !walkSection(in, version, start, end, s);
   in.seek(end);
   if (in.failed()) return "the file is truncated";
   return QString();

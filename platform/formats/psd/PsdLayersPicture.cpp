@@ -17,18 +17,22 @@ Coding codingOf(int compression) {
   }
 }
 
+// Normal blend, as a layer's or a group's record gives it; a group's section block may give its
+// own, and pass-through is normal for a group whose layers only lay one colour over itself.
+bool normalBlend(const QByteArray& mode) { return KeyIsOneOf(mode, {"norm", "pass"}); }
+
 // Walks the layers bottom up, deciding as it goes; refuses at the first layer it cannot be sure of.
 class Judge {
 public:
-  Judge(Input& in, const LayersCanvas& canvas, ZerosShow shown, qint64* budget)
-      : in_(in), canvas_(canvas), shown_(shown), budget_(budget) {}
+  Judge(Input& in, const LayersCanvas& canvas, const MergedLooks& looks, qint64* budget)
+      : in_(in), canvas_(canvas), looks_(looks), budget_(budget) {}
 
   // Takes the next layer up; false once the layers are not seen to make the picture.
   bool Take(const LayerRecord& r) {
     const LayerExtras x = ReadLayerExtras(in_, r, canvas_.version);
     if (!x.sound) return refuse();
     switch (x.section) {
-      case LayerExtras::Section::Divider: ++depth_; return true;
+      case LayerExtras::Section::Divider: groups_.push_back({}); return true;
       case LayerExtras::Section::Folder: return takeGroup(r, x);
       case LayerExtras::Section::None: break;
     }
@@ -37,26 +41,34 @@ public:
         (r.flags & LayerRecord::kPixelsSay) && (r.flags & LayerRecord::kPixelsIrrelevant);
     if (!x.plainBlocks || x.knockout || madeOfOtherThanPixels || !knownChannels(r)) return refuse();
     if (r.Empty() || !onCanvas(r)) return true;
-    if (shown_ == ZerosShow::Clear) return see(transparencyIs(r, 0));
+    if (looks_.clear) return see(transparencyIs(r, 0));
     if (!covered_) {
       // Below the layer that covers the canvas, nothing shows.
       const Samples covers = coversCanvas(r, x);
+      if (covers == Samples::Stopped) return stop();
       covered_ = covers == Samples::All;
-      return covers != Samples::Stopped || stop();
+      if (covered_)
+        for (Group& group : groups_) group.holdsCover = true;
+      return true;
     }
     if (r.blendMode != "norm") return refuse();
     const Samples clear = transparencyIs(r, 0);
     if (clear != Samples::NotAll) return see(clear);
-    return see(colourIs(r, 0));
+    return see(colourIs(r));
   }
 
   LayersMake Verdict(bool sound) const {
     if (stopped_) return LayersMake::Stopped;
-    if (refused_ || !sound || depth_ != 0) return LayersMake::NotSeen;
-    return shown_ == ZerosShow::Clear || covered_ ? LayersMake::Made : LayersMake::NotSeen;
+    if (refused_ || !sound || !groups_.empty()) return LayersMake::NotSeen;
+    return looks_.clear || covered_ ? LayersMake::Made : LayersMake::NotSeen;
   }
 
 private:
+  // A group opened by its divider, below its layers: whether the covering layer lies within it.
+  struct Group {
+    bool holdsCover = false;
+  };
+
   bool refuse() {
     refused_ = true;
     return false;
@@ -71,18 +83,25 @@ private:
   }
 
   // A group's record follows its layers: they blend among themselves, then by its mode and
-  // opacity into what lies below. Over black, only a normal or pass-through group of black layers
-  // stays black.
+  // opacity into what lies below. One that holds the covering layer must show it as it is: shown
+  // whole, of normal or pass-through blend, with no mask, fill, range or block that changes it.
+  // Over the colour, only a normal or pass-through group of layers of the colour stays that colour.
   bool takeGroup(const LayerRecord& r, const LayerExtras& x) {
-    if (--depth_ < 0) return refuse();
+    if (groups_.empty()) return refuse();
+    const Group group = groups_.back();
+    groups_.pop_back();
+    const bool plainBlend = normalBlend(r.blendMode) && (x.groupBlendMode.isEmpty() || normalBlend(x.groupBlendMode));
+    if (group.holdsCover)
+      return (r.Shown() && shownWhole(r, x) && plainBlend && x.plainBlocks && !x.knockout) || refuse();
     if (!r.Shown()) return true;
     if (!x.plainBlocks || x.knockout) return refuse();
-    if (shown_ == ZerosShow::OpaqueBlack && covered_) {
-      const bool plain = KeyIsOneOf(r.blendMode, {"norm", "pass"}) &&
-                         (x.groupBlendMode.isEmpty() || KeyIsOneOf(x.groupBlendMode, {"norm", "pass"}));
-      if (!plain) return refuse();
-    }
+    if (!looks_.clear && covered_ && !plainBlend) return refuse();
     return true;
+  }
+
+  // At full opacity and fill, unclipped, with no mask and every blending range open.
+  static bool shownWhole(const LayerRecord& r, const LayerExtras& x) {
+    return !r.clipped && r.opacity == 255 && x.fillOpacity == 255 && !x.mask && x.defaultRanges;
   }
 
   // Colour channels, transparency and masks are known; any other channel is not.
@@ -95,36 +114,33 @@ private:
     return r.top < canvas_.height && r.top + r.rows > 0 && r.left < canvas_.width && r.left + r.columns > 0;
   }
 
-  // Whether the layer, the lowest shown one to do so, makes the canvas opaque black by itself.
+  // Whether the layer, the lowest shown one to do so, makes the canvas opaque in the colour by itself.
   Samples coversCanvas(const LayerRecord& r, const LayerExtras& x) {
-    const bool whole = depth_ == 0 && !r.clipped && r.opacity == 255 && x.fillOpacity == 255 && !x.mask &&
-                       x.defaultRanges && r.blendMode == "norm";
+    const bool whole = shownWhole(r, x) && r.blendMode == "norm";
     const bool coversAll = r.top <= 0 && r.left <= 0 && r.top + r.rows >= canvas_.height &&
                            r.left + r.columns >= canvas_.width;
     if (!whole || !coversAll) return Samples::NotAll;
     if (std::any_of(r.channels.begin(), r.channels.end(), [](const LayerChannel& c) { return c.id < -1; }))
       return Samples::NotAll;
-    if (std::count_if(r.channels.begin(), r.channels.end(), [](const LayerChannel& c) { return c.id == -1; }) > 1)
-      return Samples::NotAll;
-    const Samples black = colourIs(r, 0);
-    if (black != Samples::All) return black;
+    const Samples coloured = colourIs(r);
+    if (coloured != Samples::All) return coloured;
     const LayerChannel* alpha = channel(r, -1);
-    return alpha ? channelIs(*alpha, r, 0xff) : Samples::All;
+    return alpha ? channelIs(*alpha, r, canvas_.depth == 16 ? 0xffff : 0xff) : Samples::All;
   }
 
-  // Whether every colour channel, each there once, holds only `value`.
-  Samples colourIs(const LayerRecord& r, uchar value) {
+  // Whether every colour channel holds only its value of the colour.
+  Samples colourIs(const LayerRecord& r) {
     for (int id = 0; id < canvas_.colourChannels; ++id) {
-      if (std::count_if(r.channels.begin(), r.channels.end(), [id](const LayerChannel& c) { return c.id == id; }) != 1)
-        return Samples::Unreadable;
-      const Samples samples = channelIs(*channel(r, id), r, value);
+      const LayerChannel* c = channel(r, id);
+      if (!c || size_t(id) >= looks_.colour.size()) return Samples::Unreadable;
+      const Samples samples = channelIs(*c, r, looks_.colour[size_t(id)]);
       if (samples != Samples::All) return samples;
     }
     return Samples::All;
   }
 
   // A layer without transparency samples is opaque.
-  Samples transparencyIs(const LayerRecord& r, uchar value) {
+  Samples transparencyIs(const LayerRecord& r, quint32 value) {
     const LayerChannel* alpha = channel(r, -1);
     return alpha ? channelIs(*alpha, r, value) : Samples::NotAll;
   }
@@ -135,33 +151,23 @@ private:
     return found == r.channels.end() ? nullptr : &*found;
   }
 
-  // Whether the channel's samples are all `value`; RLE data only where its row lengths add up to
-  // what it holds.
-  Samples channelIs(const LayerChannel& c, const LayerRecord& r, uchar value) {
-    const qint64 end = c.at + c.length;
-    qint64 dataAt = c.at + 2;
-    const Coding coding = codingOf(c.compression);
-    if (coding == Coding::PackBits) {
-      const int countSize = canvas_.version == 1 ? 2 : 4;
-      qint64 packed = 0;
-      for (qint64 y = 0; y < r.rows; ++y) {
-        const std::optional<quint64> n = NumberAt(in_, dataAt + y * countSize, countSize, end);
-        if (!n) return Samples::Unreadable;
-        packed += qint64(*n);
-      }
-      dataAt += r.rows * countSize;
-      if (packed != end - dataAt) return Samples::Unreadable;
+  // Whether the channel's samples are all `value`, decoded as the reader decodes them.
+  Samples channelIs(const LayerChannel& c, const LayerRecord& r, quint32 value) {
+    StoredChannel stored{.coding = codingOf(c.compression), .at = c.at + 2, .end = c.at + c.length,
+                         .rows = r.rows, .rowBytes = r.columns * (canvas_.depth / 8), .sampleBytes = canvas_.depth / 8};
+    if (stored.coding == Coding::PackBits) {
+      stored.lengthBytes = canvas_.version == 1 ? 2 : 4;
+      stored.lengthsAt = stored.at;
+      stored.at += r.rows * stored.lengthBytes;
     }
-    const int sampleBytes = canvas_.depth / 8;
-    return AllAre(in_, dataAt, end, coding, r.rows * r.columns * sampleBytes, value, budget_,
-                  {r.columns * sampleBytes, sampleBytes});
+    return AllAre(in_, stored, value, budget_).samples;
   }
 
   Input& in_;
   const LayersCanvas& canvas_;
-  const ZerosShow shown_;
+  const MergedLooks& looks_;
   qint64* const budget_;
-  int depth_ = 0;  // of groups around the layer taken
+  std::vector<Group> groups_;  // open around the layer taken, innermost last
   bool covered_ = false;
   bool refused_ = false;
   bool stopped_ = false;
@@ -169,9 +175,9 @@ private:
 
 }  // namespace
 
-LayersMake WhetherLayersMake(Input& in, const LayerSection& section, const LayersCanvas& canvas, ZerosShow shown,
-                             qint64* inflateBudget) {
-  Judge judge(in, canvas, shown, inflateBudget);
+LayersMake WhetherLayersMake(Input& in, const LayerSection& section, const LayersCanvas& canvas,
+                             const MergedLooks& looks, qint64* inflateBudget) {
+  Judge judge(in, canvas, looks, inflateBudget);
   const bool sound = WalkLayerRecords(in, section, canvas, [&judge](const LayerRecord& r) { return judge.Take(r); });
   return judge.Verdict(sound);
 }

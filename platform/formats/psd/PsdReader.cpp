@@ -29,8 +29,9 @@ constexpr int kWriterNameChars = 64;
 // Compatibility" says so in its version info.
 const char* const kNoMergedImage =
     "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")";
-// Another's merged image is all zeros, and neither does the file vouch for it nor are its layers
-// seen to make what it shows (a writer kept only the layers).
+// Another's merged image is what a writer that kept only the layers leaves (all zeros, or ag-psd's
+// rich black in CMYK), and neither does the file vouch for it nor are its layers seen to make what
+// it shows.
 const char* const kOnlyLayers = "unsupported Photoshop file (it holds layers but no merged image)";
 
 QString modeName(int mode) {
@@ -136,10 +137,6 @@ int colourChannelsOf(int mode) {
   return mode == kGrayscale ? 1 : mode == kRgb ? 3 : mode == kCmyk ? 4 : 0;
 }
 
-// The longest row of one channel that PackBits may make: two bytes a byte when each byte is coded
-// alone (a count byte before it), and a few count bytes that code nothing (-128) beside.
-qint64 mostPackedRow(qint64 rowBytes) { return 2 * rowBytes + 16; }
-
 // Photoshop stores a transparent merged image's colours composed over white: a colour sample s
 // (0 to 255; for ink too, whose white is 255) of opacity a is a x c + (1 - a) x 255. The colour
 // c, straight, as the rows carry it; white where nothing is seen.
@@ -152,47 +149,72 @@ uchar unmatted(int s, int a) {
 // the rounding of its 8 or 16 bits.
 bool belowWhite(int lowestSample, int a) { return lowestSample + a + 2 < 255; }
 
-// PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
-// times, -128 does nothing.
-bool unpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
-  qint64 i = 0, o = 0;
-  while (i < inSize && o < outSize) {
-    const int n = static_cast<signed char>(in[i++]);
-    if (n >= 0) {
-      if (i + n + 1 > inSize || o + n + 1 > outSize) return false;
-      std::copy(in + i, in + i + n + 1, out + o);
-      i += n + 1;
-      o += n + 1;
-    } else if (n != -128) {
-      if (i >= inSize || o + 1 - n > outSize) return false;
-      std::fill(out + o, out + o + 1 - n, in[i++]);
-      o += 1 - n;
-    }
+// Whether the merged image is each channel's one value: zeros, or where `anyValue`, the value of
+// its first sample. The channels are decoded one after another as the rows' reader decodes them
+// (PackBits row by row by their lengths), up to the first sample that is not the value, so most
+// pictures cost a few bytes. Its values where they are; none for a picture; for damaged data, the
+// error it is refused with.
+struct MergedValues {
+  Samples samples = Samples::All;
+  std::vector<quint32> values;  // each channel's
+  int channel = 0;              // the channel that told, where not All
+};
+
+MergedValues mergedValues(Input& in, const Layout& l, bool anyValue, qint64* inflateBudget) {
+  MergedValues merged;
+  const int lengthBytes = l.version == 1 ? 2 : 4;
+  StoredChannel c{.coding = l.compression == 1 ? Coding::PackBits : Coding::Raw, .at = in.pos(), .end = in.size(),
+                  .rows = l.height, .rowBytes = l.rowBytes, .sampleBytes = l.depth / 8, .lengthBytes = lengthBytes,
+                  .exact = false};
+  if (c.coding == Coding::PackBits) {
+    c.lengthsAt = c.at;
+    c.at += qint64(l.channels) * l.height * lengthBytes;
   }
-  return o == outSize;
+  for (; merged.channel < l.channels; ++merged.channel) {
+    const Uniformity u = AllAre(in, c, anyValue ? std::nullopt : std::optional<quint32>(0), inflateBudget);
+    if (u.samples != Samples::All) {
+      merged.samples = u.samples;
+      return merged;
+    }
+    merged.values.push_back(u.value);
+    c.at = u.codedEnd;
+    c.lengthsAt += l.height * lengthBytes;
+  }
+  return merged;
 }
 
 // Whether the merged image is missing, decided as the header is read. A writer that keeps only the
-// layers (ag-psd given no composite) leaves every sample of every channel zero, and so does a black
-// or clear picture. A merged image of zeros is read where the file vouches for it (its version
-// info, or the marks of a writer that always writes one: PsdWriterMarks.h), or where its layers are
-// seen to make the picture it shows (PsdLayersPicture.h); any other is refused, as one whose layers
-// could not be looked at is. The merged image is read from its start to its first sample that is
-// not zero, so most pictures cost a few bytes; the layers only beside one of zeros, each byte once
-// at most, deflated ones making no more than four times its size. The input stays where it is.
+// layers (ag-psd given no composite, or a file it read without one and wrote again) leaves every
+// sample of every channel zero, or in CMYK the rich black it turns no colour into, the same in
+// every pixel; and so does a black or clear picture. Such a merged image is read where the file
+// has no layers, or bears the marks of a writer that always composes one (PsdWriterMarks.h), or
+// where its layers are seen to make the picture it shows (PsdLayersPicture.h); any other is
+// refused, as one whose layers could not be looked at is, or whose layer section or merged image
+// does not hold together. The layers are read only beside such a merged image, each byte once at
+// most, deflated ones making no more than four times its size. The input stays where it is.
 QString missingMergedImage(Input& in, const Layout& l) {
-  if (!l.section.layers || SaysItsMergedImageIsReal(l.marks)) return QString();
-  const qint64 samples = qint64(l.channels) * l.height * l.rowBytes;
-  qint64 dataAt = in.pos();
-  if (l.compression == 1) dataAt += qint64(l.channels) * l.height * (l.version == 1 ? 2 : 4);  // the rows' lengths
-  qint64 inflateBudget = 4 * samples;
-  const Coding coding = l.compression == 1 ? Coding::PackBits : Coding::Raw;
-  const Samples merged = AllAre(in, dataAt, in.size(), coding, samples, 0, &inflateBudget);
-  if (merged == Samples::Stopped) return decodeinterrupt::Reason();
-  if (merged != Samples::All) return QString();  // a picture, or damaged data the rows' reader names
+  if ((!l.section.layers && !l.section.damaged) || SaysItsMergedImageIsReal(l.marks)) return QString();
+  qint64 inflateBudget = 4 * qint64(l.channels) * l.height * l.rowBytes;
+  const bool anyValue = l.mode == kCmyk && BearsAgPsdsMarks(l.marks);
+  const MergedValues merged = mergedValues(in, l, anyValue, &inflateBudget);
+  switch (merged.samples) {
+    case Samples::All: break;
+    case Samples::NotAll: return QString();
+    case Samples::Stopped: return decodeinterrupt::Reason();
+    // Damage in a channel that is read is named as the rows' reader meets it; in another, it
+    // leaves the merged image unseen.
+    case Samples::Unreadable: return merged.channel < l.used ? QString() : kOnlyLayers;
+  }
+  if (l.section.damaged) return kOnlyLayers;
+  MergedLooks looks;
+  if (l.alpha) {
+    const quint32 alpha = merged.values[size_t(l.colourChannels)];
+    looks.clear = alpha == 0;
+    if (!looks.clear && alpha != (l.depth == 16 ? 0xffffu : 0xffu)) return kOnlyLayers;
+  }
+  looks.colour.assign(merged.values.begin(), merged.values.begin() + l.colourChannels);
   const LayersCanvas canvas{l.version, l.width, l.height, l.depth, l.colourChannels};
-  const ZerosShow shows = l.alpha ? ZerosShow::Clear : ZerosShow::OpaqueBlack;
-  switch (WhetherLayersMake(in, l.section, canvas, shows, &inflateBudget)) {
+  switch (WhetherLayersMake(in, l.section, canvas, looks, &inflateBudget)) {
     case LayersMake::Made: return QString();
     case LayersMake::Stopped: return decodeinterrupt::Reason();
     case LayersMake::NotSeen: break;
@@ -222,7 +244,7 @@ QString readUpToPixels(Input& in, Layout& l) {
 // The row counts of the channels read, one after another; the data after them, and the rest.
 int64_t heldBytes(const Layout& l) {
   const int64_t counts = l.compression == 1 ? int64_t(l.used) * l.height * 4 : 0;
-  const int64_t readAhead = int64_t(l.used) * std::max(kReadAhead, mostPackedRow(l.rowBytes));
+  const int64_t readAhead = int64_t(l.used) * std::max(kReadAhead, MostPackedRow(l.rowBytes));
   // A row's inks and alpha apart, where a profile turns them into colour.
   const int64_t inks = l.mode == kCmyk && l.profileBytes > 0 ? 5 * int64_t(l.width) : 0;
   return counts + readAhead + 2 * l.rowBytes + l.width + inks + (16 << 10);
@@ -307,7 +329,7 @@ private:
     if (!data) return fail("the file is truncated");
     if (!placed) return true;
     if (l_.compression == 0) std::copy(data, data + n, samples_.begin());
-    else if (!unpackBits(data, n, samples_.data(), l_.rowBytes))
+    else if (!UnpackBits(data, n, samples_.data(), l_.rowBytes))
       return fail("the compressed image data is corrupt");
     place(c, row);
     return true;
@@ -424,7 +446,7 @@ private:
       qint64 length = 0;
       for (qint64 y = 0; y < rows; ++y) {
         const quint32 n = counts_[size_t(c) * rows + y];
-        if (n > mostPackedRow(l_.rowBytes)) return fail("the compressed image data is corrupt");
+        if (n > MostPackedRow(l_.rowBytes)) return fail("the compressed image data is corrupt");
         length += n;
       }
       channels_.emplace_back(start, start + length);

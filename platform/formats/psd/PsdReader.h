@@ -10,9 +10,9 @@
 // ImageMagick's and Krita's straight), then the colours' likeness to a composition (see
 // decideMatte). Other modes, depths and compressions are reported as unsupported, and so is a file
 // whose version info says that it holds no merged image (saved without "Maximize
-// Compatibility"), or whose merged image is all zeros where neither the file vouches for it (a
-// version info, or the marks of a writer that always writes one) nor its layers are seen to make
-// the same opaque black or clear picture (PsdLayersPicture.h): a writer kept only the layers, and
+// Compatibility"), or whose merged image is what a writer that keeps only the layers leaves (all
+// zeros; ag-psd's uniform rich black in CMYK) where neither does the file bear the marks of a writer
+// that always composes one nor are its layers seen to make the same picture (PsdLayersPicture.h):
 // layers are not composited. Every length and count the file declares is checked against the
 // bytes it still holds before anything is taken or read for it, so a small damaged file costs no
 // more than its own length.
@@ -34,8 +34,8 @@ struct Header {
 };
 
 // The header, read up to the pixel data, and whether the file holds a merged image to read: where
-// layers stand beside it, its samples are read up to the first that is not zero, and where all are
-// zero, the layers' data too (see Open's error).
+// layers stand beside it, its samples are read up to the first that is not what a writer that kept
+// only the layers leaves, and where all are, the layers' data too (see Open's error).
 Header ReadHeader(const QString& path);
 
 // The file's header read and its pixel data checked to be there; its rows then come in sRGB (an

@@ -9,112 +9,179 @@
 namespace psd {
 namespace {
 
-bool allOf(const uchar* p, qint64 n, uchar value) {
-  return std::all_of(p, p + n, [value](uchar b) { return b == value; });
+// Between asks whether to go on: a block of kReadAhead bytes, or this many rows.
+constexpr int kRowsAsked = 256;
+
+// Takes the decoded bytes of a channel in order, sample by sample, and tells whether each is the
+// value: the one asked for, or else the first sample's. With prediction, a row's samples are
+// summed up from its first, as they are decoded.
+class SampleCheck {
+public:
+  SampleCheck(const StoredChannel& c, std::optional<quint32> value)
+      : value_(value), sampleBytes_(c.sampleBytes), rowSamples_(c.rowBytes / std::max(c.sampleBytes, 1)),
+        predicted_(c.coding == Coding::ZipPredicted), mask_(c.sampleBytes == 2 ? 0xffff : 0xff) {}
+
+  // False at the first sample that is not the value.
+  bool Take(const uchar* p, qint64 n) {
+    for (qint64 i = 0; i < n; ++i) {
+      partial_ = partial_ << 8 | p[i];
+      if (++partialBytes_ < sampleBytes_) continue;
+      quint32 sample = partial_;
+      partial_ = 0;
+      partialBytes_ = 0;
+      if (predicted_) {
+        if (column_ > 0) sample = (before_ + sample) & mask_;
+        before_ = sample;
+      }
+      if (++column_ == rowSamples_) column_ = 0;
+      if (!value_) value_ = sample;
+      if (sample != *value_) return false;
+    }
+    return true;
+  }
+  quint32 Value() const { return value_.value_or(0); }
+
+private:
+  std::optional<quint32> value_;
+  const int sampleBytes_;
+  const qint64 rowSamples_;
+  const bool predicted_;
+  const quint32 mask_;
+  quint32 partial_ = 0;
+  int partialBytes_ = 0;
+  quint32 before_ = 0;
+  qint64 column_ = 0;
+};
+
+Uniformity verdict(Samples samples, const SampleCheck& check, qint64 codedEnd) {
+  return {samples, samples == Samples::All ? check.Value() : 0, codedEnd};
 }
 
-// Between asks whether to go on: a block of kReadAhead bytes, or this many PackBits codes.
-constexpr int kCodesAsked = 4096;
-
-Samples raw(Input& in, qint64 at, qint64 end, qint64 count, uchar value) {
-  StoredData data(at, end);
+Uniformity raw(Input& in, const StoredChannel& c, SampleCheck& check) {
+  const qint64 count = c.rows * c.rowBytes;
+  if (c.exact ? c.end - c.at != count : c.end - c.at < count) return {};
+  StoredData data(c.at, c.end);
   for (qint64 done = 0; done < count;) {
-    if (decodeinterrupt::Interrupted()) return Samples::Stopped;
+    if (decodeinterrupt::Interrupted()) return {Samples::Stopped};
     const qint64 n = std::min(count - done, kReadAhead);
     const uchar* p = data.take(in, n);
-    if (!p) return Samples::Unreadable;
-    if (!allOf(p, n, value)) return Samples::NotAll;
+    if (!p) return {};
+    if (!check.Take(p, n)) return {Samples::NotAll};
     done += n;
   }
-  return Samples::All;
+  return verdict(Samples::All, check, c.at + count);
 }
 
-// PackBits: the value comes as literals of it and runs of it; -128 codes nothing. A code that
-// runs past the count says the data is not what it claims.
-Samples packBits(Input& in, qint64 at, qint64 end, qint64 count, uchar value) {
-  StoredData data(at, end);
-  qint64 done = 0;
-  for (int step = 1; done < count; ++step) {
-    if (step % kCodesAsked == 0 && decodeinterrupt::Interrupted()) return Samples::Stopped;
-    const uchar* code = data.take(in, 1);
-    if (!code) return Samples::Unreadable;
-    const int n = static_cast<signed char>(*code);
-    if (n == -128) continue;
-    const qint64 stored = n >= 0 ? n + 1 : 1;
-    const uchar* p = data.take(in, stored);
-    if (!p) return Samples::Unreadable;
-    if (!allOf(p, stored, value)) return Samples::NotAll;
-    done += n >= 0 ? n + 1 : 1 - n;
+// Each row from its own coded length: the lengths are summed first and held to the data there is.
+Uniformity packBits(Input& in, const StoredChannel& c, SampleCheck& check) {
+  qint64 coded = 0;
+  {
+    StoredData lengths(c.lengthsAt, c.lengthsAt + c.rows * c.lengthBytes);
+    for (qint64 y = 0; y < c.rows; ++y) {
+      const uchar* p = lengths.take(in, c.lengthBytes);
+      if (!p) return {};
+      qint64 n = 0;
+      for (int i = 0; i < c.lengthBytes; ++i) n = n << 8 | p[i];
+      if (n > MostPackedRow(c.rowBytes)) return {};
+      coded += n;
+    }
   }
-  return done == count ? Samples::All : Samples::Unreadable;
+  if (c.exact ? c.end - c.at != coded : c.end - c.at < coded) return {};
+  StoredData lengths(c.lengthsAt, c.lengthsAt + c.rows * c.lengthBytes);
+  StoredData data(c.at, c.at + coded);
+  std::vector<uchar> row(size_t(c.rowBytes));
+  for (qint64 y = 0; y < c.rows; ++y) {
+    if (y % kRowsAsked == 0 && decodeinterrupt::Interrupted()) return {Samples::Stopped};
+    const uchar* length = lengths.take(in, c.lengthBytes);
+    if (!length) return {};
+    qint64 n = 0;
+    for (int i = 0; i < c.lengthBytes; ++i) n = n << 8 | length[i];
+    const uchar* p = n > 0 ? data.take(in, n) : nullptr;
+    if ((n > 0 && !p) || !UnpackBits(p, n, row.data(), c.rowBytes)) return {};
+    if (!check.Take(row.data(), c.rowBytes)) return {Samples::NotAll};
+  }
+  return verdict(Samples::All, check, c.at + coded);
 }
 
-// Whether `n` bytes made from the `done`th on are what a predicted run of `value` stores: in each
-// row the first sample's bytes `value`, the others zero.
-bool predictedRun(const uchar* p, qint64 n, qint64 done, uchar value, PredictedRows rows) {
-  for (qint64 i = 0; i < n; ++i)
-    if (p[i] != ((done + i) % rows.rowBytes < rows.sampleBytes ? value : 0)) return false;
-  return true;
-}
-
-// zlib's stream, with a deflated channel's zlib header; with prediction where `rows` has a row.
+// zlib's stream, with a deflated channel's zlib header: it makes exactly the rows, then ends.
 // Deflate makes up to about a thousand bytes of one: what it makes is spent from the budget.
-Samples zip(Input& in, qint64 at, qint64 end, qint64 count, uchar value, qint64* budget, PredictedRows rows) {
+Uniformity zip(Input& in, const StoredChannel& c, SampleCheck& check, qint64* budget) {
+  const qint64 count = c.rows * c.rowBytes;
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) return Samples::Unreadable;
-  std::vector<uchar> input(size_t(std::clamp<qint64>(end - at, 1, kReadAhead)));
+  if (inflateInit(&z) != Z_OK) return {};
+  std::vector<uchar> input(size_t(std::clamp<qint64>(c.end - c.at, 1, kReadAhead)));
   std::vector<uchar> output(static_cast<size_t>(kReadAhead));
-  qint64 next = at, done = 0;
+  qint64 next = c.at, done = 0;
   Samples samples = Samples::Unreadable;
-  for (int status = Z_OK; done < count;) {
+  for (;;) {
     if (decodeinterrupt::Interrupted()) {
       samples = Samples::Stopped;
       break;
     }
-    if (z.avail_in == 0) {
-      const qint64 n = std::min<qint64>(qint64(input.size()), end - next);
-      if (n <= 0 || in.readAt(next, input.data(), n) != n) break;
+    if (z.avail_in == 0 && next < c.end) {
+      const qint64 n = std::min<qint64>(qint64(input.size()), c.end - next);
+      if (in.readAt(next, input.data(), n) != n) break;
       next += n;
       z.next_in = input.data();
       z.avail_in = uInt(n);
     }
-    const qint64 room = std::min({qint64(output.size()), count - done, *budget});
+    // Once the rows are made, room for one byte more: the stream must end without making it.
+    const qint64 room = std::min({qint64(output.size()), std::max<qint64>(count - done, 1), *budget});
     if (room <= 0) break;
     z.next_out = output.data();
     z.avail_out = uInt(room);
-    status = inflate(&z, Z_NO_FLUSH);
+    const int status = inflate(&z, Z_NO_FLUSH);
     const qint64 made = room - qint64(z.avail_out);
     *budget -= made;
-    const bool run = rows.rowBytes > 0 ? predictedRun(output.data(), made, done, value, rows)
-                                       : allOf(output.data(), made, value);
+    if (done + made > count) break;
     done += made;
-    if (!run) {
+    if (!check.Take(output.data(), made)) {
       samples = Samples::NotAll;
       break;
     }
-    if (status == Z_STREAM_END && done < count) break;
-    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
-    if (status == Z_BUF_ERROR && z.avail_in != 0) break;  // no progress with input at hand
+    if (status == Z_STREAM_END) {
+      if (done == count) samples = Samples::All;
+      break;
+    }
+    if (status != Z_OK && status != Z_BUF_ERROR) break;
+    if (status == Z_BUF_ERROR && (z.avail_in != 0 || next >= c.end)) break;  // no progress, or no more input
   }
-  if (samples == Samples::Unreadable && done >= count) samples = Samples::All;
   inflateEnd(&z);
-  return samples;
+  return verdict(samples, check, c.end);
 }
 
 }  // namespace
 
-Samples AllAre(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, uchar value, qint64* budget,
-               PredictedRows rows) {
-  if (at > end || count < 0) return Samples::Unreadable;
-  switch (coding) {
-    case Coding::Raw: return raw(in, at, end, count, value);
-    case Coding::PackBits: return packBits(in, at, end, count, value);
-    case Coding::Zip: return zip(in, at, end, count, value, budget, {});
-    case Coding::ZipPredicted:
-      if (rows.rowBytes <= 0 || rows.sampleBytes < 1) return Samples::Unreadable;
-      return zip(in, at, end, count, value, budget, rows);
+bool UnpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
+  qint64 i = 0, o = 0;
+  while (i < inSize && o < outSize) {
+    const int n = static_cast<signed char>(in[i++]);
+    if (n >= 0) {
+      if (i + n + 1 > inSize || o + n + 1 > outSize) return false;
+      std::copy(in + i, in + i + n + 1, out + o);
+      i += n + 1;
+      o += n + 1;
+    } else if (n != -128) {
+      if (i >= inSize || o + 1 - n > outSize) return false;
+      std::fill(out + o, out + o + 1 - n, in[i++]);
+      o += 1 - n;
+    }
   }
-  return Samples::Unreadable;
+  return o == outSize;
+}
+
+Uniformity AllAre(Input& in, const StoredChannel& c, std::optional<quint32> value, qint64* inflateBudget) {
+  if (c.at > c.end || c.rows < 0 || c.rowBytes < 0 || (c.sampleBytes != 1 && c.sampleBytes != 2) ||
+      c.rowBytes % c.sampleBytes != 0)
+    return {};
+  SampleCheck check(c, value);
+  switch (c.coding) {
+    case Coding::Raw: return raw(in, c, check);
+    case Coding::PackBits: return packBits(in, c, check);
+    case Coding::Zip:
+    case Coding::ZipPredicted: return zip(in, c, check, inflateBudget);
+  }
+  return {};
 }
 
 }  // namespace psd

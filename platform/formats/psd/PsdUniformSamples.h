@@ -1,7 +1,10 @@
 #pragma once
-// Whether stored samples all hold one byte value, read from their start to the first that does
-// not: how a merged image a writer left empty is found, and what the layers beside it show.
+// Whether a channel's stored samples all hold one value, decoded row by row as the reader decodes
+// them and read from their start to the first sample that tells: how a merged image a writer left
+// empty is found, and what the layers beside it show.
 #include "platform/formats/psd/PsdInput.h"
+
+#include <optional>
 
 namespace psd {
 
@@ -10,21 +13,48 @@ namespace psd {
 // it).
 enum class Coding { Raw, PackBits, Zip, ZipPredicted };
 
-// What the samples are: every byte `value`; one is not; the data ends, breaks or codes more or
-// fewer bytes than asked before that is known; or the read was asked to stop (decodeinterrupt).
+// What the samples are: every one the value; one is not; the data ends, breaks or codes more or
+// fewer bytes than its rows hold before that is known; or the read was asked to stop
+// (decodeinterrupt).
 enum class Samples { All, NotAll, Unreadable, Stopped };
 
-// The rows predicted samples make: a row of `rowBytes` stores its first sample (of `sampleBytes`)
-// as it is and the others as differences, so a row of one value is that value, then zeros.
-struct PredictedRows {
+// Where one channel's samples lie and how they are stored: `rows` rows of `rowBytes` bytes, in
+// samples of `sampleBytes` (big-endian), coded from `at` on, within `end`.
+struct StoredChannel {
+  Coding coding = Coding::Raw;
+  qint64 at = 0;
+  qint64 end = 0;
+  qint64 rows = 0;
   qint64 rowBytes = 0;
   int sampleBytes = 1;
+  // PackBits: each row's coded length, in `lengthBytes` bytes, one after another from here on.
+  qint64 lengthsAt = 0;
+  int lengthBytes = 2;
+  // Whether the coded rows fill [at, end) exactly, as a layer's channel does; else more may follow
+  // them, as the merged image's next channel does.
+  bool exact = true;
 };
 
-// Whether the `count` bytes of samples stored in [at, end) in `coding` are all `value` (with
-// prediction, in rows of `rows`). Raw and PackBits data cost what is read of it; deflated data,
-// what it makes, which is spent from `*inflateBudget` (Unreadable once that runs out).
-Samples AllAre(Input& in, qint64 at, qint64 end, Coding coding, qint64 count, uchar value, qint64* inflateBudget,
-               PredictedRows rows = {});
+struct Uniformity {
+  Samples samples = Samples::Unreadable;
+  quint32 value = 0;     // the value every sample holds, where All
+  qint64 codedEnd = 0;   // where the coded rows end, where All
+};
+
+// Whether every sample of the channel is `value`; where none is given, the first sample's value,
+// which is given back. Each row is decoded as the reader decodes it: a PackBits row from exactly
+// its own coded length into exactly its bytes, deflated data into exactly the rows and then its
+// end. Raw and PackBits data cost what is read of it; deflated data, what it makes, which is spent
+// from `*inflateBudget` (Unreadable once that runs out).
+Uniformity AllAre(Input& in, const StoredChannel& channel, std::optional<quint32> value, qint64* inflateBudget);
+
+// The longest row PackBits may code `rowBytes` bytes in: two bytes a byte when each byte is coded
+// alone (a count byte before it), and a few count bytes that code nothing (-128) beside.
+inline qint64 MostPackedRow(qint64 rowBytes) { return 2 * rowBytes + 16; }
+
+// PackBits: a count byte n; 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n
+// times, -128 does nothing. Whether the codes make `outSize` bytes, none running past the input or
+// past the bytes made; what follows them is not read.
+bool UnpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize);
 
 }  // namespace psd

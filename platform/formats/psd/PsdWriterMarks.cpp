@@ -38,7 +38,7 @@ Writer writerOf(const WriterMarks& marks, const ResourceIds& ids) {
   if (marks.versionInfo && marks.writerName.contains("Photoshop")) return Writer::Photoshop;
   // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds, also
   // the resources of a GIMP file it read (GIMP writes neither).
-  if (ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds)) return Writer::AgPsd;
+  if (BearsAgPsdsMarks(marks)) return Writer::AgPsd;
   // GIMP: a transparent file's channel names and display info, beside its layer state.
   if (ids.Has(kPhotoshopChannelNames) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopDisplayInfo))
     return Writer::Gimp;
@@ -72,23 +72,26 @@ StoredColours StoredColoursOf(const WriterMarks& marks) {
 
 bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
   const ResourceIds ids(marks.resources);
-  const Writer writer = writerOf(marks, ids);
-  // ag-psd writes the version info its caller sets, also beside layers alone (a file read without
-  // its merged image and written again keeps it): there only Photoshop's name is taken at its word.
-  if (marks.versionInfo && writer != Writer::AgPsd) return true;
-  switch (writer) {
+  switch (writerOf(marks, ids)) {
     case Writer::Gimp:
     case Writer::Krita:
     case Writer::ImageMagick:
       return true;
-    case Writer::AgPsd:
-      return false;  // it writes layers alone where it is given no composite
-    case Writer::Photoshop:
     case Writer::Unknown:
+      // GIMP without transparency: the resolution, the layer state and the profile. GIMP writes
+      // no version info.
+      return !marks.versionInfo && ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopLayerState) &&
+             ids.Has(kPhotoshopIccProfile);
+    case Writer::Photoshop:
+    case Writer::AgPsd:
       break;
   }
-  // GIMP without transparency: the resolution, the layer state and the profile.
-  return ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopIccProfile);
+  return false;
+}
+
+bool BearsAgPsdsMarks(const WriterMarks& marks) {
+  const ResourceIds ids(marks.resources);
+  return ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds);
 }
 
 }  // namespace psd

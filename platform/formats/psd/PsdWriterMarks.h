@@ -3,7 +3,7 @@
 // it writes, its version info and the blocks of the layer and mask section. Photoshop (its
 // version info names it), GIMP and ag-psd compose a transparent merged image's colours over
 // white; ImageMagick (and libvips through it) and Krita store them straight. ImageMagick, GIMP and
-// Krita always write the merged image. Re-savers keep the marks of the file they re-save, so the
+// Krita always compose the merged image. Re-savers keep the marks of the file they re-save, so the
 // marks are evidence, not proof: the reader lets colours that prove a file straight come first.
 #include <QString>
 #include <QtGlobal>
@@ -26,8 +26,14 @@ struct WriterMarks {
 StoredColours StoredColoursOf(const WriterMarks& marks);
 
 // Whether the file says that its merged image is the picture, even where every sample of it is
-// zero: its version info says so (beside ag-psd's marks, only one naming Photoshop), or it bears
-// the marks of a writer that always writes one.
+// zero: it bears the marks of a writer that always composes one (GIMP, Krita, ImageMagick). A
+// version info says nothing of it, whatever writer it names: ag-psd writes the one its caller sets
+// or kept from a file it read, also beside layers alone, and psd-tools names itself in a new
+// document and keeps its merged image as it was where it cannot compose the layers.
 bool SaysItsMergedImageIsReal(const WriterMarks& marks);
+
+// Whether the file bears ag-psd's marks, whatever else it holds: its layer groups and their ids
+// (which Photoshop writes too).
+bool BearsAgPsdsMarks(const WriterMarks& marks);
 
 }  // namespace psd

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -346,6 +347,13 @@ QImage discOn40x20(QRgb colour) {
 // own record, its blend mode in its section block, above them.
 PsdLayer groupDivider() { return {.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\3", 4)}}}; }
 PsdLayer groupRecord() { return {.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMpass", 12)}}}; }
+// A group's record but in one thing; blocks given come before its section's.
+PsdLayer groupRecordBut(PsdLayer but) {
+  but.flags |= 0x18;
+  if (std::none_of(but.blocks.begin(), but.blocks.end(), [](const auto& b) { return b.first == "lsct"; }))
+    but.blocks.push_back(groupRecord().blocks[0]);
+  return but;
+}
 
 // What a file of layers and a merged image of zeros reads as.
 enum class ZerosRead { Black, Clear, LastLit, Refused };
@@ -406,6 +414,23 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
     but.image = blackArt;
     return std::vector<PsdLayer>{blackBelow, but};
   };
+  // Black over the canvas in a group, the group's record but in one thing.
+  auto blackInAGroupBut = [&](const PsdLayer& groupBut) {
+    return std::vector<PsdLayer>{groupDivider(), blackBelow, groupRecordBut(groupBut)};
+  };
+  QImage white(40, 20, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  // A channel's data as stored, raw: one a canvas's size, and one of zeros.
+  const QByteArray rawMask = QByteArray(2, '\0') + QByteArray(40 * 20, '\xff');
+  const QByteArray clearPlane = QByteArray(2, '\0') + QByteArray(40 * 20, '\0');
+  // Hidden, deflated (its data's size is not held to its rows until it is decoded), one row taller
+  // than a side may be.
+  const PsdLayer tallerThanASide{.image = QImage(1, 1, QImage::Format_ARGB32), .compression = 2, .hidden = true,
+                                 .rowsBeyondPicture = 300000};
+  // The disc's transparency, raw, after a clear one: a reader that takes the first sees nothing.
+  QByteArray discAlpha(2, '\0');
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) discAlpha += char(qAlpha(redArt.pixel(x, y)));
   const QByteArray openRanges = QByteArray("\0\0\xff\xff", 4).repeated(2);
   const QByteArray whiteMask = QByteArray(16, '\0') + QByteArray("\xff\0\0\0", 4);  // no rectangle: its colour
   const PsdLayer groupMultiplying{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMmul ", 12)}}};
@@ -449,8 +474,61 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        {.rle = true, .markResources = agPsd, .layerStack = {solidColourFill}}, Refused},
       {"ag-psd, layers alone: a fill layer over black", black,
        {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, solidColourFill}}, Refused},
-      {"ag-psd, layers alone: black in a group", black,
-       {.rle = true, .markResources = agPsd, .layerStack = {groupDivider(), blackBelow, groupRecord()}}, Refused},
+      {"ag-psd, layers alone: black in a hidden group", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.hidden = true})}, Refused},
+      {"ag-psd, layers alone: black in a group at half opacity", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.opacity = 128})}, Refused},
+      {"ag-psd, layers alone: black in a group at half fill", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.blocks = {{"iOpa", "\x80\0\0\0"}}})},
+       Refused},
+      {"ag-psd, layers alone: black in a group multiplying by its record", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.blendMode = "mul "})}, Refused},
+      {"ag-psd, layers alone: black in a group multiplying by its section", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {groupDivider(), blackBelow, groupMultiplying}}, Refused},
+      {"ag-psd, layers alone: black in a group behind a mask", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.mask = whiteMask})}, Refused},
+      {"ag-psd, layers alone: black in a group knocking out", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.blocks = {{"knko", "\x01\0\0\0"}}})},
+       Refused},
+      {"ag-psd, layers alone: black in a group with effects", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.blocks = {{"lfx2", QByteArray(8, '\0')}}})},
+       Refused},
+      {"ag-psd, layers alone: black art in a group knocking out", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelow, groupDivider(), {.image = blackArt},
+                       groupRecordBut({.blocks = {{"knko", "\x01\0\0\0"}}})}},
+       Refused},
+      {"ag-psd, layers alone: a group's record before its divider", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupRecord(), groupDivider()}}, Refused},
+      {"ag-psd, layers alone: black smaller than the canvas", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {{.image = black.copy(0, 0, 39, 20), .opaque = true}}}, Refused},
+      {"ag-psd, layers alone: black with a mask channel", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.moreChannels = {{-2, rawMask}}})}}, Refused},
+      {"ag-psd, layers alone: black with a channel of no known kind", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.moreChannels = {{3, rawMask}}})}}, Refused},
+      {"ag-psd, layers alone: red art with two transparencies, over black", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelow, {.image = redArt, .opaque = true, .moreChannels = {{-1, clearPlane}, {-1, discAlpha}}}}},
+       Refused},
+      {"ag-psd, layers alone: red art with two transparencies", clear,
+       {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd,
+        .layerStack = {{.image = redArt, .opaque = true, .moreChannels = {{-1, clearPlane}, {-1, discAlpha}}}}},
+       Refused},
+      {"ag-psd, layers alone: a hidden layer whose raw data runs past its rows", black,
+       {.markResources = agPsd, .layerStack = {blackBelow, {.image = redArt, .hidden = true, .channelTail = QByteArray(1, '\0')}}},
+       Refused},
+      {"ag-psd, layers alone: black whose RLE data runs past its rows", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.channelTail = QByteArray(1, '\0')})}}, Refused},
+      {"ag-psd, layers alone: black deflated, its record a row short", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.compression = 2, .rowsBeyondPicture = -1})}},
+       Refused},
+      {"ag-psd, layers alone: black deflated with prediction, its record a row short", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.compression = 3, .rowsBeyondPicture = -1})}},
+       Refused},
+      {"ag-psd, layers alone: an empty layer with data", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, {.channelTail = QByteArray(2, '\0')}}}, Refused},
+      {"ag-psd, layers alone: a hidden deflated layer taller than a side may be", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, tallerThanASide}}, Refused},
       {"ag-psd, layers alone: deflated layers past the budget, red on top", black,
        {.rle = true, .markResources = agPsd,
         .layerStack = {{.image = black, .compression = 2, .opaque = true}, blackArtDeflated, blackArtDeflated,
@@ -513,6 +591,14 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        Black},
       {"ag-psd's black picture, black art over it", black,
        {.rle = true, .markResources = agPsd, .layerStack = {blackBelow}, .layerImage = blackArt}, Black},
+      {"ag-psd's black picture, its black layer in a group", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({})}, Black},
+      {"Photoshop's black picture, its black layer in normal groups over white", black,
+       {.rle = true, .realMergedData = 1, .markResources = agPsd,
+        .layerStack = {{.image = white, .opaque = true}, groupDivider(), groupDivider(), blackBelow,
+                       groupRecordBut({.blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMnorm", 12)}}}),
+                       groupRecordBut({.blocks = {{"lsct", QByteArray("\0\0\0\1", 4)}}})}},
+       Black},
       {"ag-psd's black picture, black art in a group over it", black,
        {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupDivider(), {.image = blackArt}, groupRecord()}},
        Black},
@@ -533,9 +619,17 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
       {"GIMP's", black, {.dpi = 72, .markResources = gimp, .layerImage = picture}, Black},
       {"GIMP's without transparency", black, {.dpi = 72, .markResources = {1024, 1039}, .layerImage = picture}, Black},
       {"Krita's", black, {.dpi = 72, .markResources = {1039}, .layerImage = picture, .emptyBlocks = {"Patt"}}, Black},
-      {"Photoshop's version info", black, {.rle = true, .realMergedData = 1, .layerImage = picture}, Black},
+      {"Photoshop's version info", black, {.rle = true, .realMergedData = 1, .layerImage = picture}, Refused},
       {"another writer's version info", black,
-       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .layerImage = picture}, Black},
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .layerImage = picture}, Refused},
+      {"psd-tools' new document, its layers not composed", black,
+       {.rle = true, .realMergedData = 1, .writer = QStringLiteral("psd-tools 1.10.0"), .layerImage = picture},
+       Refused},
+      {"Photoshop's version info beside resources of GIMP's kind", black,
+       {.rle = true, .dpi = 72, .realMergedData = 1, .markResources = {1024, 1039}, .layerImage = picture}, Refused},
+      {"Photoshop's black picture", black, {.rle = true, .realMergedData = 1, .layerImage = black}, Black},
+      {"Photoshop's clear picture", clear,
+       {.rle = true, .alpha = true, .clearKept = true, .realMergedData = 1, .layerImage = clear}, Clear},
       {"ag-psd, layers alone, with another writer's version info", black,
        {.rle = true, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"), .markResources = agPsd,
         .layerImage = picture},
@@ -547,7 +641,9 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
       {"ag-psd, layers alone, with the resources of a GIMP file it read", black,
        {.rle = true, .markResources = {1006, 1024, 1077, 1026, 1072}, .layerImage = picture}, Refused},
       {"ag-psd, layers alone, with Photoshop's version info", black,
-       {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = picture}, Black},
+       {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = picture}, Refused},
+      {"ag-psd, layers alone, with Photoshop's version info: black art on clear", black,
+       {.rle = true, .realMergedData = 1, .markResources = agPsd, .layerImage = blackArt}, Refused},
       {"layers whose records are left out", black, {.rle = true, .layers = 1}, Refused},
       {"no layers", black, {.rle = true}, Black},
       {"16 bits, no layers", black, {.depth = 16}, Black},
@@ -563,86 +659,227 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
   }
 }
 
+// ag-psd stores an empty merged image of a CMYK document as the rich black it turns no colour into,
+// the same in every pixel (stored ink inverted: 66, 100, 143, 3 at 8 bits), not as zeros. Beside its
+// marks such a merged image is the picture only where the layers make it: a layer of that stored
+// colour over the canvas, and above it only that colour or nothing. A red disc, a white layer or
+// an empty document are refused, at 8 and 16 bits and in a PSB. A uniform merged image is read
+// as it is without ag-psd's marks, and in another mode.
+TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
+  TempDir dir;
+  QImage black(40, 20, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  QImage white(40, 20, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  const std::vector<int> richBlack{66, 100, 143, 3}, richBlack16{16985, 25710, 36777, 655};
+  const std::vector<quint16> agPsd{1026, 1072};
+  const PsdLayer cover{.image = black, .storedColour = richBlack};
+  const QImage redArt = discOn40x20(qRgb(210, 30, 30)), blackArt = discOn40x20(qRgb(0, 0, 0));
+  const struct {
+    const char* what;
+    PsdOptions options;
+    bool read;
+  } cases[] = {
+      {"a red disc", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = richBlack,
+                      .layerImage = redArt}, false},
+      {"a white layer", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = richBlack,
+                         .layerImage = white}, false},
+      {"an empty document", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = richBlack,
+                             .layerStack = {{}}}, false},
+      {"a red disc, 16 bits", {.depth = 16, .mode = PsdMode::Cmyk, .markResources = agPsd, .storedColour = richBlack16,
+                               .layerImage = redArt, .layerCompression = 3, .layersBlock = "Lr16"}, false},
+      {"a red disc, PSB", {.mode = PsdMode::Cmyk, .rle = true, .version = 2, .markResources = agPsd,
+                           .storedColour = richBlack, .layerImage = redArt}, false},
+      {"a layer of another black", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = richBlack,
+                                    .layerStack = {{.image = black, .storedColour = {66, 100, 143, 4}}}}, false},
+      {"its black over the canvas", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd,
+                                     .storedColour = richBlack, .layerStack = {cover}}, true},
+      {"its black over the canvas, 16 bits",
+       {.depth = 16, .mode = PsdMode::Cmyk, .markResources = agPsd, .storedColour = richBlack16,
+        .layerStack = {{.image = black, .compression = 3, .storedColour = richBlack16}}, .layersBlock = "Lr16"},
+       true},
+      {"its black art over its black", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd,
+                                        .storedColour = richBlack,
+                                        .layerStack = {cover, {.image = blackArt, .storedColour = richBlack}}}, true},
+      {"a red disc, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .storedColour = richBlack,
+                                              .layerImage = redArt}, true},
+      {"a red disc, in RGB", {.rle = true, .markResources = agPsd, .storedColour = {66, 100, 143}, .layerImage = redArt},
+       true},
+  };
+  const QString file = dir.qpath() + "/cmyk.psd";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePsd(file, black, c.options);
+    const ImageReadResult read = ReadImage(file);
+    if (!c.read) {
+      EXPECT_EQ(read.reason, "unsupported Photoshop file (it holds layers but no merged image)");
+      continue;
+    }
+    ASSERT_TRUE(read.ok()) << read.reason.toStdString();
+    EXPECT_EQ(read.picture->Image().pixel(20, 10), read.picture->Image().pixel(0, 0));  // one colour
+  }
+}
+
+// Big-endian numbers in a file's bytes, for damaging it where a test means to.
+qint64 NumberIn(const QByteArray& b, qint64 at, int n) {
+  quint64 v = 0;
+  for (int i = 0; i < n; ++i) v = v << 8 | uchar(b[at + i]);
+  return qint64(v);
+}
+void PutNumber(QByteArray& b, qint64 at, quint64 value, int n) {
+  for (int i = n - 1; i >= 0; --i, value >>= 8) b[at + i] = char(value & 0xff);
+}
+// Where an 8-bit PSD's layer and mask section begins: after its header, colour mode data and
+// image resources.
+qint64 SectionAt(const QByteArray& psd) {
+  qint64 at = 26;
+  at += 4 + NumberIn(psd, at, 4);  // colour mode data
+  return at + 4 + NumberIn(psd, at, 4);  // image resources
+}
+
 // Damaged layer records beside a merged image of zeros are refused, whatever the layers would
-// show: a count or a length beyond the section, edges at their limits. Two layers, black over the
-// canvas and black or red art above it, each damaged in its count or its top layer's record.
+// show: a count or a length beyond the section, edges at their limits, data that its decoder reads
+// otherwise than its size asks. Two layers, black over the canvas (with its transparency) and black
+// or red art above it, RLE, raw or deflated, each damaged in its count, its top layer's record or
+// data, or its cover's data.
 TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
   black.fill(Qt::black);
-  auto twoLayers = [&black](const QImage& art) {
-    return MakePsd(black, {.rle = true, .markResources = {1026, 1072},
-                           .layerStack = {{.image = black, .opaque = true}}, .layerImage = art});
+  auto twoLayers = [&black](const QImage& art, int compression) {
+    return MakePsd(black, {.rle = true, .markResources = {1026, 1072}, .layerStack = {{.image = black}},
+                           .layerImage = art, .layerCompression = compression});
   };
-  // Where the layer count lies, and the top layer's record.
-  auto be = [](const QByteArray& b, qint64 at, int n) {
-    quint64 v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | uchar(b[at + i]);
-    return qint64(v);
+  // Where the layer count lies, the top layer's record, and each layer's data.
+  auto countAt = [](const QByteArray& psd) { return SectionAt(psd) + 8; };  // the section's length, the layer information's
+  auto recordEnd = [](const QByteArray& psd, qint64 record) {
+    const qint64 channels = NumberIn(psd, record + 16, 2);
+    return record + 18 + 6 * channels + 16 + NumberIn(psd, record + 18 + 6 * channels + 12, 4);
   };
-  auto countAt = [&be](const QByteArray& psd) {
-    qint64 at = 26;
-    at += 4 + be(psd, at, 4);  // colour mode data
-    at += 4 + be(psd, at, 4);  // image resources
-    return at + 8;             // the section's length, the layer information's
-  };
-  auto topRecordAt = [&be, &countAt](const QByteArray& psd) {
+  auto topRecordAt = [&](const QByteArray& psd) { return recordEnd(psd, countAt(psd) + 2); };
+  auto coverDataAt = [&](const QByteArray& psd) { return recordEnd(psd, topRecordAt(psd)); };
+  auto topDataAt = [&](const QByteArray& psd) {
     const qint64 first = countAt(psd) + 2;
-    const qint64 channels = be(psd, first + 16, 2);
-    return first + 18 + 6 * channels + 16 + be(psd, first + 18 + 6 * channels + 12, 4);
-  };
-  // Where the top layer's data begins: after the records, and the bottom layer's data.
-  auto topDataAt = [&be, &countAt, &topRecordAt](const QByteArray& psd) {
-    const qint64 first = countAt(psd) + 2, top = topRecordAt(psd);
-    const qint64 channels = be(psd, top + 16, 2);
-    qint64 at = top + 18 + 6 * channels + 16 + be(psd, top + 18 + 6 * channels + 12, 4);
-    for (qint64 c = 0; c < be(psd, first + 16, 2); ++c) at += be(psd, first + 18 + 6 * c + 2, 4);
+    qint64 at = coverDataAt(psd);
+    for (qint64 c = 0; c < NumberIn(psd, first + 16, 2); ++c) at += NumberIn(psd, first + 18 + 6 * c + 2, 4);
     return at;
   };
-  auto put = [](QByteArray& b, qint64 at, quint64 value, int n) {
-    for (int i = n - 1; i >= 0; --i, value >>= 8) b[at + i] = char(value & 0xff);
-  };
+  const auto put = PutNumber;
+  const std::vector<int> any{0, 1, 2, 3}, rle{1};
   const struct {
     const char* what;
+    std::vector<int> compressions;  // of the top layer, where the damage means something
     std::function<void(QByteArray&)> damage;
   } damages[] = {
-      {"a layer count of 0", [&](QByteArray& b) { put(b, countAt(b), 0, 2); }},
-      {"a layer count of 0x7fff", [&](QByteArray& b) { put(b, countAt(b), 0x7fff, 2); }},
-      {"a layer count of 0x8001", [&](QByteArray& b) { put(b, countAt(b), 0x8001, 2); }},
-      {"a layer count of 0xffff", [&](QByteArray& b) { put(b, countAt(b), 0xffff, 2); }},
-      {"a channel count of 0xffff", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 0xffff, 2); }},
-      {"a channel count of 56", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 56, 2); }},
-      {"a channel count of 3", [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 3, 2); }},
-      {"a channel length of 2^32-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 20, 0xffffffff, 4); }},
-      {"an extra length of 2^32-1",
+      {"a layer count of 0", any, [&](QByteArray& b) { put(b, countAt(b), 0, 2); }},
+      {"a layer count of 0x7fff", any, [&](QByteArray& b) { put(b, countAt(b), 0x7fff, 2); }},
+      {"a layer count of 0x8001", any, [&](QByteArray& b) { put(b, countAt(b), 0x8001, 2); }},
+      {"a layer count of 0xffff", any, [&](QByteArray& b) { put(b, countAt(b), 0xffff, 2); }},
+      {"a channel count of 0xffff", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 0xffff, 2); }},
+      {"a channel count of 56", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 56, 2); }},
+      {"a channel count of 3", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 16, 3, 2); }},
+      {"a channel length of 2^32-1", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 20, 0xffffffff, 4); }},
+      {"an extra length of 2^32-1", any,
        [&](QByteArray& b) { put(b, topRecordAt(b) + 18 + 6 * 4 + 12, 0xffffffff, 4); }},
-      {"a top edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b), 0x80000000, 4); }},
-      {"a left edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b) + 4, 0x80000000, 4); }},
-      {"a bottom edge at -2^31", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x80000000, 4); }},
-      {"a bottom edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x7fffffff, 4); }},
-      {"a right edge at 2^31-1", [&](QByteArray& b) { put(b, topRecordAt(b) + 12, 0x7fffffff, 4); }},
-      {"a compression of 7", [&](QByteArray& b) { put(b, topDataAt(b), 7, 2); }},
-      {"row lengths that do not add up to the data",
-       [&](QByteArray& b) { put(b, topDataAt(b) + 2, quint64(be(b, topDataAt(b) + 2, 2) + 1), 2); }},
-      {"edges moved together past 2^31", [&](QByteArray& b) {
+      {"a top edge at -2^31", any, [&](QByteArray& b) { put(b, topRecordAt(b), 0x80000000, 4); }},
+      {"a left edge at -2^31", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 4, 0x80000000, 4); }},
+      {"a bottom edge at -2^31", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x80000000, 4); }},
+      {"a bottom edge at 2^31-1", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 0x7fffffff, 4); }},
+      {"a right edge at 2^31-1", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 12, 0x7fffffff, 4); }},
+      {"a bottom edge one less", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 8, 19, 4); }},
+      {"a right edge one less", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 12, 39, 4); }},
+      {"a compression of 7", any, [&](QByteArray& b) { put(b, topDataAt(b), 7, 2); }},
+      {"a channel given twice", any, [&](QByteArray& b) { put(b, topRecordAt(b) + 18 + 6 * 1, 0xffff, 2); }},
+      {"row lengths that do not add up to the data", rle,
+       [&](QByteArray& b) { put(b, topDataAt(b) + 2, quint64(NumberIn(b, topDataAt(b) + 2, 2) + 1), 2); }},
+      {"the cover's transparency in rows that lie but add up", rle, [&](QByteArray& b) {
+         const qint64 lengths = coverDataAt(b) + 2;
+         put(b, lengths + 2, quint64(NumberIn(b, lengths, 2) + NumberIn(b, lengths + 2, 2)), 2);
+         put(b, lengths, 0, 2);
+       }},
+      {"edges moved together past 2^31", any, [&](QByteArray& b) {
          put(b, topRecordAt(b), 0x7ffffff0, 4);
          put(b, topRecordAt(b) + 8, 0x80000004, 4);
        }},
   };
   const QString file = dir.qpath() + "/damaged.psd";
-  WriteBytes(file, twoLayers(discOn40x20(qRgb(0, 0, 0))));
-  expectZerosRead(file, black, ZerosRead::Black);  // undamaged, black art over black is black
-  for (const QRgb art : {qRgb(0, 0, 0), qRgb(210, 30, 30)}) {
-    const QByteArray sound = twoLayers(discOn40x20(art));
+  for (const int compression : any) {
+    WriteBytes(file, twoLayers(discOn40x20(qRgb(0, 0, 0)), compression));
+    expectZerosRead(file, black, ZerosRead::Black);  // undamaged, black art over black is black
+  }
+  for (const QRgb art : {qRgb(0, 0, 0), qRgb(210, 30, 30)})
+    for (const auto& d : damages)
+      for (const int compression : d.compressions) {
+        SCOPED_TRACE(QString("%1, %2 art, its compression %3")
+                         .arg(d.what, art == qRgb(0, 0, 0) ? "black" : "red").arg(compression).toStdString());
+        const QByteArray sound = twoLayers(discOn40x20(art), compression);
+        QByteArray psd = sound;
+        d.damage(psd);
+        ASSERT_NE(psd, sound);
+        WriteBytes(file, psd);
+        expectZerosRead(file, black, ZerosRead::Refused);
+      }
+}
+
+// A layer and mask section whose lengths do not hold together beside a merged image of zeros is
+// refused: its layers, wherever they are, cannot be looked at, and a reader that found none would
+// read black. Black or red art over a black cover, its layers in the section (8 bits) or in an
+// Lr16 block (16 bits), damaged in a length; and a merged image that ends before every channel
+// the header counts (which the rows' reader never reads) could be looked at. A few bytes of
+// padding where writers leave them still read.
+TEST(PsdReader, ALayerSectionThatDoesNotHoldTogetherBesideAMergedImageOfZerosIsRefused) {
+  TempDir dir;
+  QImage black(40, 20, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  auto layers = [&black](const QImage& art, int depth) {
+    return MakePsd(black, {.depth = depth, .markResources = {1026, 1072}, .layerStack = {{.image = black, .opaque = true}},
+                           .layerImage = art, .layersBlock = depth == 16 ? "Lr16" : ""});
+  };
+  // Puts n zeros at `at` inside the section, its length (and the layer information's, where they
+  // fall within it) grown to hold them.
+  auto insert = [](QByteArray& b, qint64 at, int n, bool inLayerInfo) {
+    const qint64 section = SectionAt(b);
+    b.insert(at, QByteArray(n, '\0'));
+    PutNumber(b, section, quint64(NumberIn(b, section, 4) + n), 4);
+    if (inLayerInfo) PutNumber(b, section + 4, quint64(NumberIn(b, section + 4, 4) + n), 4);
+  };
+  auto sectionEnd = [](const QByteArray& b) { return SectionAt(b) + 4 + NumberIn(b, SectionAt(b), 4); };
+  auto layerInfoEnd = [](const QByteArray& b) { return SectionAt(b) + 8 + NumberIn(b, SectionAt(b) + 4, 4); };
+  auto lr16LengthAt = [](const QByteArray& b) { return SectionAt(b) + 4 + 4 + 4 + 8; };  // after the global mask
+  enum Outcome { Refused, Black };
+  const struct {
+    const char* what;
+    int depth;
+    std::function<void(QByteArray&)> damage;
+    Outcome outcome = Refused;
+  } damages[] = {
+      {"a layer information length of 0", 8, [](QByteArray& b) { PutNumber(b, SectionAt(b) + 4, 0, 4); }},
+      {"a global mask length of 1", 8, [&](QByteArray& b) { PutNumber(b, layerInfoEnd(b), 1, 4); }},
+      {"a global mask length of 1, before an Lr16 block", 16, [&](QByteArray& b) { PutNumber(b, layerInfoEnd(b), 1, 4); }},
+      {"an Lr16 block of length 0", 16, [&](QByteArray& b) { PutNumber(b, lr16LengthAt(b), 0, 4); }},
+      {"an Lr16 block of length 2^32-1", 16, [&](QByteArray& b) { PutNumber(b, lr16LengthAt(b), 0xffffffff, 4); }},
+      {"the section four bytes past its blocks", 16, [&](QByteArray& b) { insert(b, sectionEnd(b), 4, false); }},
+      {"the section three bytes past its blocks", 16, [&](QByteArray& b) { insert(b, sectionEnd(b), 3, false); },
+       Black},
+      {"the layer information four bytes past its records and data", 8,
+       [&](QByteArray& b) { insert(b, layerInfoEnd(b), 4, true); }},
+      {"the layer information three bytes past its records and data", 8,
+       [&](QByteArray& b) { insert(b, layerInfoEnd(b), 3, true); }, Black},
+      {"four channels in the header for three stored", 8, [](QByteArray& b) { PutNumber(b, 12, 4, 2); }},
+  };
+  const QString file = dir.qpath() + "/damaged.psd";
+  for (const QRgb art : {qRgb(0, 0, 0), qRgb(210, 30, 30)})
     for (const auto& d : damages) {
-      SCOPED_TRACE(std::string(d.what) + (art == qRgb(0, 0, 0) ? ", black art" : ", red art"));
+      SCOPED_TRACE(QString("%1, %2 art").arg(d.what, art == qRgb(0, 0, 0) ? "black" : "red").toStdString());
+      const QByteArray sound = layers(discOn40x20(art), d.depth);
+      WriteBytes(file, sound);
+      expectZerosRead(file, black, art == qRgb(0, 0, 0) ? ZerosRead::Black : ZerosRead::Refused);
       QByteArray psd = sound;
       d.damage(psd);
       ASSERT_NE(psd, sound);
       WriteBytes(file, psd);
-      expectZerosRead(file, black, ZerosRead::Refused);
+      expectZerosRead(file, black, d.outcome == Black && art == qRgb(0, 0, 0) ? ZerosRead::Black : ZerosRead::Refused);
     }
-  }
 }
 
 // PackBits codes n bytes in at most 2n: a writer that codes each pair of equal bytes as a run
