@@ -111,23 +111,30 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
                      const std::function<bool(QByteArrayView)>& whole) {
   Reply reply;
   qsizetype sent = 0;
-  std::optional<std::chrono::steady_clock::time_point> replyDeadline;
+  // One wait for the stall, which only bytes that move restart: a signal at every poll (a tracer
+  // that injects EINTR) would else keep the start waiting for ever.
+  const auto stallFromNow = [stallMs] { return Clock::now() + std::chrono::milliseconds(stallMs); };
+  Clock::time_point stallDeadline = stallFromNow();
+  std::optional<Clock::time_point> replyDeadline;
   for (;;) {
     const bool sending = sent < bytes.size();
-    if (!sending && !replyDeadline) replyDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyMs);
-    int waitMs = stallMs;
-    if (replyDeadline) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*replyDeadline - std::chrono::steady_clock::now());
-      waitMs = int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-    }
+    if (!sending && !replyDeadline) replyDeadline = Clock::now() + std::chrono::milliseconds(replyMs);
+    const Clock::time_point deadline = replyDeadline.value_or(stallDeadline);
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(leftUntil(deadline));
     pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
-    const int events = ::poll(&ready, 1, waitMs);
-    if (events < 0 && errno == EINTR) continue;
+    int error = PollErrorForTest ? PollErrorForTest() : 0;
+    const int events = error != 0 ? -1 : ::poll(&ready, 1, int(waitMs.count()));
+    if (events < 0 && error == 0) error = errno;
+    if (error == EINTR && Clock::now() < deadline) {
+      pauseAfterInterrupt(deadline);
+      continue;
+    }
     if (events <= 0) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
     if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
       if (got > 0) {
+        stallDeadline = stallFromNow();
         reply.bytes.append(buffer, got);
         if (reply.bytes.size() > replyLimit) return {Reply::End::TooLong, {}};
         if (whole && sent == bytes.size() && whole(reply.bytes)) return {Reply::End::Whole, reply.bytes};
@@ -137,8 +144,12 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
     }
     if (sending && (ready.revents & POLLOUT)) {
       const ssize_t put = ::send(fd, bytes.data() + sent, size_t(bytes.size() - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (put > 0) sent += put;
-      else if (errno != EINTR && errno != EAGAIN) sent = bytes.size();  // closed: what it sent is still to read
+      if (put > 0) {
+        sent += put;
+        stallDeadline = stallFromNow();
+      } else if (errno != EINTR && errno != EAGAIN) {
+        sent = bytes.size();  // closed: what it sent is still to read
+      }
     }
   }
 }

@@ -28,6 +28,11 @@ bool NoOneListens(int error);
 // it is tried). Nothing by default.
 inline std::function<int()> ConnectErrorForTest;
 
+// For tests: stands for a system whose waits on a connection are interrupted. Asked before each
+// poll of SendAndReceive, it gives the error that poll is to fail with (EINTR: a signal
+// interrupted it; 0: it is called). Nothing by default.
+inline std::function<int()> PollErrorForTest;
+
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
 // before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
 // `bytes`, a whole reply, and the connection is still open; or the other end read none of the
@@ -41,8 +46,8 @@ struct Reply {
 
 // Sends `bytes` on a connected socket while it reads what comes back, until the other end
 // closes or, once all is sent, what came back is whole (as `whole` tells, when given), within
-// `stallMs` without progress while sending and `replyMs` after the last byte is sent, and up to
-// `replyLimit` bytes.
+// `stallMs` without a byte sent or read while sending and `replyMs` after the last byte is sent,
+// also where signals interrupt its waits, and up to `replyLimit` bytes.
 Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
                      const std::function<bool(QByteArrayView)>& whole = {});
 
