@@ -38,8 +38,10 @@ bool peerIsThisUser(int socket) {
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Why a start leaves a socket file alone whose listener it could not reach: the system refused
-// this user a file a window of this user may listen at; or this start could not look (it has no
-// descriptor or memory left), and whether a window listens there is not known.
+// this user a file a window of this user may listen at (EACCES, EPERM); or, for any other error,
+// this start could not look (it has no descriptor or memory left, the path is a loop of symbolic
+// links, signals interrupted every try within the wait), and whether a window listens there is
+// not known.
 QString unreachable(int error) {
   const QString why = error == EACCES || error == EPERM ? QStringLiteral("the window already open could not be reached")
                                                         : QStringLiteral("a window that may be open could not be reached");

@@ -13,17 +13,25 @@ namespace localsocket {
 // cannot be (EADDRINUSE: a socket file is there already).
 int Listen(int folder, const QByteArray& folderPath, const QByteArray& name);
 
-// A socket connected to the listener there; -1 with errno (ECONNREFUSED or ENOENT: no one
-// listens; EAGAIN: its queue stayed full for timeoutMs; any other: whether one listens is not
-// known, as when this process may not reach the file (EACCES) or has no descriptor left (EMFILE)).
+// A socket connected to the listener there, within timeoutMs; -1 with errno (ECONNREFUSED or
+// ENOENT: no one listens; EAGAIN: its queue stayed full for timeoutMs; any other: whether one
+// listens is not known, as when this process may not reach the file (EACCES), has no descriptor
+// left (EMFILE), or was interrupted by signals at every try within timeoutMs (EINTR)). An
+// interrupted try is tried again after a while, within the wait.
 int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs);
 
 // Whether a Connect that failed with `error` says that no one listens there.
 bool NoOneListens(int error);
 
-// For tests: stands for a system that refuses a connection. Asked before each Connect, it gives
-// the error that one is to fail with (0: it is tried). Nothing by default.
+// For tests: stands for a system that refuses a connection or interrupts it. Asked before each try
+// at connecting, it gives the error that one is to fail with (EINTR: a signal interrupted it; 0:
+// it is tried). Nothing by default.
 inline std::function<int()> ConnectErrorForTest;
+
+// For tests: stands for a system whose waits on a connection are interrupted. Asked before each
+// poll of SendAndReceive, it gives the error that poll is to fail with (EINTR: a signal
+// interrupted it; 0: it is called). Nothing by default.
+inline std::function<int()> PollErrorForTest;
 
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
 // before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
@@ -38,8 +46,8 @@ struct Reply {
 
 // Sends `bytes` on a connected socket while it reads what comes back, until the other end
 // closes or, once all is sent, what came back is whole (as `whole` tells, when given), within
-// `stallMs` without progress while sending and `replyMs` after the last byte is sent, and up to
-// `replyLimit` bytes.
+// `stallMs` without a byte sent or read while sending and `replyMs` after the last byte is sent,
+// also where signals interrupt its waits, and up to `replyLimit` bytes.
 Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
                      const std::function<bool(QByteArrayView)>& whole = {});
 

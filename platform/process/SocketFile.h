@@ -8,8 +8,9 @@
 // or its mode forbids its owner to write (no start of this user could reach a window there: root's
 // file, left by a killed `sudo -E`, or one left with mode 0500); a stale file is removed and the
 // name then taken. Any other failure to connect (the system refuses this user a file of its own,
-// or this process has no descriptor left) says nothing of a listener: the file stays. A file is
-// removed only while it is still the one put there.
+// this process has no descriptor left, or signals interrupted every try within the wait) says
+// nothing of a listener: the file stays. A file is removed only while it is still the one put
+// there.
 #include <QByteArray>
 #include <functional>
 #include <optional>

@@ -129,21 +129,28 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 // A start that must leave the socket's file alone says why on standard error, with the system's
 // reason where there is one, and opens a window of its own, without a word in that window: its
 // listener could not be reached (the system refuses the start the file: EACCES), or whether one
-// listens is not known (the start has no descriptor left to look with, EMFILE: a window may be
-// open), or another start, replacing it as stale, held the lock all the wait long and no window
-// listens there by then. The start claims once, and the file stays for the window that listens
+// listens is not known (the start has no descriptor left to look with, EMFILE, or signals
+// interrupted every try at connecting, EINTR: a window may be open), or another start, replacing
+// it as stale, held the lock all the wait long and no window listens there by then. So does one
+// whose every wait for the window to read its paths is interrupted: that wait ends within its
+// bound all the same. The start claims once, and the file stays for the window that listens
 // there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
   const auto hook = qScopeGuard([] {
     localsocket::ConnectErrorForTest = nullptr;
+    localsocket::PollErrorForTest = nullptr;
     socketfile::AtStep = nullptr;
   });
+  // How long the start waits for the window to read its paths: short, so that a row whose every
+  // such wait is interrupted ends soon.
+  constexpr int kWriteMs = 1000;
   const struct {
     const char* what;
     bool windowListens;  // else the file is stale
-    int connectError;    // what every connection meets
+    int connectError;    // what every try at connecting meets
     bool lockHeld;       // by another start, all the while
     QString said;
+    int pollError = 0;  // what every wait of the hand-over for the window to read or answer meets
   } cases[] = {
       {"the window's listener could not be reached", true, EACCES, false,
        "Pelbrix: the window already open could not be reached (Permission denied); this start opens a window of its own.\n"},
@@ -152,6 +159,13 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
        "own.\n"},
       {"another start held the lock all the wait long", false, 0, true,
        "Pelbrix: another start is replacing a stale socket file and did not finish; this start opens a window of its own.\n"},
+      {"every try at connecting to the window interrupted", true, EINTR, false,
+       "Pelbrix: a window that may be open could not be reached (Interrupted system call); this start opens a window of "
+       "its own.\n"},
+      {"every wait for the window to read the paths interrupted", true, 0, false,
+       "Pelbrix: the window already open did not answer (it read none of the paths for 1 seconds); this start opens a "
+       "window of its own.\n",
+       EINTR},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +182,13 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
       testsupport::LeaveStaleSocket(dir.qpath(), "socket");
     }
     if (c.lockHeld) lock.emplace(dir.qpath(), "socket");
-    if (c.connectError) localsocket::ConnectErrorForTest = [error = c.connectError] { return error; };
+    // Each try meets the row's error; those beyond any wait another, which ends it.
+    int tries = 0;
+    const auto everyTry = [&tries](int error) {
+      return [&tries, error] { return ++tries > testsupport::kTriesBeyondTheWaits ? EBADF : error; };
+    };
+    if (c.connectError) localsocket::ConnectErrorForTest = everyTry(c.connectError);
+    if (c.pollError) localsocket::PollErrorForTest = everyTry(c.pollError);
     const ino_t file = testsupport::SocketInode(name);
     ASSERT_NE(file, ino_t(0));
     ScriptedDialogs dialogs;  // none is expected
@@ -187,12 +207,15 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
     const testsupport::ProgramWatchdog watchdog;
     testing::internal::CaptureStderr();
     InstanceChannel start(name);
+    start.SetBoundsForTest({.writeMs = kWriteMs});
     EXPECT_EQ(StartPelbrix({}, start), 0);
     socketfile::AtStep = nullptr;
     EXPECT_LE(renames, 1) << "the start claimed the socket again";
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(watchdog.Quiet());
     localsocket::ConnectErrorForTest = nullptr;
+    localsocket::PollErrorForTest = nullptr;
+    EXPECT_LE(tries, testsupport::kTriesBeyondTheWaits) << "a wait was tried on beyond its bound";
     lock.reset();
     // Its own words first, and once (Qt's offscreen platform has its own to say after them).
     EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();

@@ -22,6 +22,12 @@
 
 namespace testsupport {
 
+// Far more tries than the waits of a start allow where each interrupted or busy try waits 10 ms
+// before the next (at the lock, at connecting, at polling: a few seconds each), and fewer than
+// tries that go round without waiting make in a second. A test's stand-in for the system fails
+// the tries beyond them with another error, so that a wait that never ends shows as too many.
+inline constexpr int kTriesBeyondTheWaits = 10000;
+
 // Every name in `folder`, hidden ones too.
 inline QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

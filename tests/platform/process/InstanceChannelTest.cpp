@@ -61,6 +61,7 @@ using testsupport::HeldLock;
 using testsupport::LeaveStaleSocket;
 using testsupport::Lifted;
 using testsupport::SocketInode;
+using testsupport::kTriesBeyondTheWaits;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);
@@ -808,10 +809,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
   });
-  // Far more tries at a lock than the waits of a claim allow (a try every 10 ms at most, for 3 s,
-  // a few times), and fewer than tries that go round without waiting make in a second: beyond
-  // them the lock fails as one that cannot be had here, and the test says so.
-  constexpr int kTriesBeyondTheWaits = 10000;
+  // Beyond far more tries than the waits of a claim allow, the lock fails as one that cannot be
+  // had here, and the test says so.
   const struct {
     const char* what;
     socketfile::Step held;
@@ -872,7 +871,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
 // by a window started under umask 0277): the start then hands nothing over and takes the name, its
 // own file and the lock's of mode 0600 whatever the umask, and the next start goes to it. One that cannot reach
 // the window's listener (the system refuses it the file: EACCES; it has no descriptor left to look
-// with: EMFILE), at the hand-over, at its first look or at its second under the lock, and one that
+// with: EMFILE; signals interrupt every try within its wait: EINTR, which ends it all the same),
+// at the hand-over, at its first look or at its second under the lock, and one that
 // waited all the lock's wait long for another start replacing a stale file (which here is in truth
 // the window's, taken for stale; or for the file that replaced the lock's file it locked), leaves
 // the file alone and says why, and that a window may be open where it could not look: the window
@@ -883,26 +883,29 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
   const auto hook = qScopeGuard([] { localsocket::ConnectErrorForTest = nullptr; });
   const QString refused =
       QStringLiteral("the window already open could not be reached (%1)").arg(std::strerror(EACCES));
-  const QString notLooked =
-      QStringLiteral("a window that may be open could not be reached (%1)").arg(std::strerror(EMFILE));
+  const auto notLooked = [](int error) {
+    return QStringLiteral("a window that may be open could not be reached (%1)").arg(std::strerror(error));
+  };
   const QString replacing = "another start is replacing a stale socket file and did not finish";
   // What is at the socket's name: a window's file, or a stale one that the system refuses this user.
   enum class File { Window, Unwritable, AnotherUsers };
   const struct {
     const char* what;
     bool handOver;                   // the hand-over meets it; else the start's claim of the socket
-    std::vector<int> connectErrors;  // what its connections meet, one after another
+    std::vector<int> connectErrors;  // what its tries at connecting meet, one after another
     bool lockHeld;                   // by another start, all the while
     QString problem;                 // none: the file is stale, and the start takes the name
     bool lockReplaced = false;  // by another start as this one locks it: that one holds the new file
     File file = File::Window;
+    int everyTryAfter = 0;  // what each try at connecting after those meets; 0: it is tried
   } cases[] = {
       {"the hand-over, not let through to the file (EACCES)", true, {EACCES}, false, refused},
-      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, notLooked},
+      {"the hand-over, with no descriptor left (EMFILE)", true, {EMFILE}, false, notLooked(EMFILE)},
       {"the first look, not let through to the file (EACCES)", false, {EACCES}, false, refused},
-      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, notLooked},
+      {"the first look, with no descriptor left (EMFILE)", false, {EMFILE}, false, notLooked(EMFILE)},
+      {"the first look, every try interrupted (EINTR)", false, {}, false, notLooked(EINTR), false, File::Window, EINTR},
       {"the second look, not let through to the file (EACCES)", false, {ECONNREFUSED, EACCES}, false, refused},
-      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, notLooked},
+      {"the second look, with no descriptor left (EMFILE)", false, {ECONNREFUSED, EMFILE}, false, notLooked(EMFILE)},
       {"the lock held by another start all the wait long", false, {ECONNREFUSED, ECONNREFUSED}, true, replacing},
       {"the lock's file replaced, and the new one held all the wait long", false, {ECONNREFUSED, ECONNREFUSED},
        false, replacing, true},
@@ -933,10 +936,12 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     const ino_t found = SocketInode(name);
     ASSERT_NE(found, ino_t(0));
     size_t connections = 0;
+    int triesAfter = 0;
     mode_t lockMode = 0;
     localsocket::ConnectErrorForTest = [&] {
       if (const mode_t mode = ModeOf(dir.qpath() + "/.socket.lock")) lockMode = mode;
-      return connections < c.connectErrors.size() ? c.connectErrors[connections++] : 0;
+      if (connections < c.connectErrors.size()) return c.connectErrors[connections++];
+      return c.everyTryAfter && ++triesAfter > kTriesBeyondTheWaits ? EBADF : c.everyTryAfter;
     };
     std::optional<HeldLock> held;
     if (c.lockHeld) held.emplace(dir.qpath(), "socket");
@@ -972,6 +977,7 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     localsocket::ConnectErrorForTest = nullptr;
     held.reset();
     EXPECT_EQ(connections, c.connectErrors.size());
+    EXPECT_LE(triesAfter, kTriesBeyondTheWaits) << "connecting was tried on beyond its wait";
     const bool replaced = stale && !c.handOver;
     if (replaced) {
       EXPECT_NE(SocketInode(name), found) << "the stale file stayed";
