@@ -32,6 +32,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -447,6 +448,39 @@ TEST(InstanceChannel, TheSocketsFolderIsPrivateOrNotUsed) {
     });
     if (code == 2) GTEST_SKIP() << "no host name of the test's own to be had here (root may have one); the rows before it ran";
     EXPECT_EQ(code, 0) << "the host name changed the name";
+  }
+}
+
+// The machine's id is read where the system keeps it before D-Bus's copy, at their own places: a
+// machine whose id was made anew keeps the old one in a copy that nothing updated, and every
+// process of it must read the one the system keeps. In a child with mounts of its own, each
+// place holding an id of the test's; D-Bus's is read only where the system's holds none.
+TEST(InstanceChannel, TheMachinesIdIsReadWhereTheSystemKeepsItBeforeDBussCopy) {
+  testsupport::TempDir tmp;
+  const QByteArray systems = "00112233445566778899aabbccddeeff", dbuss = "0123456789abcdef0123456789abcdef";
+  const std::string keptFile = tmp.path() + "/machine-id", emptyFile = tmp.path() + "/empty";
+  for (const auto& [file, text] : {std::pair(keptFile, systems + '\n'), std::pair(emptyFile, QByteArray())}) {
+    QFile made(QString::fromStdString(file));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write(text) == text.size());
+  }
+  constexpr int kNoMounts = 77;
+  for (const bool systemHoldsOne : {true, false}) {
+    SCOPED_TRACE(systemHoldsOne ? "both hold one" : "the system's empty, as a container's");
+    // 0: the system's id read; 1: D-Bus's; 2: another.
+    const int read = testsupport::InChild([&] {
+      const std::string system = systemHoldsOne ? keptFile : emptyFile;
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount(system.c_str(), "/etc/machine-id", nullptr, MS_BIND, nullptr) != 0 ||
+          ::mount("tmpfs", "/var/lib/dbus", "tmpfs", 0, nullptr) != 0)
+        return kNoMounts;
+      QFile copy("/var/lib/dbus/machine-id");
+      if (!copy.open(QIODevice::WriteOnly) || copy.write(dbuss + '\n') != dbuss.size() + 1) return kNoMounts;
+      copy.close();
+      const QByteArray id = machineid::Read();
+      return id == systems ? 0 : id == dbuss ? 1 : 2;
+    });
+    if (read == kNoMounts) GTEST_SKIP() << "no mounts of the test's own to be had here (root may have them)";
+    EXPECT_EQ(read, systemHoldsOne ? 0 : 1);
   }
 }
 
