@@ -53,8 +53,10 @@ struct JobProblem {
 };
 
 // How a job ended: every image done; ended before (an image that could not be read or written, a
-// missing target folder, a stop, a cancelled question, an error, a watermark picture not to be
-// had at its set-up); or never begun, its images let go as its folder question was cancelled.
+// target folder gone as it came to write into it, a stop, a cancelled question, an error, a
+// watermark picture not to be had at its set-up); or never begun, its images let go as its folder
+// question was cancelled (a default folder already gone as its preset loaded is not used: the job
+// asks for one).
 enum class JobOutcome { Completed, EndedEarly, NotBegun };
 
 class JobHost {

@@ -1,8 +1,8 @@
 #pragma once
 // The program's exit status, for unattended runs ("quit after job") and every other end: 0 when
 // every job did every image, kJobEndedEarly when one ended before (an image it could not read or
-// write, a missing target folder, a stop, a cancelled question, an error, a quit while it ran, its
-// watermark picture not to be had as it began),
+// write, a target folder gone as it came to write into it, a stop, a cancelled question, an error,
+// a quit while it ran, its watermark picture not to be had as it began),
 // whatever jobs came after it and however the program ends, or when documents named or handed to
 // the program could not be opened, so that no job had their images. Items that gave no image (a folder holding none) leave it 0. A start
 // whose check of the image codecs fails ends with kCannotStart; one ended by a signal with 128 +
