@@ -121,6 +121,11 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
   };
   const Before befores[] = {
       {"nothing", [](MainWinClass&) {}},
+      {"the File menu, opened with a click and closed with Esc",
+       [](MainWinClass& window) {
+         ClickMenuTitle(window, "&File");
+         TypeKey(window, Qt::Key_Escape);
+       }},
       {"the File menu, opened with a click and closed by a click in the window",
        [](MainWinClass& window) {
          ClickMenuTitle(window, "&File");
