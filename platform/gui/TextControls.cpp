@@ -4,16 +4,14 @@
 #include "platform/gui/Boundary.h"
 #include "platform/gui/CutTextEdit.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/SharedProxyStyle.h"
 #include "platform/gui/ShownText.h"
 #include "platform/text/Text.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
-#include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <utility>
@@ -209,15 +207,7 @@ public:
   }
 };
 
-// One for every field without a focus ring, made on first use and ended with the application.
-QStyle* NoFocusRing() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new NoFocusRingStyle(QStyleFactory::create(QApplication::style()->name()));
-    style->setParent(qApp);
-  }
-  return style;
-}
+QStyle* NoFocusRing() { return SharedProxyStyle<NoFocusRingStyle>(); }
 
 }  // namespace
 

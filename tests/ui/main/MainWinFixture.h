@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
 #include <QScreen>
 #include <functional>
 #include <gtest/gtest.h>
@@ -59,6 +61,30 @@ using testsupport::WaitUntil;
 inline void SendKey(Window& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
   QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
   QApplication::sendEvent(window.TopLevel(), &press);
+}
+
+// Types one key as the window system hands it over: to the menu that is open, else to the widget
+// with the keyboard focus (which may keep it), else to the window.
+inline void TypeKey(Window& window, Qt::Key key) { QTest::keyClick(window.TopLevel()->windowHandle(), key); }
+
+// Clicks the window's content at `at` (content coordinates) as a person does.
+inline void ClickContent(Window& window, QPoint at) {
+  QTest::mouseClick(window.TopLevel()->windowHandle(), Qt::LeftButton, {},
+                    window.Content()->mapTo(window.TopLevel(), at));
+}
+
+// Clicks the title of a menu in the window's menu bar, which opens it.
+inline void ClickMenuTitle(Window& window, const QString& title) {
+  auto* bar = window.TopLevel()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  for (QAction* action : bar->actions())
+    if (action->text() == title) {
+      const QPoint at = bar->mapTo(window.TopLevel(), bar->actionGeometry(action).center());
+      QTest::mouseClick(window.TopLevel()->windowHandle(), Qt::LeftButton, {}, at);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+      return;
+    }
+  FAIL() << "no menu " << title.toStdString();
 }
 
 inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -1,14 +1,42 @@
 #pragma once
 // The main window with a preset that writes into a target folder of the test's own, and small
 // images to drop on it: for the tests that start jobs from the window.
+#include "engine/ResizeJob.h"
+#include "platform/gui/Thread.h"
 #include "support/ImageFixtures.h"
 #include "ui/main/MainWinFixture.h"
 
 #include <QDir>
+#include <utility>
 
 namespace mainwintest {
 
 inline const QString kStopQuestion = "Do you want to continue with the Resizing process?";
+
+// Holds the job once its first image is done (the job's seam for tests), the window's event loop
+// running, until released: the test acts during the job however fast or slow the machine is.
+class FirstImageHold {
+public:
+  FirstImageHold() {
+    engine::AtImageDone = [this] {
+      if (std::exchange(reached_, true)) return;
+      Thread::Await([this] { return released_; });
+    };
+  }
+  ~FirstImageHold() { engine::AtImageDone = nullptr; }
+  FirstImageHold(const FirstImageHold&) = delete;
+  FirstImageHold& operator=(const FirstImageHold&) = delete;
+
+  bool Reached() const { return reached_; }
+  void Release(Thread& job) {
+    released_ = true;
+    job.Wake();
+  }
+
+private:
+  bool reached_ = false;
+  bool released_ = false;
+};
 
 class MainWinJobFixture : public MainWinTest {
 protected:

@@ -6,7 +6,9 @@
 #include "ui/main/MainWinJobFixture.h"
 #include "ui/prefs/PrefWin.h"
 
+#include <QApplication>
 #include <QDir>
+#include <functional>
 
 using namespace mainwintest;
 
@@ -111,21 +113,47 @@ TEST_F(MainWinJobTest, PressingResizeDuringAJobDoesNothing) {
   EXPECT_EQ(Written(), 6);
 }
 
+// Whatever was opened and closed before the job, Esc typed during it reaches the window.
 TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
-  MainWinClass& window = OpenWithJobPreset();
-  window.Event_DropObject(MakeImages(20));
-  ScriptedDialogs dialogs;
-  dialogs.Press("No", kStopQuestion);
-  window.ResizeButton->Push();
-  // Let the job write its first image, then ask it to stop.
-  ASSERT_TRUE(WaitUntil([&] { return Written() >= 1; }));
-  SendKey(window, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-  ASSERT_TRUE(JobOver(window));
-  EXPECT_EQ(dialogs.Messages().size(), 1);
-  EXPECT_GE(Written(), 1);
-  EXPECT_LT(Written(), 20);
-  EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
-  EXPECT_EQ(window.JobMonitorFeld->Text(), "R e a d y");
+  struct Before {
+    const char* what;
+    std::function<void(MainWinClass&)> step;
+  };
+  const Before befores[] = {
+      {"nothing", [](MainWinClass&) {}},
+      {"the File menu, opened with a click and closed with Esc",
+       [](MainWinClass& window) {
+         ClickMenuTitle(window, "&File");
+         TypeKey(window, Qt::Key_Escape);
+       }},
+      {"the File menu, opened with a click and closed by a click in the window",
+       [](MainWinClass& window) {
+         ClickMenuTitle(window, "&File");
+         ClickContent(window, QPoint(300, 5));
+       }},
+  };
+  for (const Before& before : befores) {
+    SCOPED_TRACE(before.what);
+    Restart();
+    ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
+    MainWinClass& window = OpenWithJobPreset();
+    window.Event_DropObject(MakeImages(20));
+    before.step(window);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.Press("No", kStopQuestion);
+    FirstImageHold hold;
+    window.ResizeButton->Push();
+    ASSERT_TRUE(WaitUntil([&] { return hold.Reached(); }));
+    TypeKey(window, Qt::Key_Escape);
+    hold.Release(window.ResizeButtonThread);
+    ASSERT_TRUE(JobOver(window));
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_GE(Written(), 1);
+    EXPECT_LT(Written(), 20);
+    EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
+    EXPECT_EQ(window.JobMonitorFeld->Text(), "R e a d y");
+  }
 }
 
 TEST_F(MainWinJobTest, AFullStopAsksTooAndYesGoesOn) {
