@@ -423,6 +423,23 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
   // A channel's data as stored, raw: one a canvas's size, and one of zeros.
   const QByteArray rawMask = QByteArray(2, '\0') + QByteArray(40 * 20, '\xff');
   const QByteArray clearPlane = QByteArray(2, '\0') + QByteArray(40 * 20, '\0');
+  // An opaque transparency, RLE, its rows of 40 bytes each a run of 255 (D9 FF) but one: the first
+  // (0) a run after 100 codes that code nothing, longer than PackBits makes a row of 40; or the
+  // second (1) a run of 39.
+  auto rleOpaque = [](int damaged) {
+    QByteArray lengths, rows;
+    for (int y = 0; y < 20; ++y) {
+      QByteArray row("\xd9\xff", 2);
+      if (y == 0 && damaged == 0) row.prepend(QByteArray(100, '\x80'));
+      if (y == 1 && damaged == 1) row = QByteArray("\xda\xff", 2);
+      AppendBE(lengths, quint64(row.size()), 2);
+      rows += row;
+    }
+    return QByteArray("\0\1", 2) + lengths + rows;
+  };
+  // A deflated transparency of no opacity, and a byte more than its rows hold.
+  const QByteArray clearPastItsRows =
+      QByteArray("\0\2", 2) + qCompress(QByteArray(40 * 20, '\0') + QByteArray(1, '\1')).mid(4);
   // Hidden, deflated (its data's size is not held to its rows until it is decoded), one row taller
   // than a side may be.
   const PsdLayer tallerThanASide{.image = QImage(1, 1, QImage::Format_ARGB32), .compression = 2, .hidden = true,
@@ -498,8 +515,34 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
         .layerStack = {blackBelow, groupDivider(), {.image = blackArt},
                        groupRecordBut({.blocks = {{"knko", "\x01\0\0\0"}}})}},
        Refused},
-      {"ag-psd, layers alone: a group's record before its divider", black,
-       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupRecord(), groupDivider()}}, Refused},
+      {"ag-psd, layers alone: black art in a group with effects", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelow, groupDivider(), {.image = blackArt},
+                       groupRecordBut({.blocks = {{"lfx2", QByteArray(8, '\0')}}})}},
+       Refused},
+      {"ag-psd, layers alone: black in a group blending only where the layers below are dark", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = blackInAGroupBut({.ranges = QByteArray("\0\0\xff\xff" "\0\0\x80\xff", 8)})},
+       Refused},
+      {"ag-psd, layers alone: black in a group clipped", black,
+       {.rle = true, .markResources = agPsd, .layerStack = blackInAGroupBut({.clipped = true})}, Refused},
+      {"ag-psd, layers alone: a group's record with no divider", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelow, groupRecord()}}, Refused},
+      {"ag-psd, layers alone: a hidden layer whose RLE transparency holds no row lengths", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelow, {.image = black, .hidden = true, .opaque = true,
+                                    .moreChannels = {{-1, QByteArray("\0\1", 2)}}}}},
+       Refused},
+      {"ag-psd, layers alone: black whose RLE transparency has a row longer than PackBits makes", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.moreChannels = {{-1, rleOpaque(0)}}})}},
+       Refused},
+      {"ag-psd, layers alone: black whose RLE transparency has a row one short", black,
+       {.rle = true, .markResources = agPsd, .layerStack = {blackBelowBut({.moreChannels = {{-1, rleOpaque(1)}}})}},
+       Refused},
+      {"ag-psd, layers alone: black over black, its deflated transparency a byte past its rows", black,
+       {.rle = true, .markResources = agPsd,
+        .layerStack = {blackBelow, blackBelowBut({.moreChannels = {{-1, clearPastItsRows}}})}},
+       Refused},
       {"ag-psd, layers alone: black smaller than the canvas", black,
        {.rle = true, .markResources = agPsd, .layerStack = {{.image = black.copy(0, 0, 39, 20), .opaque = true}}}, Refused},
       {"ag-psd, layers alone: black with a mask channel", black,
@@ -627,6 +670,10 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        Refused},
       {"Photoshop's version info beside resources of GIMP's kind", black,
        {.rle = true, .dpi = 72, .realMergedData = 1, .markResources = {1024, 1039}, .layerImage = picture}, Refused},
+      {"another writer's version info beside resources of GIMP's kind", black,
+       {.rle = true, .dpi = 72, .realMergedData = 1, .writer = QStringLiteral("MyApp 1.0"),
+        .markResources = {1024, 1039}, .layerImage = picture},
+       Refused},
       {"Photoshop's black picture", black, {.rle = true, .realMergedData = 1, .layerImage = black}, Black},
       {"Photoshop's clear picture", clear,
        {.rle = true, .alpha = true, .clearKept = true, .realMergedData = 1, .layerImage = clear}, Clear},
@@ -675,10 +722,13 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   const std::vector<quint16> agPsd{1026, 1072};
   const PsdLayer cover{.image = black, .storedColour = richBlack};
   const QImage redArt = discOn40x20(qRgb(210, 30, 30)), blackArt = discOn40x20(qRgb(0, 0, 0));
+  QImage halfClear(40, 20, QImage::Format_ARGB32);
+  halfClear.fill(qRgba(0, 0, 0, 128));
   const struct {
     const char* what;
     PsdOptions options;
     bool read;
+    QImage merged = QImage();  // its transparency; none: opaque
   } cases[] = {
       {"a red disc", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = richBlack,
                       .layerImage = redArt}, false},
@@ -701,6 +751,10 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
       {"its black art over its black", {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd,
                                         .storedColour = richBlack,
                                         .layerStack = {cover, {.image = blackArt, .storedColour = richBlack}}}, true},
+      {"its black over the canvas, the merged image half transparent",
+       {.mode = PsdMode::Cmyk, .rle = true, .alpha = true, .straight = true, .markResources = agPsd,
+        .storedColour = richBlack, .layerStack = {cover}},
+       false, halfClear},
       {"a red disc, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .storedColour = richBlack,
                                               .layerImage = redArt}, true},
       {"a red disc, in RGB", {.rle = true, .markResources = agPsd, .storedColour = {66, 100, 143}, .layerImage = redArt},
@@ -709,7 +763,7 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   const QString file = dir.qpath() + "/cmyk.psd";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WritePsd(file, black, c.options);
+    WritePsd(file, c.merged.isNull() ? black : c.merged, c.options);
     const ImageReadResult read = ReadImage(file);
     if (!c.read) {
       EXPECT_EQ(read.reason, "unsupported Photoshop file (it holds layers but no merged image)");
@@ -866,6 +920,14 @@ TEST(PsdReader, ALayerSectionThatDoesNotHoldTogetherBesideAMergedImageOfZerosIsR
       {"the layer information three bytes past its records and data", 8,
        [&](QByteArray& b) { insert(b, layerInfoEnd(b), 3, true); }, Black},
       {"four channels in the header for three stored", 8, [](QByteArray& b) { PutNumber(b, 12, 4, 2); }},
+      {"the layer information a byte longer than the section, which ends with it", 8, [&](QByteArray& b) {
+         b.remove(layerInfoEnd(b), 4);  // the global mask's length
+         PutNumber(b, SectionAt(b), quint64(NumberIn(b, SectionAt(b), 4) - 4), 4);
+         PutNumber(b, SectionAt(b) + 4, quint64(NumberIn(b, SectionAt(b) + 4, 4) + 1), 4);
+       }},
+      {"a section of two bytes, too few for its layer information's length", 8, [](QByteArray& b) {
+         b.replace(SectionAt(b), 4 + NumberIn(b, SectionAt(b), 4), QByteArray("\0\0\0\2\0\0", 6));
+       }},
   };
   const QString file = dir.qpath() + "/damaged.psd";
   for (const QRgb art : {qRgb(0, 0, 0), qRgb(210, 30, 30)})
