@@ -216,7 +216,8 @@ QByteArray layerSection(const PsdOptions& o) {
   const int layers = stack.empty() ? o.layers : int(stack.size());
   const int count = negative ? -std::max(layers, 1) : layers;
   QByteArray section;
-  if (o.alpha || layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty()) {
+  if (o.alpha || layers || !o.layersBlock.isEmpty() || !o.transparencyBlock.isEmpty() || !o.emptyBlocks.empty() ||
+      !o.moreBlocks.isEmpty()) {
     QByteArray counted;
     AppendBE(counted, quint64(quint16(qint16(count))), 2);
     counted += layerRecords(o, stack);
@@ -230,6 +231,7 @@ QByteArray layerSection(const PsdOptions& o) {
     if (!o.layersBlock.isEmpty()) section += layerBlock(o.layersBlock, counted + QByteArray(2, '\0'), o);
     if (!o.transparencyBlock.isEmpty()) section += layerBlock(o.transparencyBlock, {}, o);
     for (const QByteArray& key : o.emptyBlocks) section += layerBlock(key, {}, o);
+    section += o.moreBlocks;
   }
   QByteArray out;
   AppendBE(out, quint64(section.size()), lengthSize);

@@ -134,6 +134,7 @@ struct PsdOptions {
   QByteArray layersBlock{};
   QByteArray transparencyBlock{};
   std::vector<QByteArray> emptyBlocks{};
+  QByteArray moreBlocks{};  // blocks after those, as stored (signature, key, length, data)
   int blockPadding = 0;  // zeros after each block, which its length does not count
 };
 QByteArray MakePsd(const QImage& image, const PsdOptions& options);

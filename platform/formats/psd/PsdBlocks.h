@@ -1,7 +1,8 @@
 #pragma once
 // The blocks of additional information a Photoshop file keeps after its layers, and each layer
 // after its name: a signature ("8BIM" or "8B64"), a four-character key, the data's length, the
-// data. A PSB gives the length of some keys' blocks in 8 bytes.
+// data. A PSB gives the length of some keys' blocks in 8 bytes, and of any block signed "8B64"
+// (Photoshop's cinf, lnkE, pths).
 #include "platform/formats/psd/PsdInput.h"
 
 #include <QByteArray>

@@ -149,19 +149,27 @@ uchar unmatted(int s, int a) {
 // the rounding of its 8 or 16 bits.
 bool belowWhite(int lowestSample, int a) { return lowestSample + a + 2 < 255; }
 
-// Whether the merged image is each channel's one value: zeros, or where `anyValue`, the value of
-// its first sample. The channels are decoded one after another as the rows' reader decodes them
-// (PackBits row by row by their lengths), up to the first sample that is not the value, so most
-// pictures cost a few bytes. Its values where they are; none for a picture; for damaged data, the
-// error it is refused with.
-struct MergedValues {
+// What a writer that keeps only the layers leaves as the merged image, a stored value for each
+// channel: zeros; or ag-psd's in a CMYK document, the rich black it turns no colour into (stored
+// ink inverted), as ag-psd's own conversion gives it at 8 and 16 bits.
+std::vector<quint32> zeros(const Layout& l) { return std::vector<quint32>(size_t(l.channels), 0); }
+std::vector<quint32> agPsdsCmykStandIn(const Layout& l) {
+  std::vector<quint32> values = zeros(l);
+  const quint32 inks8[] = {66, 100, 143, 3}, inks16[] = {16985, 25710, 36777, 655};
+  std::copy_n(l.depth == 16 ? inks16 : inks8, 4, values.begin());
+  return values;
+}
+
+// Whether every sample of each channel of the merged image is its value. The channels are decoded
+// one after another as the rows' reader decodes them (PackBits row by row by their lengths), up to
+// the first sample that is not the value, so most pictures cost a few bytes. Where not All, the
+// channel that told.
+struct MergedSamples {
   Samples samples = Samples::All;
-  std::vector<quint32> values;  // each channel's
-  int channel = 0;              // the channel that told, where not All
+  int channel = 0;
 };
 
-MergedValues mergedValues(Input& in, const Layout& l, bool anyValue, qint64* inflateBudget) {
-  MergedValues merged;
+MergedSamples mergedSamplesAre(Input& in, const Layout& l, const std::vector<quint32>& values, qint64* inflateBudget) {
   const int lengthBytes = l.version == 1 ? 2 : 4;
   StoredChannel c{.coding = l.compression == 1 ? Coding::PackBits : Coding::Raw, .at = in.pos(), .end = in.size(),
                   .rows = l.height, .rowBytes = l.rowBytes, .sampleBytes = l.depth / 8, .lengthBytes = lengthBytes,
@@ -170,33 +178,33 @@ MergedValues mergedValues(Input& in, const Layout& l, bool anyValue, qint64* inf
     c.lengthsAt = c.at;
     c.at += qint64(l.channels) * l.height * lengthBytes;
   }
-  for (; merged.channel < l.channels; ++merged.channel) {
-    const Uniformity u = AllAre(in, c, anyValue ? std::nullopt : std::optional<quint32>(0), inflateBudget);
-    if (u.samples != Samples::All) {
-      merged.samples = u.samples;
-      return merged;
-    }
-    merged.values.push_back(u.value);
+  for (int channel = 0; channel < l.channels; ++channel) {
+    const Uniformity u = AllAre(in, c, values[size_t(channel)], inflateBudget);
+    if (u.samples != Samples::All) return {u.samples, channel};
     c.at = u.codedEnd;
     c.lengthsAt += l.height * lengthBytes;
   }
-  return merged;
+  return {};
 }
 
 // Whether the merged image is missing, decided as the header is read. A writer that keeps only the
 // layers (ag-psd given no composite, or a file it read without one and wrote again) leaves every
-// sample of every channel zero, or in CMYK the rich black it turns no colour into, the same in
-// every pixel; and so does a black or clear picture. Such a merged image is read where the file
-// has no layers, or bears the marks of a writer that always composes one (PsdWriterMarks.h), or
-// where its layers are seen to make the picture it shows (PsdLayersPicture.h); any other is
-// refused, as one whose layers could not be looked at is, or whose layer section or merged image
-// does not hold together. The layers are read only beside such a merged image, each byte once at
-// most, deflated ones making no more than four times its size. The input stays where it is.
+// sample of every channel zero, or, beside ag-psd's marks in CMYK, the rich black it turns no
+// colour into; and so does a black or clear picture. Such a merged image is read where the file has
+// no layers, or bears the marks of a writer that always composes one (PsdWriterMarks.h), or where
+// its layers are seen to make the picture it shows (PsdLayersPicture.h); any other is refused, as
+// one whose layers could not be looked at is, or whose layer section or merged image does not hold
+// together. The layers are read only beside such a merged image, each byte once at most, deflated
+// ones making no more than four times its size. The input stays where it is.
 QString missingMergedImage(Input& in, const Layout& l) {
   if ((!l.section.layers && !l.section.damaged) || SaysItsMergedImageIsReal(l.marks)) return QString();
   qint64 inflateBudget = 4 * qint64(l.channels) * l.height * l.rowBytes;
-  const bool anyValue = l.mode == kCmyk && BearsAgPsdsMarks(l.marks);
-  const MergedValues merged = mergedValues(in, l, anyValue, &inflateBudget);
+  std::vector<quint32> values = zeros(l);
+  MergedSamples merged = mergedSamplesAre(in, l, values, &inflateBudget);
+  if (merged.samples == Samples::NotAll && l.mode == kCmyk && BearsAgPsdsMarks(l.marks)) {
+    values = agPsdsCmykStandIn(l);
+    merged = mergedSamplesAre(in, l, values, &inflateBudget);
+  }
   switch (merged.samples) {
     case Samples::All: break;
     case Samples::NotAll: return QString();
@@ -206,13 +214,8 @@ QString missingMergedImage(Input& in, const Layout& l) {
     case Samples::Unreadable: return merged.channel < l.used ? QString() : kOnlyLayers;
   }
   if (l.section.damaged) return kOnlyLayers;
-  MergedLooks looks;
-  if (l.alpha) {
-    const quint32 alpha = merged.values[size_t(l.colourChannels)];
-    looks.clear = alpha == 0;
-    if (!looks.clear && alpha != (l.depth == 16 ? 0xffffu : 0xffu)) return kOnlyLayers;
-  }
-  looks.colour.assign(merged.values.begin(), merged.values.begin() + l.colourChannels);
+  // The stand-ins' transparency, where there is one, is zero: a clear canvas.
+  const MergedLooks looks{.clear = l.alpha, .colour = {values.begin(), values.begin() + l.colourChannels}};
   const LayersCanvas canvas{l.version, l.width, l.height, l.depth, l.colourChannels};
   switch (WhetherLayersMake(in, l.section, canvas, looks, &inflateBudget)) {
     case LayersMake::Made: return QString();

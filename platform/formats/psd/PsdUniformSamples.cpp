@@ -13,11 +13,10 @@ namespace {
 constexpr int kRowsAsked = 256;
 
 // Takes the decoded bytes of a channel in order, sample by sample, and tells whether each is the
-// value: the one asked for, or else the first sample's. With prediction, a row's samples are
-// summed up from its first, as they are decoded.
+// value. With prediction, a row's samples are summed up from its first, as they are decoded.
 class SampleCheck {
 public:
-  SampleCheck(const StoredChannel& c, std::optional<quint32> value)
+  SampleCheck(const StoredChannel& c, quint32 value)
       : value_(value), sampleBytes_(c.sampleBytes), rowSamples_(c.rowBytes / std::max(c.sampleBytes, 1)),
         predicted_(c.coding == Coding::ZipPredicted), mask_(c.sampleBytes == 2 ? 0xffff : 0xff) {}
 
@@ -34,15 +33,13 @@ public:
         before_ = sample;
       }
       if (++column_ == rowSamples_) column_ = 0;
-      if (!value_) value_ = sample;
-      if (sample != *value_) return false;
+      if (sample != value_) return false;
     }
     return true;
   }
-  quint32 Value() const { return value_.value_or(0); }
 
 private:
-  std::optional<quint32> value_;
+  const quint32 value_;
   const int sampleBytes_;
   const qint64 rowSamples_;
   const bool predicted_;
@@ -52,10 +49,6 @@ private:
   quint32 before_ = 0;
   qint64 column_ = 0;
 };
-
-Uniformity verdict(Samples samples, const SampleCheck& check, qint64 codedEnd) {
-  return {samples, samples == Samples::All ? check.Value() : 0, codedEnd};
-}
 
 Uniformity raw(Input& in, const StoredChannel& c, SampleCheck& check) {
   const qint64 count = c.rows * c.rowBytes;
@@ -69,7 +62,7 @@ Uniformity raw(Input& in, const StoredChannel& c, SampleCheck& check) {
     if (!check.Take(p, n)) return {Samples::NotAll};
     done += n;
   }
-  return verdict(Samples::All, check, c.at + count);
+  return {Samples::All, c.at + count};
 }
 
 // Each row from its own coded length: the lengths are summed first and held to the data there is.
@@ -100,7 +93,7 @@ Uniformity packBits(Input& in, const StoredChannel& c, SampleCheck& check) {
     if ((n > 0 && !p) || !UnpackBits(p, n, row.data(), c.rowBytes)) return {};
     if (!check.Take(row.data(), c.rowBytes)) return {Samples::NotAll};
   }
-  return verdict(Samples::All, check, c.at + coded);
+  return {Samples::All, c.at + coded};
 }
 
 // zlib's stream, with a deflated channel's zlib header: it makes exactly the rows, then ends.
@@ -147,7 +140,7 @@ Uniformity zip(Input& in, const StoredChannel& c, SampleCheck& check, qint64* bu
     if (status == Z_BUF_ERROR && (z.avail_in != 0 || next >= c.end)) break;  // no progress, or no more input
   }
   inflateEnd(&z);
-  return verdict(samples, check, c.end);
+  return {samples, c.end};
 }
 
 }  // namespace
@@ -170,7 +163,7 @@ bool UnpackBits(const uchar* in, qint64 inSize, uchar* out, qint64 outSize) {
   return o == outSize;
 }
 
-Uniformity AllAre(Input& in, const StoredChannel& c, std::optional<quint32> value, qint64* inflateBudget) {
+Uniformity AllAre(Input& in, const StoredChannel& c, quint32 value, qint64* inflateBudget) {
   if (c.at > c.end || c.rows < 0 || c.rowBytes < 0 || (c.sampleBytes != 1 && c.sampleBytes != 2) ||
       c.rowBytes % c.sampleBytes != 0)
     return {};

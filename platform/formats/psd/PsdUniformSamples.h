@@ -4,7 +4,6 @@
 // empty is found, and what the layers beside it show.
 #include "platform/formats/psd/PsdInput.h"
 
-#include <optional>
 
 namespace psd {
 
@@ -37,16 +36,15 @@ struct StoredChannel {
 
 struct Uniformity {
   Samples samples = Samples::Unreadable;
-  quint32 value = 0;     // the value every sample holds, where All
-  qint64 codedEnd = 0;   // where the coded rows end, where All
+  qint64 codedEnd = 0;  // where the coded rows end, where All
 };
 
-// Whether every sample of the channel is `value`; where none is given, the first sample's value,
-// which is given back. Each row is decoded as the reader decodes it: a PackBits row from exactly
-// its own coded length into exactly its bytes, deflated data into exactly the rows and then its
-// end. Raw and PackBits data cost what is read of it; deflated data, what it makes, which is spent
-// from `*inflateBudget` (Unreadable once that runs out).
-Uniformity AllAre(Input& in, const StoredChannel& channel, std::optional<quint32> value, qint64* inflateBudget);
+// Whether every sample of the channel is `value`. Each row is decoded as the reader decodes it: a
+// PackBits row from exactly its own coded length into exactly its bytes, deflated data into exactly
+// the rows and then its end, with prediction undone. Raw and PackBits data cost what is read of
+// it; deflated data, what it makes, which is spent from `*inflateBudget` (Unreadable once that
+// runs out).
+Uniformity AllAre(Input& in, const StoredChannel& channel, quint32 value, qint64* inflateBudget);
 
 // The longest row PackBits may code `rowBytes` bytes in: two bytes a byte when each byte is coded
 // alone (a count byte before it), and a few count bytes that code nothing (-128) beside.

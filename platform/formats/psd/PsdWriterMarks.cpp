@@ -75,13 +75,15 @@ bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
   switch (writerOf(marks, ids)) {
     case Writer::Gimp:
     case Writer::Krita:
-    case Writer::ImageMagick:
       return true;
     case Writer::Unknown:
       // GIMP without transparency: the resolution, the layer state and the profile. GIMP writes
       // no version info.
       return !marks.versionInfo && ids.Has(kPhotoshopResolution) && ids.Has(kPhotoshopLayerState) &&
              ids.Has(kPhotoshopIccProfile);
+    // ImageMagick writes the merged image it read, not one of its own: a layers-only file it
+    // converts with -strip keeps its zeros beside the layers and bears ImageMagick's marks alone.
+    case Writer::ImageMagick:
     case Writer::Photoshop:
     case Writer::AgPsd:
       break;

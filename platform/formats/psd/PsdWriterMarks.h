@@ -2,8 +2,8 @@
 // What a PSD's writer is known to do, told by the marks it leaves in the file: the image resources
 // it writes, its version info and the blocks of the layer and mask section. Photoshop (its
 // version info names it), GIMP and ag-psd compose a transparent merged image's colours over
-// white; ImageMagick (and libvips through it) and Krita store them straight. ImageMagick, GIMP and
-// Krita always compose the merged image. Re-savers keep the marks of the file they re-save, so the
+// white; ImageMagick (and libvips through it) and Krita store them straight. GIMP and Krita always
+// compose the merged image; ImageMagick writes the one it read. Re-savers keep the marks of the file they re-save, so the
 // marks are evidence, not proof: the reader lets colours that prove a file straight come first.
 #include <QString>
 #include <QtGlobal>
@@ -26,7 +26,7 @@ struct WriterMarks {
 StoredColours StoredColoursOf(const WriterMarks& marks);
 
 // Whether the file says that its merged image is the picture, even where every sample of it is
-// zero: it bears the marks of a writer that always composes one (GIMP, Krita, ImageMagick). A
+// zero: it bears the marks of a writer that always composes one (GIMP, Krita). A
 // version info says nothing of it, whatever writer it names: ag-psd writes the one its caller sets
 // or kept from a file it read, also beside layers alone, and psd-tools names itself in a new
 // document and keeps its merged image as it was where it cannot compose the layers.

@@ -379,14 +379,15 @@ void expectZerosRead(const QString& file, const QImage& merged, ZerosRead outcom
 }
 
 // A merged image whose every sample is zero is a black picture, or a clear one where it is
-// transparent, wherever the file says that its merged image is real: its version info, or the
-// marks of a writer that always writes one (ImageMagick, GIMP, Krita); beside ag-psd's marks, which
-// keep whatever version info its caller sets, only Photoshop's. Elsewhere (ag-psd's marks, none)
-// it is read only where its layers are seen to make the same picture: an opaque black layer over
-// the canvas with only black above it, or nothing shown at all where the merged image is clear.
-// Refused is every other: a writer kept only the layers (ag-psd without a composite), whose
+// transparent, where the file has no layers or bears the marks of a writer that always composes
+// one (GIMP, Krita). A version info of any writer vouches for nothing: ag-psd writes the one its
+// caller sets or kept (Photoshop's, read from a file without its composite), psd-tools names itself
+// in a new document, ImageMagick writes the merged image it read. Elsewhere it is read only where
+// its layers are seen to make the same picture: an opaque black layer over the canvas (in groups
+// only where each is shown whole and plain) with only black above it, or nothing shown at all
+// where the merged image is clear. Refused is every other: a writer kept only the layers, whose
 // picture may be black art on clear, half black, or nothing, and any whose layers could not be
-// looked at.
+// looked at, or were coded otherwise than their size asks.
 TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersMakeIt) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
@@ -449,6 +450,8 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 40; ++x) discAlpha += char(qAlpha(redArt.pixel(x, y)));
   const QByteArray openRanges = QByteArray("\0\0\xff\xff", 4).repeated(2);
+  // A block Photoshop signs "8B64" in a PSB, its length in eight bytes whatever its key.
+  const QByteArray photoshopsLongBlock = QByteArray("8B64cinf\0\0\0\0\0\0\0\4" "abcd", 20);
   const QByteArray whiteMask = QByteArray(16, '\0') + QByteArray("\xff\0\0\0", 4);  // no rectangle: its colour
   const PsdLayer groupMultiplying{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMmul ", 12)}}};
   using enum ZerosRead;
@@ -655,8 +658,16 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        {.rle = true, .alpha = true, .clearKept = true, .markResources = agPsd,
         .layerStack = {{.image = redArt, .hidden = true}}},
        Clear},
-      {"ImageMagick's", black, {.rle = true, .dpi = 72, .layerImage = picture}, Black},
-      {"ImageMagick's, grey", black, {.mode = PsdMode::Gray, .rle = true, .dpi = 72, .layerImage = picture}, Black},
+      {"ImageMagick's conversion of layers alone (-strip)", black, {.rle = true, .dpi = 72, .layerImage = picture},
+       Refused},
+      {"ImageMagick's conversion of layers alone (-strip), grey", black,
+       {.mode = PsdMode::Gray, .rle = true, .dpi = 72, .layerImage = picture}, Refused},
+      {"ImageMagick's black picture", black, {.rle = true, .dpi = 72, .layerImage = black}, Black},
+      {"no layers, a PSB's block of an eight-byte length (8B64)", black,
+       {.rle = true, .version = 2, .moreBlocks = photoshopsLongBlock}, Black},
+      {"ag-psd's black picture, PSB, a block of an eight-byte length (8B64)", black,
+       {.rle = true, .version = 2, .markResources = agPsd, .layerImage = black, .moreBlocks = photoshopsLongBlock},
+       Black},
       {"ImageMagick's clear canvas", clear,
        {.rle = true, .dpi = 72, .alpha = true, .straight = true, .layerImage = clear}, Clear},
       {"GIMP's", black, {.dpi = 72, .markResources = gimp, .layerImage = picture}, Black},
@@ -710,8 +721,9 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
 // the same in every pixel (stored ink inverted: 66, 100, 143, 3 at 8 bits), not as zeros. Beside its
 // marks such a merged image is the picture only where the layers make it: a layer of that stored
 // colour over the canvas, and above it only that colour or nothing. A red disc, a white layer or
-// an empty document are refused, at 8 and 16 bits and in a PSB. A uniform merged image is read
-// as it is without ag-psd's marks, and in another mode.
+// an empty document are refused, at 8 and 16 bits and in a PSB. A merged image of one colour is
+// read as it is where it is another colour (Photoshop's files bear the same marks), or where it
+// has transparency, or without ag-psd's marks, or in another mode.
 TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
@@ -754,7 +766,11 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
       {"its black over the canvas, the merged image half transparent",
        {.mode = PsdMode::Cmyk, .rle = true, .alpha = true, .straight = true, .markResources = agPsd,
         .storedColour = richBlack, .layerStack = {cover}},
-       false, halfClear},
+       true, halfClear},
+      {"a white page beside the same marks (Photoshop's too), a fill layer",
+       {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = {255, 255, 255, 255},
+        .layerStack = {{.flags = 0x18, .blocks = {{"SoCo", QByteArray(4, '\0')}}}}},
+       true},
       {"a red disc, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .storedColour = richBlack,
                                               .layerImage = redArt}, true},
       {"a red disc, in RGB", {.rle = true, .markResources = agPsd, .storedColour = {66, 100, 143}, .layerImage = redArt},
