@@ -674,6 +674,34 @@ TEST(InstanceChannel, AStartWaitsForNoAnswerLongerThanItsBound) {
   ::close(folder);
 }
 
+// A window that reads a long hand-over slowly, a piece at a time, keeps the start sending for as
+// long as it reads: the start's bound is on a stall, each byte read restarting it, not on the
+// whole. 2 MB read 64 KB every 50 ms takes about 1.6 s, more than three times a stall of 500 ms,
+// each wait a tenth of it.
+TEST(InstanceChannel, AStartSendingToASlowReaderWaitsAsLongAsItReads) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const QByteArray bytes(2 << 20, 'p');
+  std::atomic<qint64> read{0};
+  std::thread window([&] {
+    std::vector<char> piece(64 << 10);
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const ssize_t got = ::recv(ends[1], piece.data(), piece.size(), 0);
+      if (got <= 0) break;
+      read += got;
+      if (read == bytes.size()) break;
+    }
+    ::close(ends[1]);  // all read: its end closes
+  });
+  const localsocket::Reply reply = localsocket::SendAndReceive(ends[0], bytes, 500, 5000, 1024);
+  ::shutdown(ends[0], SHUT_RDWR);  // a start that gave up: the window's read ends
+  window.join();
+  ::close(ends[0]);
+  EXPECT_EQ(reply.end, localsocket::Reply::End::Closed);
+  EXPECT_EQ(read, bytes.size());
+}
+
 // A start that has given up before its paths were judged sees to them itself: the window, once
 // it gets to them, does not take them too.
 TEST(InstanceChannel, PathsOfAStartThatHungUpAreNotTaken) {
