@@ -65,7 +65,9 @@ inline void SendKey(Window& window, int qtKey, Qt::KeyboardModifiers modifiers, 
 
 // Types one key as the window system hands it over: to the menu that is open, else to the widget
 // with the keyboard focus (which may keep it), else to the window.
-inline void TypeKey(Window& window, Qt::Key key) { QTest::keyClick(window.TopLevel()->windowHandle(), key); }
+inline void TypeKey(Window& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(window.TopLevel()->windowHandle(), key, modifiers);
+}
 
 // Clicks the window's content at `at` (content coordinates) as a person does.
 inline void ClickContent(Window& window, QPoint at) {

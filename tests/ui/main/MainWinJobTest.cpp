@@ -126,6 +126,12 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
          ClickMenuTitle(window, "&File");
          TypeKey(window, Qt::Key_Escape);
        }},
+      {"the File menu, opened with Alt-F and closed with Esc",
+       [](MainWinClass& window) {
+         TypeKey(window, Qt::Key_F, Qt::AltModifier);
+         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+         TypeKey(window, Qt::Key_Escape);
+       }},
       {"the File menu, opened with a click and closed by a click in the window",
        [](MainWinClass& window) {
          ClickMenuTitle(window, "&File");
