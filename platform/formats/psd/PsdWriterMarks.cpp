@@ -31,14 +31,16 @@ private:
 
 enum class Writer { Unknown, Photoshop, Gimp, AgPsd, Krita, ImageMagick };
 
+// ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds.
+bool agPsdsMarks(const ResourceIds& ids) { return ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds); }
+
 Writer writerOf(const WriterMarks& marks, const ResourceIds& ids) {
   // A writer that names itself is taken at its word where it is Photoshop; any other name says
   // nothing of how it composes, and its file may bear the marks below all the same (ag-psd writes
   // the version info its caller sets).
   if (marks.versionInfo && marks.writerName.contains("Photoshop")) return Writer::Photoshop;
-  // ag-psd (writePsdBuffer): layer groups and their ids, whatever else an application adds, also
-  // the resources of a GIMP file it read (GIMP writes neither).
-  if (BearsAgPsdsMarks(marks)) return Writer::AgPsd;
+  // ag-psd, also beside the resources of a GIMP file it read (GIMP writes neither of its marks).
+  if (agPsdsMarks(ids)) return Writer::AgPsd;
   // GIMP: a transparent file's channel names and display info, beside its layer state.
   if (ids.Has(kPhotoshopChannelNames) && ids.Has(kPhotoshopLayerState) && ids.Has(kPhotoshopDisplayInfo))
     return Writer::Gimp;
@@ -91,9 +93,6 @@ bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
   return false;
 }
 
-bool BearsAgPsdsMarks(const WriterMarks& marks) {
-  const ResourceIds ids(marks.resources);
-  return ids.Has(kPhotoshopLayerGroups) && ids.Has(kPhotoshopLayerGroupIds);
-}
+bool BearsAgPsdsMarks(const WriterMarks& marks) { return agPsdsMarks(ResourceIds(marks.resources)); }
 
 }  // namespace psd
