@@ -22,6 +22,15 @@ public:
 
   // False at the first sample that is not the value.
   bool Take(const uchar* p, qint64 n) {
+    // Whole samples as they are stored, compared a byte at a time: a black picture's merged image
+    // is looked at whole.
+    if (!predicted_ && partialBytes_ == 0 && n % sampleBytes_ == 0) {
+      const uchar high = uchar(value_ >> 8), low = uchar(value_);
+      if (sampleBytes_ == 1) return std::all_of(p, p + n, [low](uchar b) { return b == low; });
+      for (qint64 i = 0; i < n; i += 2)
+        if (p[i] != high || p[i + 1] != low) return false;
+      return true;
+    }
     for (qint64 i = 0; i < n; ++i) {
       partial_ = partial_ << 8 | p[i];
       if (++partialBytes_ < sampleBytes_) continue;
