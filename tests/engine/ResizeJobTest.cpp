@@ -343,7 +343,7 @@ TEST_F(ResizeJobTest, AnUnreadableImageEndsTheJobWithItsMessage) {
        "unsupported Photoshop file (it holds no merged image: saved without \"Maximize Compatibility\")"},
       {"b.psd",
        testsupport::MakePsd(black, {.rle = true, .markResources = {1026, 1072}, .layerImage = testsupport::QuadrantImage(160, 120)}),
-       "unsupported Photoshop file (it holds layers but no merged image)"},
+       "unsupported Photoshop file (its merged image may be a blank stand-in for its layers, which are not composited)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());

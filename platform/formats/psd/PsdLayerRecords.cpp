@@ -24,6 +24,23 @@ std::optional<qint64> side(quint64 from, quint64 to) {
   return n;
 }
 
+// Photoshop's blend modes' keys.
+bool blendKey(const QByteArray& key) {
+  return KeyIsOneOf(key, {"pass", "norm", "diss", "dark", "mul ", "idiv", "lbrn", "dkCl", "lite", "scrn", "div ",
+                          "lddg", "lgCl", "over", "sLit", "hLit", "vLit", "lLit", "pLit", "hMix", "diff", "smud",
+                          "fsub", "fdiv", "hue ", "sat ", "colr", "lum "});
+}
+
+// The blend mode's key at `at`. ImageMagick stores its layers' keys byte-reversed ("mron" for
+// "norm"): a key that is none of Photoshop's but whose reverse is one is that one.
+QByteArray blendKeyAt(Input& in, qint64 at, qint64 end) {
+  const QByteArray key = KeyAt(in, at, end);
+  if (blendKey(key)) return key;
+  QByteArray reversed = key;
+  std::reverse(reversed.begin(), reversed.end());
+  return blendKey(reversed) ? reversed : key;
+}
+
 // Reads the record at `at` (its channels' data unplaced) into `r`: where the next begins; none
 // where it does not fit or is not sound.
 std::optional<qint64> readRecord(Input& in, qint64 at, qint64 end, int version, LayerRecord& r) {
@@ -52,7 +69,7 @@ std::optional<qint64> readRecord(Input& in, qint64 at, qint64 end, int version, 
   // The blend mode's signature and key, opacity, clipping, flags, a filler, the extra data.
   const std::optional<quint64> signature = NumberAt(in, at, 4, end), extra = NumberAt(in, at + 12, 4, end);
   if (signature != kSignature || !extra || *extra > quint64(end - at - 16)) return std::nullopt;
-  r.blendMode = KeyAt(in, at + 4, end);
+  r.blendMode = blendKeyAt(in, at + 4, end);
   r.opacity = int(*NumberAt(in, at + 8, 1, end));
   r.clipped = *NumberAt(in, at + 9, 1, end) != 0;
   r.flags = int(*NumberAt(in, at + 10, 1, end));
@@ -133,7 +150,7 @@ void takeBlock(Input& in, const Block& b, LayerExtras& x) {
     x.section = type == 1 || type == 2 ? LayerExtras::Section::Folder
                 : type == 3            ? LayerExtras::Section::Divider
                                        : LayerExtras::Section::None;
-    if (NumberAt(in, b.at + 4, 4, end) == kSignature) x.groupBlendMode = KeyAt(in, b.at + 8, end);
+    if (NumberAt(in, b.at + 4, 4, end) == kSignature) x.groupBlendMode = blendKeyAt(in, b.at + 8, end);
   } else if (!plainBlock(b.key)) {
     x.plainBlocks = false;
   }

@@ -37,7 +37,7 @@ struct LayerRecord {
   qint64 rows = 0;
   qint64 columns = 0;
   std::vector<LayerChannel> channels;
-  QByteArray blendMode;  // the blend mode's key ("norm", ...)
+  QByteArray blendMode;  // the blend mode's key ("norm", ...; ImageMagick's byte-reversed ones turned round)
   int opacity = 255;
   bool clipped = false;  // clipped to the layer below
   int flags = 0;

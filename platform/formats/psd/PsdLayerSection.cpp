@@ -22,10 +22,22 @@ void takeLayerInfo(Input& in, qint64 at, qint64 end, LayerSection& s) {
   s.layerInfoEnd = end;
 }
 
+// Zeros past the blocks pad a section; the most looked at.
+constexpr qint64 kMostZerosLookedAt = 64 << 10;
+
+// Whether [at, end) holds only zeros, and no more of them than are looked at: no block, and so no
+// layers, can lie there.
+bool onlyZeros(Input& in, qint64 at, qint64 end) {
+  if (end - at > kMostZerosLookedAt) return false;
+  const QByteArray tail = in.peek(at, end - at);
+  return tail.size() == end - at && std::all_of(tail.begin(), tail.end(), [](char b) { return b == 0; });
+}
+
 // Walks the section in [start, end): the layer information, the global mask, the blocks after it.
 // Whether its lengths hold together: each part fits in what is left of it, and the blocks end where
-// it ends, but for padding. An empty section holds nothing; one that ends after its layer
-// information holds no global mask nor blocks.
+// it ends, but for padding: a few bytes, or where the section holds no layers, zeros (a writer's
+// section of no layers padded with them). An empty section holds nothing; one that ends after its
+// layer information holds no global mask nor blocks.
 bool walkSection(Input& in, int version, qint64 start, qint64 end, LayerSection& s) {
   if (start == end) return true;
   const int lengthSize = version == 1 ? 4 : 8;
@@ -46,7 +58,7 @@ bool walkSection(Input& in, int version, qint64 start, qint64 end, LayerSection&
     if (block.key == "Lr16" || block.key == "Lr32") takeLayerInfo(in, block.at, block.at + block.length, s);
     return true;
   });
-  return end - walked <= kMostLayerInfoPadding;
+  return end - walked <= kMostLayerInfoPadding || (!s.layers && onlyZeros(in, walked, end));
 }
 
 }  // namespace

@@ -106,8 +106,17 @@ private:
 
   // Colour channels, transparency and masks are known; any other channel is not.
   bool knownChannels(const LayerRecord& r) const {
+    const int colours = colourChannels(r);
     return std::all_of(r.channels.begin(), r.channels.end(),
-                       [this](const LayerChannel& c) { return c.id >= -3 && c.id < canvas_.colourChannels; });
+                       [colours](const LayerChannel& c) { return c.id >= -3 && c.id < colours; });
+  }
+
+  // The layer's colour channels: the canvas's, or in a grey document red, green and blue where the
+  // layer keeps them, as ImageMagick writes a black or clear picture (a grey document, its layers
+  // still RGB). Each of those is judged against the grey value.
+  int colourChannels(const LayerRecord& r) const {
+    const bool rgbInGrey = canvas_.colourChannels == 1 && channel(r, 1) && channel(r, 2);
+    return rgbInGrey ? 3 : canvas_.colourChannels;
   }
 
   bool onCanvas(const LayerRecord& r) const {
@@ -130,10 +139,12 @@ private:
 
   // Whether every colour channel holds only its value of the colour.
   Samples colourIs(const LayerRecord& r) {
-    for (int id = 0; id < canvas_.colourChannels; ++id) {
+    const int colours = colourChannels(r);
+    for (int id = 0; id < colours; ++id) {
       const LayerChannel* c = channel(r, id);
-      if (!c || size_t(id) >= looks_.colour.size()) return Samples::Unreadable;
-      const Samples samples = channelIs(*c, r, looks_.colour[size_t(id)]);
+      const size_t value = canvas_.colourChannels == 1 ? 0 : size_t(id);
+      if (!c || value >= looks_.colour.size()) return Samples::Unreadable;
+      const Samples samples = channelIs(*c, r, looks_.colour[value]);
       if (samples != Samples::All) return samples;
     }
     return Samples::All;

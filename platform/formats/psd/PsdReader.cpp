@@ -32,7 +32,8 @@ const char* const kNoMergedImage =
 // Another's merged image is what a writer that kept only the layers leaves (all zeros, or ag-psd's
 // rich black in CMYK), and neither does the file vouch for it nor are its layers seen to make what
 // it shows.
-const char* const kOnlyLayers = "unsupported Photoshop file (it holds layers but no merged image)";
+const char* const kOnlyLayers =
+    "unsupported Photoshop file (its merged image may be a blank stand-in for its layers, which are not composited)";
 
 QString modeName(int mode) {
   switch (mode) {
@@ -189,19 +190,22 @@ MergedSamples mergedSamplesAre(Input& in, const Layout& l, const std::vector<qui
 
 // Whether the merged image is missing, decided as the header is read. A writer that keeps only the
 // layers (ag-psd given no composite, or a file it read without one and wrote again) leaves every
-// sample of every channel zero, or, beside ag-psd's marks in CMYK, the rich black it turns no
-// colour into; and so does a black or clear picture. Such a merged image is read where the file has
+// sample of every channel zero, or, in CMYK, ag-psd's rich black it turns no colour into; and so
+// does a black or clear picture. Such a merged image is read where the file has
 // no layers, or bears the marks of a writer that always composes one (PsdWriterMarks.h), or where
 // its layers are seen to make the picture it shows (PsdLayersPicture.h); any other is refused, as
 // one whose layers could not be looked at is, or whose layer section or merged image does not hold
-// together. The layers are read only beside such a merged image, each byte once at most, deflated
-// ones making no more than four times its size. The input stays where it is.
+// together. The layers are read only beside such a merged image, each byte once at most but RLE
+// row lengths (summed, then decoded by), deflated ones making no more than four times its size.
+// The input stays where it is.
 QString missingMergedImage(Input& in, const Layout& l) {
   if ((!l.section.layers && !l.section.damaged) || SaysItsMergedImageIsReal(l.marks)) return QString();
   qint64 inflateBudget = 4 * qint64(l.channels) * l.height * l.rowBytes;
   std::vector<quint32> values = zeros(l);
   MergedSamples merged = mergedSamplesAre(in, l, values, &inflateBudget);
-  if (merged.samples == Samples::NotAll && l.mode == kCmyk && BearsAgPsdsMarks(l.marks)) {
+  // ag-psd's stand-in, also where its marks are gone: ImageMagick's -strip drops them and keeps
+  // the merged image it read.
+  if (merged.samples == Samples::NotAll && l.mode == kCmyk) {
     values = agPsdsCmykStandIn(l);
     merged = mergedSamplesAre(in, l, values, &inflateBudget);
   }

@@ -93,6 +93,4 @@ bool SaysItsMergedImageIsReal(const WriterMarks& marks) {
   return false;
 }
 
-bool BearsAgPsdsMarks(const WriterMarks& marks) { return agPsdsMarks(ResourceIds(marks.resources)); }
-
 }  // namespace psd

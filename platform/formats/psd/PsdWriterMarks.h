@@ -32,8 +32,4 @@ StoredColours StoredColoursOf(const WriterMarks& marks);
 // document and keeps its merged image as it was where it cannot compose the layers.
 bool SaysItsMergedImageIsReal(const WriterMarks& marks);
 
-// Whether the file bears ag-psd's marks, whatever else it holds: its layer groups and their ids
-// (which Photoshop writes too).
-bool BearsAgPsdsMarks(const WriterMarks& marks);
-
 }  // namespace psd

@@ -362,7 +362,7 @@ void expectZerosRead(const QString& file, const QImage& merged, ZerosRead outcom
   const ImageInfo info = ReadImageInfo(file);
   const ImageReadResult read = ReadImage(file);
   if (outcome == ZerosRead::Refused) {
-    EXPECT_EQ(info.reason, "unsupported Photoshop file (it holds layers but no merged image)");
+    EXPECT_EQ(info.reason, "unsupported Photoshop file (its merged image may be a blank stand-in for its layers, which are not composited)");
     EXPECT_EQ(read.reason, info.reason);
     return;
   }
@@ -379,13 +379,15 @@ void expectZerosRead(const QString& file, const QImage& merged, ZerosRead outcom
 }
 
 // A merged image whose every sample is zero is a black picture, or a clear one where it is
-// transparent, where the file has no layers or bears the marks of a writer that always composes
-// one (GIMP, Krita). A version info of any writer vouches for nothing: ag-psd writes the one its
-// caller sets or kept (Photoshop's, read from a file without its composite), psd-tools names itself
-// in a new document, ImageMagick writes the merged image it read. Elsewhere it is read only where
-// its layers are seen to make the same picture: an opaque black layer over the canvas (in groups
-// only where each is shown whole and plain) with only black above it, or nothing shown at all
-// where the merged image is clear. Refused is every other: a writer kept only the layers, whose
+// transparent, where the file has no layers (its section padded with zeros or not) or bears the
+// marks of a writer that always composes one (GIMP, Krita). A version info of any writer vouches
+// for nothing: ag-psd writes the one its caller sets or kept (Photoshop's, read from a file
+// without its composite), psd-tools names itself in a new document, ImageMagick writes the merged
+// image it read. Elsewhere it is read only where its layers are seen to make the same picture: an
+// opaque black layer over the canvas (in groups only where each is shown whole and plain) with
+// only black above it, or nothing shown at all where the merged image is clear; ImageMagick's
+// layers of a grey document keep red, green and blue, each of which is judged, and their blend
+// keys byte-reversed. Refused is every other: a writer kept only the layers, whose
 // picture may be black art on clear, half black, or nothing, and any whose layers could not be
 // looked at, or were coded otherwise than their size asks.
 TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersMakeIt) {
@@ -454,6 +456,19 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
   const QByteArray photoshopsLongBlock = QByteArray("8B64cinf\0\0\0\0\0\0\0\4" "abcd", 20);
   const QByteArray whiteMask = QByteArray(16, '\0') + QByteArray("\xff\0\0\0", 4);  // no rectangle: its colour
   const PsdLayer groupMultiplying{.flags = 0x18, .blocks = {{"lsct", QByteArray("\0\0\0\1" "8BIMmul ", 12)}}};
+  // ImageMagick's black or clear picture: a grey document whose layers keep their green and blue
+  // channels beside the grey one (here of zeros, or green at full), their blend keys byte-reversed;
+  // the canvas covered, a smaller layer above.
+  auto imageMagicksLayers = [](const QImage& cover, int depth, QByteArray key = "mron", char green = 0) {
+    auto layer = [&](const QImage& image, QPoint at) {
+      const qint64 samples = qint64(image.width()) * image.height() * depth / 8;
+      const QByteArray plane = QByteArray(2, '\0') + QByteArray(samples, '\0'),
+                       greenPlane = QByteArray(2, '\0') + QByteArray(samples, green);
+      return PsdLayer{.image = image, .at = at, .opaque = !image.hasAlphaChannel(), .blendMode = key,
+                      .moreChannels = {{1, greenPlane}, {2, plane}}};
+    };
+    return std::vector<PsdLayer>{layer(cover, {}), layer(cover.copy(0, 0, 20, 10), {5, 5})};
+  };
   using enum ZerosRead;
   const struct {
     const char* what;
@@ -705,6 +720,28 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
       {"layers whose records are left out", black, {.rle = true, .layers = 1}, Refused},
       {"no layers", black, {.rle = true}, Black},
       {"16 bits, no layers", black, {.depth = 16}, Black},
+      {"no layers, zeros past the global mask", black, {.rle = true, .moreBlocks = QByteArray(4, '\0')}, Black},
+      {"no layers, bytes past the global mask that are no block", black,
+       {.rle = true, .moreBlocks = QByteArray("\0\0\0\1", 4)}, Refused},
+      {"ImageMagick's black picture: a grey document, its layers RGB, their keys reversed", black,
+       {.mode = PsdMode::Gray, .dpi = 72, .layerStack = imageMagicksLayers(black, 8)}, Black},
+      {"ImageMagick's black picture: 16 bits", black,
+       {.depth = 16, .mode = PsdMode::Gray, .dpi = 72, .layerStack = imageMagicksLayers(black, 16)}, Black},
+      {"ImageMagick's clear picture: a grey document, its layers RGB, their keys reversed", clear,
+       {.mode = PsdMode::Gray, .dpi = 72, .alpha = true, .straight = true, .layerStack = imageMagicksLayers(clear, 8)},
+       Clear},
+      {"ImageMagick's clear picture: 16 bits", clear,
+       {.depth = 16, .mode = PsdMode::Gray, .dpi = 72, .alpha = true, .straight = true,
+        .layerStack = imageMagicksLayers(clear, 16)},
+       Clear},
+      {"a grey document, its layers RGB, their green full", black,
+       {.mode = PsdMode::Gray, .dpi = 72, .layerStack = imageMagicksLayers(black, 8, "mron", '\xff')}, Refused},
+      {"a grey document, a layer's green kept without its blue", black,
+       {.mode = PsdMode::Gray, .dpi = 72, .layerStack = {blackBelowBut({.moreChannels = {{1, rawMask}}})}}, Refused},
+      {"ImageMagick's black picture in RGB, its key reversed", black,
+       {.rle = true, .dpi = 72, .layerStack = {blackBelowBut({.blendMode = "mron"})}}, Black},
+      {"black multiplied, its key reversed", black,
+       {.rle = true, .dpi = 72, .layerStack = {blackBelowBut({.blendMode = " lum"})}}, Refused},
       {"its last sample 1", lastLit, {.rle = true, .markResources = agPsd, .layerImage = picture}, LastLit},
       {"16 bits, its last sample 1", lastLit,
        {.depth = 16, .markResources = agPsd, .layerImage = picture, .layersBlock = "Lr16"}, LastLit},
@@ -718,12 +755,12 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
 }
 
 // ag-psd stores an empty merged image of a CMYK document as the rich black it turns no colour into,
-// the same in every pixel (stored ink inverted: 66, 100, 143, 3 at 8 bits), not as zeros. Beside its
-// marks such a merged image is the picture only where the layers make it: a layer of that stored
-// colour over the canvas, and above it only that colour or nothing. A red disc, a white layer or
-// an empty document are refused, at 8 and 16 bits and in a PSB. A merged image of one colour is
-// read as it is where it is another colour (Photoshop's files bear the same marks), or where it
-// has transparency, or without ag-psd's marks, or in another mode.
+// the same in every pixel (stored ink inverted: 66, 100, 143, 3 at 8 bits), not as zeros. Such a
+// merged image is the picture only where the layers make it, beside ag-psd's marks or without them
+// (ImageMagick's -strip drops them and keeps the merged image): a layer of that stored colour over
+// the canvas, and above it only that colour or nothing. A red disc, a white layer or an empty
+// document are refused, at 8 and 16 bits and in a PSB. A merged image of one colour is read as it
+// is where it is another colour (Photoshop's files bear the same marks), or in another mode.
 TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
@@ -771,8 +808,10 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
        {.mode = PsdMode::Cmyk, .rle = true, .markResources = agPsd, .storedColour = {255, 255, 255, 255},
         .layerStack = {{.flags = 0x18, .blocks = {{"SoCo", QByteArray(4, '\0')}}}}},
        true},
-      {"a red disc, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .storedColour = richBlack,
-                                              .layerImage = redArt}, true},
+      {"a red disc, without ag-psd's marks (ImageMagick's -strip)",
+       {.mode = PsdMode::Cmyk, .rle = true, .dpi = 72, .storedColour = richBlack, .layerImage = redArt}, false},
+      {"its black over the canvas, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .dpi = 72,
+                                                              .storedColour = richBlack, .layerStack = {cover}}, true},
       {"a red disc, in RGB", {.rle = true, .markResources = agPsd, .storedColour = {66, 100, 143}, .layerImage = redArt},
        true},
   };
@@ -782,7 +821,7 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
     WritePsd(file, c.merged.isNull() ? black : c.merged, c.options);
     const ImageReadResult read = ReadImage(file);
     if (!c.read) {
-      EXPECT_EQ(read.reason, "unsupported Photoshop file (it holds layers but no merged image)");
+      EXPECT_EQ(read.reason, "unsupported Photoshop file (its merged image may be a blank stand-in for its layers, which are not composited)");
       continue;
     }
     ASSERT_TRUE(read.ok()) << read.reason.toStdString();
