@@ -79,20 +79,21 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
     // launched last among those that bring images are kept, whatever the order the starts were
     // heard in: a start launched before this program reached it after it had begun (the two
     // raced to the socket), or before another later start heard first. Which start brings images
-    // is known once they are found: until then the batch stays as it was.
+    // is known once they are found: until then the batch stays as it was. Those not kept are looked
+    // at all the same (held behind a job, later): what gave no image waits for nothing, the rest for
+    // no job.
     const auto replacing = [window] { return !window->AddFilesStatus && window->JobsStarted() == 0; };
-    // Held behind a job, the step looks at them later: what gave no image is known only then.
-    if (!(replacing() && LaunchedBeforeKept(caller))) {
-      window->OpenDocuments(
-          paths,
-          [this, replacing, caller] {
-            if (!replacing()) return true;
-            if (LaunchedBeforeKept(caller)) return false;
-            keptLaunch_ = caller.launch;
-            return true;
-          },
-          [this, ticket, paths](const QList<Intake::NoImage>& none) { GaveNoImage(ticket, paths, none); });
-    }
+    window->OpenDocuments(
+        paths,
+        [this, replacing, caller] {
+          if (!replacing()) return true;
+          if (LaunchedBeforeKept(caller)) return false;
+          keptLaunch_ = caller.launch;
+          return true;
+        },
+        [this, ticket, paths](bool listed, const QList<Intake::NoImage>& none) {
+          Looked(ticket, paths, listed, none);
+        });
     handedOver_.Listed(ticket, jobsBefore);
     window->StartIfTheTimerWaited();
   };
@@ -113,10 +114,10 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
           }};
 }
 
-// Those looked at wait for no job. Those gone by now are told as when they are handed over gone
-// (those refused then were told then), and stay undone: a signal or a quit names them as it names
-// those still waiting.
-void AppClass::GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none) {
+// Those looked at that gave no image wait for no job. Those gone by now are told as when they are
+// handed over gone (those refused then were told then), and stay undone: a signal or a quit names
+// them as it names those still waiting, and so those whose images the job list did not take.
+void AppClass::Looked(int ticket, const QStringList& paths, bool listed, const QList<Intake::NoImage>& none) {
   QList<int> lookedAt;
   QList<UnopenableItem> gone;
   for (const Intake::NoImage& item : none) {
@@ -126,6 +127,7 @@ void AppClass::GaveNoImage(int ticket, const QStringList& paths, const QList<Int
       gone.append({paths[item.place], item.why});
   }
   LetGo(ticket, lookedAt);
+  handedOver_.StepRan(ticket, listed);
   TellUnopenable(gone);
 }
 
@@ -159,6 +161,11 @@ void AppClass::JobEndedEarly() {
 }
 
 void AppClass::JobEnded() { ForgetDone(); }
+
+void AppClass::ImagesLetGo() {
+  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    handedOver_.ListLetGo(window->JobsStarted(), window->JobRunning());
+}
 
 void AppClass::ForgetDone() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())

@@ -40,6 +40,7 @@ public:
   bool TellUndoneHandedItems(bool imagesWait) override;
   void JobEndedEarly() override;
   void JobEnded() override;
+  void ImagesLetGo() override;
 
 private:
   // Takes the items handed over that no job has done, once, and names them (for a quit; the
@@ -55,8 +56,9 @@ private:
   void ForgetLastWords(const QList<HandedOverItems::Item>& items);
   // These items of `ticket` wait for no job: neither kept nor named by a signal's handler.
   void LetGo(int ticket, const QList<int>& places);
-  // The step of the items of `ticket` (`paths`, as handed over) found no image in these.
-  void GaveNoImage(int ticket, const QStringList& paths, const QList<Intake::NoImage>& none);
+  // The step of the items of `ticket` (`paths`, as handed over) has looked at them: their images
+  // went into the job list (`listed`) or not, and these gave none.
+  void Looked(int ticket, const QStringList& paths, bool listed, const QList<Intake::NoImage>& none);
   // Taking in documents named at start (their message, then the job list), in their turn.
   std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 

@@ -18,15 +18,18 @@ void HandedOverItems::Listed(int ticket, int jobsStarted) {
 void HandedOverItems::JobEndedEarly(int jobsStarted, bool listKept) {
   for (Entry& entry : entries_) {
     if (!entry.listedAfterJobs || *entry.listedAfterJobs + 1 != jobsStarted || entry.waiting == 0) continue;
-    if (listKept) {
+    if (listKept)
       entry.listedAfterJobs = jobsStarted;
-    } else {
-      entry.stranded += entry.waiting;
-      entry.waiting = 0;
-      for (Fate& fate : entry.fates)
-        if (fate == Fate::Waiting) fate = Fate::Stranded;
-    }
+    else
+      StrandWaiting(entry);
   }
+}
+
+void HandedOverItems::StrandWaiting(Entry& entry) {
+  entry.stranded += entry.waiting;
+  entry.waiting = 0;
+  for (Fate& fate : entry.fates)
+    if (fate == Fate::Waiting) fate = Fate::Stranded;
 }
 
 int HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
@@ -52,6 +55,20 @@ void HandedOverItems::LetGo(int ticket, const QList<int>& places) {
 bool HandedOverItems::Stranded(int ticket, int place) {
   Entry* entry = Find(ticket);
   return entry && Turn(*entry, {place}, Fate::Stranded) == 1;
+}
+
+void HandedOverItems::StepRan(int ticket, bool listed) {
+  Entry* entry = Find(ticket);
+  if (!entry) return;
+  if (listed)
+    entry->inJobList = true;
+  else
+    StrandWaiting(*entry);
+}
+
+void HandedOverItems::ListLetGo(int jobsStarted, bool jobRunning) {
+  for (Entry& entry : entries_)
+    if (entry.inJobList && entry.waiting > 0 && !JobDone(entry, jobsStarted, jobRunning)) StrandWaiting(entry);
 }
 
 // Listed during a job, the items wait for its end: the next job started has them, as it has

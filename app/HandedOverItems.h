@@ -7,8 +7,10 @@
 // items are named together. A job that ends early (at its set-up, its folder question cancelled;
 // at an image it cannot read or write; stopped) does none of them: those it leaves in the job list
 // wait for the next job, and those it lets go with the list stay undone, as do those that could no
-// longer be taken in when their step came (gone by then). Items are let go one by one: those
-// refused when they were handed over, and those their step found no image in.
+// longer be taken in when their step came (gone by then), those whose images the job list did not
+// take (a start launched later kept), and those in a job list let go before a job had it (replaced
+// by a later start's items or a drop, emptied). Items are let go one by one: those refused when they
+// were handed over, and those their step found no image in.
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -39,6 +41,12 @@ public:
   // The item of `ticket` at `place` could no longer be taken in when its step came (gone by then):
   // no job will do it. Whether it was still waiting for one (not refused, say).
   bool Stranded(int ticket, int place);
+  // The step of `ticket` has looked at its items, and let go those that gave no image: the images
+  // of the others went into the job list (`listed`), or were not taken (no job will do them).
+  void StepRan(int ticket, bool listed);
+  // The job list let its images go with no job (others took their place, or none): the items in
+  // it that no job has done, once `jobsStarted` jobs have started, will be done by none.
+  void ListLetGo(int jobsStarted, bool jobRunning);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
   // (`imagesWait` false: none in the job list or on their way in), only those no job will do: the
@@ -62,10 +70,13 @@ private:
     std::optional<int> listedAfterJobs;  // the jobs started when they were listed
     int waiting;                         // of the fates, those Waiting
     int stranded = 0;                    // and those Stranded
+    bool inJobList = false;              // the images of those Waiting are in the job list
   };
   static bool JobDone(const Entry& entry, int jobsStarted, bool jobRunning);
   // Each item of the entry at `places` that is waiting comes to `fate`; how many did.
   static int Turn(Entry& entry, const QList<int>& places, Fate fate);
+  // Each item of the entry that is waiting: no job will do it.
+  static void StrandWaiting(Entry& entry);
   Entry* Find(int ticket);
 
   QList<Entry> entries_;

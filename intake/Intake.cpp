@@ -89,20 +89,20 @@ bool Intake::Event_HandleAppleEvent(const QString& eventClass, const QString& ev
   return true;
 }
 
-void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, GaveNoImage gaveNoImage) {
+void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, Looked looked) {
   bool outermost;
   {
     ActiveScope scope(active_);
     outermost = scope.Outermost();
     const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
-    Pending pending{true, {}, std::move(accept), std::move(gaveNoImage)};
+    Pending pending{true, {}, std::move(accept), std::move(looked)};
     QList<IntakeItem> taken;
     for (qsizetype place = 0; place < documents.size(); ++place) {
       if (const auto captured = Capture(documents[place])) {
         taken.append(*captured);
         pending.places.append(int(place));
-      } else if (pending.gaveNoImage) {
+      } else if (pending.looked) {
         pending.notTaken.append(NoImageFrom(documents[place], int(place)));
       }
       yield();
@@ -188,7 +188,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   // The opener's documents that gave no image, by then.
   QList<NoImage> none = pending.notTaken;
   const auto gaveNone = [&](int i, qsizetype foundBefore) {
-    if (pending.gaveNoImage && found.size() == foundBefore)
+    if (pending.looked && found.size() == foundBefore)
       none.append(NoImageFrom(GetFolderItem(drops_.DragAndDropPfadArray.at(i)), pending.places.at(i)));
   };
   if (dispatch == Dispatch::Files) {
@@ -242,13 +242,17 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   }
   // Documents opened that bring no image take no images' place, and those whose images the opener
   // does not accept none at all: the list stays as it was.
-  if (pending.openDocuments && dispatch != Dispatch::None &&
-      (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0 : pending.accept && !pending.accept()))
-    next = jobs_;
+  const bool kept = pending.openDocuments && dispatch != Dispatch::None &&
+                    (found.isEmpty() ? !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0
+                                     : pending.accept && !pending.accept());
+  if (kept) next = jobs_;
+  const bool letsImagesGo = !kept && dispatch != Dispatch::None && !settings.AddFilesStatus && jobs_.AnzahlDatei() > 0;
   jobs_ = std::move(next);
+  // Told before anything is shown: a message about unreadable folders turns the event loop. The
+  // images let go first, then those that took their place.
+  if (letsImagesGo && display_.imagesLetGo) display_.imagesLetGo();
   std::sort(none.begin(), none.end(), [](const NoImage& a, const NoImage& b) { return a.place < b.place; });
-  // Told before anything is shown: a message about unreadable folders turns the event loop.
-  if (!none.isEmpty()) pending.gaveNoImage(none);
+  if (pending.looked) pending.looked(!kept && !found.isEmpty(), none);
   if (dispatch != Dispatch::None) {
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)

@@ -11,7 +11,8 @@
 // running; drops held only because a step was busy are taken in as soon as that step is done. So
 // a running job's JobList never changes under it. The JobList itself changes only at the end of a
 // step, in one go and in order, after the scan; then the folders its searches could not read or
-// enter are told. Items dropped or opened themselves that it leaves out are the caller's to name.
+// enter are told. Items dropped or opened themselves that it leaves out are the caller's to name,
+// and so are the images a step lets go from the job list (imagesLetGo), which no job will have.
 #include "intake/IntakeDisplay.h"
 #include "intake/JobList.h"
 #include "intake/Yielder.h"
@@ -49,13 +50,13 @@ public:
     int place;
     QString why;
   };
-  // Told once an open-documents step has looked at its documents, of those that gave no image,
-  // when there are any.
-  using GaveNoImage = std::function<void(const QList<NoImage>&)>;
-  // The open-documents event with these documents; `accept` and `gaveNoImage`, when given, as above,
+  // Told once an open-documents step has looked at its documents: whether their images went into
+  // the job list (found, and accepted), and those that gave no image.
+  using Looked = std::function<void(bool listed, const QList<NoImage>& none)>;
+  // The open-documents event with these documents; `accept` and `looked`, when given, as above,
   // whenever the step runs (a step held runs later). Documents that bring no image leave the list
   // as it was, also with "add to the batch" off: they take no images' place.
-  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {}, GaveNoImage gaveNoImage = {});
+  void OpenDocuments(const QList<FolderItem>& documents, Accept accept = {}, Looked looked = {});
 
   // An intake step is running (scanning); the JobList is about to change.
   bool Busy() const { return active_; }
@@ -77,7 +78,7 @@ private:
     bool openDocuments;
     DropBuffer items;
     Accept accept = {};
-    GaveNoImage gaveNoImage = {};
+    Looked looked = {};
     // Of an open-documents event: each item's place among its documents, and the documents that
     // could not be taken in at the event, with why.
     QList<int> places = {};

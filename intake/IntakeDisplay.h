@@ -38,6 +38,9 @@ struct IntakeDisplay {
   std::function<void()> bringToFront;             // make the program the front application
   std::function<void()> yield;                    // let the event loop run (process pending events)
   std::function<bool()> jobRunning;               // whether a resize job runs right now
+  // The job list's images were let go with no job: a step's images took their place ("add to the
+  // batch" off), or a drop without images emptied it. Told once the list has changed.
+  std::function<void()> imagesLetGo;
   // Tell the user of the folders a step's searches could not read or enter (once a step, after
   // the job list has taken its new images, and only when there are any).
   std::function<void(const QList<UnreadableFolder>&)> unreadableFolders;

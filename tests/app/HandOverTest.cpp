@@ -22,8 +22,10 @@
 #include "ui/main/ExitStatus.h"
 #include "ui/main/MainWin.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -419,8 +421,15 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
 // their step has looked at them (a folder is known to hold no image only then), with those of the
 // job the signal cuts short; the image alone after. An image gone before its step is told as at
 // any time, by its name and why, and named by a signal or said by a quit, after the job or by
-// hand, which ends with status 1. The job is held at its folder question while the start hands its
-// items over; the end comes as the job has ended and the items held behind it have been taken in.
+// hand, which ends with status 1. An item whose image waited in the job list until other images
+// took its place ("add to the batch" off: a later start's, or a drop) is done by no job, also when
+// one does those: it is named, and so is one emptied away (Ctrl-Backspace with "add to the batch"
+// on, a drop without images with it off) before the images the job does were dropped, and one of a
+// start launched before the one whose items are kept (two starts raced). Items handed over during a
+// job that quits the program get one more job, which asks the folder question again: cancelled, it
+// begins no job, and the window stays until it is quit, naming them. The job is
+// held at its folder question while the start hands its items over; the end comes as the job has
+// ended and the items held behind it have been taken in.
 TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
   const QString first = dir_.qpath() + "/first.jpg";
   const QString damaged = dir_.qpath() + "/damaged.jpg";
@@ -433,14 +442,21 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
   for (const QString& folder : {empty, texts}) ASSERT_TRUE(QDir().mkpath(folder));
   testsupport::WriteBytes(texts + "/notes.txt", "no image");
   enum class End { SignalDuringTheJob, SignalAfterIt, QuitAfterTheJob, QuitByHandAfterIt };
+  // How the items for the job come once those handed over before them wait in the job list.
+  enum class Road { HandedOver, HandedOverLaunchedBefore, Dropped, DroppedOnceEmptiedByKey, DroppedOnceEmptiedByADrop };
+  // The folder question of one more job, for the items handed over during a job that quits.
+  enum class Again { NotAsked, Answered, Cancelled };
   const int signalled = EndSignals::ExitStatus(SIGTERM);
   const struct {
     const char* what;
-    QStringList forTheJob;   // handed over for the start timer's job
+    QStringList forTheJob;   // for the start timer's job: handed over, or dropped (`road`)
     QStringList duringIt;    // handed over while it asks for its folder
     End end;
     int status;
     QStringList named;
+    QStringList before = {};  // handed over first, by a start of its own, into the job list
+    Road road = Road::HandedOver;
+    Again again = Again::NotAsked;
   } cases[] = {
       {"the items of a job that ended at an image it cannot read", {damaged, waiting}, {}, End::SignalAfterIt,
        signalled, {damaged, waiting}},
@@ -453,19 +469,38 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
        {gone}},
       {"an image gone before its step, Ctrl-Q after the job", {first}, {gone}, End::QuitByHandAfterIt, kJobEndedEarly,
        {gone}},
+      {"an image replaced by a later start's, a signal after the job", {waiting}, {}, End::SignalAfterIt, signalled,
+       {first}, {first}},
+      {"an image replaced by a later start's, quit after the job", {waiting}, {}, End::QuitAfterTheJob,
+       kImagesLeftWaiting, {first}, {first}},
+      {"an image replaced by a drop, Ctrl-Q after the job", {waiting}, {}, End::QuitByHandAfterIt, kImagesLeftWaiting,
+       {first}, {first}, Road::Dropped},
+      {"an image emptied away by Ctrl-Backspace", {waiting}, {}, End::SignalAfterIt, signalled, {first}, {first},
+       Road::DroppedOnceEmptiedByKey},
+      {"an image emptied away by a drop without images", {waiting}, {}, End::SignalAfterIt, signalled, {first},
+       {first}, Road::DroppedOnceEmptiedByADrop},
+      {"an image of a start launched before the one kept", {waiting}, {}, End::SignalAfterIt, signalled, {waiting},
+       {first}, Road::HandedOverLaunchedBefore},
+      {"an image handed over during a job that quits, the next job's folder question answered", {first}, {waiting},
+       End::QuitAfterTheJob, 0, {}, {}, Road::HandedOver, Again::Answered},
+      {"an image handed over during a job that quits, the next job's folder question cancelled", {first}, {waiting},
+       End::QuitAfterTheJob, kImagesLeftWaiting, {waiting}, {}, Road::HandedOver, Again::Cancelled},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EmptyTarget();
+    const QString again = Target() + "again";
+    ASSERT_TRUE(QDir().mkpath(again));
     ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", gone) || QFile::exists(gone));
     InstanceChannel channel(dir_.qpath() + "/socket");
     Lifted(channel);
     std::thread secondStart;
     std::atomic<int> taken = 0;
-    const auto handOver = [&](const QStringList& paths, std::function<void()> then) {
+    const auto handOver = [&](const QStringList& paths, std::function<void()> then,
+                              std::optional<Launch> launch = std::nullopt) {
       if (secondStart.joinable()) secondStart.join();
-      secondStart = std::thread([&, paths, then] {
-        taken += HandOver(channel, paths).result == Result::Taken;
+      secondStart = std::thread([&, paths, then, launch] {
+        taken += HandOver(channel, paths, launch).result == Result::Taken;
         then();
       });
     };
@@ -486,17 +521,45 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
         .ChooseFolder(Target());
     if (c.forTheJob.contains(damaged)) dialogs.Press("OK", damaged);
     if (c.duringIt.contains(gone)) dialogs.Press("OK", UnopenableItemsMessage({{gone, "it does not exist"}}));
+    if (c.again != Again::NotAsked) dialogs.ChooseFolder(c.again == Again::Answered ? again : QString());
+    std::optional<bool> quittingAfterTheNextJob;
+    int jobsEnded = 0;
+    // The items for the job, once those handed over before them wait in the job list.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      MainWinClass& window = MainWin();
+      if (window.JobList.DateiPfadListeArray != c.before || window.JobIntake().Busy() || App().DocumentsOnTheirWay())
+        return;
+      poll.stop();
+      if (c.road == Road::HandedOver) return handOver(c.forTheJob, FireStartTimer);
+      if (c.road == Road::HandedOverLaunchedBefore) return handOver(c.forTheJob, FireStartTimer, Launch{1, 1, 1});
+      if (c.road == Road::DroppedOnceEmptiedByKey) {
+        QKeyEvent ctrlBackspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::ControlModifier, QString(QChar(8)));
+        QApplication::sendEvent(window.TopLevel(), &ctrlBackspace);
+        EXPECT_EQ(window.JobList.AnzahlDatei(), 0);
+      }
+      if (c.road == Road::DroppedOnceEmptiedByADrop) window.Event_DropObject({empty});
+      window.Event_DropObject(c.forTheJob);
+      FireStartTimer();
+    });
     QTimer::singleShot(0, [&] {
       MainWinClass& window = MainWin();
       window.QuitAfterJob = c.end == End::QuitAfterTheJob;
+      window.AddFilesStatus = c.road == Road::DroppedOnceEmptiedByKey;
       HoldStartTimer();
       // The end, once the job's end has taken in what was held behind it.
-      window.ResizeButtonThread.Finished = [&c, finished = window.ResizeButtonThread.Finished] {
+      window.ResizeButtonThread.Finished = [&, finished = window.ResizeButtonThread.Finished] {
         finished();
         if (c.end == End::SignalAfterIt) ::raise(SIGTERM);
         if (c.end == End::QuitByHandAfterIt) QTimer::singleShot(0, testsupport::QuitRoads().front().take);
+        if (++jobsEnded == 2 && c.again == Again::Cancelled) {
+          quittingAfterTheNextJob = App().IsQuitting();
+          QTimer::singleShot(0, testsupport::QuitRoads().front().take);
+        }
       };
-      handOver(c.forTheJob, FireStartTimer);
+      if (c.before.isEmpty()) return handOver(c.forTheJob, FireStartTimer);
+      handOver(c.before, [] {});
+      poll.start(20);
     });
     const auto [status, said] = RunWatched({}, channel);
     secondStart.join();
@@ -504,10 +567,19 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
     EXPECT_EQ(status, c.status);
     const auto ending = c.end == End::SignalDuringTheJob || c.end == End::SignalAfterIt ? handovertexts::Ending::Signal
                                                                                          : handovertexts::Ending::Quit;
-    EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(ending, c.named))) << said.toStdString();
-    EXPECT_EQ(said.count("before a job had done"), 1) << said.toStdString();
-    for (const QString& path : c.forTheJob + c.duringIt)
+    if (!c.named.isEmpty()) {
+      EXPECT_TRUE(said.contains(handovertexts::UndoneHandedItems(ending, c.named))) << said.toStdString();
+    }
+    EXPECT_EQ(said.count("before a job had done"), c.named.isEmpty() ? 0 : 1) << said.toStdString();
+    for (const QString& path : c.before + c.forTheJob + c.duringIt)
       EXPECT_EQ(said.count(path + "\n"), c.named.contains(path) ? 1 : 0) << path.toStdString();
+    if (!c.before.isEmpty()) {
+      EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
+    }
+    EXPECT_EQ(QDir(again).entryList(QDir::Files), c.again == Again::Answered ? QStringList{"01.jpg"} : QStringList{});
+    if (c.again == Again::Cancelled) {
+      EXPECT_EQ(quittingAfterTheNextJob, false) << "the window quit by itself";
+    }
   }
 }
 

@@ -115,3 +115,38 @@ TEST(HandedOverItems, ItemsAreLetGoOneByOne) {
   EXPECT_TRUE(items.ForgetDone(3, false).isEmpty());
   EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/x.jpg"}));
 }
+
+// Items whose images the job list let go before a job had them (a later start's items or a drop
+// took their place, the list emptied) are done by no job, also when one does what took their
+// place: named also where no images wait. So those whose images the list did not take (a start
+// launched later kept). Items not yet in the list (their message up, held behind a job), and
+// those a job has done, are not let go with it.
+TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
+  HandedOverItems items;
+  const int a = items.Taken({"/a.jpg"});
+  items.StepRan(a, true);
+  items.Listed(a, 0);
+  const int b = items.Taken({"/b.jpg"});
+  const int onItsWay = items.Taken({"/c.jpg"});
+  items.ListLetGo(0, false);  // B's step: its images take A's place
+  items.StepRan(b, true);
+  items.Listed(b, 0);
+  EXPECT_EQ(items.Undone(0, false), QStringList({"/a.jpg", "/b.jpg", "/c.jpg"}));
+  EXPECT_EQ(items.ForgetDone(1, false), QList<HandedOverItems::Item>({{b, 0}})) << "by the job that had it";
+  EXPECT_EQ(items.Undone(1, false), QStringList({"/a.jpg", "/c.jpg"})) << "C not yet listed";
+  EXPECT_EQ(items.Undone(1, false, false), QStringList({"/a.jpg"}));
+  const int notTaken = items.Taken({"/d.jpg", "/empty"});
+  items.LetGo(notTaken, {1});
+  items.StepRan(notTaken, false);
+  items.StepRan(onItsWay, true);
+  items.Listed(onItsWay, 1);
+  const int during = items.Taken({"/e.jpg"});
+  items.Listed(during, 2);  // held behind the second job, which does C
+  items.ListLetGo(2, false);  // the second job over, not yet forgotten; E's step not yet run
+  EXPECT_EQ(items.ForgetDone(2, false), QList<HandedOverItems::Item>({{onItsWay, 0}}));
+  EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
+  items.StepRan(during, true);
+  items.ListLetGo(2, false);  // emptied by its key
+  EXPECT_EQ(items.ForgetDone(3, false).size(), 0);
+  EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
+}

@@ -11,7 +11,8 @@
 # naming a missing file hears so at once, while a message is up; one against a stopped window
 # gives up within seconds and resizes its image itself, and so does one stopped past the window's
 # wait for its word, saying so; of two starts raced, the one launched last
-# has its image resized, whichever reached the socket first; a window ended by a signal, or by two
+# has its image resized, whichever reached the socket first, and the window names the other's as
+# it ends; a window ended by a signal, or by two
 # back to back, names the images it took and had not resized. A window whose socket file was
 # removed under it leaves the socket of the window opened since alone. A relative runtime folder
 # counts as unset.
@@ -437,9 +438,10 @@ echo "ok: a start stopped past the window's wait for its word said so, and resiz
 
 # --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`), the one launched first reaching the
 # socket last (held here before it runs the program): the window is the later one's, and its image
-# is the one resized; the first start's is taken and replaced, and both end with status 0. Taken
-# after the window's start timer, as on a loaded machine, the first start's image comes after the
-# job and is resized in one more. ---
+# is the one resized; the first start's is taken (it ends with status 0) and replaced, so no job
+# does it: the window names it as it quits after the job, with status 1. Taken after the window's
+# start timer, as on a loaded machine, the first start's image comes after the job and is resized
+# in one more, and the window ends with status 0. ---
 export XDG_CONFIG_HOME="$work/raced/config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$work/raced/out"
 prefs "$XDG_CONFIG_HOME" "$work/raced/out/"
@@ -458,11 +460,20 @@ code=0
 timeout 300 tail --pid="$running" -f /dev/null || fail "the window did not quit after the job"
 wait "$running" || code=$?
 running=""
-[ "$code" -eq 0 ] || { cat "$work/raced/window.log" >&2; fail "the window ended with status $code"; }
 [ -s "$work/raced/out/later_s.jpg" ] || fail "the image of the start launched last was not resized"
-[ ! -e "$work/raced/out/a_s.jpg" ] || [ "$taken_ms" -ge 2000 ] ||
-  fail "the image of the start launched first was resized, though taken ${taken_ms} ms after the window's launch"
-echo "ok: of two starts raced, the image of the one launched last was resized (the other taken ${taken_ms} ms after the window's launch)"
+if [ -e "$work/raced/out/a_s.jpg" ]; then
+  [ "$taken_ms" -ge 2000 ] ||
+    fail "the image of the start launched first was resized, though taken ${taken_ms} ms after the window's launch"
+  [ "$code" -eq 0 ] || { cat "$work/raced/window.log" >&2; fail "the window ended with status $code"; }
+  ! grep -q "a.jpg" "$work/raced/window.log" || fail "the window named the image it resized: $(cat "$work/raced/window.log")"
+  how="resized in one more job"
+else
+  [ "$code" -eq 1 ] || { cat "$work/raced/window.log" >&2; fail "the window ended with status $code"; }
+  grep -qx "$work/in/a.jpg" "$work/raced/window.log" ||
+    fail "the window did not name the image it took and replaced: $(cat "$work/raced/window.log")"
+  how="named by the window"
+fi
+echo "ok: of two starts raced, the image of the one launched last was resized (the other, taken ${taken_ms} ms after the window's launch, $how)"
 
 # --- Two signals back to back, as a logout may send them (SIGHUP, then SIGTERM at once), while an
 # image handed over waits: the second may end the window before its event loop hears the first,

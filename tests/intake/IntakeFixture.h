@@ -75,6 +75,8 @@ struct RecordedDisplay {
   int yieldCalls = 0;
   std::optional<bool> resizeEnabled;
   bool jobRunning = false;
+  // The job list's count each time its images were let go, once it had changed.
+  QList<int32_t> letGoLeaving;
   std::function<void()> onYield;  // runs inside every yield
   // Each telling of folders a search could not read or enter: their paths, and the job list's
   // count at that moment.
@@ -98,6 +100,7 @@ struct RecordedDisplay {
       if (onYield) onYield();
     };
     d.jobRunning = [this] { return jobRunning; };
+    d.imagesLetGo = [this] { letGoLeaving << (jobs ? jobs->AnzahlDatei() : -1); };
     d.unreadableFolders = [this](const QList<UnreadableFolder>& folders) {
       QStringList paths;
       for (const UnreadableFolder& folder : folders) paths << folder.path;

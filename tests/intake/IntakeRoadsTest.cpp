@@ -101,15 +101,26 @@ TEST(IntakeRoads, AddingToTheBatchPutsNewImagesInFront) {
   ExpectConsistent(rig);
 }
 
+// The images replaced or emptied away are let go, as no job will have them: told once the list
+// holds what took their place. Adding to the batch lets none go.
 TEST(IntakeRoads, WithoutAddingEveryDropReplacesTheBatch) {
   SampleTree tree;
   IntakeRig rig;
   rig.intake.Event_DropObject(Items({tree.Path("a.jpg"), tree.Path("B.JPG")}));
+  EXPECT_TRUE(rig.display.letGoLeaving.isEmpty()) << "an empty list lets nothing go";
   rig.intake.OpenDocuments(Items({tree.Path("c.png")}));
   EXPECT_EQ(Names(rig.jobs), QStringList({"c.png"}));
+  EXPECT_EQ(rig.display.letGoLeaving, QList<int32_t>{1});
   rig.intake.Event_DropObject(Items({tree.Path("notes.txt")}));
   EXPECT_TRUE(rig.jobs.DateiNameListeArray.isEmpty());
   EXPECT_EQ(rig.jobs.AnzahlDatei(), 0);
+  EXPECT_EQ(rig.display.letGoLeaving, QList<int32_t>({1, 0}));
+  rig.settings.AddFilesStatus = true;
+  rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
+  rig.intake.OpenDocuments(Items({tree.Path("c.png")}));
+  rig.intake.Event_DropObject(Items({tree.Path("notes.txt")}));
+  EXPECT_EQ(rig.jobs.AnzahlDatei(), 2);
+  EXPECT_EQ(rig.display.letGoLeaving, QList<int32_t>({1, 0}));
 }
 
 // The documents of an open-documents step that gave no image, as the opener is told of them: each
@@ -121,10 +132,11 @@ QStringList Told(const QList<Intake::NoImage>& none) {
 }
 
 // Documents opened take the batch's place only with images: those that bring none (a missing
-// file, an empty folder, searched or not, files that are no images) leave it as it was; so do
-// those whose images the opener does not accept once they are found. The opener is told, document
-// by document, of those that gave no image, with why where they cannot be taken in: a folder
-// that holds none beside an image, also. A drop of them empties it.
+// file, an empty folder, searched or not, files that are no images) leave it as it was, letting
+// none go; so do those whose images the opener does not accept once they are found. The opener is
+// told once whether their images went in, and, document by document, of those that gave no image,
+// with why where they cannot be taken in: a folder that holds none beside an image, also. A drop
+// of them empties it.
 TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
   SampleTree tree;
   MakeFolder(tree.root, "empty");
@@ -156,12 +168,17 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
     for (const QString& item : c.items) paths << tree.Path(item);
     int asked = 0, toldTimes = 0;
     QStringList told;
+    std::optional<bool> listed;
     rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; },
-                             [&](const QList<Intake::NoImage>& none) { told = Told(none), ++toldTimes; });
+                             [&](bool imagesListed, const QList<Intake::NoImage>& none) {
+                               told = Told(none), ++toldTimes, listed = imagesListed;
+                             });
     EXPECT_EQ(Names(rig.jobs), c.jobs);
     EXPECT_EQ(asked, c.items.contains("c.png") ? 1 : 0) << "asked only of images found";
     EXPECT_EQ(told, c.told);
-    EXPECT_EQ(toldTimes, c.told.isEmpty() ? 0 : 1);
+    EXPECT_EQ(toldTimes, 1);
+    EXPECT_EQ(listed, c.jobs.contains("c.png"));
+    EXPECT_EQ(rig.display.letGoLeaving, c.jobs.contains("c.png") ? QList<int32_t>{1} : QList<int32_t>{});
     EXPECT_EQ(rig.display.statusTexts.last(), QStringLiteral("%1 loaded").arg(c.jobs.size()));
     EXPECT_EQ(rig.display.resizeEnabled, true);
     ExpectConsistent(rig);

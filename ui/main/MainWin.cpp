@@ -65,6 +65,7 @@ void MainWinClass::CreateControls() {
           .bringToFront = [this] { BringToFront(); },
           .yield = [] { App().DoEvents(); },
           .jobRunning = [this] { return JobRunning(); },
+          .imagesLetGo = [] { App().ImagesLetGo(); },
           .unreadableFolders = [](const QList<UnreadableFolder>& folders) {
             App().TellUnopenable(UnopenableFolders(folders));
           },

@@ -116,8 +116,8 @@ public:
   // The file of the chosen preset (by name, else row PreS); nil when the popup has no such row.
   FolderItem CurrentPresetFile() const;
   // Documents opened through the application (command line, a second start); `accept` and
-  // `gaveNoImage` as the intake's (Intake::OpenDocuments).
-  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {}, ::Intake::GaveNoImage gaveNoImage = {});
+  // `looked` as the intake's (Intake::OpenDocuments).
+  void OpenDocuments(const QStringList& paths, ::Intake::Accept accept = {}, ::Intake::Looked looked = {});
   // Documents on their way in have come in, or gone (PelbrixApp::DocumentsOnTheirWay): the start
   // timer that fired meanwhile acts now, and so does a job's quit that waited for them.
   void StartIfTheTimerWaited();

@@ -89,6 +89,7 @@ bool MainWinClass::Event_KeyDown(const QString& key) {
 }
 
 void MainWinClass::EmptyBatch() {
+  if (JobList.AnzahlDatei() > 0) App().ImagesLetGo();
   JobList.Clear();
   JobMonitorFeld->SetText(kReadyText);
   ResizeButton->SetEnabled(false);
@@ -105,13 +106,13 @@ void MainWinClass::Event_DropObject(const QStringList& paths) {
   StartIfTheTimerWaited();
 }
 
-void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept, ::Intake::GaveNoImage gaveNoImage) {
+void MainWinClass::OpenDocuments(const QStringList& paths, ::Intake::Accept accept, ::Intake::Looked looked) {
   QList<FolderItem> documents;
   for (const QString& path : paths) documents << GetFolderItem(path);
   {
     InUse scanning(*this);
     const QScopedValueRollback opening(openingDocuments_, true);
-    intake_->OpenDocuments(documents, std::move(accept), std::move(gaveNoImage));
+    intake_->OpenDocuments(documents, std::move(accept), std::move(looked));
   }
   StartIfTheTimerWaited();
 }

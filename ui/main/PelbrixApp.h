@@ -42,6 +42,10 @@ public:
   virtual void JobEndedEarly() {}
   // A job has ended: what the items handed over wait for has changed. Nothing here.
   virtual void JobEnded() {}
+  // The job list let its images go with no job (a drop or documents took their place, a drop
+  // without images or Ctrl-Backspace emptied it): no job will do the items handed over that were
+  // in it. Nothing here.
+  virtual void ImagesLetGo() {}
 
   // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
   // the job list) one start at a time, in the order they came: those that come while the ones
