@@ -938,7 +938,8 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 // window listens, and hands over to it; its end leaves the second's file alone, and its own name
 // and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager), or
 // where every try at the lock is interrupted (EINTR), keeps no stale file: each removes it once a
-// second look finds it still stale, the lock tried no longer than its wait.
+// second look finds it still stale, the lock tried no longer than its wait. A burst of tries
+// interrupted, then none, leaves the lock to be had as without them.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   const auto hooks = qScopeGuard([] {
     socketfile::AtStep = nullptr;
@@ -950,6 +951,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     const char* what;
     socketfile::Step held;
     int lockError = 0;  // what each try at the lock meets; EWOULDBLOCK: the second holds it until the first is held
+    bool burst = false;  // a burst of tries interrupted (EINTR) comes first
   } cases[] = {{"held once it listens", socketfile::Step::Renaming},
                {"held once it listens, in a folder that cannot be locked (EBADF)", socketfile::Step::Renaming, EBADF},
                {"held once it found a stale file", socketfile::Step::FoundStale},
@@ -959,6 +961,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
                 socketfile::Step::FoundStale, ENOLCK},
                {"held once it found a stale file, every try at the lock interrupted (EINTR)",
                 socketfile::Step::FoundStale, EINTR},
+               {"held once it found a stale file, a burst of tries at the lock interrupted (EINTR)",
+                socketfile::Step::FoundStale, 0, true},
                {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -971,8 +975,13 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     bool held = false, secondListens = false;
     std::optional<HeldLock> secondsLock;
     EveryTry every(c.lockError);
+    InterruptedBurst burst;
     if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
-    else socketfile::LockErrorForTest = [&] { return c.lockError ? every.Next() : 0; };
+    else
+      socketfile::LockErrorForTest = [&] {
+        if (c.burst && !burst.Over()) return burst.Next();
+        return c.lockError ? every.Next() : 0;
+      };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
@@ -983,6 +992,7 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
     EXPECT_TRUE(every.NotTriedBeyondTheWaits());
+    EXPECT_EQ(burst.Over(), c.burst);
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
