@@ -163,10 +163,11 @@ InstanceChannel::HandOver InstanceChannel::HandToRunningInstance(const QStringLi
                          QStringLiteral("it stopped waiting for this start to say that it had heard its answer"), {}};
   if (read->tooLate) return closed(tooLate);
   if (AtHeardWord) AtHeardWord();
-  // Heard in time: the window takes the paths once told so. Where it cannot be told, it either
+  // Heard in time: the window takes the paths once told so (a word that signals interrupt is
+  // tried again for as long as the window waits for it). Where it cannot be told, it either
   // stopped waiting for the word (it said so first) or has ended (having named them, when a signal
   // ended it), and this start sees to them itself.
-  if (::send(fd, &instancemessage::kHeard, 1, MSG_NOSIGNAL) != 1) {
+  if (!localsocket::SendWord(fd, instancemessage::kHeard, bounds_.wordMs)) {
     char byte = 0;
     const bool cut = ::recv(fd, &byte, 1, MSG_DONTWAIT) == 1 && byte == instancemessage::kTooLate;
     return closed(cut ? tooLate : HandOver{Result::NoAnswer, QStringLiteral("it ended before it took them"), {}});

@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 namespace localsocket {
@@ -20,18 +19,19 @@ using Clock = std::chrono::steady_clock;
 // The listen queue of a socket; connections wait there until the program accepts them.
 constexpr int kBacklog = 50;
 
-// How long an interrupted try (EINTR) waits before the next: a signal may come at every try (a
-// tracer that injects EINTR), which would else spin until the wait ends.
-constexpr auto kAfterInterrupt = std::chrono::milliseconds(10);
-
 // What is left of a wait until `deadline`, none once it has passed.
 std::chrono::microseconds leftUntil(Clock::time_point deadline) {
   return std::max(std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now()), std::chrono::microseconds(0));
 }
 
-// Waits a while after an interrupted try, never past `deadline`.
-void pauseAfterInterrupt(Clock::time_point deadline) {
-  std::this_thread::sleep_until(std::min(deadline, Clock::now() + kAfterInterrupt));
+// A call on a connection, or the error a test has the system fail it with (-1 and errno then).
+template <class Call>
+auto called(Exchange step, Call call) -> decltype(call()) {
+  if (const int error = ExchangeErrorForTest ? ExchangeErrorForTest(step) : 0) {
+    errno = error;
+    return -1;
+  }
+  return call();
 }
 
 // How long a blocking send or connect on fd waits at most; none: as long as it takes.
@@ -85,8 +85,9 @@ int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, in
   if (!address) return -1;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  // Linux never restarts a connect that a signal interrupts while a send timeout is set: each try
-  // is given what is left of the one wait, and the last that was interrupted ends it with EINTR.
+  // Linux never restarts a connect that a signal interrupts while a send timeout is set: it is
+  // tried again at once, for a signal is no stall, with what is left of the one wait, which alone
+  // ends tries that are all interrupted (the last then ends it with EINTR).
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     // A listener whose queue is full keeps a blocking connect waiting, for the send timeout at
@@ -99,7 +100,6 @@ int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, in
       errno = error;
       return failed(fd);
     }
-    pauseAfterInterrupt(deadline);
   }
   setSendTimeout(fd, {});
   return fd;
@@ -111,28 +111,26 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
                      const std::function<bool(QByteArrayView)>& whole) {
   Reply reply;
   qsizetype sent = 0;
-  // One wait for the stall, which only bytes that move restart: a signal at every poll (a tracer
-  // that injects EINTR) would else keep the start waiting for ever.
+  // One wait for the stall, which only bytes that move restart, then one for the reply; each turn
+  // looks at the one that runs first, whatever its calls gave. A poll that finds the socket ready
+  // never times out, so a send or recv interrupted (EINTR), or finding nothing to move (EAGAIN),
+  // at every try would else keep the start for ever; an interrupted call is tried again at once.
   const auto stallFromNow = [stallMs] { return Clock::now() + std::chrono::milliseconds(stallMs); };
   Clock::time_point stallDeadline = stallFromNow();
   std::optional<Clock::time_point> replyDeadline;
   for (;;) {
     const bool sending = sent < bytes.size();
     if (!sending && !replyDeadline) replyDeadline = Clock::now() + std::chrono::milliseconds(replyMs);
-    const Clock::time_point deadline = replyDeadline.value_or(stallDeadline);
-    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(leftUntil(deadline));
+    const std::chrono::microseconds left = leftUntil(replyDeadline.value_or(stallDeadline));
+    if (left.count() == 0) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
     pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
-    int error = PollErrorForTest ? PollErrorForTest() : 0;
-    const int events = error != 0 ? -1 : ::poll(&ready, 1, int(waitMs.count()));
-    if (events < 0 && error == 0) error = errno;
-    if (error == EINTR && Clock::now() < deadline) {
-      pauseAfterInterrupt(deadline);
-      continue;
-    }
-    if (events <= 0) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
+    const int waitMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    const int events = called(Exchange::Poll, [&] { return ::poll(&ready, 1, waitMs); });
+    if (events < 0 && errno != EINTR) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
+    if (events <= 0) continue;  // interrupted, or out of time: the next turn looks
     if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
-      const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      const ssize_t got = called(Exchange::Receive, [&] { return ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT); });
       if (got > 0) {
         stallDeadline = stallFromNow();
         reply.bytes.append(buffer, got);
@@ -143,7 +141,9 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
       if (got == 0 || (errno != EINTR && errno != EAGAIN)) return reply;  // the other end has closed
     }
     if (sending && (ready.revents & POLLOUT)) {
-      const ssize_t put = ::send(fd, bytes.data() + sent, size_t(bytes.size() - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
+      const ssize_t put = called(Exchange::Send, [&] {
+        return ::send(fd, bytes.data() + sent, size_t(bytes.size() - sent), MSG_DONTWAIT | MSG_NOSIGNAL);
+      });
       if (put > 0) {
         sent += put;
         stallDeadline = stallFromNow();
@@ -151,6 +151,16 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
         sent = bytes.size();  // closed: what it sent is still to read
       }
     }
+  }
+}
+
+bool SendWord(int fd, char word, int timeoutMs) {
+  // Nothing is left to send before it, so it never waits for room: only a signal interrupts it,
+  // and the try is made again at once, for as long as the other end waits for the word.
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (called(Exchange::Send, [&] { return ::send(fd, &word, 1, MSG_NOSIGNAL); }) == 1) return true;
+    if (errno != EINTR || Clock::now() >= deadline) return false;
   }
 }
 

@@ -17,7 +17,7 @@ int Listen(int folder, const QByteArray& folderPath, const QByteArray& name);
 // ENOENT: no one listens; EAGAIN: its queue stayed full for timeoutMs; any other: whether one
 // listens is not known, as when this process may not reach the file (EACCES), has no descriptor
 // left (EMFILE), or was interrupted by signals at every try within timeoutMs (EINTR)). An
-// interrupted try is tried again after a while, within the wait.
+// interrupted try is tried again at once, within the wait.
 int Connect(int folder, const QByteArray& folderPath, const QByteArray& name, int timeoutMs);
 
 // Whether a Connect that failed with `error` says that no one listens there.
@@ -28,10 +28,12 @@ bool NoOneListens(int error);
 // it is tried). Nothing by default.
 inline std::function<int()> ConnectErrorForTest;
 
-// For tests: stands for a system whose waits on a connection are interrupted. Asked before each
-// poll of SendAndReceive, it gives the error that poll is to fail with (EINTR: a signal
-// interrupted it; 0: it is called). Nothing by default.
-inline std::function<int()> PollErrorForTest;
+// For tests: stands for a system whose calls on a connection fail. Asked before each poll, recv
+// and send of SendAndReceive and SendWord, it gives the error that call is to fail with (EINTR: a
+// signal interrupted it; EAGAIN: there was nothing to move after all; 0: it is called). Nothing
+// by default.
+enum class Exchange { Poll, Receive, Send };
+inline std::function<int(Exchange)> ExchangeErrorForTest;
 
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
 // before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
@@ -47,8 +49,13 @@ struct Reply {
 // Sends `bytes` on a connected socket while it reads what comes back, until the other end
 // closes or, once all is sent, what came back is whole (as `whole` tells, when given), within
 // `stallMs` without a byte sent or read while sending and `replyMs` after the last byte is sent,
-// also where signals interrupt its waits, and up to `replyLimit` bytes.
+// whatever its calls give (signals that interrupt them, a socket ready with nothing to move), and
+// up to `replyLimit` bytes.
 Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsizetype replyLimit,
                      const std::function<bool(QByteArrayView)>& whole = {});
+
+// Sends one byte on a connected socket with nothing else waiting to go, trying again at once a
+// try that a signal interrupts, for timeoutMs at most; whether it went (else errno says why).
+bool SendWord(int fd, char word, int timeoutMs);
 
 }  // namespace localsocket

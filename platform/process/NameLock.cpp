@@ -1,5 +1,6 @@
 #include "platform/process/NameLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,13 +12,14 @@
 namespace socketfile {
 namespace {
 
-// How often a start waiting for the lock tries it again.
+// How often a start waiting for the lock that another holds tries it again.
 constexpr auto kLockLook = std::chrono::milliseconds(10);
 
 // 0 once the lock on fd is had; EWOULDBLOCK when another held it until `deadline`; else why it
-// cannot be had: EINTR when every try was interrupted. An interrupted try is tried again as a busy
-// one is, after a while and within the wait, for a signal may come at every try (a tracer that
-// injects EINTR); one that found the lock held before says it held still.
+// cannot be had: EINTR when every try was interrupted. A busy lock is tried again after a while;
+// an interrupted try at once, for a signal is no sign of another holder, and only the wait ends
+// tries that are all interrupted (a tracer that injects EINTR); one that found the lock held
+// before says it held still.
 int lockBy(int fd, std::chrono::steady_clock::time_point deadline) {
   bool held = false;
   for (;;) {
@@ -25,9 +27,9 @@ int lockBy(int fd, std::chrono::steady_clock::time_point deadline) {
     if (error == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno;
     if (error == 0) return 0;
     held = held || error == EWOULDBLOCK;
-    if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline)
-      return error == EINTR && held ? EWOULDBLOCK : error;
-    std::this_thread::sleep_for(kLockLook);
+    const auto now = std::chrono::steady_clock::now();
+    if ((error != EWOULDBLOCK && error != EINTR) || now >= deadline) return error == EINTR && held ? EWOULDBLOCK : error;
+    if (error == EWOULDBLOCK) std::this_thread::sleep_until(std::min(deadline, now + kLockLook));
   }
 }
 

@@ -132,13 +132,14 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 // listens is not known (the start has no descriptor left to look with, EMFILE, or signals
 // interrupted every try at connecting, EINTR: a window may be open), or another start, replacing
 // it as stale, held the lock all the wait long and no window listens there by then. So does one
-// whose every wait for the window to read its paths is interrupted: that wait ends within its
-// bound all the same. The start claims once, and the file stays for the window that listens
-// there, or soon will.
+// whose every wait for the window to read its paths is interrupted, or every try at sending them
+// (interrupted, or finding no room after all, EAGAIN) while the window reads nothing (it is
+// stopped): that wait ends within its bound all the same. The start claims once, and the file
+// stays for the window that listens there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
   const auto hook = qScopeGuard([] {
     localsocket::ConnectErrorForTest = nullptr;
-    localsocket::PollErrorForTest = nullptr;
+    localsocket::ExchangeErrorForTest = nullptr;
     socketfile::AtStep = nullptr;
   });
   // How long the start waits for the window to read its paths: short, so that a row whose every
@@ -150,7 +151,8 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
     int connectError;    // what every try at connecting meets
     bool lockHeld;       // by another start, all the while
     QString said;
-    int pollError = 0;  // what every wait of the hand-over for the window to read or answer meets
+    int exchangeError = 0;  // what every call of the hand-over's exchange of this kind meets
+    localsocket::Exchange exchange = localsocket::Exchange::Poll;  // a poll: a wait for the window to read or answer
   } cases[] = {
       {"the window's listener could not be reached", true, EACCES, false,
        "Pelbrix: the window already open could not be reached (Permission denied); this start opens a window of its own.\n"},
@@ -166,6 +168,14 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
        "Pelbrix: the window already open did not answer (it read none of the paths for 1 seconds); this start opens a "
        "window of its own.\n",
        EINTR},
+      {"every try at sending the paths interrupted", true, 0, false,
+       "Pelbrix: the window already open did not answer (it read none of the paths for 1 seconds); this start opens a "
+       "window of its own.\n",
+       EINTR, localsocket::Exchange::Send},
+      {"every try at sending the paths finding no room", true, 0, false,
+       "Pelbrix: the window already open did not answer (it read none of the paths for 1 seconds); this start opens a "
+       "window of its own.\n",
+       EAGAIN, localsocket::Exchange::Send},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,12 +193,12 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
     }
     if (c.lockHeld) lock.emplace(dir.qpath(), "socket");
     // Each try meets the row's error; those beyond any wait another, which ends it.
-    int tries = 0;
-    const auto everyTry = [&tries](int error) {
-      return [&tries, error] { return ++tries > testsupport::kTriesBeyondTheWaits ? EBADF : error; };
-    };
-    if (c.connectError) localsocket::ConnectErrorForTest = everyTry(c.connectError);
-    if (c.pollError) localsocket::PollErrorForTest = everyTry(c.pollError);
+    testsupport::EveryTry every(c.connectError ? c.connectError : c.exchangeError);
+    if (c.connectError) localsocket::ConnectErrorForTest = [&every] { return every.Next(); };
+    if (c.exchangeError)
+      localsocket::ExchangeErrorForTest = [&every, &c](localsocket::Exchange call) {
+        return call == c.exchange ? every.Next() : 0;
+      };
     const ino_t file = testsupport::SocketInode(name);
     ASSERT_NE(file, ino_t(0));
     ScriptedDialogs dialogs;  // none is expected
@@ -214,8 +224,8 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
     const QString said = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(watchdog.Quiet());
     localsocket::ConnectErrorForTest = nullptr;
-    localsocket::PollErrorForTest = nullptr;
-    EXPECT_LE(tries, testsupport::kTriesBeyondTheWaits) << "a wait was tried on beyond its bound";
+    localsocket::ExchangeErrorForTest = nullptr;
+    EXPECT_TRUE(every.NotTriedBeyondTheWaits());
     lock.reset();
     // Its own words first, and once (Qt's offscreen platform has its own to say after them).
     EXPECT_TRUE(said.startsWith(c.said)) << said.toStdString();

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QString>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -22,11 +24,49 @@
 
 namespace testsupport {
 
-// Far more tries than the waits of a start allow where each interrupted or busy try waits 10 ms
-// before the next (at the lock, at connecting, at polling: a few seconds each), and fewer than
-// tries that go round without waiting make in a second. A test's stand-in for the system fails
-// the tries beyond them with another error, so that a wait that never ends shows as too many.
-inline constexpr int kTriesBeyondTheWaits = 10000;
+// Far longer than the waits of a start (the lock's 3 s, connecting's 2 s, the exchange's few
+// seconds), each of which tries an interrupted call again at once, thousands of times a second.
+inline constexpr std::chrono::seconds kBeyondTheWaits{30};
+
+// A test's stand-in for the system that fails every try with `error`, from the moment it is made
+// until kBeyondTheWaits have passed; tries after that fail with EBADF, which ends any wait, so that
+// a wait that never ends shows as one tried on beyond them.
+class EveryTry {
+public:
+  explicit EveryTry(int error) : error_(error), until_(std::chrono::steady_clock::now() + kBeyondTheWaits) {}
+  // What the next try meets.
+  int Next() {
+    if (std::chrono::steady_clock::now() < until_) return error_;
+    triedBeyond_ = true;
+    return EBADF;
+  }
+  testing::AssertionResult NotTriedBeyondTheWaits() const {
+    if (!triedBeyond_) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "a wait was tried on " << kBeyondTheWaits.count() << " s after it began";
+  }
+
+private:
+  int error_;
+  std::chrono::steady_clock::time_point until_;
+  std::atomic<bool> triedBeyond_ = false;
+};
+
+// Tries in a burst that signals interrupt: each tried again at once, they spend nothing of the
+// waits of a start or a window, which pausing 10 ms after each would run out many times over.
+inline constexpr int kBurstOfInterrupts = 2000;
+
+// A test's stand-in for the system whose tries signals interrupt in a burst, then never: the
+// first kBurstOfInterrupts fail with EINTR.
+class InterruptedBurst {
+public:
+  // What the next try meets.
+  int Next() { return tries_ < kBurstOfInterrupts ? (++tries_, EINTR) : 0; }
+  // Whether the whole burst came.
+  bool Over() const { return tries_ == kBurstOfInterrupts; }
+
+private:
+  int tries_ = 0;
+};
 
 // Every name in `folder`, hidden ones too.
 inline QStringList Entries(const QString& folder) {

@@ -62,7 +62,8 @@ using testsupport::HeldLock;
 using testsupport::LeaveStaleSocket;
 using testsupport::Lifted;
 using testsupport::SocketInode;
-using testsupport::kTriesBeyondTheWaits;
+using testsupport::EveryTry;
+using testsupport::InterruptedBurst;
 
 void SpinFor(int ms, const std::function<bool()>& done = [] { return false; }) {
   testsupport::WaitUntil(done, ms);
@@ -79,14 +80,18 @@ InstanceChannel::Receiver TakeAll(std::vector<QStringList>* received = nullptr,
 }
 
 // A later start on a thread of its own (it blocks until it is answered), while this thread's
-// event loop serves the channel; launched as the test is, unless told otherwise.
+// event loop serves the channel; launched as the test is, and with its bounds lifted, unless told
+// otherwise.
 class LaterStart {
 public:
-  LaterStart(const QString& name, QStringList paths, std::optional<Launch> launch = std::nullopt)
-      : thread_([this, name, paths = std::move(paths), launch] {
+  LaterStart(const QString& name, QStringList paths, std::optional<Launch> launch = std::nullopt,
+             std::optional<InstanceChannel::Bounds> bounds = std::nullopt)
+      : thread_([this, name, paths = std::move(paths), launch, bounds] {
           InstanceChannel start(name);
           if (launch) start.SetLaunchForTest(*launch);
-          handOver_ = Lifted(start).HandToRunningInstance(paths);
+          if (bounds) start.SetBoundsForTest(*bounds);
+          else Lifted(start);
+          handOver_ = start.HandToRunningInstance(paths);
           done_ = true;
         }) {}
   ~LaterStart() {
@@ -588,7 +593,12 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
 
 // Each start hears the receiver's answer, with its reason, and the paths it refused, each with
 // its own; one whose paths come in several messages hears it once they are all in; with no one
-// listening, a start hears that too.
+// listening, a start hears that too. A start whose calls signals interrupt in a burst, then never
+// (at connecting, at its waits for the window to read its paths or to answer, at saying that it
+// heard), tries each again at once and is taken within the program's own bounds and the window's;
+// one whose every try at reading the answer is interrupted, or finds nothing to read after all
+// (EAGAIN: a socket ready with nothing in it), gives up by its bound all the same (1 s here), the
+// answer there to read before it looks.
 TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -603,12 +613,16 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   QStringList many;
   for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/photos/%1.jpg").arg(i);
   using Refused = QList<InstanceChannel::RefusedPath>;
+  // Which of a start's calls meet signals.
+  enum class Meets { Nothing, BurstAtConnecting, BurstBeforeSending, BurstForTheAnswer, BurstAtTheWord, EveryRead };
   struct Case {
     const char* label;
     QStringList paths;
     Result result;
     const char* reason;
     Refused refused = {};
+    Meets meets = Meets::Nothing;
+    int readError = 0;  // what every read meets
   };
   const Case cases[] = {
       {"taken", {"/a.jpg", "/b folder"}, Result::Taken, ""},
@@ -618,18 +632,77 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
       {"taken but two", {"/missing1.jpg", "/a.jpg", "/missing2"}, Result::Taken, "",
        Refused{{"/missing1.jpg", "/missing1.jpg does not exist"}, {"/missing2", "/missing2 does not exist"}}},
       {"none of them taken", {"/missing.jpg"}, Result::Taken, "", Refused{{"/missing.jpg", "/missing.jpg does not exist"}}},
+      {"taken after a burst of tries at connecting interrupted", {"/a.jpg"}, Result::Taken, "", {},
+       Meets::BurstAtConnecting},
+      {"taken after a burst of waits for the window to read interrupted", {"/a.jpg"}, Result::Taken, "", {},
+       Meets::BurstBeforeSending},
+      {"taken after a burst of waits for the answer interrupted", {"/a.jpg"}, Result::Taken, "", {},
+       Meets::BurstForTheAnswer},
+      {"taken after a burst of tries at saying that it heard interrupted", {"/a.jpg"}, Result::Taken, "", {},
+       Meets::BurstAtTheWord},
+      {"no answer: every try at reading it interrupted", {"/a.jpg"}, Result::NoAnswer,
+       "it gave no answer within 1 seconds", {}, Meets::EveryRead, EINTR},
+      {"no answer: every try at reading it finding nothing", {"/a.jpg"}, Result::NoAnswer,
+       "it gave no answer within 1 seconds", {}, Meets::EveryRead, EAGAIN},
   };
+  const InstanceChannel::Bounds lifted = {.idleMs = testsupport::kLiftedBoundMs,
+                                          .writeMs = testsupport::kLiftedBoundMs,
+                                          .answerMs = testsupport::kLiftedBoundMs,
+                                          .wordMs = testsupport::kLiftedBoundMs};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     received.clear();
-    LaterStart start(server.Name(), c.paths);
+    const bool burst = c.meets != Meets::Nothing && c.meets != Meets::EveryRead;
+    // The window's own bounds on a caller that a burst holds up: for its bytes, and for its word.
+    InstanceChannel::Bounds windows = lifted;
+    if (burst) {
+      windows.idleMs = InstanceChannel::kIdleTimeoutMs;
+      windows.wordMs = InstanceChannel::kWordTimeoutMs;
+    }
+    server.SetBoundsForTest(windows);
+    std::optional<InstanceChannel::Bounds> starts;
+    if (c.meets == Meets::EveryRead) {
+      starts = lifted;
+      starts->answerMs = 1000;
+    }
+    InterruptedBurst interrupts;
+    EveryTry every(c.readError);
+    int sends = 0;  // tries at sending: the paths' first, then the word's
+    std::promise<void> answerSent;
+    const std::shared_future<void> answered = answerSent.get_future().share();
+    InstanceChannel::AtAnswerStep = [&](InstanceChannel::AnswerStep step) {
+      if (step == InstanceChannel::AnswerStep::Sent) answerSent.set_value();
+    };
+    localsocket::ConnectErrorForTest = [&] { return c.meets == Meets::BurstAtConnecting ? interrupts.Next() : 0; };
+    localsocket::ExchangeErrorForTest = [&](localsocket::Exchange call) {
+      using localsocket::Exchange;
+      const bool pathsSent = call == Exchange::Send ? sends++ > 0 : sends > 0;
+      switch (c.meets) {
+        case Meets::BurstBeforeSending: return call == Exchange::Poll ? interrupts.Next() : 0;
+        case Meets::BurstForTheAnswer: return call == Exchange::Poll && pathsSent ? interrupts.Next() : 0;
+        case Meets::BurstAtTheWord: return call == Exchange::Send && pathsSent ? interrupts.Next() : 0;
+        case Meets::EveryRead:
+          if (call == Exchange::Poll && pathsSent) answered.wait_for(std::chrono::milliseconds(testsupport::kLiftedBoundMs));
+          return call == Exchange::Receive ? every.Next() : 0;
+        default: return 0;
+      }
+    };
+    const auto unhook = qScopeGuard([] {
+      localsocket::ConnectErrorForTest = nullptr;
+      localsocket::ExchangeErrorForTest = nullptr;
+      InstanceChannel::AtAnswerStep = nullptr;
+    });
+    LaterStart start(server.Name(), c.paths, std::nullopt, starts);
     const InstanceChannel::HandOver handOver = start.Answered();
     EXPECT_EQ(handOver.result, c.result);
     EXPECT_EQ(handOver.reason, QString::fromUtf8(c.reason));
     EXPECT_EQ(handOver.refused, c.refused);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], c.paths);
+    EXPECT_EQ(interrupts.Over(), burst) << "the burst did not come whole";
+    EXPECT_TRUE(every.NotTriedBeyondTheWaits());
   }
+  Lifted(server);
   server.StopListening();
   received.clear();
   LaterStart late(server.Name(), {"/late.jpg"});
@@ -865,18 +938,20 @@ TEST(InstanceChannel, ASocketFileRemovedUnderAChannelLeavesTheNextOnesAlone) {
 // window listens, and hands over to it; its end leaves the second's file alone, and its own name
 // and the lock's file are gone. A folder that cannot be locked (NFS without its lock manager), or
 // where every try at the lock is interrupted (EINTR), keeps no stale file: each removes it once a
-// second look finds it still stale, the lock tried no longer than its wait.
+// second look finds it still stale, the lock tried no longer than its wait. A burst of tries
+// interrupted, then none, leaves the lock to be had as without them.
 TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
   const auto hooks = qScopeGuard([] {
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
   });
-  // Beyond far more tries than the waits of a claim allow, the lock fails as one that cannot be
-  // had here, and the test says so.
+  // Far beyond the waits of a claim, the lock fails as one that cannot be had here, and the test
+  // says so.
   const struct {
     const char* what;
     socketfile::Step held;
     int lockError = 0;  // what each try at the lock meets; EWOULDBLOCK: the second holds it until the first is held
+    bool burst = false;  // a burst of tries interrupted (EINTR) comes first
   } cases[] = {{"held once it listens", socketfile::Step::Renaming},
                {"held once it listens, in a folder that cannot be locked (EBADF)", socketfile::Step::Renaming, EBADF},
                {"held once it found a stale file", socketfile::Step::FoundStale},
@@ -886,6 +961,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
                 socketfile::Step::FoundStale, ENOLCK},
                {"held once it found a stale file, every try at the lock interrupted (EINTR)",
                 socketfile::Step::FoundStale, EINTR},
+               {"held once it found a stale file, a burst of tries at the lock interrupted (EINTR)",
+                socketfile::Step::FoundStale, 0, true},
                {"held once its wait for the lock ran out", socketfile::Step::LockWaitRanOut, EWOULDBLOCK}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -897,9 +974,14 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     std::vector<QStringList> received;
     bool held = false, secondListens = false;
     std::optional<HeldLock> secondsLock;
-    int tries = 0;
+    EveryTry every(c.lockError);
+    InterruptedBurst burst;
     if (c.lockError == EWOULDBLOCK) secondsLock.emplace(dir.qpath(), "socket");
-    else socketfile::LockErrorForTest = [&c, &tries] { return ++tries > kTriesBeyondTheWaits ? EBADF : c.lockError; };
+    else
+      socketfile::LockErrorForTest = [&] {
+        if (c.burst && !burst.Over()) return burst.Next();
+        return c.lockError ? every.Next() : 0;
+      };
     socketfile::AtStep = [&](socketfile::Step step) {
       if (step != c.held || held) return;
       held = true;
@@ -909,7 +991,8 @@ TEST(InstanceChannel, OfTwoWindowsRacedToTheSocketsNameOnlyOneTakesIt) {
     ASSERT_FALSE(first->Claim()) << "both windows took the name";
     socketfile::AtStep = nullptr;
     socketfile::LockErrorForTest = nullptr;
-    EXPECT_LE(tries, kTriesBeyondTheWaits) << "the lock was tried on beyond its wait";
+    EXPECT_TRUE(every.NotTriedBeyondTheWaits());
+    EXPECT_EQ(burst.Over(), c.burst);
     ASSERT_TRUE(held);
     ASSERT_TRUE(secondListens) << second.Problem().toStdString();
     EXPECT_TRUE(first->AnotherListens()) << first->Problem().toStdString();
@@ -998,12 +1081,12 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     const ino_t found = SocketInode(name);
     ASSERT_NE(found, ino_t(0));
     size_t connections = 0;
-    int triesAfter = 0;
+    EveryTry after(c.everyTryAfter);
     mode_t lockMode = 0;
     localsocket::ConnectErrorForTest = [&] {
       if (const mode_t mode = ModeOf(dir.qpath() + "/.socket.lock")) lockMode = mode;
       if (connections < c.connectErrors.size()) return c.connectErrors[connections++];
-      return c.everyTryAfter && ++triesAfter > kTriesBeyondTheWaits ? EBADF : c.everyTryAfter;
+      return c.everyTryAfter ? after.Next() : 0;
     };
     std::optional<HeldLock> held;
     if (c.lockHeld) held.emplace(dir.qpath(), "socket");
@@ -1039,7 +1122,7 @@ TEST(InstanceChannel, ASocketFileIsRemovedOnlyWhenItsListenerIsKnownGone) {
     localsocket::ConnectErrorForTest = nullptr;
     held.reset();
     EXPECT_EQ(connections, c.connectErrors.size());
-    EXPECT_LE(triesAfter, kTriesBeyondTheWaits) << "connecting was tried on beyond its wait";
+    EXPECT_TRUE(after.NotTriedBeyondTheWaits());
     const bool replaced = stale && !c.handOver;
     if (replaced) {
       EXPECT_NE(SocketInode(name), found) << "the stale file stayed";
