@@ -22,22 +22,36 @@ void takeLayerInfo(Input& in, qint64 at, qint64 end, LayerSection& s) {
   s.layerInfoEnd = end;
 }
 
-// Zeros past the blocks pad a section; the most looked at.
-constexpr qint64 kMostZerosLookedAt = 64 << 10;
+// The global mask and zeros padding a section take a few bytes; the most looked at.
+constexpr qint64 kMostLookedAt = 64 << 10;
 
-// Whether [at, end) holds only zeros, and no more of them than are looked at: no block, and so no
-// layers, can lie there.
+// The bytes of [at, end), where they are no more than are looked at; none otherwise.
+std::optional<QByteArray> bytesOf(Input& in, qint64 at, qint64 end) {
+  if (end - at > kMostLookedAt) return std::nullopt;
+  QByteArray bytes = in.peek(at, end - at);
+  if (bytes.size() != end - at) return std::nullopt;
+  return bytes;
+}
+
+// Whether [at, end) holds only zeros: no block, and so no layers, can lie there.
 bool onlyZeros(Input& in, qint64 at, qint64 end) {
-  if (end - at > kMostZerosLookedAt) return false;
-  const QByteArray tail = in.peek(at, end - at);
-  return tail.size() == end - at && std::all_of(tail.begin(), tail.end(), [](char b) { return b == 0; });
+  const std::optional<QByteArray> bytes = bytesOf(in, at, end);
+  return bytes && std::all_of(bytes->begin(), bytes->end(), [](char b) { return b == 0; });
+}
+
+// Whether the global mask's data holds no block's signature: blocks, layers' too, that its length
+// would pass over.
+bool plainGlobalMask(Input& in, qint64 at, qint64 end) {
+  const std::optional<QByteArray> bytes = bytesOf(in, at, end);
+  return bytes && !bytes->contains("8BIM") && !bytes->contains("8B64");
 }
 
 // Walks the section in [start, end): the layer information, the global mask, the blocks after it.
 // Whether its lengths hold together: each part fits in what is left of it, and the blocks end where
 // it ends, but for padding: a few bytes, or where the section holds no layers, zeros (a writer's
-// section of no layers padded with them). An empty section holds nothing; one that ends after its
-// layer information holds no global mask nor blocks.
+// section of no layers padded with them); and the global mask is a mask's few bytes, with no block
+// in it. An empty section holds nothing; one that ends after its layer information holds no
+// global mask nor blocks.
 bool walkSection(Input& in, int version, qint64 start, qint64 end, LayerSection& s) {
   if (start == end) return true;
   const int lengthSize = version == 1 ? 4 : 8;
@@ -52,13 +66,14 @@ bool walkSection(Input& in, int version, qint64 start, qint64 end, LayerSection&
   if (end - at <= kMostLayerInfoPadding) return true;
   const std::optional<quint64> globalMask = NumberAt(in, at, 4, end);
   if (!globalMask || *globalMask > quint64(end - at - 4)) return false;
+  const bool maskPlain = plainGlobalMask(in, at + 4, at + 4 + qint64(*globalMask));
   const qint64 walked = WalkBlocks(in, at + 4 + qint64(*globalMask), end, version, [&in, &s](const Block& block) {
     if (block.key == "Mtrn" || block.key == "Mt16" || block.key == "Mt32") s.mergedAlpha = true;
     if (block.key == "Patt") s.patterns = true;
     if (block.key == "Lr16" || block.key == "Lr32") takeLayerInfo(in, block.at, block.at + block.length, s);
     return true;
   });
-  return end - walked <= kMostLayerInfoPadding || (!s.layers && onlyZeros(in, walked, end));
+  return maskPlain && (end - walked <= kMostLayerInfoPadding || (!s.layers && onlyZeros(in, walked, end)));
 }
 
 }  // namespace

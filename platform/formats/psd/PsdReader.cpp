@@ -10,6 +10,7 @@
 #include "platform/picture/ImageColour.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -152,13 +153,21 @@ bool belowWhite(int lowestSample, int a) { return lowestSample + a + 2 < 255; }
 
 // What a writer that keeps only the layers leaves as the merged image, a stored value for each
 // channel: zeros; or ag-psd's in a CMYK document, the rich black it turns no colour into (stored
-// ink inverted), as ag-psd's own conversion gives it at 8 and 16 bits.
+// ink inverted), as ag-psd's own conversion gives it at 8 and 16 bits, and as ImageMagick keeps it
+// where it re-saves the file at the other depth (8 bits widened by 257; 16 narrowed as its
+// inverted ink is, cut down).
 std::vector<quint32> zeros(const Layout& l) { return std::vector<quint32>(size_t(l.channels), 0); }
-std::vector<quint32> agPsdsCmykStandIn(const Layout& l) {
-  std::vector<quint32> values = zeros(l);
-  const quint32 inks8[] = {66, 100, 143, 3}, inks16[] = {16985, 25710, 36777, 655};
-  std::copy_n(l.depth == 16 ? inks16 : inks8, 4, values.begin());
-  return values;
+std::vector<std::vector<quint32>> agPsdsCmykStandIns(const Layout& l) {
+  const std::vector<std::array<quint32, 4>> inks =
+      l.depth == 16 ? std::vector<std::array<quint32, 4>>{{16985, 25710, 36777, 655}, {16962, 25700, 36751, 771}}
+                    : std::vector<std::array<quint32, 4>>{{66, 100, 143, 3}, {67, 101, 144, 3}};
+  std::vector<std::vector<quint32>> standIns;
+  for (const std::array<quint32, 4>& ink : inks) {
+    std::vector<quint32> values = zeros(l);
+    std::copy(ink.begin(), ink.end(), values.begin());
+    standIns.push_back(values);
+  }
+  return standIns;
 }
 
 // Whether every sample of each channel of the merged image is its value. The channels are decoded
@@ -205,10 +214,12 @@ QString missingMergedImage(Input& in, const Layout& l) {
   MergedSamples merged = mergedSamplesAre(in, l, values, &inflateBudget);
   // ag-psd's stand-in, also where its marks are gone: ImageMagick's -strip drops them and keeps
   // the merged image it read.
-  if (merged.samples == Samples::NotAll && l.mode == kCmyk) {
-    values = agPsdsCmykStandIn(l);
-    merged = mergedSamplesAre(in, l, values, &inflateBudget);
-  }
+  if (l.mode == kCmyk)
+    for (const std::vector<quint32>& standIn : agPsdsCmykStandIns(l)) {
+      if (merged.samples != Samples::NotAll) break;
+      values = standIn;
+      merged = mergedSamplesAre(in, l, values, &inflateBudget);
+    }
   switch (merged.samples) {
     case Samples::All: break;
     case Samples::NotAll: return QString();

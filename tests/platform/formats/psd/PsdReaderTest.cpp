@@ -742,6 +742,8 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
        {.rle = true, .dpi = 72, .layerStack = {blackBelowBut({.blendMode = "mron"})}}, Black},
       {"black multiplied, its key reversed", black,
        {.rle = true, .dpi = 72, .layerStack = {blackBelowBut({.blendMode = " lum"})}}, Refused},
+      {"black of a blend key of no mode", black,
+       {.rle = true, .dpi = 72, .layerStack = {blackBelowBut({.blendMode = "xxxx"})}}, Refused},
       {"its last sample 1", lastLit, {.rle = true, .markResources = agPsd, .layerImage = picture}, LastLit},
       {"16 bits, its last sample 1", lastLit,
        {.depth = 16, .markResources = agPsd, .layerImage = picture, .layersBlock = "Lr16"}, LastLit},
@@ -757,9 +759,10 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
 // ag-psd stores an empty merged image of a CMYK document as the rich black it turns no colour into,
 // the same in every pixel (stored ink inverted: 66, 100, 143, 3 at 8 bits), not as zeros. Such a
 // merged image is the picture only where the layers make it, beside ag-psd's marks or without them
-// (ImageMagick's -strip drops them and keeps the merged image): a layer of that stored colour over
-// the canvas, and above it only that colour or nothing. A red disc, a white layer or an empty
-// document are refused, at 8 and 16 bits and in a PSB. A merged image of one colour is read as it
+// (ImageMagick's -strip drops them and keeps the merged image), and as ImageMagick keeps it re-saved
+// at the other depth: a layer of that stored colour over the canvas, and above it only that colour
+// or nothing. A red disc, a white layer or an empty document are refused, at 8 and 16 bits and in a
+// PSB. A merged image of one colour is read as it
 // is where it is another colour (Photoshop's files bear the same marks), or in another mode.
 TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   TempDir dir;
@@ -768,6 +771,8 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   QImage white(40, 20, QImage::Format_RGB32);
   white.fill(Qt::white);
   const std::vector<int> richBlack{66, 100, 143, 3}, richBlack16{16985, 25710, 36777, 655};
+  // As ImageMagick re-saves it at the other depth: 8 bits widened, 16 narrowed.
+  const std::vector<int> widened{16962, 25700, 36751, 771}, narrowed{67, 101, 144, 3};
   const std::vector<quint16> agPsd{1026, 1072};
   const PsdLayer cover{.image = black, .storedColour = richBlack};
   const QImage redArt = discOn40x20(qRgb(210, 30, 30)), blackArt = discOn40x20(qRgb(0, 0, 0));
@@ -810,6 +815,14 @@ TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
        true},
       {"a red disc, without ag-psd's marks (ImageMagick's -strip)",
        {.mode = PsdMode::Cmyk, .rle = true, .dpi = 72, .storedColour = richBlack, .layerImage = redArt}, false},
+      {"a red disc, re-saved at 16 bits", {.depth = 16, .mode = PsdMode::Cmyk, .dpi = 72, .storedColour = widened,
+                                            .layerImage = redArt, .layersBlock = "Lr16"}, false},
+      {"a red disc, re-saved at 8 bits", {.mode = PsdMode::Cmyk, .dpi = 72, .storedColour = narrowed,
+                                          .layerImage = redArt}, false},
+      {"its black over the canvas, re-saved at 16 bits",
+       {.depth = 16, .mode = PsdMode::Cmyk, .dpi = 72, .storedColour = widened,
+        .layerStack = {{.image = black, .storedColour = widened}}, .layersBlock = "Lr16"},
+       true},
       {"its black over the canvas, without ag-psd's marks", {.mode = PsdMode::Cmyk, .rle = true, .dpi = 72,
                                                               .storedColour = richBlack, .layerStack = {cover}}, true},
       {"a red disc, in RGB", {.rle = true, .markResources = agPsd, .storedColour = {66, 100, 143}, .layerImage = redArt},
@@ -933,7 +946,8 @@ TEST(PsdReader, DamagedLayerRecordsBesideAMergedImageOfZerosAreRefused) {
 // A layer and mask section whose lengths do not hold together beside a merged image of zeros is
 // refused: its layers, wherever they are, cannot be looked at, and a reader that found none would
 // read black. Black or red art over a black cover, its layers in the section (8 bits) or in an
-// Lr16 block (16 bits), damaged in a length; and a merged image that ends before every channel
+// Lr16 block (16 bits), damaged in a length (a global mask that would pass over the Lr16 block
+// among them); and a merged image that ends before every channel
 // the header counts (which the rows' reader never reads) could be looked at. A few bytes of
 // padding where writers leave them still read.
 TEST(PsdReader, ALayerSectionThatDoesNotHoldTogetherBesideAMergedImageOfZerosIsRefused) {
@@ -974,6 +988,8 @@ TEST(PsdReader, ALayerSectionThatDoesNotHoldTogetherBesideAMergedImageOfZerosIsR
        [&](QByteArray& b) { insert(b, layerInfoEnd(b), 4, true); }},
       {"the layer information three bytes past its records and data", 8,
        [&](QByteArray& b) { insert(b, layerInfoEnd(b), 3, true); }, Black},
+      {"a global mask holding the Lr16 block", 16,
+       [&](QByteArray& b) { PutNumber(b, layerInfoEnd(b), quint64(sectionEnd(b) - layerInfoEnd(b) - 4), 4); }},
       {"four channels in the header for three stored", 8, [](QByteArray& b) { PutNumber(b, 12, 4, 2); }},
       {"the layer information a byte longer than the section, which ends with it", 8, [&](QByteArray& b) {
          b.remove(layerInfoEnd(b), 4);  // the global mask's length
