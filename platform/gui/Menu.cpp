@@ -5,12 +5,11 @@
 #include "platform/gui/Window.h"
 
 #include "platform/gui/EditCommands.h"
-#include "platform/gui/SharedProxyStyle.h"
+#include "platform/gui/KeyboardlessMenuBar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProxyStyle>
 
 MenuItem::MenuItem(QString name, QString text, QString shortcut, bool autoEnable, Role role)
     : name_(std::move(name)), text_(std::move(text)), shortcut_(std::move(shortcut)),
@@ -45,25 +44,6 @@ QString MenuItem::QtShortcut(const QString& shortcut) {
   return qt;
 }
 
-namespace {
-
-// The menu bar never takes the keyboard, as on the Mac. Qt's bar takes the focus once a menu is
-// closed with Esc or Alt is pressed alone, keeps it where no control had it, and swallows every
-// later Esc, which then no longer stops a job. Menus still open with a click or their access key,
-// and keys move through a menu that is open.
-class KeyboardlessMenuBarStyle : public QProxyStyle {
-public:
-  using QProxyStyle::QProxyStyle;
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returnData) const override {
-    if (hint == SH_MenuBar_AltKeyNavigation) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-}  // namespace
-
 MenuBar::MenuBar() : MenuItem(QStringLiteral("MenuBar"), QString(), QString(), false) {}
 
 MenuBar::~MenuBar() = default;
@@ -71,7 +51,7 @@ MenuBar::~MenuBar() = default;
 QMenuBar* MenuBar::CreateQMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
-  bar->setStyle(SharedProxyStyle<KeyboardlessMenuBarStyle>());
+  KeepKeyboardOff(bar);
   for (const auto& menuItem : children_) {
     QMenu* menu = bar->addMenu(menuItem->Text());
     QObject::connect(menu, &QMenu::aboutToShow, [this] {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +39,15 @@ void OpenAndCloseEveryMenu(QMenuBar* bar) {
   }
 }
 
+// The window's field, given the keyboard focus.
+TextField* FocusField(FieldWindow& window) {
+  window.TopLevel()->activateWindow();
+  auto* field = window.Get<TextField>("Field");
+  field->SetFocus();
+  QCoreApplication::processEvents();
+  return field;
+}
+
 }  // namespace
 
 TEST(EditMenu, ClearStaysDisabledAfterAnyMenuWasOpenAndEveryItemShowsItsOwnState) {
@@ -56,10 +66,7 @@ TEST(EditMenu, ClearStaysDisabledAfterAnyMenuWasOpenAndEveryItemShowsItsOwnState
 
 TEST(EditMenu, CutCopyPasteAndClearActOnTheFocusedField) {
   auto window = guitest::Open<FieldWindow>();
-  window->TopLevel()->activateWindow();
-  auto* field = window->Get<TextField>("Field");
-  field->SetFocus();
-  QCoreApplication::processEvents();
+  TextField* field = FocusField(*window);
   ASSERT_EQ(QApplication::focusWidget(), field->Widget());
   auto* edit = qobject_cast<QLineEdit*>(field->Widget());
 
@@ -78,4 +85,24 @@ TEST(EditMenu, CutCopyPasteAndClearActOnTheFocusedField) {
   edit->setSelection(0, 2);
   EXPECT_TRUE(Menu().Choose("EditClear"));
   EXPECT_EQ(field->Text(), "24");
+}
+
+// The bar takes the keyboard as one open menu gives way to another and gives it back as the first
+// closes: the items of the next are judged on the field that had the focus.
+TEST(EditMenu, EditReachedFromFileShowsTheFocusedFieldsState) {
+  auto window = guitest::Open<FieldWindow>();
+  TextField* field = FocusField(*window);
+  ASSERT_EQ(QApplication::focusWidget(), field->Widget());
+  field->SetText("1024");
+  qobject_cast<QLineEdit*>(field->Widget())->setSelection(0, 2);
+  QWindow* typed = window->TopLevel()->windowHandle();
+  QTest::keyClick(typed, Qt::Key_F, Qt::AltModifier);
+  QTest::keyClick(typed, Qt::Key_Right);
+  auto* edit = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->title(), "Edit");
+  EXPECT_TRUE(ActionOf(window->TopLevel()->findChild<QMenuBar*>(), "&Clear")->isEnabled());
+  QTest::keyClick(typed, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), field->Widget());
+  EXPECT_EQ(field->Text(), "1024");
 }

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QScreen>
@@ -75,18 +76,37 @@ inline void ClickContent(Window& window, QPoint at) {
                     window.Content()->mapTo(window.TopLevel(), at));
 }
 
-// Clicks the title of a menu in the window's menu bar, which opens it.
-inline void ClickMenuTitle(Window& window, const QString& title) {
+// Where the title of a menu in the window's menu bar is, in the window's coordinates.
+inline void MenuTitleAt(Window& window, const QString& title, QPoint& at) {
   auto* bar = window.TopLevel()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   for (QAction* action : bar->actions())
     if (action->text() == title) {
-      const QPoint at = bar->mapTo(window.TopLevel(), bar->actionGeometry(action).center());
-      QTest::mouseClick(window.TopLevel()->windowHandle(), Qt::LeftButton, {}, at);
-      ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+      at = bar->mapTo(window.TopLevel(), bar->actionGeometry(action).center());
       return;
     }
   FAIL() << "no menu " << title.toStdString();
+}
+
+// The title of the menu that is open, or nothing.
+inline QString OpenMenuTitle() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu ? menu->title() : QString();
+}
+
+// Clicks the title of a menu in the window's menu bar, which opens it.
+inline void ClickMenuTitle(Window& window, const QString& title) {
+  QPoint at;
+  ASSERT_NO_FATAL_FAILURE(MenuTitleAt(window, title, at));
+  QTest::mouseClick(window.TopLevel()->windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
+}
+
+// Moves the pointer over the title of a menu, as a person moves from one open menu to the next.
+inline void PointAtMenuTitle(Window& window, const QString& title) {
+  QPoint at;
+  ASSERT_NO_FATAL_FAILURE(MenuTitleAt(window, title, at));
+  QTest::mouseMove(window.TopLevel()->windowHandle(), at);
 }
 
 inline void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

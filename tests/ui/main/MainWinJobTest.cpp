@@ -132,6 +132,20 @@ TEST_F(MainWinJobTest, EscDuringAJobAsksAndStopsOnNo) {
          ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the menu did not open";
          TypeKey(window, Qt::Key_Escape);
        }},
+      {"the File menu, opened with Alt-F and left for Edit with Right, which was closed with Esc",
+       [](MainWinClass& window) {
+         TypeKey(window, Qt::Key_F, Qt::AltModifier);
+         TypeKey(window, Qt::Key_Right);
+         ASSERT_EQ(OpenMenuTitle(), "Edit");
+         TypeKey(window, Qt::Key_Escape);
+       }},
+      {"the File menu, opened with a click and left for Edit with the pointer, which was closed with Esc",
+       [](MainWinClass& window) {
+         ClickMenuTitle(window, "&File");
+         PointAtMenuTitle(window, "Edit");
+         ASSERT_EQ(OpenMenuTitle(), "Edit");
+         TypeKey(window, Qt::Key_Escape);
+       }},
       {"the File menu, opened with a click and closed by a click in the window",
        [](MainWinClass& window) {
          ClickMenuTitle(window, "&File");
