@@ -91,8 +91,8 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
           keptLaunch_ = caller.launch;
           return true;
         },
-        [this, ticket, paths](bool listed, const QList<Intake::NoImage>& none) {
-          Looked(ticket, paths, listed, none);
+        [this, ticket, paths](bool listed, const QList<QStringList>& images, const QList<Intake::NoImage>& none) {
+          Looked(ticket, paths, listed, images, none);
         });
     handedOver_.Listed(ticket, jobsBefore);
     window->StartIfTheTimerWaited();
@@ -116,8 +116,10 @@ Application::KeptDocuments AppClass::Event_OpenHandedDocuments(const QStringList
 
 // Those looked at that gave no image wait for no job. Those gone by now are told as when they are
 // handed over gone (those refused then were told then), and stay undone: a signal or a quit names
-// them as it names those still waiting, and so those whose images the job list did not take.
-void AppClass::Looked(int ticket, const QStringList& paths, bool listed, const QList<Intake::NoImage>& none) {
+// them as it names those still waiting, and so those whose images the job list did not take, unless
+// their job finds them there all the same.
+void AppClass::Looked(int ticket, const QStringList& paths, bool listed, const QList<QStringList>& images,
+                      const QList<Intake::NoImage>& none) {
   QList<int> lookedAt;
   QList<UnopenableItem> gone;
   for (const Intake::NoImage& item : none) {
@@ -127,7 +129,7 @@ void AppClass::Looked(int ticket, const QStringList& paths, bool listed, const Q
       gone.append({paths[item.place], item.why});
   }
   LetGo(ticket, lookedAt);
-  handedOver_.StepRan(ticket, listed);
+  handedOver_.StepRan(ticket, listed, images);
   TellUnopenable(gone);
 }
 
@@ -161,6 +163,11 @@ void AppClass::JobEndedEarly() {
 }
 
 void AppClass::JobEnded() { ForgetDone(); }
+
+void AppClass::JobStarted() {
+  if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
+    handedOver_.JobStarted(window->JobList.DateiPfadListeArray);
+}
 
 void AppClass::ImagesLetGo() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())

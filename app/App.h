@@ -39,6 +39,7 @@ public:
   void EndBySignal(int signal);
   bool TellUndoneHandedItems(bool imagesWait) override;
   void JobEndedEarly() override;
+  void JobStarted() override;
   void JobEnded() override;
   void ImagesLetGo() override;
 
@@ -56,9 +57,10 @@ private:
   void ForgetLastWords(const QList<HandedOverItems::Item>& items);
   // These items of `ticket` wait for no job: neither kept nor named by a signal's handler.
   void LetGo(int ticket, const QList<int>& places);
-  // The step of the items of `ticket` (`paths`, as handed over) has looked at them: their images
-  // went into the job list (`listed`) or not, and these gave none.
-  void Looked(int ticket, const QStringList& paths, bool listed, const QList<Intake::NoImage>& none);
+  // The step of the items of `ticket` (`paths`, as handed over) has looked at them: the images each
+  // gave (`images`, by place) went into the job list (`listed`) or not, and these gave none.
+  void Looked(int ticket, const QStringList& paths, bool listed, const QList<QStringList>& images,
+              const QList<Intake::NoImage>& none);
   // Taking in documents named at start (their message, then the job list), in their turn.
   std::function<void()> OpenDocumentsInTurn(const QStringList& paths);
 

@@ -1,5 +1,8 @@
 #include "app/HandedOverItems.h"
 
+#include <QSet>
+#include <algorithm>
+
 int HandedOverItems::Taken(const QStringList& paths) {
   entries_.append({nextTicket_, paths, QList<Fate>(paths.size(), Fate::Waiting), std::nullopt, int(paths.size())});
   return nextTicket_++;
@@ -21,15 +24,15 @@ void HandedOverItems::JobEndedEarly(int jobsStarted, bool listKept) {
     if (listKept)
       entry.listedAfterJobs = jobsStarted;
     else
-      StrandWaiting(entry);
+      TurnWaiting(entry, Fate::Stranded);
   }
 }
 
-void HandedOverItems::StrandWaiting(Entry& entry) {
+void HandedOverItems::TurnWaiting(Entry& entry, Fate fate) {
   entry.stranded += entry.waiting;
   entry.waiting = 0;
-  for (Fate& fate : entry.fates)
-    if (fate == Fate::Waiting) fate = Fate::Stranded;
+  for (Fate& each : entry.fates)
+    if (each == Fate::Waiting) each = fate;
 }
 
 int HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
@@ -38,7 +41,7 @@ int HandedOverItems::Turn(Entry& entry, const QList<int>& places, Fate fate) {
     if (place < 0 || place >= entry.fates.size() || entry.fates[place] != Fate::Waiting) continue;
     entry.fates[place] = fate;
     --entry.waiting;
-    if (fate == Fate::Stranded) ++entry.stranded;
+    if (fate == Fate::Stranded || fate == Fate::Out) ++entry.stranded;
     ++turned;
   }
   return turned;
@@ -57,18 +60,42 @@ bool HandedOverItems::Stranded(int ticket, int place) {
   return entry && Turn(*entry, {place}, Fate::Stranded) == 1;
 }
 
-void HandedOverItems::StepRan(int ticket, bool listed) {
+void HandedOverItems::StepRan(int ticket, bool listed, const QList<QStringList>& images) {
   Entry* entry = Find(ticket);
   if (!entry) return;
-  if (listed)
-    entry->inJobList = true;
-  else
-    StrandWaiting(*entry);
+  entry->images = images;
+  entry->images.resize(entry->paths.size());
+  entry->inJobList = listed;
+  if (!listed) TurnWaiting(*entry, Fate::Out);
 }
 
 void HandedOverItems::ListLetGo(int jobsStarted, bool jobRunning) {
   for (Entry& entry : entries_)
-    if (entry.inJobList && entry.waiting > 0 && !JobDone(entry, jobsStarted, jobRunning)) StrandWaiting(entry);
+    if (entry.inJobList && entry.waiting > 0 && !JobDone(entry, jobsStarted, jobRunning))
+      TurnWaiting(entry, Fate::Out);
+}
+
+// Items Out wait for the next job: the job list changes only while none runs, and one that ends
+// early keeping the list has its items wait for the next.
+void HandedOverItems::JobStarted(const QStringList& list) {
+  std::optional<QSet<QString>> listed;  // made once an item asks: the list may hold 100,000 paths
+  for (Entry& entry : entries_) {
+    for (qsizetype i = 0; i < entry.fates.size(); ++i) {
+      if (entry.fates[i] != Fate::Out) continue;
+      if (!listed) listed.emplace(list.begin(), list.end());
+      const QStringList& images = entry.images[i];
+      if (!images.isEmpty() &&
+          std::all_of(images.begin(), images.end(), [&](const QString& path) { return listed->contains(path); })) {
+        entry.fates[i] = Fate::Waiting;
+        ++entry.waiting;
+        --entry.stranded;
+        entry.inJobList = true;
+      } else {
+        entry.fates[i] = Fate::Stranded;
+        entry.images[i].clear();
+      }
+    }
+  }
 }
 
 // Listed during a job, the items wait for its end: the next job started has them, as it has
@@ -85,7 +112,8 @@ QStringList HandedOverItems::Undone(int jobsStarted, bool jobRunning, bool image
     const bool waitingUndone = imagesWait && entry.waiting > 0 && !JobDone(entry, jobsStarted, jobRunning);
     if (!waitingUndone && entry.stranded == 0) continue;
     for (qsizetype i = 0; i < entry.paths.size(); ++i)
-      if (entry.fates[i] == Fate::Stranded || (waitingUndone && entry.fates[i] == Fate::Waiting))
+      if (entry.fates[i] == Fate::Stranded || entry.fates[i] == Fate::Out ||
+          (waitingUndone && entry.fates[i] == Fate::Waiting))
         undone << entry.paths[i];
   }
   return undone;

@@ -7,10 +7,12 @@
 // items are named together. A job that ends early (at its set-up, its folder question cancelled;
 // at an image it cannot read or write; stopped) does none of them: those it leaves in the job list
 // wait for the next job, and those it lets go with the list stay undone, as do those that could no
-// longer be taken in when their step came (gone by then), those whose images the job list did not
-// take (a start launched later kept), and those in a job list let go before a job had it (replaced
-// by a later start's items or a drop, emptied). Items are let go one by one: those refused when they
-// were handed over, and those their step found no image in.
+// longer be taken in when their step came (gone by then). An item whose images leave the job list
+// before its job (replaced by a later start's items or a drop, emptied), or never went in (a start
+// launched later kept), is done by that job only should they all be in its list when it starts
+// (the same file or folder handed over or dropped again): the job list is judged by its paths, an
+// item by the images its step found. Items are let go one by one: those refused when they were
+// handed over, and those their step found no image in.
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -41,12 +43,16 @@ public:
   // The item of `ticket` at `place` could no longer be taken in when its step came (gone by then):
   // no job will do it. Whether it was still waiting for one (not refused, say).
   bool Stranded(int ticket, int place);
-  // The step of `ticket` has looked at its items, and let go those that gave no image: the images
-  // of the others went into the job list (`listed`), or were not taken (no job will do them).
-  void StepRan(int ticket, bool listed);
+  // The step of `ticket` has looked at its items, and let go those that gave no image: `images`,
+  // by place, the paths of those each of them gave, which went into the job list (`listed`) or not.
+  void StepRan(int ticket, bool listed, const QList<QStringList>& images);
   // The job list let its images go with no job (others took their place, or none): the items in
-  // it that no job has done, once `jobsStarted` jobs have started, will be done by none.
+  // it that no job has done, once `jobsStarted` jobs have started, wait for nothing but their
+  // images to be back when their job starts.
   void ListLetGo(int jobsStarted, bool jobRunning);
+  // A job starts on the job list `list` (its paths): the items whose images left the list, or
+  // never went in, are done by it when their images are all in the list, else by none.
+  void JobStarted(const QStringList& list);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
   // (`imagesWait` false: none in the job list or on their way in), only those no job will do: the
@@ -60,6 +66,7 @@ public:
 private:
   enum class Fate : unsigned char {
     Waiting,    // for the job that has it
+    Out,        // its images are not in the job list: unless they are when its job starts, Stranded
     Stranded,   // no job will do it: let go with a job list, or not to be had when its step came
     LetGo,      // waits for nothing: refused, or it gave no image
   };
@@ -69,14 +76,15 @@ private:
     QList<Fate> fates;                   // one for each path
     std::optional<int> listedAfterJobs;  // the jobs started when they were listed
     int waiting;                         // of the fates, those Waiting
-    int stranded = 0;                    // and those Stranded
+    int stranded = 0;                    // and those Out or Stranded: undone whatever waits
     bool inJobList = false;              // the images of those Waiting are in the job list
+    QList<QStringList> images = {};      // by place, those its step found (once it ran)
   };
   static bool JobDone(const Entry& entry, int jobsStarted, bool jobRunning);
   // Each item of the entry at `places` that is waiting comes to `fate`; how many did.
   static int Turn(Entry& entry, const QList<int>& places, Fate fate);
-  // Each item of the entry that is waiting: no job will do it.
-  static void StrandWaiting(Entry& entry);
+  // Each item of the entry that is waiting comes to `fate` (Out or Stranded).
+  static void TurnWaiting(Entry& entry, Fate fate);
   Entry* Find(int ticket);
 
   QList<Entry> entries_;

@@ -97,6 +97,7 @@ void Intake::OpenDocuments(const QList<FolderItem>& documents, Accept accept, Lo
     const size_t heldBefore = held_.size();
     Yielder yield(display_.yield, yieldIntervalMs_);
     Pending pending{true, {}, std::move(accept), std::move(looked)};
+    pending.documents = int(documents.size());
     QList<IntakeItem> taken;
     for (qsizetype place = 0; place < documents.size(); ++place) {
       if (const auto captured = Capture(documents[place])) {
@@ -185,11 +186,15 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   }
   QList<IntakeItem> found;
   QList<UnreadableFolder> unreadable;
-  // The opener's documents that gave no image, by then.
+  // The opener's documents: the images each gave, and those that gave none, by then.
+  QList<QStringList> images(pending.looked ? pending.documents : 0);
   QList<NoImage> none = pending.notTaken;
-  const auto gaveNone = [&](int i, qsizetype foundBefore) {
-    if (pending.looked && found.size() == foundBefore)
-      none.append(NoImageFrom(GetFolderItem(drops_.DragAndDropPfadArray.at(i)), pending.places.at(i)));
+  const auto lookedAt = [&](int i, qsizetype foundBefore) {
+    if (!pending.looked) return;
+    const int place = pending.places.at(i);
+    for (qsizetype k = foundBefore; k < found.size(); ++k) images[place] << found[k].path;
+    if (found.size() == foundBefore)
+      none.append(NoImageFrom(GetFolderItem(drops_.DragAndDropPfadArray.at(i)), place));
   };
   if (dispatch == Dispatch::Files) {
     for (int i = 0; i < drops_.Count(); ++i) {
@@ -204,7 +209,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
         else
           TopLevelWalk(resolved, found, yield);
       }
-      gaveNone(i, foundBefore);
+      lookedAt(i, foundBefore);
       yield();
     }
   } else if (dispatch == Dispatch::Folder) {
@@ -217,7 +222,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
     } else {
       TopLevelWalk(folder, found, yield);
     }
-    gaveNone(0, 0);
+    lookedAt(0, 0);
   }
 
   // The new list is made and ordered beside the job list, the event loop running meanwhile, and
@@ -252,7 +257,7 @@ bool Intake::RunIntakeStep(const Pending& pending) {
   // images let go first, then those that took their place.
   if (letsImagesGo && display_.imagesLetGo) display_.imagesLetGo();
   std::sort(none.begin(), none.end(), [](const NoImage& a, const NoImage& b) { return a.place < b.place; });
-  if (pending.looked) pending.looked(!kept && !found.isEmpty(), none);
+  if (pending.looked) pending.looked(!kept && !found.isEmpty(), images, none);
   if (dispatch != Dispatch::None) {
     const int32_t count = jobs_.AnzahlDatei();
     if (dispatch == Dispatch::Folder && settings.SubFolderStatus && count == 0)

@@ -51,8 +51,10 @@ public:
     QString why;
   };
   // Told once an open-documents step has looked at its documents: whether their images went into
-  // the job list (found, and accepted), and those that gave no image.
-  using Looked = std::function<void(bool listed, const QList<NoImage>& none)>;
+  // the job list (found, and accepted); the paths of the images each gave, by its place among the
+  // documents given (a folder's images by the paths the job list has them by: one reached through
+  // a link by its target's); and those that gave no image.
+  using Looked = std::function<void(bool listed, const QList<QStringList>& images, const QList<NoImage>& none)>;
   // The open-documents event with these documents; `accept` and `looked`, when given, as above,
   // whenever the step runs (a step held runs later). Documents that bring no image leave the list
   // as it was, also with "add to the batch" off: they take no images' place.
@@ -79,10 +81,11 @@ private:
     DropBuffer items;
     Accept accept = {};
     Looked looked = {};
-    // Of an open-documents event: each item's place among its documents, and the documents that
-    // could not be taken in at the event, with why.
+    // Of an open-documents event: each item's place among its documents, the documents that could
+    // not be taken in at the event, with why, and how many documents it had.
     QList<int> places = {};
     QList<NoImage> notTaken = {};
+    int documents = 0;
   };
 
   // Moves the application's buffer into a drop and takes it in (or holds it when not outermost).

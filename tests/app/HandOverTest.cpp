@@ -425,7 +425,11 @@ TEST_F(HandOverTest, ASignalNamesTheItemsHandedOverThatNoJobHasDone) {
 // took its place ("add to the batch" off: a later start's, or a drop) is done by no job, also when
 // one does those: it is named, and so is one emptied away (Ctrl-Backspace with "add to the batch"
 // on, a drop without images with it off) before the images the job does were dropped, and one of a
-// start launched before the one whose items are kept (two starts raced). Items handed over during a
+// start launched before the one whose items are kept (two starts raced). One whose images are all
+// back in the job list when the job starts is done by it, named by nothing: the same image or
+// folder handed over again, of two images the one handed over again (the other named), the same
+// image of a start launched before the one kept (a double launch that raced), the same image
+// dropped again, also after Ctrl-Backspace emptied the list. Items handed over during a
 // job that quits the program get one more job, which asks the folder question again: cancelled, it
 // begins no job, and the window stays until it is quit, naming them. The job is
 // held at its folder question while the start hands its items over; the end comes as the job has
@@ -437,7 +441,10 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
   const QString gone = dir_.qpath() + "/gone.jpg";
   const QString empty = dir_.qpath() + "/empty";
   const QString texts = dir_.qpath() + "/texts";
-  for (const QString& path : {first, waiting}) ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
+  const QString album = dir_.qpath() + "/album";  // a folder of two images
+  ASSERT_TRUE(QDir().mkpath(album));
+  for (const QString& path : {first, waiting, album + "/one.jpg", album + "/two.jpg"})
+    ASSERT_TRUE(QFile::copy(dir_.qpath() + "/small.jpg", path));
   testsupport::WriteBytes(damaged, "\xff\xd8 no more of a JPEG");
   for (const QString& folder : {empty, texts}) ASSERT_TRUE(QDir().mkpath(folder));
   testsupport::WriteBytes(texts + "/notes.txt", "no image");
@@ -457,6 +464,7 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
     QStringList before = {};  // handed over first, by a start of its own, into the job list
     Road road = Road::HandedOver;
     Again again = Again::NotAsked;
+    QStringList written = {"01.jpg"};  // by the start timer's job, where some were handed over before
   } cases[] = {
       {"the items of a job that ended at an image it cannot read", {damaged, waiting}, {}, End::SignalAfterIt,
        signalled, {damaged, waiting}},
@@ -481,6 +489,17 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
        {first}, Road::DroppedOnceEmptiedByADrop},
       {"an image of a start launched before the one kept", {waiting}, {}, End::SignalAfterIt, signalled, {waiting},
        {first}, Road::HandedOverLaunchedBefore},
+      {"the same image handed over again, quit after the job", {first}, {}, End::QuitAfterTheJob, 0, {}, {first}},
+      {"the same folder handed over again, a signal after the job", {album}, {}, End::SignalAfterIt, signalled, {},
+       {album}, Road::HandedOver, Again::NotAsked, {"01.jpg", "02.jpg"}},
+      {"of two images, one handed over again", {waiting}, {}, End::QuitAfterTheJob, kImagesLeftWaiting, {first},
+       {first, waiting}},
+      {"the same image of a start launched before the one kept", {first}, {}, End::QuitAfterTheJob, 0, {}, {first},
+       Road::HandedOverLaunchedBefore},
+      {"the same image dropped again, Ctrl-Q after the job", {first}, {}, End::QuitByHandAfterIt, 0, {}, {first},
+       Road::Dropped},
+      {"the same image dropped once emptied by Ctrl-Backspace", {first}, {}, End::QuitAfterTheJob, 0, {}, {first},
+       Road::DroppedOnceEmptiedByKey},
       {"an image handed over during a job that quits, the next job's folder question answered", {first}, {waiting},
        End::QuitAfterTheJob, 0, {}, {}, Road::HandedOver, Again::Answered},
       {"an image handed over during a job that quits, the next job's folder question cancelled", {first}, {waiting},
@@ -528,8 +547,7 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       MainWinClass& window = MainWin();
-      if (window.JobList.DateiPfadListeArray != c.before || window.JobIntake().Busy() || App().DocumentsOnTheirWay())
-        return;
+      if (window.JobList.AnzahlDatei() == 0 || window.JobIntake().Busy() || App().DocumentsOnTheirWay()) return;
       poll.stop();
       if (c.road == Road::HandedOver) return handOver(c.forTheJob, FireStartTimer);
       if (c.road == Road::HandedOverLaunchedBefore) return handOver(c.forTheJob, FireStartTimer, Launch{1, 1, 1});
@@ -574,7 +592,7 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
     for (const QString& path : c.before + c.forTheJob + c.duringIt)
       EXPECT_EQ(said.count(path + "\n"), c.named.contains(path) ? 1 : 0) << path.toStdString();
     if (!c.before.isEmpty()) {
-      EXPECT_EQ(QDir(Target()).entryList(QDir::Files), QStringList{"01.jpg"});
+      EXPECT_EQ(QDir(Target()).entryList(QDir::Files), c.written);
     }
     EXPECT_EQ(QDir(again).entryList(QDir::Files), c.again == Again::Answered ? QStringList{"01.jpg"} : QStringList{});
     if (c.again == Again::Cancelled) {

@@ -124,29 +124,76 @@ TEST(HandedOverItems, ItemsAreLetGoOneByOne) {
 TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
   HandedOverItems items;
   const int a = items.Taken({"/a.jpg"});
-  items.StepRan(a, true);
+  items.StepRan(a, true, {{"/a.jpg"}});
   items.Listed(a, 0);
   const int b = items.Taken({"/b.jpg"});
   const int onItsWay = items.Taken({"/c.jpg"});
   items.ListLetGo(0, false);  // B's step: its images take A's place
-  items.StepRan(b, true);
+  items.StepRan(b, true, {{"/b.jpg"}});
   items.Listed(b, 0);
   EXPECT_EQ(items.Undone(0, false), QStringList({"/a.jpg", "/b.jpg", "/c.jpg"}));
+  items.JobStarted({"/b.jpg"});
   EXPECT_EQ(items.ForgetDone(1, false), QList<HandedOverItems::Item>({{b, 0}})) << "by the job that had it";
   EXPECT_EQ(items.Undone(1, false), QStringList({"/a.jpg", "/c.jpg"})) << "C not yet listed";
   EXPECT_EQ(items.Undone(1, false, false), QStringList({"/a.jpg"}));
   const int notTaken = items.Taken({"/d.jpg", "/empty"});
   items.LetGo(notTaken, {1});
-  items.StepRan(notTaken, false);
-  items.StepRan(onItsWay, true);
+  items.StepRan(notTaken, false, {{"/d.jpg"}, {}});
+  items.Listed(notTaken, 1);
+  items.StepRan(onItsWay, true, {{"/c.jpg"}});
   items.Listed(onItsWay, 1);
+  items.JobStarted({"/c.jpg"});
   const int during = items.Taken({"/e.jpg"});
   items.Listed(during, 2);  // held behind the second job, which does C
   items.ListLetGo(2, false);  // the second job over, not yet forgotten; E's step not yet run
   EXPECT_EQ(items.ForgetDone(2, false), QList<HandedOverItems::Item>({{onItsWay, 0}}));
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
-  items.StepRan(during, true);
+  items.StepRan(during, true, {{"/e.jpg"}});
   items.ListLetGo(2, false);  // emptied by its key
+  items.JobStarted({"/f.jpg"});
   EXPECT_EQ(items.ForgetDone(3, false).size(), 0);
   EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
+}
+
+// An item whose images left the job list before its job, or never went in, is done by that job
+// when they are all in its list as it starts: the same file or folder handed over or dropped
+// again, also after the list was emptied, and the same file of two starts raced. One whose images
+// are not all there is done by none, whatever comes back after its job began; of a folder, the
+// images that matter are those its step found, a link's by its target's path.
+TEST(HandedOverItems, ItemsWhoseImagesAreBackWhenTheirJobStartsAreDoneByIt) {
+  const QStringList folder = {"/F/x.jpg", "/F/y.jpg"};
+  const struct {
+    const char* what;
+    QStringList paths;           // handed over by one start
+    QList<QStringList> images;   // by place, those its step found
+    bool listed;                 // its images went into the job list, to be let go with it
+    QList<QStringList> jobs;     // the job lists of the jobs started after
+    QStringList undone;          // once they have ended
+  } cases[] = {
+      {"the same file again", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/x.jpg"}}, {}},
+      {"the same folder again", {"/F"}, {folder}, true, {{"/F/y.jpg", "/F/x.jpg", "/z.jpg"}}, {}},
+      {"of two, one again", {"/x.jpg", "/y.jpg"}, {{"/x.jpg"}, {"/y.jpg"}}, true, {{"/y.jpg"}}, {"/x.jpg"}},
+      {"a folder, one of its images again", {"/F"}, {folder}, true, {{"/F/x.jpg"}}, {"/F"}},
+      {"a folder of a link, others in its place", {"/F"}, {{"/E/z.jpg"}}, true, {{"/F/x.jpg"}}, {"/F"}},
+      {"a folder of a link again", {"/F"}, {{"/E/z.jpg"}}, true, {{"/E/z.jpg"}}, {}},
+      {"others in its place", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/b.jpg"}}, {"/x.jpg"}},
+      {"back for the job after its own", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/b.jpg"}, {"/x.jpg"}}, {"/x.jpg"}},
+      {"not taken, the same file in the list", {"/x.jpg"}, {{"/x.jpg"}}, false, {{"/x.jpg"}}, {}},
+      {"not taken, others in the list", {"/x.jpg"}, {{"/x.jpg"}}, false, {{"/b.jpg"}}, {"/x.jpg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandedOverItems items;
+    const int ticket = items.Taken(c.paths);
+    items.StepRan(ticket, c.listed, c.images);
+    items.Listed(ticket, 0);
+    if (c.listed) items.ListLetGo(0, false);
+    EXPECT_EQ(items.Undone(0, false, false), c.paths) << "named where no images wait";
+    int jobs = 0;
+    for (const QStringList& list : c.jobs) {
+      items.JobStarted(list);
+      items.ForgetDone(++jobs, false);
+    }
+    EXPECT_EQ(items.TakeUndone(jobs, false, false), c.undone);
+  }
 }

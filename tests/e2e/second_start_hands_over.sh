@@ -160,9 +160,9 @@ echo "ok: the second start's images were $how"
 
 # --- The cases below: a Default Set that keeps the names (with a suffix) at full size, so that
 # the jobs write every image under a name of its own. ---
-prefs() {  # prefs CONFIG_DIR TARGET_FOLDER
+prefs() {  # prefs CONFIG_DIR TARGET_FOLDER [KEY=VALUE...]: those given last count
   write_prefs "$1" UseTarget=True "DefaultTargetFolder=$2" QuitAfterJob=True \
-    ResizeMenuIDX=0 SizePercent=100 RenameMenuIDX=3 NameSuffix=_s
+    ResizeMenuIDX=0 SizePercent=100 RenameMenuIDX=3 NameSuffix=_s "${@:3}"
 }
 count() { find "$1" -maxdepth 1 -type f | wc -l; }
 # A second start that the window takes ends at once, saying nothing; one it does not take says so
@@ -436,30 +436,39 @@ running=""
 [ "$(count "$work/late/first")" -eq 0 ] || fail "the first window resized the image too"
 echo "ok: a start stopped past the window's wait for its word said so, and resized its image itself"
 
-# --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`), the one launched first reaching the
-# socket last (held here before it runs the program): the window is the later one's, and its image
-# is the one resized; the first start's is taken (it ends with status 0) and replaced, so no job
-# does it: the window names it as it quits after the job, with status 1. Taken after the window's
-# start timer, as on a loaded machine, the first start's image comes after the job and is resized
-# in one more, and the window ends with status 0. ---
-export XDG_CONFIG_HOME="$work/raced/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$work/raced/out"
-prefs "$XDG_CONFIG_HOME" "$work/raced/out/"
-mkfifo "$work/raced/go"
-(read -r _ <"$work/raced/go" && exec "$pelbrix" "$work/in/a.jpg") >"$work/raced/first.log" 2>&1 &
-first=$!
-launched=$(date +%s%N)
-start_window "$work/raced/window.log" "$work/in/later.jpg"
-echo go >"$work/raced/go"
-code=0
-wait "$first" || code=$?
-taken_ms=$((($(date +%s%N) - launched) / 1000000))
-[ "$code" -eq 0 ] && [ ! -s "$work/raced/first.log" ] ||
-  fail "the start launched first ended with status $code: $(cat "$work/raced/first.log")"
-code=0
-timeout 300 tail --pid="$running" -f /dev/null || fail "the window did not quit after the job"
-wait "$running" || code=$?
-running=""
+# Two starts raced, the one launched first (of FIRST_IMAGE) reaching the socket last (held here
+# before it runs the program): the window is the later one's (of LATER_IMAGE). The first start must
+# end with status 0, saying nothing; then the window is awaited. Sets `code` to the window's status
+# and `taken_ms` to the time from the launch to the first start's end.
+race() {  # race FOLDER FIRST_IMAGE LATER_IMAGE [KEY=VALUE...]: the preset's, as prefs takes them
+  local folder=$1 first_image=$2 later_image=$3 first launched
+  shift 3
+  export XDG_CONFIG_HOME="$folder/config" XDG_RUNTIME_DIR="$work/run"
+  mkdir -p "$folder/out"
+  prefs "$XDG_CONFIG_HOME" "$folder/out/" "$@"
+  mkfifo "$folder/go"
+  (read -r _ <"$folder/go" && exec "$pelbrix" "$first_image") >"$folder/first.log" 2>&1 &
+  first=$!
+  launched=$(date +%s%N)
+  start_window "$folder/window.log" "$later_image"
+  echo go >"$folder/go"
+  code=0
+  wait "$first" || code=$?
+  taken_ms=$((($(date +%s%N) - launched) / 1000000))
+  [ "$code" -eq 0 ] && [ ! -s "$folder/first.log" ] ||
+    fail "the start launched first ended with status $code: $(cat "$folder/first.log")"
+  code=0
+  timeout 300 tail --pid="$running" -f /dev/null || fail "the window did not quit after the job"
+  wait "$running" || code=$?
+  running=""
+}
+
+# --- Two starts raced (`pelbrix a.jpg & pelbrix later.jpg`): the image of the window's start, the
+# one launched last, is the one resized; the first start's is taken (it ends with status 0) and
+# replaced, so no job does it: the window names it as it quits after the job, with status 1. Taken
+# after the window's start timer, as on a loaded machine, the first start's image comes after the
+# job and is resized in one more, and the window ends with status 0. ---
+race "$work/raced" "$work/in/a.jpg" "$work/in/later.jpg"
 [ -s "$work/raced/out/later_s.jpg" ] || fail "the image of the start launched last was not resized"
 if [ -e "$work/raced/out/a_s.jpg" ]; then
   [ "$taken_ms" -ge 2000 ] ||
@@ -474,6 +483,17 @@ else
   how="named by the window"
 fi
 echo "ok: of two starts raced, the image of the one launched last was resized (the other, taken ${taken_ms} ms after the window's launch, $how)"
+
+# --- A double launch of one file that raced (a double-click that opens it twice): the start
+# timer's job resizes it, and so the first start's item too, which the window does not name: it
+# ends with status 0. Taken after the timer, the first start's is resized in one more job (numbered
+# outputs: the second goes under a name of its own). ---
+race "$work/twice_raced" "$work/in/a.jpg" "$work/in/a.jpg" RenameMenuIDX=0
+[ "$code" -eq 0 ] || { cat "$work/twice_raced/window.log" >&2; fail "the window ended with status $code"; }
+! grep -q "a.jpg" "$work/twice_raced/window.log" ||
+  fail "the window named the image it resized: $(cat "$work/twice_raced/window.log")"
+[ "$(count "$work/twice_raced/out")" -ge 1 ] || fail "the image launched twice was not resized"
+echo "ok: a double launch of one file that raced had it resized, named by nothing (taken ${taken_ms} ms after the window's launch)"
 
 # --- Two signals back to back, as a logout may send them (SIGHUP, then SIGTERM at once), while an
 # image handed over waits: the second may end the window before its event loop hears the first,

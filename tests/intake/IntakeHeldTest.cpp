@@ -48,7 +48,7 @@ TEST(HeldDrops, DocumentsWithoutImagesAreToldOnceTheirStepRuns) {
   rig.display.jobRunning = true;
   QList<QList<Intake::NoImage>> told;
   rig.intake.OpenDocuments(Items({tree.Path("notes.txt"), empty, tree.Path("a.jpg"), vanishing}), {},
-                           [&](bool, const QList<Intake::NoImage>& none) { told << none; });
+                           [&](bool, const QList<QStringList>&, const QList<Intake::NoImage>& none) { told << none; });
   EXPECT_EQ(rig.intake.HeldDrops(), 1);
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(vanishing));

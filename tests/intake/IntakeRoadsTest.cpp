@@ -3,6 +3,8 @@
 #include "platform/files/NativePath.h"
 #include "support/HostileInputs.h"
 
+#include <algorithm>
+
 using namespace intaketest;
 
 namespace {
@@ -134,9 +136,10 @@ QStringList Told(const QList<Intake::NoImage>& none) {
 // Documents opened take the batch's place only with images: those that bring none (a missing
 // file, an empty folder, searched or not, files that are no images) leave it as it was, letting
 // none go; so do those whose images the opener does not accept once they are found. The opener is
-// told once whether their images went in, and, document by document, of those that gave no image,
-// with why where they cannot be taken in: a folder that holds none beside an image, also. A drop
-// of them empties it.
+// told once whether their images went in, which images each document gave (a folder's by the paths
+// the job list has them by, a link's by its target's), and, document by document, of those that
+// gave no image, with why where they cannot be taken in: a folder that holds none beside an image,
+// also. A drop of them empties it.
 TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
   SampleTree tree;
   MakeFolder(tree.root, "empty");
@@ -149,15 +152,22 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
     bool accepted;
     QStringList jobs;
     QStringList told;  // of the documents that gave no image
+    QList<QStringList> images;  // by place, those each gave (relative to R, "E/": the tree's E)
   } cases[] = {
-      {"a missing file", {"gone.jpg"}, false, true, {"a.jpg"}, {"0:it does not exist"}},
-      {"an empty folder", {"empty"}, false, true, {"a.jpg"}, {"0:"}},
-      {"an empty folder searched", {"empty"}, true, true, {"a.jpg"}, {"0:"}},
-      {"files that are no images", {"notes.txt", "x.jpe"}, false, true, {"a.jpg"}, {"0" + notAnImage, "1" + notAnImage}},
-      {"an image", {"c.png"}, false, true, {"c.png"}, {}},
-      {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}, {}},
+      {"a missing file", {"gone.jpg"}, false, true, {"a.jpg"}, {"0:it does not exist"}, {{}}},
+      {"an empty folder", {"empty"}, false, true, {"a.jpg"}, {"0:"}, {{}}},
+      {"an empty folder searched", {"empty"}, true, true, {"a.jpg"}, {"0:"}, {{}}},
+      {"files that are no images", {"notes.txt", "x.jpe"}, false, true, {"a.jpg"}, {"0" + notAnImage, "1" + notAnImage},
+       {{}, {}}},
+      {"an image", {"c.png"}, false, true, {"c.png"}, {}, {{"c.png"}}},
+      {"an image not accepted", {"c.png"}, false, false, {"a.jpg"}, {}, {{"c.png"}}},
       {"folders without images beside an image", {"empty", "texts", "c.png", "gone.jpg"}, false, true, {"c.png"},
-       {"0:", "1:", "3:it does not exist"}},
+       {"0:", "1:", "3:it does not exist"}, {{}, {}, {"c.png"}, {}}},
+      {"a folder searched beside an image", {"c.png", "sub"}, true, true, {"f.psd", "g.jpeg", "c.png"}, {},
+       {{"c.png"}, {"sub/deeper/g.jpeg", "sub/f.psd"}}},
+      {"an image through a link, and a folder of one", {"link_to_file.jpg", "."}, false, true,
+       {"ext.png", "c.png", "B.JPG", "a.jpg", "link_to_file.jpg"}, {},
+       {{"link_to_file.jpg"}, {"a.jpg", "B.JPG", "c.png", "E/ext.png"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,20 +175,32 @@ TEST(IntakeRoads, OpenedDocumentsWithoutImagesLeaveTheBatch) {
     rig.settings.SubFolderStatus = c.recursive;
     rig.intake.Event_DropObject(Items({tree.Path("a.jpg")}));
     QStringList paths;
-    for (const QString& item : c.items) paths << tree.Path(item);
+    for (const QString& item : c.items) paths << (item == "." ? tree.root : tree.Path(item));
+    QList<QStringList> images;
+    for (const QStringList& gave : c.images) {
+      images.append(QStringList());
+      for (const QString& image : gave)
+        images.back() << (image.startsWith("E/") ? tree.elsewhere + image.mid(1) : tree.Path(image));
+    }
     int asked = 0, toldTimes = 0;
     QStringList told;
+    QList<QStringList> toldImages;
     std::optional<bool> listed;
-    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; },
-                             [&](bool imagesListed, const QList<Intake::NoImage>& none) {
-                               told = Told(none), ++toldTimes, listed = imagesListed;
-                             });
+    const Intake::Looked looked = [&](bool imagesListed, const QList<QStringList>& gave,
+                                      const QList<Intake::NoImage>& none) {
+      told = Told(none), ++toldTimes, listed = imagesListed, toldImages = gave;
+    };
+    rig.intake.OpenDocuments(Items(paths), [&] { return ++asked, c.accepted; }, looked);
+    const bool found =
+        std::any_of(images.begin(), images.end(), [](const QStringList& gave) { return !gave.isEmpty(); });
+    const bool imagesIn = found && c.accepted;
     EXPECT_EQ(Names(rig.jobs), c.jobs);
-    EXPECT_EQ(asked, c.items.contains("c.png") ? 1 : 0) << "asked only of images found";
+    EXPECT_EQ(asked, found ? 1 : 0) << "asked only of images found";
     EXPECT_EQ(told, c.told);
     EXPECT_EQ(toldTimes, 1);
-    EXPECT_EQ(listed, c.jobs.contains("c.png"));
-    EXPECT_EQ(rig.display.letGoLeaving, c.jobs.contains("c.png") ? QList<int32_t>{1} : QList<int32_t>{});
+    EXPECT_EQ(listed, imagesIn);
+    EXPECT_EQ(toldImages, images);
+    EXPECT_EQ(rig.display.letGoLeaving, imagesIn ? QList<int32_t>{int32_t(c.jobs.size())} : QList<int32_t>{});
     EXPECT_EQ(rig.display.statusTexts.last(), QStringLiteral("%1 loaded").arg(c.jobs.size()));
     EXPECT_EQ(rig.display.resizeEnabled, true);
     ExpectConsistent(rig);

@@ -49,6 +49,7 @@ void MainWinClass::StartJob() {
     return;
   }
   ++jobsStarted_;
+  App().JobStarted();
 }
 
 void MainWinClass::PrefButton_Action() { PrefWin().Show(); }

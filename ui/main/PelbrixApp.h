@@ -40,11 +40,14 @@ public:
   // The job ends without having done every image (at its set-up, at an image it could not read or
   // write, stopped): told as it ends, before the quit it may ask for. Nothing here.
   virtual void JobEndedEarly() {}
+  // A job has started on the job list: the items handed over whose images had left it are done by
+  // it if they are back. Nothing here.
+  virtual void JobStarted() {}
   // A job has ended: what the items handed over wait for has changed. Nothing here.
   virtual void JobEnded() {}
   // The job list let its images go with no job (a drop or documents took their place, a drop
-  // without images or Ctrl-Backspace emptied it): no job will do the items handed over that were
-  // in it. Nothing here.
+  // without images or Ctrl-Backspace emptied it): the items handed over that were in it are done
+  // by no job unless their images are back when it starts. Nothing here.
   virtual void ImagesLetGo() {}
 
   // Takes in the items named at start or handed over by starts (each `takeIn`: their message, then
