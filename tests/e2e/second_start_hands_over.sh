@@ -487,8 +487,9 @@ echo "ok: of two starts raced, the image of the one launched last was resized (t
 # --- A double launch of one file that raced (a double-click that opens it twice): the start
 # timer's job resizes it, and so the first start's item too, which the window does not name: it
 # ends with status 0. Taken after the timer, the first start's is resized in one more job (numbered
-# outputs: the second goes under a name of its own). ---
-race "$work/twice_raced" "$work/in/a.jpg" "$work/in/a.jpg" RenameMenuIDX=0
+# outputs that go on from the last number: a second output goes under a name of its own, also one
+# of the first start's own window should it come after the window has quit). ---
+race "$work/twice_raced" "$work/in/a.jpg" "$work/in/a.jpg" RenameMenuIDX=0 NameLastIndex=True
 [ "$code" -eq 0 ] || { cat "$work/twice_raced/window.log" >&2; fail "the window ended with status $code"; }
 ! grep -q "a.jpg" "$work/twice_raced/window.log" ||
   fail "the window named the image it resized: $(cat "$work/twice_raced/window.log")"
