@@ -194,11 +194,16 @@ bool InstanceChannel::Listen(Receiver receive) {
 void InstanceChannel::AcceptCallers() {
   while (listening_ >= 0) {
     if (AtAcceptStep) AtAcceptStep(AcceptStep::Accepting);
-    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int error = AcceptErrorForTest ? AcceptErrorForTest() : 0;
+    const int fd = error != 0 ? -1 : ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseListening();
-      else if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
+      if (error == 0) error = errno;
+      // Interrupted, or a caller gone as it was taken: the event loop looks again, for the socket
+      // stays ready while callers wait. Tried again here, a signal at every try (a tracer that
+      // injects EINTR) would keep the window from its events, its end signals too, for ever.
+      if (error == EINTR || error == ECONNABORTED) return;
+      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) PauseListening();
+      else if (error != EAGAIN && error != EWOULDBLOCK) StopListening();
       return;
     }
     auto* socket = new QLocalSocket(callers_.get());

@@ -133,6 +133,10 @@ public:
   // caller, or to be paused, short of descriptors or memory. Nothing by default.
   enum class AcceptStep { Accepting, Pausing };
   static inline std::function<void(AcceptStep)> AtAcceptStep;
+  // For tests: stands for a system whose tries at taking a caller fail. Asked before each, it gives
+  // the error that one is to fail with (EINTR: a signal interrupted it; ECONNABORTED: the caller
+  // went as it was taken; 0: it is tried). Nothing by default.
+  static inline std::function<int()> AcceptErrorForTest;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;
