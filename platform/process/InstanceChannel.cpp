@@ -382,15 +382,23 @@ void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& receptio
   auto settled = std::make_shared<bool>(false);
   auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
     if (*settled) return;
+    const int fd = int(socket->socketDescriptor());
     if (cut) {
+      if (AtAnswerStep) AtAnswerStep(AnswerStep::CuttingOff);
       // Said first, beside the socket's buffer: a word that fails from here on finds it there.
-      const int fd = int(socket->socketDescriptor());
       ::send(fd, &instancemessage::kTooLate, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
       ::shutdown(fd, SHUT_RD);
     }
     char byte = 0;
     bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
-    if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;
+    // A word that came before the cut is in the socket still, the start ended believing its paths
+    // taken; one that cannot be read (signals at every try) may be: they are taken, done twice at
+    // worst (by the start too, once it hears of the cut) but never dropped.
+    if (!said && cut) {
+      const localsocket::Waiting waiting = localsocket::ReceiveWord(fd, byte, bounds_.wordMs);
+      if (waiting == localsocket::Waiting::NotKnown) byte = instancemessage::kHeard;
+      said = waiting != localsocket::Waiting::Nothing;
+    }
     if (!said && !cut && socket->state() == QLocalSocket::ConnectedState) return;
     *settled = true;
     socket->disconnectFromServer();

@@ -122,9 +122,9 @@ public:
     bool launchedBefore = false;
   };
   // Where tests act, on the receiver's thread: a start's paths have been judged and its answer is
-  // about to be made, or the answer has been sent and the start's word has not come yet. Nothing
-  // by default.
-  enum class AnswerStep { Judged, Sent };
+  // about to be made, or the answer has been sent and the start's word has not come yet, or has
+  // not come within its bound and the start is about to be cut off. Nothing by default.
+  enum class AnswerStep { Judged, Sent, CuttingOff };
   static inline std::function<void(AnswerStep)> AtAnswerStep;
   // Where tests act, on a start's thread: it has read an answer that took its paths, and is about
   // to say that it heard it. Nothing by default.

@@ -164,4 +164,15 @@ bool SendWord(int fd, char word, int timeoutMs) {
   }
 }
 
+Waiting ReceiveWord(int fd, char& word, int timeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const ssize_t got = called(Exchange::Receive, [&] { return ::recv(fd, &word, 1, MSG_DONTWAIT); });
+    if (got == 1) return Waiting::Word;
+    // Closed, or reset by an end that left bytes unread: either is read only once all it sent is.
+    if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNRESET) return Waiting::Nothing;
+    if (errno != EINTR || Clock::now() >= deadline) return Waiting::NotKnown;
+  }
+}
+
 }  // namespace localsocket

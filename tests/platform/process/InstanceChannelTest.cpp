@@ -1302,7 +1302,8 @@ TEST(InstanceChannel, TheReceiverHearsTheLaunchTheStartTells) {
 // (held here until then), before it was sent. One silent beyond its time is cut off: its paths are
 // let go, and a word it sends after that fails; a start so cut off hears that the window, still
 // running, stopped waiting for its word, whether it had read the answer before or reads it only
-// now, with the window's word; one whose window ended before its word hears that it ended.
+// now, with the window's word; one whose window ended before its word hears that it ended. A word
+// said as the start is cut off is in the socket by then, and read (below).
 TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -1387,6 +1388,7 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   const auto hooks = qScopeGuard([] {
     InstanceChannel::AtAnswerStep = nullptr;
     InstanceChannel::AtHeardWord = nullptr;
+    localsocket::ExchangeErrorForTest = nullptr;
   });
   {  // A start held once it has read the answer, alone, until it is cut off; then it says its word.
     outcomes.clear();
@@ -1465,5 +1467,48 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
     EXPECT_EQ(handOver.result, Result::NoAnswer);
     EXPECT_EQ(handOver.reason, "it ended before it took them");
     EXPECT_TRUE(outcomes.empty());
+  }
+  // A start held once it has read the answer until it is about to be cut off, then saying its
+  // word: the word, in the socket by the cut, is read, also where signals interrupt the reads in a
+  // burst; where they interrupt every read within the word's bound, whether it came is not known,
+  // and the paths are taken all the same, for the start may have ended believing them taken.
+  const struct {
+    const char* path;
+    bool everyRead;  // interrupted, else a burst of reads
+  } saidAtTheCut[] = {{"/said-at-the-cut.jpg", false}, {"/unread-at-the-cut.jpg", true}};
+  // Long enough for a burst of reads on a busy machine, short enough for every read interrupted.
+  server.SetBoundsForTest({.idleMs = testsupport::kLiftedBoundMs, .writeMs = testsupport::kLiftedBoundMs,
+                           .answerMs = testsupport::kLiftedBoundMs, .wordMs = 1000});
+  for (const auto& c : saidAtTheCut) {
+    SCOPED_TRACE(c.path);
+    outcomes.clear();
+    InterruptedBurst interrupts;
+    EveryTry every(EINTR);
+    std::promise<void> cutting, said;
+    InstanceChannel::AtAnswerStep = [&, hasSaid = said.get_future().share()](InstanceChannel::AnswerStep step) {
+      if (step != InstanceChannel::AnswerStep::CuttingOff) return;
+      cutting.set_value();
+      hasSaid.wait();
+    };
+    localsocket::ExchangeErrorForTest = [&](localsocket::Exchange call) {
+      if (call != localsocket::Exchange::Receive) return 0;
+      return c.everyRead ? every.Next() : interrupts.Next();
+    };
+    bool spoke = false;
+    std::thread start([&, cut = cutting.get_future()] {
+      const auto saidOrNot = qScopeGuard([&said] { said.set_value(); });
+      testsupport::StartByHand byHand(server.Name(), {c.path});
+      EXPECT_EQ(byHand.Answer(), Answer::Taken());
+      cut.wait();
+      spoke = byHand.SayHeard();
+    });
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+    start.join();
+    InstanceChannel::AtAnswerStep = nullptr;
+    localsocket::ExchangeErrorForTest = nullptr;
+    EXPECT_TRUE(spoke);
+    EXPECT_EQ(outcomes, std::vector<QString>{"taken " + QString::fromUtf8(c.path)});
+    EXPECT_EQ(interrupts.Over(), !c.everyRead) << "the burst did not come whole";
+    EXPECT_TRUE(every.NotTriedBeyondTheWaits());
   }
 }
