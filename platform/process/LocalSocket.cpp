@@ -126,7 +126,7 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
     pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
     const int waitMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     const int events = called(Exchange::Poll, [&] { return ::poll(&ready, 1, waitMs); });
-    if (events < 0 && errno != EINTR) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
+    if (events < 0 && errno != EINTR) return reply;  // it cannot be watched (no memory): no reply comes
     if (events <= 0) continue;  // interrupted, or out of time: the next turn looks
     if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];

@@ -36,7 +36,8 @@ enum class Exchange { Poll, Receive, Send };
 inline std::function<int(Exchange)> ExchangeErrorForTest;
 
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
-// before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
+// before it has read all that was sent: then, once it closes, the rest is not sent), or the
+// connection failed, a wait on it or a read of it (no memory for it), after `bytes`; or it sent
 // `bytes`, a whole reply, and the connection is still open; or the other end read none of the
 // bytes for the time allowed, or had not closed (or sent a whole reply) in time once all was sent,
 // or sent more than the limit.
