@@ -194,11 +194,16 @@ bool InstanceChannel::Listen(Receiver receive) {
 void InstanceChannel::AcceptCallers() {
   while (listening_ >= 0) {
     if (AtAcceptStep) AtAcceptStep(AcceptStep::Accepting);
-    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int error = AcceptErrorForTest ? AcceptErrorForTest() : 0;
+    const int fd = error != 0 ? -1 : ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
-      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) PauseListening();
-      else if (errno != EAGAIN && errno != EWOULDBLOCK) StopListening();
+      if (error == 0) error = errno;
+      // Interrupted, or a caller gone as it was taken: the event loop looks again, for the socket
+      // stays ready while callers wait. Tried again here, a signal at every try (a tracer that
+      // injects EINTR) would keep the window from its events, its end signals too, for ever.
+      if (error == EINTR || error == ECONNABORTED) return;
+      if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) PauseListening();
+      else if (error != EAGAIN && error != EWOULDBLOCK) StopListening();
       return;
     }
     auto* socket = new QLocalSocket(callers_.get());
@@ -377,15 +382,23 @@ void InstanceChannel::AwaitHeard(QLocalSocket* socket, const Reception& receptio
   auto settled = std::make_shared<bool>(false);
   auto heard = [this, socket, settled, then = reception.then, letGo = reception.letGo](bool cut) {
     if (*settled) return;
+    const int fd = int(socket->socketDescriptor());
     if (cut) {
+      if (AtAnswerStep) AtAnswerStep(AnswerStep::CuttingOff);
       // Said first, beside the socket's buffer: a word that fails from here on finds it there.
-      const int fd = int(socket->socketDescriptor());
       ::send(fd, &instancemessage::kTooLate, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
       ::shutdown(fd, SHUT_RD);
     }
     char byte = 0;
     bool said = socket->bytesAvailable() > 0 && socket->read(&byte, 1) == 1;
-    if (!said && cut) said = ::recv(int(socket->socketDescriptor()), &byte, 1, MSG_DONTWAIT) == 1;
+    // A word that came before the cut is in the socket still, the start ended believing its paths
+    // taken; one that cannot be read (signals at every try) may be: they are taken, done twice at
+    // worst (by the start too, once it hears of the cut) but never dropped.
+    if (!said && cut) {
+      const localsocket::Waiting waiting = localsocket::ReceiveWord(fd, byte, bounds_.wordMs);
+      if (waiting == localsocket::Waiting::NotKnown) byte = instancemessage::kHeard;
+      said = waiting != localsocket::Waiting::Nothing;
+    }
     if (!said && !cut && socket->state() == QLocalSocket::ConnectedState) return;
     *settled = true;
     socket->disconnectFromServer();

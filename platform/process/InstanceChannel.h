@@ -122,9 +122,9 @@ public:
     bool launchedBefore = false;
   };
   // Where tests act, on the receiver's thread: a start's paths have been judged and its answer is
-  // about to be made, or the answer has been sent and the start's word has not come yet. Nothing
-  // by default.
-  enum class AnswerStep { Judged, Sent };
+  // about to be made, or the answer has been sent and the start's word has not come yet, or has
+  // not come within its bound and the start is about to be cut off. Nothing by default.
+  enum class AnswerStep { Judged, Sent, CuttingOff };
   static inline std::function<void(AnswerStep)> AtAnswerStep;
   // Where tests act, on a start's thread: it has read an answer that took its paths, and is about
   // to say that it heard it. Nothing by default.
@@ -133,6 +133,10 @@ public:
   // caller, or to be paused, short of descriptors or memory. Nothing by default.
   enum class AcceptStep { Accepting, Pausing };
   static inline std::function<void(AcceptStep)> AtAcceptStep;
+  // For tests: stands for a system whose tries at taking a caller fail. Asked before each, it gives
+  // the error that one is to fail with (EINTR: a signal interrupted it; ECONNABORTED: the caller
+  // went as it was taken; 0: it is tried). Nothing by default.
+  static inline std::function<int()> AcceptErrorForTest;
   // Judges the paths of one later start, from the event loop, without turning it: taken (but
   // those refused), or why not.
   using Receiver = std::function<Reception(const QStringList&, const Caller&)>;

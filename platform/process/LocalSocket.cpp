@@ -126,7 +126,7 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
     pollfd ready{fd, short(POLLIN | (sending ? POLLOUT : 0)), 0};
     const int waitMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     const int events = called(Exchange::Poll, [&] { return ::poll(&ready, 1, waitMs); });
-    if (events < 0 && errno != EINTR) return {replyDeadline ? Reply::End::Late : Reply::End::SendStalled, {}};
+    if (events < 0 && errno != EINTR) return reply;  // it cannot be watched (no memory): no reply comes
     if (events <= 0) continue;  // interrupted, or out of time: the next turn looks
     if (ready.revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
@@ -161,6 +161,17 @@ bool SendWord(int fd, char word, int timeoutMs) {
   for (;;) {
     if (called(Exchange::Send, [&] { return ::send(fd, &word, 1, MSG_NOSIGNAL); }) == 1) return true;
     if (errno != EINTR || Clock::now() >= deadline) return false;
+  }
+}
+
+Waiting ReceiveWord(int fd, char& word, int timeoutMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const ssize_t got = called(Exchange::Receive, [&] { return ::recv(fd, &word, 1, MSG_DONTWAIT); });
+    if (got == 1) return Waiting::Word;
+    // Closed, or reset by an end that left bytes unread: either is read only once all it sent is.
+    if (got == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNRESET) return Waiting::Nothing;
+    if (errno != EINTR || Clock::now() >= deadline) return Waiting::NotKnown;
   }
 }
 

@@ -29,14 +29,15 @@ bool NoOneListens(int error);
 inline std::function<int()> ConnectErrorForTest;
 
 // For tests: stands for a system whose calls on a connection fail. Asked before each poll, recv
-// and send of SendAndReceive and SendWord, it gives the error that call is to fail with (EINTR: a
-// signal interrupted it; EAGAIN: there was nothing to move after all; 0: it is called). Nothing
-// by default.
+// and send of SendAndReceive, SendWord and ReceiveWord, it gives the error that call is to fail
+// with (EINTR: a signal interrupted it; EAGAIN: there was nothing to move after all; ENOMEM: the
+// system had no memory for it; 0: it is called). Nothing by default.
 enum class Exchange { Poll, Receive, Send };
 inline std::function<int(Exchange)> ExchangeErrorForTest;
 
 // What came back on a connection: the other end closed, having sent `bytes` (which may come
-// before it has read all that was sent: then, once it closes, the rest is not sent); or it sent
+// before it has read all that was sent: then, once it closes, the rest is not sent), or the
+// connection failed, a wait on it or a read of it (no memory for it), after `bytes`; or it sent
 // `bytes`, a whole reply, and the connection is still open; or the other end read none of the
 // bytes for the time allowed, or had not closed (or sent a whole reply) in time once all was sent,
 // or sent more than the limit.
@@ -57,5 +58,14 @@ Reply SendAndReceive(int fd, QByteArrayView bytes, int stallMs, int replyMs, qsi
 // Sends one byte on a connected socket with nothing else waiting to go, trying again at once a
 // try that a signal interrupts, for timeoutMs at most; whether it went (else errno says why).
 bool SendWord(int fd, char word, int timeoutMs);
+
+// What a look for a byte that the other end sent found: the byte; none (the other end sent none
+// or has closed); or whether one is there is not known (every try within the wait interrupted, no
+// memory), errno saying why.
+enum class Waiting { Word, Nothing, NotKnown };
+
+// Reads the one byte waiting on a connected socket into `word`, without waiting for one to come,
+// trying again at once a try that a signal interrupts, for timeoutMs at most.
+Waiting ReceiveWord(int fd, char& word, int timeoutMs);
 
 }  // namespace localsocket

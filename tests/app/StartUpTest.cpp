@@ -134,8 +134,9 @@ TEST_F(StartUpTest, CommandQQuitsThroughTheMainWindowsCloseStep) {
 // it as stale, held the lock all the wait long and no window listens there by then. So does one
 // whose every wait for the window to read its paths is interrupted, or every try at sending them
 // (interrupted, or finding no room after all, EAGAIN) while the window reads nothing (it is
-// stopped): that wait ends within its bound all the same. The start claims once, and the file
-// stays for the window that listens there, or soon will.
+// stopped): that wait ends within its bound all the same; and one whose wait fails at once (the
+// system has no memory for it), which says that it could not read the answer, not that it waited.
+// The start claims once, and the file stays for the window that listens there, or soon will.
 TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowOfItsOwn) {
   const auto hook = qScopeGuard([] {
     localsocket::ConnectErrorForTest = nullptr;
@@ -176,6 +177,10 @@ TEST_F(StartUpTest, AStartThatMustLeaveTheSocketFileAloneSaysWhyAndOpensAWindowO
        "Pelbrix: the window already open did not answer (it read none of the paths for 1 seconds); this start opens a "
        "window of its own.\n",
        EAGAIN, localsocket::Exchange::Send},
+      {"a wait for the window to read the paths failing at once (no memory for it)", true, 0, false,
+       "Pelbrix: the window already open did not answer (its answer could not be read); this start opens a window of "
+       "its own.\n",
+       ENOMEM},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -43,6 +44,7 @@
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 using instancemessage::Answer;
 using instancemessage::Parser;
@@ -598,7 +600,8 @@ TEST(InstanceChannel, AReceiverTurningTheEventLoopOutlivesTheConnections) {
 // heard), tries each again at once and is taken within the program's own bounds and the window's;
 // one whose every try at reading the answer is interrupted, or finds nothing to read after all
 // (EAGAIN: a socket ready with nothing in it), gives up by its bound all the same (1 s here), the
-// answer there to read before it looks.
+// answer there to read before it looks. A window whose tries at taking a start are interrupted, or
+// find it gone (ECONNABORTED), until its event loop turns, turns it, and takes the start then.
 TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -614,7 +617,15 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   for (int i = 0; i <= int(instancemessage::kMaxPaths); ++i) many << QStringLiteral("/photos/%1.jpg").arg(i);
   using Refused = QList<InstanceChannel::RefusedPath>;
   // Which of a start's calls meet signals.
-  enum class Meets { Nothing, BurstAtConnecting, BurstBeforeSending, BurstForTheAnswer, BurstAtTheWord, EveryRead };
+  enum class Meets {
+    Nothing,
+    BurstAtConnecting,
+    BurstBeforeSending,
+    BurstForTheAnswer,
+    BurstAtTheWord,
+    EveryRead,
+    EveryAcceptUntilTheLoopTurns  // the window's
+  };
   struct Case {
     const char* label;
     QStringList paths;
@@ -622,7 +633,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
     const char* reason;
     Refused refused = {};
     Meets meets = Meets::Nothing;
-    int readError = 0;  // what every read meets
+    int error = 0;  // what every read meets, or every try at taking the start
   };
   const Case cases[] = {
       {"taken", {"/a.jpg", "/b folder"}, Result::Taken, ""},
@@ -644,6 +655,10 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
        "it gave no answer within 1 seconds", {}, Meets::EveryRead, EINTR},
       {"no answer: every try at reading it finding nothing", {"/a.jpg"}, Result::NoAnswer,
        "it gave no answer within 1 seconds", {}, Meets::EveryRead, EAGAIN},
+      {"taken once the window's event loop turns, every try at taking the start interrupted until then",
+       {"/a.jpg"}, Result::Taken, "", {}, Meets::EveryAcceptUntilTheLoopTurns, EINTR},
+      {"taken once the window's event loop turns, every try at taking the start finding it gone until then",
+       {"/a.jpg"}, Result::Taken, "", {}, Meets::EveryAcceptUntilTheLoopTurns, ECONNABORTED},
   };
   const InstanceChannel::Bounds lifted = {.idleMs = testsupport::kLiftedBoundMs,
                                           .writeMs = testsupport::kLiftedBoundMs,
@@ -652,7 +667,8 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     received.clear();
-    const bool burst = c.meets != Meets::Nothing && c.meets != Meets::EveryRead;
+    const bool burst = c.meets != Meets::Nothing && c.meets != Meets::EveryRead &&
+                       c.meets != Meets::EveryAcceptUntilTheLoopTurns;
     // The window's own bounds on a caller that a burst holds up: for its bytes, and for its word.
     InstanceChannel::Bounds windows = lifted;
     if (burst) {
@@ -666,7 +682,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
       starts->answerMs = 1000;
     }
     InterruptedBurst interrupts;
-    EveryTry every(c.readError);
+    EveryTry every(c.error);
     int sends = 0;  // tries at sending: the paths' first, then the word's
     std::promise<void> answerSent;
     const std::shared_future<void> answered = answerSent.get_future().share();
@@ -674,6 +690,14 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
       if (step == InstanceChannel::AnswerStep::Sent) answerSent.set_value();
     };
     localsocket::ConnectErrorForTest = [&] { return c.meets == Meets::BurstAtConnecting ? interrupts.Next() : 0; };
+    // Until a call posted at the first try has run, which only a turn of the event loop runs.
+    bool loopTurned = false, turnPosted = false;
+    QObject turns;
+    InstanceChannel::AcceptErrorForTest = [&] {
+      if (c.meets != Meets::EveryAcceptUntilTheLoopTurns || loopTurned) return 0;
+      if (!std::exchange(turnPosted, true)) QTimer::singleShot(0, &turns, [&loopTurned] { loopTurned = true; });
+      return every.Next();
+    };
     localsocket::ExchangeErrorForTest = [&](localsocket::Exchange call) {
       using localsocket::Exchange;
       const bool pathsSent = call == Exchange::Send ? sends++ > 0 : sends > 0;
@@ -691,6 +715,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
       localsocket::ConnectErrorForTest = nullptr;
       localsocket::ExchangeErrorForTest = nullptr;
       InstanceChannel::AtAnswerStep = nullptr;
+      InstanceChannel::AcceptErrorForTest = nullptr;
     });
     LaterStart start(server.Name(), c.paths, std::nullopt, starts);
     const InstanceChannel::HandOver handOver = start.Answered();
@@ -701,6 +726,7 @@ TEST(InstanceChannel, EachStartHearsWhetherItsPathsWereTaken) {
     EXPECT_EQ(received[0], c.paths);
     EXPECT_EQ(interrupts.Over(), burst) << "the burst did not come whole";
     EXPECT_TRUE(every.NotTriedBeyondTheWaits());
+    EXPECT_EQ(turnPosted, c.meets == Meets::EveryAcceptUntilTheLoopTurns);
   }
   Lifted(server);
   server.StopListening();
@@ -1276,7 +1302,8 @@ TEST(InstanceChannel, TheReceiverHearsTheLaunchTheStartTells) {
 // (held here until then), before it was sent. One silent beyond its time is cut off: its paths are
 // let go, and a word it sends after that fails; a start so cut off hears that the window, still
 // running, stopped waiting for its word, whether it had read the answer before or reads it only
-// now, with the window's word; one whose window ended before its word hears that it ended.
+// now, with the window's word; one whose window ended before its word hears that it ended. A word
+// said as the start is cut off is in the socket by then, and read (below).
 TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   testsupport::TempDir dir;
   InstanceChannel server(dir.qpath() + "/socket");
@@ -1361,6 +1388,7 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
   const auto hooks = qScopeGuard([] {
     InstanceChannel::AtAnswerStep = nullptr;
     InstanceChannel::AtHeardWord = nullptr;
+    localsocket::ExchangeErrorForTest = nullptr;
   });
   {  // A start held once it has read the answer, alone, until it is cut off; then it says its word.
     outcomes.clear();
@@ -1439,5 +1467,48 @@ TEST(InstanceChannel, APathIsTakenOnlyOnceItsStartSaysItHeard) {
     EXPECT_EQ(handOver.result, Result::NoAnswer);
     EXPECT_EQ(handOver.reason, "it ended before it took them");
     EXPECT_TRUE(outcomes.empty());
+  }
+  // A start held once it has read the answer until it is about to be cut off, then saying its
+  // word: the word, in the socket by the cut, is read, also where signals interrupt the reads in a
+  // burst; where they interrupt every read within the word's bound, whether it came is not known,
+  // and the paths are taken all the same, for the start may have ended believing them taken.
+  const struct {
+    const char* path;
+    bool everyRead;  // interrupted, else a burst of reads
+  } saidAtTheCut[] = {{"/said-at-the-cut.jpg", false}, {"/unread-at-the-cut.jpg", true}};
+  // Long enough for a burst of reads on a busy machine, short enough for every read interrupted.
+  server.SetBoundsForTest({.idleMs = testsupport::kLiftedBoundMs, .writeMs = testsupport::kLiftedBoundMs,
+                           .answerMs = testsupport::kLiftedBoundMs, .wordMs = 1000});
+  for (const auto& c : saidAtTheCut) {
+    SCOPED_TRACE(c.path);
+    outcomes.clear();
+    InterruptedBurst interrupts;
+    EveryTry every(EINTR);
+    std::promise<void> cutting, said;
+    InstanceChannel::AtAnswerStep = [&, hasSaid = said.get_future().share()](InstanceChannel::AnswerStep step) {
+      if (step != InstanceChannel::AnswerStep::CuttingOff) return;
+      cutting.set_value();
+      hasSaid.wait();
+    };
+    localsocket::ExchangeErrorForTest = [&](localsocket::Exchange call) {
+      if (call != localsocket::Exchange::Receive) return 0;
+      return c.everyRead ? every.Next() : interrupts.Next();
+    };
+    bool spoke = false;
+    std::thread start([&, cut = cutting.get_future()] {
+      const auto saidOrNot = qScopeGuard([&said] { said.set_value(); });
+      testsupport::StartByHand byHand(server.Name(), {c.path});
+      EXPECT_EQ(byHand.Answer(), Answer::Taken());
+      cut.wait();
+      spoke = byHand.SayHeard();
+    });
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !outcomes.empty(); }, testsupport::kLiftedBoundMs));
+    start.join();
+    InstanceChannel::AtAnswerStep = nullptr;
+    localsocket::ExchangeErrorForTest = nullptr;
+    EXPECT_TRUE(spoke);
+    EXPECT_EQ(outcomes, std::vector<QString>{"taken " + QString::fromUtf8(c.path)});
+    EXPECT_EQ(interrupts.Over(), !c.everyRead) << "the burst did not come whole";
+    EXPECT_TRUE(every.NotTriedBeyondTheWaits());
   }
 }
