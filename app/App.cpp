@@ -166,7 +166,7 @@ void AppClass::JobEnded() { ForgetDone(); }
 
 void AppClass::JobStarted() {
   if (const MainWinClass* window = WindowInstance<MainWinClass>::Existing())
-    handedOver_.JobStarted(window->JobList.DateiPfadListeArray);
+    handedOver_.JobStarted(window->JobList.DateiPfadListeArray, window->JobsStarted());
 }
 
 void AppClass::ImagesLetGo() {

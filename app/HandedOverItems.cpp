@@ -75,9 +75,11 @@ void HandedOverItems::ListLetGo(int jobsStarted, bool jobRunning) {
       TurnWaiting(entry, Fate::Out);
 }
 
-// Items Out wait for the next job: the job list changes only while none runs, and one that ends
-// early keeping the list has its items wait for the next.
-void HandedOverItems::JobStarted(const QStringList& list) {
+// Items Out wait for a job whose list holds all their images, however many jobs start before it:
+// the job list changes only while none runs. Back, they wait for that job as those listed for it
+// do (one that ends early keeping the list has them wait for the next); else they stay Out, and
+// are named should no job have them.
+void HandedOverItems::JobStarted(const QStringList& list, int jobsStarted) {
   std::optional<QSet<QString>> listed;  // made once an item asks: the list may hold 100,000 paths
   for (Entry& entry : entries_) {
     for (qsizetype i = 0; i < entry.fates.size(); ++i) {
@@ -90,9 +92,7 @@ void HandedOverItems::JobStarted(const QStringList& list) {
         ++entry.waiting;
         --entry.stranded;
         entry.inJobList = true;
-      } else {
-        entry.fates[i] = Fate::Stranded;
-        entry.images[i].clear();
+        entry.listedAfterJobs = jobsStarted - 1;
       }
     }
   }

@@ -9,9 +9,9 @@
 // wait for the next job, and those it lets go with the list stay undone, as do those that could no
 // longer be taken in when their step came (gone by then). An item whose images leave the job list
 // before its job (replaced by a later start's items or a drop, emptied), or never went in (a start
-// launched later kept), is done by that job only should they all be in its list when it starts
-// (the same file or folder handed over or dropped again): the job list is judged by its paths, an
-// item by the images its step found. Items are let go one by one: those refused when they were
+// launched later kept), is done by a job only should they all be in its list when it starts (the
+// same file or folder handed over or dropped again, before its own job or a later one): the job
+// list is judged by its paths, an item by the images its step found. Items are let go one by one: those refused when they were
 // handed over, and those their step found no image in.
 #include <QList>
 #include <QStringList>
@@ -50,9 +50,10 @@ public:
   // it that no job has done, once `jobsStarted` jobs have started, wait for nothing but their
   // images to be back when their job starts.
   void ListLetGo(int jobsStarted, bool jobRunning);
-  // A job starts on the job list `list` (its paths): the items whose images left the list, or
-  // never went in, are done by it when their images are all in the list, else by none.
-  void JobStarted(const QStringList& list);
+  // The job `jobsStarted` starts on the job list `list` (its paths): the items whose images left
+  // the list, or never went in, are done by it when their images are all in the list; else they
+  // wait for a later job that holds them all.
+  void JobStarted(const QStringList& list, int jobsStarted);
   // The items not yet done, in the order they were handed over, once `jobsStarted` jobs have
   // started and the last of them still runs (`jobRunning`) or not. Without images waiting
   // (`imagesWait` false: none in the job list or on their way in), only those no job will do: the
@@ -66,7 +67,7 @@ public:
 private:
   enum class Fate : unsigned char {
     Waiting,    // for the job that has it
-    Out,        // its images are not in the job list: unless they are when its job starts, Stranded
+    Out,        // its images are not in the job list: done by a job that starts with them all
     Stranded,   // no job will do it: let go with a job list, or not to be had when its step came
     LetGo,      // waits for nothing: refused, or it gave no image
   };

@@ -500,6 +500,8 @@ TEST_F(HandOverTest, WhatNoJobDidIsNamedItemByItem) {
        Road::Dropped},
       {"the same image dropped once emptied by Ctrl-Backspace", {first}, {}, End::QuitAfterTheJob, 0, {}, {first},
        Road::DroppedOnceEmptiedByKey},
+      {"an image replaced by a drop, done by no job, handed over again during it: the next does it", {waiting}, {first},
+       End::QuitAfterTheJob, 0, {}, {first}, Road::Dropped, Again::Answered},
       {"an image handed over during a job that quits, the next job's folder question answered", {first}, {waiting},
        End::QuitAfterTheJob, 0, {}, {}, Road::HandedOver, Again::Answered},
       {"an image handed over during a job that quits, the next job's folder question cancelled", {first}, {waiting},

@@ -132,7 +132,7 @@ TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
   items.StepRan(b, true, {{"/b.jpg"}});
   items.Listed(b, 0);
   EXPECT_EQ(items.Undone(0, false), QStringList({"/a.jpg", "/b.jpg", "/c.jpg"}));
-  items.JobStarted({"/b.jpg"});
+  items.JobStarted({"/b.jpg"}, 1);
   EXPECT_EQ(items.ForgetDone(1, false), QList<HandedOverItems::Item>({{b, 0}})) << "by the job that had it";
   EXPECT_EQ(items.Undone(1, false), QStringList({"/a.jpg", "/c.jpg"})) << "C not yet listed";
   EXPECT_EQ(items.Undone(1, false, false), QStringList({"/a.jpg"}));
@@ -142,7 +142,7 @@ TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
   items.Listed(notTaken, 1);
   items.StepRan(onItsWay, true, {{"/c.jpg"}});
   items.Listed(onItsWay, 1);
-  items.JobStarted({"/c.jpg"});
+  items.JobStarted({"/c.jpg"}, 2);
   const int during = items.Taken({"/e.jpg"});
   items.Listed(during, 2);  // held behind the second job, which does C
   items.ListLetGo(2, false);  // the second job over, not yet forgotten; E's step not yet run
@@ -150,7 +150,7 @@ TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
   EXPECT_EQ(items.Undone(2, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
   items.StepRan(during, true, {{"/e.jpg"}});
   items.ListLetGo(2, false);  // emptied by its key
-  items.JobStarted({"/f.jpg"});
+  items.JobStarted({"/f.jpg"}, 3);
   EXPECT_EQ(items.ForgetDone(3, false).size(), 0);
   EXPECT_EQ(items.TakeUndone(3, false, false), QStringList({"/a.jpg", "/d.jpg", "/e.jpg"}));
 }
@@ -158,8 +158,8 @@ TEST(HandedOverItems, ItemsLetGoWithTheJobListAreDoneByNone) {
 // An item whose images left the job list before its job, or never went in, is done by that job
 // when they are all in its list as it starts: the same file or folder handed over or dropped
 // again, also after the list was emptied, and the same file of two starts raced. One whose images
-// are not all there is done by none, whatever comes back after its job began; of a folder, the
-// images that matter are those its step found, a link's by its target's path.
+// are not all there waits for a later job that holds them all, and is done by none without one; of
+// a folder, the images that matter are those its step found, a link's by its target's path.
 TEST(HandedOverItems, ItemsWhoseImagesAreBackWhenTheirJobStartsAreDoneByIt) {
   const QStringList folder = {"/F/x.jpg", "/F/y.jpg"};
   const struct {
@@ -177,7 +177,7 @@ TEST(HandedOverItems, ItemsWhoseImagesAreBackWhenTheirJobStartsAreDoneByIt) {
       {"a folder of a link, others in its place", {"/F"}, {{"/E/z.jpg"}}, true, {{"/F/x.jpg"}}, {"/F"}},
       {"a folder of a link again", {"/F"}, {{"/E/z.jpg"}}, true, {{"/E/z.jpg"}}, {}},
       {"others in its place", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/b.jpg"}}, {"/x.jpg"}},
-      {"back for the job after its own", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/b.jpg"}, {"/x.jpg"}}, {"/x.jpg"}},
+      {"back for the job after its own", {"/x.jpg"}, {{"/x.jpg"}}, true, {{"/b.jpg"}, {"/x.jpg"}}, {}},
       {"not taken, the same file in the list", {"/x.jpg"}, {{"/x.jpg"}}, false, {{"/x.jpg"}}, {}},
       {"not taken, others in the list", {"/x.jpg"}, {{"/x.jpg"}}, false, {{"/b.jpg"}}, {"/x.jpg"}},
   };
@@ -191,9 +191,21 @@ TEST(HandedOverItems, ItemsWhoseImagesAreBackWhenTheirJobStartsAreDoneByIt) {
     EXPECT_EQ(items.Undone(0, false, false), c.paths) << "named where no images wait";
     int jobs = 0;
     for (const QStringList& list : c.jobs) {
-      items.JobStarted(list);
-      items.ForgetDone(++jobs, false);
+      items.JobStarted(list, ++jobs);
+      items.ForgetDone(jobs, false);
     }
     EXPECT_EQ(items.TakeUndone(jobs, false, false), c.undone);
   }
+  // Back for a job after its own, an item waits for that job's end: a signal during it names it.
+  HandedOverItems items;
+  const int ticket = items.Taken({"/x.jpg"});
+  items.StepRan(ticket, true, {{"/x.jpg"}});
+  items.Listed(ticket, 0);
+  items.ListLetGo(0, false);
+  items.JobStarted({"/b.jpg"}, 1);
+  items.ForgetDone(1, false);
+  items.JobStarted({"/x.jpg"}, 2);
+  EXPECT_TRUE(items.ForgetDone(2, true).isEmpty());
+  EXPECT_EQ(items.Undone(2, true), QStringList({"/x.jpg"}));
+  EXPECT_EQ(items.ForgetDone(2, false), QList<HandedOverItems::Item>({{ticket, 0}}));
 }
