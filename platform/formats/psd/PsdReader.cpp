@@ -151,21 +151,22 @@ uchar unmatted(int s, int a) {
 // the rounding of its 8 or 16 bits.
 bool belowWhite(int lowestSample, int a) { return lowestSample + a + 2 < 255; }
 
-// What a writer that keeps only the layers leaves as the merged image, a stored value for each
-// channel: zeros; or ag-psd's in a CMYK document, the rich black it turns no colour into (stored
-// ink inverted), as ag-psd's own conversion gives it at 8 and 16 bits, and as ImageMagick keeps it
-// where it re-saves the file at the other depth (8 bits widened by 257; 16 narrowed as its
-// inverted ink is, cut down).
-std::vector<quint32> zeros(const Layout& l) { return std::vector<quint32>(size_t(l.channels), 0); }
-std::vector<std::vector<quint32>> agPsdsCmykStandIns(const Layout& l) {
-  const std::vector<std::array<quint32, 4>> inks =
-      l.depth == 16 ? std::vector<std::array<quint32, 4>>{{16985, 25710, 36777, 655}, {16962, 25700, 36751, 771}}
-                    : std::vector<std::array<quint32, 4>>{{66, 100, 143, 3}, {67, 101, 144, 3}};
-  std::vector<std::vector<quint32>> standIns;
-  for (const std::array<quint32, 4>& ink : inks) {
-    std::vector<quint32> values = zeros(l);
-    std::copy(ink.begin(), ink.end(), values.begin());
-    standIns.push_back(values);
+// What a writer that keeps only the layers leaves as the merged image, each a stored value for each
+// channel, the likeliest first: zeros; or in a CMYK document ag-psd's rich black it turns no colour
+// into (stored ink inverted), also where ag-psd's marks are gone (ImageMagick's -strip drops them
+// and keeps the merged image it read), as ag-psd's own conversion gives it at 8 and 16 bits, and as
+// ImageMagick keeps it where it re-saves the file at the other depth (8 bits widened by 257; 16
+// narrowed as its inverted ink is, cut down).
+using Inks = std::array<std::array<quint32, 4>, 2>;
+constexpr Inks kAgPsdsInks8{{{66, 100, 143, 3}, {67, 101, 144, 3}}};
+constexpr Inks kAgPsdsInks16{{{16985, 25710, 36777, 655}, {16962, 25700, 36751, 771}}};
+std::vector<std::vector<quint32>> standIns(const Layout& l) {
+  std::vector<std::vector<quint32>> standIns{std::vector<quint32>(size_t(l.channels), 0)};
+  if (l.mode != kCmyk) return standIns;
+  for (const std::array<quint32, 4>& inks : l.depth == 16 ? kAgPsdsInks16 : kAgPsdsInks8) {
+    std::vector<quint32> values = standIns.front();
+    std::copy(inks.begin(), inks.end(), values.begin());
+    standIns.push_back(std::move(values));
   }
   return standIns;
 }
@@ -210,16 +211,14 @@ MergedSamples mergedSamplesAre(Input& in, const Layout& l, const std::vector<qui
 QString missingMergedImage(Input& in, const Layout& l) {
   if ((!l.section.layers && !l.section.damaged) || SaysItsMergedImageIsReal(l.marks)) return QString();
   qint64 inflateBudget = 4 * qint64(l.channels) * l.height * l.rowBytes;
-  std::vector<quint32> values = zeros(l);
-  MergedSamples merged = mergedSamplesAre(in, l, values, &inflateBudget);
-  // ag-psd's stand-in, also where its marks are gone: ImageMagick's -strip drops them and keeps
-  // the merged image it read.
-  if (l.mode == kCmyk)
-    for (const std::vector<quint32>& standIn : agPsdsCmykStandIns(l)) {
-      if (merged.samples != Samples::NotAll) break;
-      values = standIn;
-      merged = mergedSamplesAre(in, l, values, &inflateBudget);
-    }
+  const std::vector<std::vector<quint32>> candidates = standIns(l);
+  const std::vector<quint32>* values = nullptr;
+  MergedSamples merged;
+  for (const std::vector<quint32>& standIn : candidates) {
+    values = &standIn;
+    merged = mergedSamplesAre(in, l, standIn, &inflateBudget);
+    if (merged.samples != Samples::NotAll) break;
+  }
   switch (merged.samples) {
     case Samples::All: break;
     case Samples::NotAll: return QString();
@@ -230,7 +229,7 @@ QString missingMergedImage(Input& in, const Layout& l) {
   }
   if (l.section.damaged) return kOnlyLayers;
   // The stand-ins' transparency, where there is one, is zero: a clear canvas.
-  const MergedLooks looks{.clear = l.alpha, .colour = {values.begin(), values.begin() + l.colourChannels}};
+  const MergedLooks looks{.clear = l.alpha, .colour = {values->begin(), values->begin() + l.colourChannels}};
   const LayersCanvas canvas{l.version, l.width, l.height, l.depth, l.colourChannels};
   switch (WhetherLayersMake(in, l.section, canvas, looks, &inflateBudget)) {
     case LayersMake::Made: return QString();
