@@ -2,7 +2,7 @@
 
 #include "platform/gui/SharedProxyStyle.h"
 
-#include <QActionEvent>
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -29,15 +29,12 @@ public:
 // a bar holding its window's focus gives it back to where it was when the menu opened.
 class FocusReturn : public QObject {
 public:
-  explicit FocusReturn(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ActionAdded)
-      if (auto* menu = static_cast<QActionEvent*>(event)->action()->menu<QMenu*>()) {
+  explicit FocusReturn(QMenuBar* bar) : QObject(bar), bar_(bar) {
+    for (QAction* action : bar->actions())
+      if (auto* menu = action->menu<QMenu*>()) {
         connect(menu, &QMenu::aboutToShow, this, &FocusReturn::MenuOpens);
         connect(menu, &QMenu::aboutToHide, this, &FocusReturn::MenuCloses);
       }
-    return false;
   }
 
 private:

@@ -4,5 +4,5 @@
 // open with a click or their access key, and keys move through a menu that is open.
 class QMenuBar;
 
-// Call once, before or after the bar's menus are added.
+// Call once, after the bar's menus are added.
 void KeepKeyboardOff(QMenuBar* bar);

@@ -51,7 +51,6 @@ MenuBar::~MenuBar() = default;
 QMenuBar* MenuBar::CreateQMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
-  KeepKeyboardOff(bar);
   for (const auto& menuItem : children_) {
     QMenu* menu = bar->addMenu(menuItem->Text());
     QObject::connect(menu, &QMenu::aboutToShow, [this] {
@@ -63,6 +62,7 @@ QMenuBar* MenuBar::CreateQMenuBar(QWidget* parent) {
     QObject::connect(menu, &QMenu::aboutToHide, [this] { SyncActions(false); });
     AddActions(menu, *menuItem);
   }
+  KeepKeyboardOff(bar);
   return bar;
 }
 
