@@ -11,8 +11,8 @@
 // before its job (replaced by a later start's items or a drop, emptied), or never went in (a start
 // launched later kept), is done by a job only should they all be in its list when it starts (the
 // same file or folder handed over or dropped again, before its own job or a later one): the job
-// list is judged by its paths, an item by the images its step found. Items are let go one by one: those refused when they were
-// handed over, and those their step found no image in.
+// list is judged by its paths, an item by the images its step found. Items are let go one by one:
+// those refused when they were handed over, and those their step found no image in.
 #include <QList>
 #include <QStringList>
 #include <optional>

@@ -762,8 +762,8 @@ TEST(PsdReader, AMergedImageOfZerosIsAPictureOnlyWhereItIsVouchedForOrItsLayersM
 // (ImageMagick's -strip drops them and keeps the merged image), and as ImageMagick keeps it re-saved
 // at the other depth: a layer of that stored colour over the canvas, and above it only that colour
 // or nothing. A red disc, a white layer or an empty document are refused, at 8 and 16 bits and in a
-// PSB. A merged image of one colour is read as it
-// is where it is another colour (Photoshop's files bear the same marks), or in another mode.
+// PSB. A merged image of one colour is read as it is where it is another colour (Photoshop's files
+// bear the same marks), or in another mode.
 TEST(PsdReader, AgPsdsEmptyCmykMergedImageIsAPictureOnlyWhereItsLayersMakeIt) {
   TempDir dir;
   QImage black(40, 20, QImage::Format_RGB32);
